@@ -1,0 +1,46 @@
+// The few services of the desktop that the engine and both programs call directly:
+// message boxes, the beep, ending the program, the millisecond tick and the one
+// random generator. Windows, GL contexts, input and dialogs have headers of their own.
+#pragma once
+
+#include <cstdint>
+
+enum MESSAGEICON {
+  MB_ICONNONE = 0,
+  MB_ICONERROR,
+  MB_ICONWARNING,
+  MB_ICONINFORMATION,
+};
+
+// Text and caption are Windows-1250 bytes, as every engine string. The message always
+// goes to stderr as "CAPTION: text"; when a window is up it is shown in a box as well
+// and the call returns once the user has closed it.
+void ShowMessage(const char* text, const char* caption, MESSAGEICON icon = MB_ICONNONE);
+
+// A "FATAL!" box with the text, then the end of the program with a failure status.
+[[noreturn]] void FatalError(const char* text);
+
+// Every end of a program goes through here, so the status is decided in one place.
+[[noreturn]] void EndProgram(int status);
+
+void Beep();
+
+// Milliseconds from a monotonic clock, truncated to 32 bits (wraps like the system tick).
+uint32_t TickCount();
+// Tests freeze the clock at a value of their choice; ReleaseTickCount() lets it run again.
+void SetTickCount(uint32_t ms);
+void ReleaseTickCount();
+
+// The program's one pseudo-random generator: 0..32767.
+constexpr int RANDOM_MAX = 32767;
+int Random();
+void SeedRandom(uint32_t seed);
+
+// Tests and tools can watch every message instead of (or besides) stderr. The hook
+// returns true when it has handled the message and no box should be shown.
+using MessageHook = bool (*)(const char* text, const char* caption, MESSAGEICON icon);
+void SetMessageHook(MessageHook hook);
+
+// Set by the window layer while a window can show a box; without it messages only
+// reach stderr (tools, tests, a program before its window exists).
+void SetMessageBoxesEnabled(bool enabled);

@@ -1,0 +1,74 @@
+// Messages, beep, program end, clock and random generator.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "orv/encoding.h"
+#include "orv/platform.h"
+
+namespace {
+
+MessageHook g_messageHook = nullptr;
+bool g_boxesEnabled = false;
+bool g_tickFrozen = false;
+uint32_t g_frozenTick = 0;
+uint32_t g_randomState = 1;
+
+}  // namespace
+
+void SetMessageHook(MessageHook hook) { g_messageHook = hook; }
+void SetMessageBoxesEnabled(bool enabled) { g_boxesEnabled = enabled; }
+
+void ShowMessage(const char* text, const char* caption, MESSAGEICON icon) {
+  if (g_messageHook && g_messageHook(text, caption, icon)) return;
+  const std::string utf8Text = Cp1250ToUtf8(text ? text : "");
+  const std::string utf8Caption = Cp1250ToUtf8(caption ? caption : "");
+  std::fprintf(stderr, "%s: %s\n", utf8Caption.c_str(), utf8Text.c_str());
+  std::fflush(stderr);
+  if (!g_boxesEnabled) return;
+  Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
+  if (icon == MB_ICONERROR) flags = SDL_MESSAGEBOX_ERROR;
+  if (icon == MB_ICONWARNING) flags = SDL_MESSAGEBOX_WARNING;
+  SDL_ShowSimpleMessageBox(flags, utf8Caption.c_str(), utf8Text.c_str(), nullptr);
+}
+
+void FatalError(const char* text) {
+  ShowMessage(text, "FATAL!", MB_ICONERROR);
+  EndProgram(EXIT_FAILURE);
+}
+
+void EndProgram(int status) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  // The programs end at once, without running destructors of the level or the sound
+  // device: the desktop takes back the window, the context and the audio device.
+  std::_Exit(status);
+}
+
+void Beep() {
+  // The terminal bell reaches the desktop's bell where one is configured.
+  std::fputc('\a', stderr);
+  std::fflush(stderr);
+}
+
+uint32_t TickCount() {
+  if (g_tickFrozen) return g_frozenTick;
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
+}
+
+void SetTickCount(uint32_t ms) {
+  g_tickFrozen = true;
+  g_frozenTick = ms;
+}
+
+void ReleaseTickCount() { g_tickFrozen = false; }
+
+int Random() {
+  g_randomState = g_randomState * 214013u + 2531011u;
+  return static_cast<int>((g_randomState >> 16) & 0x7FFF);
+}
+
+void SeedRandom(uint32_t seed) { g_randomState = seed; }
