@@ -1,6 +1,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include "orv/moveframe.h"
 #include "orv/render.h"
 
 GLRENDERINGCONTEXT::GLRENDERINGCONTEXT(GLSURFACE* w) : window(w) { window->MakeCurrent(); }
@@ -47,3 +48,5 @@ void ORVRENDER::Draw() {
   gluLookAt(eye.x, eye.y, eye.z, centre.x, centre.y, centre.z, up.x, up.y, up.z);
   if (scene) scene->DrawWorld();
 }
+
+void ORVRENDER::MoveCamera(unsigned action, float amount) { MoveFrame(action, amount, eye, forward, up, right); }

@@ -65,3 +65,51 @@ TEST_F(FrameClock, FramesPerSecondIsTheCountOfTheLastFullSecond) {
 }
 
 }  // namespace
+
+namespace {
+
+// A red square 20 units wide, 100 units down -z from the origin, facing +z.
+class RedSquare : public SCENE {
+ public:
+  void DrawWorld() override {
+    glDisable(GL_TEXTURE_2D);
+    glColor3f(1, 0, 0);
+    glBegin(GL_QUADS);
+    glVertex3f(-10, -10, -100);
+    glVertex3f(10, -10, -100);
+    glVertex3f(10, 10, -100);
+    glVertex3f(-10, 10, -100);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+  }
+};
+
+TEST(GameRenderer, DrawsTheSceneFromTheCamera) {
+  ReleaseTickCount();
+  TestGLContext gl(64, 48);
+  TestSurface surface(gl);
+  RedSquare square;
+  ORVRENDER renderer(&surface);
+  renderer.SetScene(&square);
+  EXPECT_EQ(renderer.eye, ZERO_VECTOR);
+  EXPECT_EQ(renderer.forward, VECTOR3D(0, 0, -1));
+  renderer.Draw();
+  EXPECT_EQ(gl.Pixel(32, 24).r, 255);
+  // 60 degrees of view at 100 units: the square spans about a sixth of the height.
+  EXPECT_EQ(gl.Pixel(32, 24 - 10).r, 0);
+
+  renderer.MoveCamera(3, 50.0f);  // slide right: the square leaves the centre to the left
+  EXPECT_EQ(renderer.eye, VECTOR3D(50, 0, 0));
+  renderer.Draw();
+  EXPECT_EQ(gl.Pixel(32, 24).r, 0);
+
+  renderer.MoveCamera(0, 110.0f);  // forward past it: it is behind the camera
+  renderer.MoveCamera(2, 50.0f);
+  renderer.Draw();
+  EXPECT_EQ(gl.Pixel(32, 24).r, 0);
+  renderer.MoveCamera(1, 80.0f);
+  renderer.Draw();
+  EXPECT_EQ(gl.Pixel(32, 24).r, 255);
+}
+
+}  // namespace
