@@ -3,10 +3,16 @@
 
 #include "orv/moveframe.h"
 #include "orv/render.h"
+#include "orv/texture.h"
+#include "orv/thing.h"
 
-GLRENDERINGCONTEXT::GLRENDERINGCONTEXT(GLSURFACE* w) : window(w) { window->MakeCurrent(); }
+GLRENDERINGCONTEXT::GLRENDERINGCONTEXT(GLSURFACE* w) : window(w) {
+  window->MakeCurrent();
+  SetTextureUploads(true);
+}
 
-GLRENDERINGCONTEXT::~GLRENDERINGCONTEXT() = default;
+// Texture names die with the context; later textures must not try to upload.
+GLRENDERINGCONTEXT::~GLRENDERINGCONTEXT() { SetTextureUploads(false); }
 
 void GLRENDERINGCONTEXT::Render() {
   if (secondTimer.Expired()) {
@@ -50,3 +56,11 @@ void ORVRENDER::Draw() {
 }
 
 void ORVRENDER::MoveCamera(unsigned action, float amount) { MoveFrame(action, amount, eye, forward, up, right); }
+
+void ORVRENDER::SetCamera(const THING* thing) {
+  if (!thing) return;
+  eye = thing->position;
+  forward = thing->forward;
+  up = thing->up;
+  right = thing->right;
+}
