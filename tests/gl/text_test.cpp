@@ -21,6 +21,7 @@ class Text : public ::testing::Test {
  protected:
   void SetUp() override {
     BuildFontLists(FONT_LIST_BASE);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_DEPTH_TEST);
     glClearColor(0, 0, 0, 1);
