@@ -44,6 +44,7 @@ void SideTriangles(const ORVLEVEL& level, const SEGMENT& segment, int side, SIDE
 // until the callback accepts one; out is -1 and the result false when none is accepted.
 bool ForEachSideTriangle(const ORVLEVEL& level, const SEGMENT& segment, SIDETRIANGLECALLBACK callback,
                          void* data, int& out);
+// The same by slot index; an empty or out-of-range slot offers nothing.
 bool ForEachSideTriangle(const ORVLEVEL& level, int segmentIndex, SIDETRIANGLECALLBACK callback, void* data,
                          int& out);
 
