@@ -179,6 +179,12 @@ class ORVLEVEL {
   bool SaveLevel(const char* path);
   bool SaveLevel();
 
+  // One frame of the level (needs a current context, projection and camera set). The
+  // game passes (false, false, the ship the camera follows); the editor (true, true, null).
+  void DrawLevel(bool drawUntextured, bool drawMarkers, THING* viewer);
+  // Every later frame draws every side afresh, so that edits show at once.
+  void DisableDisplayList();
+
   // True while the level destroys its own contents: destructors of things must not add
   // new things to it then.
   bool IsClearing() const { return clearing; }
