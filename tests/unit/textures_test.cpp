@@ -88,6 +88,15 @@ const Expected kTextures[] = {
     {"WallTex.bmp", Cutout::kNone},
     {"InvSide.bmp", Cutout::kNone},
     {"SmallExplosion.bmp", Cutout::kRoundSprite},
+    {"FloorPlate.bmp", Cutout::kNone},
+    {"CeilingLight.bmp", Cutout::kNone},
+    {"Door.bmp", Cutout::kNone},
+    {"Grate.bmp", Cutout::kHoles},
+    {"Recharger.bmp", Cutout::kNone},
+    {"SupportBay.bmp", Cutout::kNone},
+    {"TechPanel.bmp", Cutout::kNone},
+    {"Rock.bmp", Cutout::kNone},
+    {"Hull.bmp", Cutout::kNone},
 };
 
 double BlackShare(const Bmp& bmp) {

@@ -2,6 +2,9 @@
 // lit once from the upper left so seams, rivets and plates read as depth on the walls.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "image.h"
 
 struct Surface {
@@ -35,3 +38,29 @@ void AddRivet(Surface& s, float cx, float cy, float r, float height = 1.6f);
 
 // Keeps the lightest of each pair of values: used to lay one plate over another.
 void RaiseTo(Field& f, int x, int y, float h);
+
+struct Rect {
+  float x0, y0, x1, y1;
+};
+
+// One plate of a wall: where it is, how it is finished.
+struct Plate {
+  Rect rect;
+  bool rivets;
+  bool innerGroove;
+};
+
+// A panelled metal surface: plates separated by seams, bevelled edges, rivets along the
+// edges, brushed grain and grime that gathers in seams and along the lower edges.
+struct MetalLook {
+  Color base;
+  float tintSpread;
+  float grime;
+  uint32_t seed;
+};
+
+// Distance from (x, y) into the plate at r (negative in the seam around it).
+float InsideDistance(const Rect& r, float x, float y, float radius);
+void PaintPlates(Surface& s, const std::vector<Plate>& plates, const MetalLook& look);
+// A horizontal rib: a raised band with grooves along it and vent slots.
+void PaintRib(Surface& s, const Rect& r, Color base, uint32_t seed);
