@@ -11,6 +11,7 @@
 #include "orv/text.h"
 #include "orv/texture.h"
 #include "orv/thing.h"
+#include "orv/topology.h"
 
 namespace {
 
@@ -53,47 +54,22 @@ bool BindSideTexture(const ORVLEVEL& level, const SIDE& side, bool drawUntexture
   return true;
 }
 
-// The door's slide: the displacement of its free corners, and its texture moving along.
-VECTOR3D DoorOffset(const ORVLEVEL& level, const SEGMENT& segment, int s) {
-  const SIDE& side = segment.side[s];
-  if (side.wallType != WALL_DOOR) return ZERO_VECTOR;
-  const int d = side.doorCorner & 3;
-  const VECTOR3D v = *level.vertices[segment.vertex[sideCorners[s][d]]] -
-                     *level.vertices[segment.vertex[sideCorners[s][(d + 1) % 4]]];
-  return side.doorState == DOOR_OPEN ? v : v * side.doorPosition;
-}
-
-void DoorTexCoords(const SEGMENT& segment, int s, TEXCOORD tex[4]) {
-  const SIDE& side = segment.side[s];
-  for (int j = 0; j < 4; ++j) tex[j] = side.texCoord[j];
-  if (side.wallType != WALL_DOOR) return;
-  const int d = side.doorCorner & 3;
-  const float ws = (tex[(d + 1) % 4].s - tex[d].s) * side.doorPosition;
-  const float wt = (tex[(d + 1) % 4].t - tex[d].t) * side.doorPosition;
-  for (const int j : {d, (d + 3) % 4}) {
-    tex[j].s += ws;
-    tex[j].t += wt;
-  }
-}
-
 void DrawSide(const ORVLEVEL& level, const SEGMENT& segment, int s, bool dimmed) {
   const SIDE& side = segment.side[s];
   VECTOR3D corner[4];
-  for (int j = 0; j < 4; ++j) corner[j] = *level.vertices[segment.vertex[sideCorners[s][j]]];
+  SideCornerPositions(level, segment, s, corner);
   const VECTOR3D normal = PlaneNormal(corner[0], corner[1], corner[2]);
-  const VECTOR3D offset = DoorOffset(level, segment, s);
+  DisplacedSideCorners(level, segment, s, corner);
   TEXCOORD tex[4];
-  DoorTexCoords(segment, s, tex);
-  const int b = side.doorCorner & 3;
+  DoorTexCoords(level, segment, s, tex);
   const float shade = dimmed ? 0.5f : 1.0f;
   glBegin(GL_QUADS);
   for (int j = 0; j < 4; ++j) {
-    const bool slides = j == (b + 1) % 4 || j == (b + 2) % 4;
     const VECTOR3D& c = side.cornerColour[j];
     glColor3f(c.x * shade, c.y * shade, c.z * shade);
     glTexCoord2f(tex[j].s, tex[j].t);
     glNormal3f(normal.x, normal.y, normal.z);
-    Vertex(slides ? corner[j] + offset : corner[j]);
+    Vertex(corner[j]);
   }
   glEnd();
   glColor3f(1.0f, 1.0f, 1.0f);
@@ -156,12 +132,13 @@ void DrawSelectionMarker(const ORVLEVEL& level, const VECTOR3D& p) {
   // The editor needs the corner labels wherever the camera is, walls or not.
   glDisable(GL_DEPTH_TEST);
   const SEGMENT& segment = *level.segments[level.selectedSegment];
-  const int* corners = sideCorners[level.selectedSide];
+  VECTOR3D corner[4];
+  SideCornerPositions(level, segment, level.selectedSide, corner);
   char text[128];
   for (int i = 0; i < 4; ++i) {
     if (i == level.selectedCorner) continue;
     std::snprintf(text, sizeof text, "%d", i);
-    Label(*level.vertices[segment.vertex[corners[i]]], text);
+    Label(corner[i], text);
   }
   const TEXCOORD& t = segment.side[level.selectedSide].texCoord[level.selectedCorner];
   std::snprintf(text, sizeof text, "[%.1f,%.1f,%.1f][%.1f,%.1f]", p.x, p.y, p.z, t.s, t.t);
@@ -209,14 +186,18 @@ void ORVLEVEL::DrawLevel(bool drawUntextured, bool drawMarkers, THING* viewer) {
     glCallList(static_cast<GLuint>(displayList));
   }
 
-  const VECTOR3D* markerPoint = nullptr;
+  bool marked = false;
+  VECTOR3D markerPoint;
   for (int i = 0; i < MAX_SEGMENTS; ++i) {
     const SEGMENT* segment = segments[i];
     if (!segment) continue;
     for (int s = 0; s < 6; ++s) {
       const bool selected = i == selectedSegment && s == selectedSide;
       if (selected && selectedCorner >= 0 && selectedCorner < 4) {
-        markerPoint = vertices[segment->vertex[sideCorners[s][selectedCorner]]];
+        VECTOR3D corner[4];
+        SideCornerPositions(*this, *segment, s, corner);
+        markerPoint = corner[selectedCorner];
+        marked = true;
       }
       const SIDE& side = segment->side[s];
       // The list holds the static sides; doors move and are drawn beside it every frame.
@@ -237,7 +218,7 @@ void ORVLEVEL::DrawLevel(bool drawUntextured, bool drawMarkers, THING* viewer) {
 
   DrawThings(*this, viewer);
   if (drawMarkers) DrawLightsAndPoints(*this);
-  if (markerPoint) DrawSelectionMarker(*this, *markerPoint);
+  if (marked) DrawSelectionMarker(*this, markerPoint);
 }
 
 void ORVLEVEL::DisableDisplayList() {
