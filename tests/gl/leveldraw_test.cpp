@@ -13,6 +13,7 @@
 #include "orv/platform.h"
 #include "orv/render.h"
 #include "orv/texture.h"
+#include "orv/thing.h"
 #include "test_support.h"
 #include "test_surface.h"
 #include "text_mask.h"
@@ -73,7 +74,7 @@ class LevelDraw : public ::testing::Test, public SCENE {
   void TearDown() override { ReleaseTickCount(); }
 
   void DrawWorld() override {
-    level.DrawLevel(untextured, markers, nullptr);
+    level.DrawLevel(untextured, markers, viewer);
     if (backdrop) DrawBackdrop();
   }
   // A red wall beyond the cube's -z side: shows wherever that side lets the view through.
@@ -118,6 +119,7 @@ class LevelDraw : public ::testing::Test, public SCENE {
   bool untextured = false;
   bool markers = false;
   bool backdrop = false;
+  THING* viewer = nullptr;
 
   void SetUp() override { renderer.SetScene(this); }
 };
@@ -363,6 +365,41 @@ TEST_F(LevelDraw, SelectedCornerLabelsShowThroughAWall) {
   EXPECT_TRUE(TextShown(gl, "[100.0,100.0,-300.0][1.0,1.0]", x, y, WHITE));
   EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
   EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+}
+
+struct CALLS {
+  int draws = 0;
+  int huds = 0;
+};
+class RECORDINGTHING : public THING {
+ public:
+  explicit RECORDINGTHING(CALLS& c, bool isDead = false) : calls(c) { dead = isDead; }
+  void Draw() override { ++calls.draws; }
+  void DrawHud() override { ++calls.huds; }
+  CALLS& calls;
+};
+
+TEST_F(LevelDraw, ThingsDrawExceptTheDeadAndTheViewerWhoGetsItsHud) {
+  CALLS alive, gone, ship, stranger;
+  level.Add(new RECORDINGTHING(alive));
+  level.Add(new RECORDINGTHING(gone, true));
+  RECORDINGTHING* const own = new RECORDINGTHING(ship, true);  // a dead viewer still gets its hud
+  level.Add(own);
+  viewer = own;
+  Frame();
+  EXPECT_EQ(alive.draws, 1);
+  EXPECT_EQ(gone.draws, 0);
+  EXPECT_EQ(ship.draws, 0);
+  EXPECT_EQ(ship.huds, 1);
+  EXPECT_EQ(alive.huds + gone.huds, 0);
+
+  RECORDINGTHING outside(stranger);  // not in the level: neither drawn nor its hud
+  viewer = &outside;
+  Frame();
+  EXPECT_EQ(stranger.draws + stranger.huds, 0);
+  EXPECT_EQ(ship.draws, 0);  // no longer the viewer, but dead
+  EXPECT_EQ(ship.huds, 1);
+  EXPECT_EQ(alive.draws, 2);
 }
 
 TEST(WireBox, TwelveEdgesInTheCurrentColour) {
