@@ -33,7 +33,9 @@ uint32_t Le32(const unsigned char* p) {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
          static_cast<uint32_t>(p[3]) << 24;
 }
-uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint16_t Le16(const unsigned char* p) {
+  return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 
 // The published wave-format record: what the reader keeps of a "fmt " chunk.
 struct WAVEFORMAT {
@@ -134,7 +136,9 @@ uint32_t OpenALFormat(const WAVEFORMAT& wave) {
 
 }  // namespace
 
-void FreeSampleMemory(SAMPLEMEMORY memory) { std::free(memory); }
+void FreeSampleMemory(SAMPLEMEMORY memory) {
+  std::free(memory);
+}
 
 void ReadWave(const char* fileName, uint32_t& format, void*& sampleData, uint32_t& sampleBytes,
               uint32_t& frequency, SAMPLEMEMORY& sampleMemory) {

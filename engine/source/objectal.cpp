@@ -22,7 +22,9 @@ void RenewSource(int32_t slot) {
 
 }  // namespace
 
-bool HaveSoundContext() { return g_contextCurrent; }
+bool HaveSoundContext() {
+  return g_contextCurrent;
+}
 
 OBJECTAL::OBJECTAL() {
   // OpenAL keeps its error state in the current context. Until one is current every

@@ -29,8 +29,10 @@ TEST(SoundResources, FourShortLoudUnclippedSounds) {
     const char* name;
     double minSeconds, maxSeconds;
   };
-  const CASE cases[] = {
-      {"LaserShot.wav", 0.1, 0.5}, {"ExpGen.wav", 1.0, 3.0}, {"Missile.wav", 0.5, 2.0}, {"Powerup.wav", 0.3, 1.5}};
+  const CASE cases[] = {{"LaserShot.wav", 0.1, 0.5},
+                        {"ExpGen.wav", 1.0, 3.0},
+                        {"Missile.wav", 0.5, 2.0},
+                        {"Powerup.wav", 0.3, 1.5}};
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.name);
     uint32_t format = 0, frequency = 0;

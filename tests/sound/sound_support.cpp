@@ -92,8 +92,14 @@ SoundConfiguration::SoundConfiguration(const std::string& drivers, const std::st
 }
 
 SoundConfiguration::~SoundConfiguration() {
-  if (hadDrivers_) setenv("ALSOFT_DRIVERS", oldDrivers_.c_str(), 1); else unsetenv("ALSOFT_DRIVERS");
-  if (hadConf_) setenv("ALSOFT_CONF", oldConf_.c_str(), 1); else unsetenv("ALSOFT_CONF");
+  if (hadDrivers_)
+    setenv("ALSOFT_DRIVERS", oldDrivers_.c_str(), 1);
+  else
+    unsetenv("ALSOFT_DRIVERS");
+  if (hadConf_)
+    setenv("ALSOFT_CONF", oldConf_.c_str(), 1);
+  else
+    unsetenv("ALSOFT_CONF");
   Rebind();
 }
 

@@ -34,15 +34,15 @@ TEST(ReadWave, FormatFollowsChannelsAndBitsOnly) {
     ALenum format;
   };
   const CASE cases[] = {
-      {1, 1, 8, AL_FORMAT_MONO8},    {1, 1, 16, AL_FORMAT_MONO16}, {1, 2, 8, AL_FORMAT_STEREO8},
+      {1, 1, 8, AL_FORMAT_MONO8},     {1, 1, 16, AL_FORMAT_MONO16}, {1, 2, 8, AL_FORMAT_STEREO8},
       {1, 2, 16, AL_FORMAT_STEREO16}, {1, 4, 16, AL_FORMAT_MONO16}, {1, 1, 24, AL_FORMAT_MONO8},
       {1, 2, 24, AL_FORMAT_STEREO8},  {2, 1, 4, AL_FORMAT_MONO8},   {0x11, 2, 16, AL_FORMAT_STEREO16},
   };
   TempDir dir;
   for (const CASE& c : cases) {
     SCOPED_TRACE(testing::Message() << "tag " << c.tag << " channels " << c.channels << " bits " << c.bits);
-    const BYTES file =
-        Riff("WAVE", Cat({Chunk("fmt ", FormatData(c.tag, c.channels, 22050, c.bits)), Chunk("data", SAMPLES)}));
+    const BYTES file = Riff(
+        "WAVE", Cat({Chunk("fmt ", FormatData(c.tag, c.channels, 22050, c.bits)), Chunk("data", SAMPLES)}));
     WriteFileBytes(dir.File("case.wav"), file);
     WAVE wave;
     Read(dir.File("case.wav"), wave);
@@ -56,9 +56,9 @@ TEST(ReadWave, WalksPastOtherChunksAndOtherForms) {
   // An AVI form first, a LIST chunk before "fmt ", an extensible 40-byte "fmt ", an odd-sized
   // chunk with its pad byte before "data": only the first WAVE form's chunks count.
   const BYTES other = Riff("AVI ", Chunk("data", {9, 9, 9, 9}));
-  const BYTES wave = Riff("WAVE", Cat({Chunk("LIST", {'I', 'N', 'F', 'O'}),
-                                       Chunk("fmt ", FormatData(0xFFFE, 2, 44100, 16, 24)),
-                                       Chunk("fact", {1, 2, 3}), Chunk("data", SAMPLES)}));
+  const BYTES wave = Riff(
+      "WAVE", Cat({Chunk("LIST", {'I', 'N', 'F', 'O'}), Chunk("fmt ", FormatData(0xFFFE, 2, 44100, 16, 24)),
+                   Chunk("fact", {1, 2, 3}), Chunk("data", SAMPLES)}));
   TempDir dir;
   WriteFileBytes(dir.File("walk.wav"), Cat({other, wave}));
   WAVE read;
@@ -105,8 +105,10 @@ TEST(ReadWaveDeathTest, EachFaultShowsItsMessageAndEndsWithMinusOne) {
   const CASE cases[] = {
       {"empty.wav", {}, "Error: Not a waveform file: .*empty.wav"},
       {"avi.wav", Riff("AVI ", Cat({fmt, data})), "Error: Not a waveform file: .*avi.wav"},
-      {"nofmt.wav", Riff("WAVE", data), "Error: Waveform file .*nofmt.wav is corrupted! 'fmt ' chunk not found!"},
-      {"nodata.wav", Riff("WAVE", fmt), "Error: Waveform file .*nodata.wav is corrupted! 'data' chunk not found!"},
+      {"nofmt.wav", Riff("WAVE", data),
+       "Error: Waveform file .*nofmt.wav is corrupted! 'fmt ' chunk not found!"},
+      {"nodata.wav", Riff("WAVE", fmt),
+       "Error: Waveform file .*nodata.wav is corrupted! 'data' chunk not found!"},
       {"datafirst.wav", Riff("WAVE", Cat({data, fmt})),
        "Error: Waveform file .*datafirst.wav is corrupted! 'data' chunk not found!"},
   };

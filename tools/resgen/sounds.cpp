@@ -16,8 +16,12 @@ constexpr double TWO_PI = 6.283185307179586;
 
 using SIGNAL = std::vector<double>;
 
-int Samples(double seconds) { return static_cast<int>(seconds * RATE); }
-double Time(int i) { return static_cast<double>(i) / RATE; }
+int Samples(double seconds) {
+  return static_cast<int>(seconds * RATE);
+}
+double Time(int i) {
+  return static_cast<double>(i) / RATE;
+}
 
 // A noise source of our own, so every build writes the same bytes.
 class NOISE {
@@ -152,8 +156,8 @@ SIGNAL Missile() {
     const double phase = TWO_PI * 62.0 * t + 0.6 * std::sin(TWO_PI * 3.0 * t);  // a little wow
     const double hum = std::sin(phase) + 0.6 * std::sin(2 * phase) + 0.4 * std::sin(3 * phase) +
                        0.25 * std::sin(4 * phase) + 0.15 * std::sin(6 * phase);
-    s[i] = 0.55 * hum * throb + 1.3 * hiss[i] * (1.0 + 0.15 * std::sin(TWO_PI * 7.0 * t + 1.0)) +
-           2.8 * roar[i];
+    s[i] =
+        0.55 * hum * throb + 1.3 * hiss[i] * (1.0 + 0.15 * std::sin(TWO_PI * 7.0 * t + 1.0)) + 2.8 * roar[i];
   }
   for (double& v : s) v = std::tanh(1.2 * v);
   Normalise(s, 0.8);
@@ -180,7 +184,8 @@ SIGNAL Powerup() {
     phase += TWO_PI * hz / RATE;
     const double voice = std::sin(phase) + 0.3 * std::sin(3 * phase) + 0.12 * std::sin(5 * phase) +
                          0.3 * std::sin(2 * phase + 0.5);
-    const double level = note == 5 ? Envelope(inNote, 0.003, 0.14) : 0.55 + 0.45 * Envelope(inNote, 0.003, 0.03);
+    const double level =
+        note == 5 ? Envelope(inNote, 0.003, 0.14) : 0.55 + 0.45 * Envelope(inNote, 0.003, 0.03);
     s[i] = voice * level * (0.8 + 0.04 * note) * std::min(1.0, t / 0.003);
   }
   // Notes are joined without a gap; only the last one has to die away smoothly.
