@@ -49,6 +49,8 @@ struct CAMERA {
   bool heardOnTheRight;
 };
 
+void PrintTo(const CAMERA& camera, std::ostream* out) { *out << camera.what; }
+
 class HeardSound : public testing::TestWithParam<CAMERA> {};
 
 }  // namespace

@@ -106,7 +106,7 @@ SIGNAL Explosion() {
     const double cutoff = 140.0 + 3200.0 * std::exp(-t / 0.22);
     const double blast = blast2.Step(blast1.Step(noise.Next(), cutoff), cutoff);
     // Slow random swell of the rumble, the way a far blast rolls.
-    const double swell = 0.75 + 6.0 * wobble.Step(noise.Next(), 6.0);
+    const double swell = 0.75 + 12.0 * wobble.Step(noise.Next(), 6.0);
     const double rumble = rumble2.Step(rumble1.Step(noise.Next(), 180.0), 180.0);
 
     thumpPhase += TWO_PI * (38.0 + 95.0 * std::exp(-t / 0.16)) / RATE;
