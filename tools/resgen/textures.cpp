@@ -54,8 +54,9 @@ Color FireRamp(float heat) {
     float at;
     Color c;
   };
-  static const Stop stops[] = {{0.00f, Rgb(110, 18, 4)},   {0.18f, Rgb(190, 40, 6)},   {0.38f, Rgb(238, 98, 12)},
-                               {0.60f, Rgb(255, 170, 40)}, {0.80f, Rgb(255, 226, 120)}, {1.00f, Rgb(255, 252, 235)}};
+  static const Stop stops[] = {{0.00f, Rgb(110, 18, 4)},    {0.18f, Rgb(190, 40, 6)},
+                               {0.38f, Rgb(238, 98, 12)},   {0.60f, Rgb(255, 170, 40)},
+                               {0.80f, Rgb(255, 226, 120)}, {1.00f, Rgb(255, 252, 235)}};
   heat = Clamp01(heat);
   for (size_t i = 1; i < std::size(stops); ++i)
     if (heat <= stops[i].at)
@@ -95,8 +96,8 @@ Image SmallExplosion() {
       }
       // Each billow is hottest inside and glows dark red at its rim; the core burns white.
       const float core = 1.0f - SmoothStep(0.0f, 0.48f, r + turbulence * 0.3f);
-      const float heat = Clamp01(0.02f + 0.7f * SmoothStep(0.0f, 0.5f, shape) * (1.0f - 0.45f * r) + 0.7f * core +
-                                 veins * 0.7f);
+      const float heat = Clamp01(0.02f + 0.7f * SmoothStep(0.0f, 0.5f, shape) * (1.0f - 0.45f * r) +
+                                 0.7f * core + veins * 0.7f);
       img.at(x, y) = FireRamp(heat);
     }
   }
@@ -108,7 +109,8 @@ Image SmallExplosion() {
     for (int y = static_cast<int>(cy - 3); y <= static_cast<int>(cy + 3); ++y)
       for (int x = static_cast<int>(cx - 3); x <= static_cast<int>(cx + 3); ++x) {
         const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
-        if (d < rad && x > 0 && y > 0 && x < n - 1 && y < n - 1) img.at(x, y) = FireRamp(0.75f - d / rad * 0.4f);
+        if (d < rad && x > 0 && y > 0 && x < n - 1 && y < n - 1)
+          img.at(x, y) = FireRamp(0.75f - d / rad * 0.4f);
       }
   }
   return img;
