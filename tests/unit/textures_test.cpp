@@ -2,6 +2,7 @@
 // header fields and then the pixels straight after the header (or the palette), so the
 // files are checked here byte by byte as that loader would see them.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -29,9 +30,13 @@ struct Bmp {
 uint32_t Read32(const std::vector<unsigned char>& b, size_t at) {
   return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
 }
-uint16_t Read16(const std::vector<unsigned char>& b, size_t at) { return static_cast<uint16_t>(b[at] | (b[at + 1] << 8)); }
+uint16_t Read16(const std::vector<unsigned char>& b, size_t at) {
+  return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+}
 
-bool PowerOfTwo(int v) { return v >= 4 && (v & (v - 1)) == 0; }
+bool PowerOfTwo(int v) {
+  return v >= 4 && (v & (v - 1)) == 0;
+}
 
 // Checks the header as the loader depends on it and decodes the picture the way it does.
 Bmp ReadChecked(const std::string& name) {
@@ -44,7 +49,8 @@ Bmp ReadChecked(const std::string& name) {
   EXPECT_EQ(bytes[1], 'M');
   EXPECT_EQ(Read32(bytes, 2), bytes.size());
   EXPECT_EQ(Read32(bytes, 14), 40u) << "information header size";
-  const int32_t width = static_cast<int32_t>(Read32(bytes, 18)), height = static_cast<int32_t>(Read32(bytes, 22));
+  const int32_t width = static_cast<int32_t>(Read32(bytes, 18)),
+                height = static_cast<int32_t>(Read32(bytes, 22));
   const int bitCount = Read16(bytes, 28);
   EXPECT_EQ(Read16(bytes, 26), 1) << "planes";
   EXPECT_EQ(Read32(bytes, 30), 0u) << "compression";
@@ -154,7 +160,8 @@ TEST(GeneratedTextures, EveryBmpLoadsAndHasItsTransparency) {
         EXPECT_FALSE(bmp.at(w / 2, h / 2).Black()) << "its middle is drawn";
         // Linear filtering wraps around the edges: no opaque texel on the border.
         for (int i = 0; i <= w; ++i)
-          EXPECT_TRUE(bmp.at(i, 0).Black() && bmp.at(i, h).Black() && bmp.at(0, i).Black() && bmp.at(w, i).Black());
+          EXPECT_TRUE(bmp.at(i, 0).Black() && bmp.at(i, h).Black() && bmp.at(0, i).Black() &&
+                      bmp.at(w, i).Black());
         break;
       }
     }
@@ -169,4 +176,23 @@ TEST(GeneratedTextures, EveryBmpLoadsAndHasItsTransparency) {
     }
 
   if (const char* sheet = std::getenv("ORV_CONTACT_SHEET")) WriteContactSheet(decoded, sheet);
+}
+
+// The desktop entries show these; a square picture with the corners cut away.
+TEST(GeneratedIcons, AreSquareRgbaWithTransparentCorners) {
+  for (const char* name : {"orv.png", "orvbuilder.png"}) {
+    SCOPED_TRACE(name);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_file(&image, DataPath(name).c_str())) << image.message;
+    image.format = PNG_FORMAT_RGBA;
+    EXPECT_EQ(image.width, 256u);
+    EXPECT_EQ(image.height, 256u);
+    std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) << image.message;
+    const auto alpha = [&](int x, int y) { return rgba[(static_cast<size_t>(y) * image.width + x) * 4 + 3]; };
+    EXPECT_EQ(alpha(0, 0), 0);
+    EXPECT_EQ(alpha(255, 255), 0);
+    EXPECT_EQ(alpha(128, 128), 255);
+  }
 }

@@ -18,7 +18,9 @@ constexpr int kMaxPixels = 750000;
   std::exit(1);
 }
 
-bool PowerOfTwo(int v) { return v >= 4 && (v & (v - 1)) == 0; }
+bool PowerOfTwo(int v) {
+  return v >= 4 && (v & (v - 1)) == 0;
+}
 
 void CheckSize(int width, int height) {
   if (!PowerOfTwo(width) || !PowerOfTwo(height) || static_cast<long>(width) * height > kMaxPixels)
@@ -34,7 +36,9 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
   Put16(out, v >> 16);
 }
 
-int RowBytes(int width, int bitCount) { return (width * bitCount / 8 + 3) / 4 * 4; }
+int RowBytes(int width, int bitCount) {
+  return (width * bitCount / 8 + 3) / 4 * 4;
+}
 
 std::vector<uint8_t> Headers(int width, int height, int bitCount) {
   const uint32_t paletteBytes = bitCount == 8 ? kPaletteBytes : 0;
@@ -71,7 +75,9 @@ struct Box {
   long pixels;
 };
 
-int Channel(const Rgb8& c, int axis) { return axis == 0 ? c.r : axis == 1 ? c.g : c.b; }
+int Channel(const Rgb8& c, int axis) {
+  return axis == 0 ? c.r : axis == 1 ? c.g : c.b;
+}
 
 struct ColourCount {
   Rgb8 colour;
@@ -101,7 +107,8 @@ Rgb8 Average(const std::vector<ColourCount>& colours, const Box& box) {
     b += colours[i].colour.b * static_cast<double>(colours[i].count);
   }
   const double n = static_cast<double>(box.pixels);
-  Rgb8 c{static_cast<uint8_t>(r / n + 0.5), static_cast<uint8_t>(g / n + 0.5), static_cast<uint8_t>(b / n + 0.5)};
+  Rgb8 c{static_cast<uint8_t>(r / n + 0.5), static_cast<uint8_t>(g / n + 0.5),
+         static_cast<uint8_t>(b / n + 0.5)};
   if (c == Rgb8{0, 0, 0}) c = {1, 1, 1};  // never a second transparent entry
   return c;
 }
@@ -133,7 +140,8 @@ std::vector<Box> MedianCut(std::vector<ColourCount>& colours, int boxes) {
               });
     long half = 0;
     int split = box.begin;
-    while (split < box.end - 1 && half + colours[split].count <= box.pixels / 2) half += colours[split++].count;
+    while (split < box.end - 1 && half + colours[split].count <= box.pixels / 2)
+      half += colours[split++].count;
     if (split == box.begin) half += colours[split++].count;
     result[best] = {box.begin, split, half};
     result.push_back({split, box.end, box.pixels - half});
@@ -173,7 +181,8 @@ IndexedImage Quantize(const Image& image) {
     }
   std::vector<ColourCount> colours;
   for (const auto& [k, n] : counts)
-    colours.push_back({{static_cast<uint8_t>(k >> 16), static_cast<uint8_t>(k >> 8), static_cast<uint8_t>(k)}, n});
+    colours.push_back(
+        {{static_cast<uint8_t>(k >> 16), static_cast<uint8_t>(k >> 8), static_cast<uint8_t>(k)}, n});
 
   int used = 1;
   if (!colours.empty())
@@ -189,7 +198,8 @@ IndexedImage Quantize(const Image& image) {
         continue;
       }
       auto it = lookup.find(key(c));
-      if (it == lookup.end()) it = lookup.emplace(key(c), static_cast<uint8_t>(Nearest(out.palette, used, c))).first;
+      if (it == lookup.end())
+        it = lookup.emplace(key(c), static_cast<uint8_t>(Nearest(out.palette, used, c))).first;
       out.indices.push_back(it->second);
     }
   return out;

@@ -104,7 +104,9 @@ Sdf Grow(Sdf s, float by) {
 }
 // The drawing placed at `at`, scaled by `scale` about the icon's centre.
 Sdf Placed(Sdf s, Point at, float scale) {
-  return [=](Point p) { return s({(p.x - at.x) / scale + kSize / 2, (p.y - at.y) / scale + kSize / 2}) * scale; };
+  return [=](Point p) {
+    return s({(p.x - at.x) / scale + kSize / 2, (p.y - at.y) / scale + kSize / 2}) * scale;
+  };
 }
 
 // The rounded square every icon sits on.
@@ -116,7 +118,8 @@ float TileSdf(Point p) {
 void Background(Canvas& canvas) {
   Fill(canvas, TileSdf, [](Point p) {
     const float t = p.y / kSize;
-    return Mix(Rgb(28, 40, 84), Rgb(6, 10, 26), t) + Rgb(30, 20, 60) * (0.5f * std::exp(-std::hypot(p.x - 190, p.y - 60) / 60));
+    return Mix(Rgb(28, 40, 84), Rgb(6, 10, 26), t) +
+           Rgb(30, 20, 60) * (0.5f * std::exp(-std::hypot(p.x - 190, p.y - 60) / 60));
   });
   Rng rng(77);
   for (int i = 0; i < 60; ++i) {
@@ -130,15 +133,19 @@ void Background(Canvas& canvas) {
 void Ship(Canvas& canvas, Point at, float scale) {
   const auto place = [&](Sdf s) { return Placed(std::move(s), at, scale); };
   const auto local = [&](Point p) { return Point{(p.x - at.x) / scale + 128, (p.y - at.y) / scale + 128}; };
-  const Sdf fuselage = Polygon({{128, 26}, {145, 88}, {150, 168}, {141, 206}, {115, 206}, {106, 168}, {111, 88}});
+  const Sdf fuselage =
+      Polygon({{128, 26}, {145, 88}, {150, 168}, {141, 206}, {115, 206}, {106, 168}, {111, 88}});
   const Sdf wings = Mirrored({{112, 108}, {34, 182}, {36, 200}, {110, 178}});
   const Sdf fins = Mirrored({{116, 170}, {92, 222}, {108, 220}, {122, 196}});
   const Sdf hull = [=](Point p) { return std::min(fuselage(p), std::min(wings(p), fins(p))); };
   // The engines' flame first, so the hull sits on it.
-  Fill(canvas, place(Polygon({{112, 204}, {144, 204}, {128, 250}})), [=](Point p) {
-    const float t = Clamp01((local(p).y - 204) / 46);
-    return Mix(Rgb(255, 240, 180), Rgb(255, 90, 20), t);
-  }, 0.9f);
+  Fill(
+      canvas, place(Polygon({{112, 204}, {144, 204}, {128, 250}})),
+      [=](Point p) {
+        const float t = Clamp01((local(p).y - 204) / 46);
+        return Mix(Rgb(255, 240, 180), Rgb(255, 90, 20), t);
+      },
+      0.9f);
   Fill(canvas, place(Grow(hull, 3.0f)), Solid(Rgb(8, 10, 18)));
   Fill(canvas, place(wings), [=](Point p) {
     const Point q = local(p);
@@ -150,7 +157,8 @@ void Ship(Canvas& canvas, Point at, float scale) {
   Fill(canvas, place(fuselage), [=](Point p) {
     const Point q = local(p);
     const float across = (q.x - 128) / 22;
-    return Mix(Rgb(236, 240, 246), Rgb(130, 140, 156), Clamp01(0.5f + across)) * (1.0f - 0.15f * Clamp01((q.y - 120) / 90));
+    return Mix(Rgb(236, 240, 246), Rgb(130, 140, 156), Clamp01(0.5f + across)) *
+           (1.0f - 0.15f * Clamp01((q.y - 120) / 90));
   });
   Fill(canvas, place(Capsule({128, 120}, {128, 190}, 1.2f)), Solid(Rgb(90, 98, 112)));
   Fill(canvas, place(Ellipse({128, 96}, 9, 24)), [=](Point p) {
@@ -171,7 +179,9 @@ void Grid(Canvas& canvas) {
     const float cellY = std::abs(std::fmod(row * 40, 8.0f) - 4.0f) * depth * depth * 6;
     return std::max(std::min((16.0f - cellX) * depth, cellY) - 0.6f, TileSdf(p) + 4);
   };
-  Fill(canvas, lines, [](Point p) { return Mix(Rgb(40, 120, 150), Rgb(90, 230, 255), Clamp01((p.y - 120) / 110)); }, 0.8f);
+  Fill(
+      canvas, lines,
+      [](Point p) { return Mix(Rgb(40, 120, 150), Rgb(90, 230, 255), Clamp01((p.y - 120) / 110)); }, 0.8f);
 }
 
 void Wrench(Canvas& canvas) {
@@ -181,7 +191,8 @@ void Wrench(Canvas& canvas) {
   const Sdf jaw = Capsule({head.x + 10, head.y - 12}, {head.x + 40, head.y - 40}, 9);
   const Sdf wrench = [=](Point p) { return std::max(std::min(handle(p), ring(p)), -jaw(p)); };
   Fill(canvas, Grow(wrench, 3.0f), Solid(Rgb(8, 10, 18)));
-  Fill(canvas, wrench, [](Point p) { return Mix(Rgb(255, 200, 70), Rgb(210, 120, 20), Clamp01((p.y - 160) / 80)); });
+  Fill(canvas, wrench,
+       [](Point p) { return Mix(Rgb(255, 200, 70), Rgb(210, 120, 20), Clamp01((p.y - 160) / 80)); });
   Fill(canvas, Capsule({168, 204}, {136, 228}, 2), Solid(Rgb(150, 80, 10)));
 }
 

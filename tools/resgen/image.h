@@ -11,22 +11,40 @@ struct Color {
   float r = 0, g = 0, b = 0;
 };
 
-inline Color operator+(Color a, Color b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-inline Color operator-(Color a, Color b) { return {a.r - b.r, a.g - b.g, a.b - b.b}; }
-inline Color operator*(Color a, float k) { return {a.r * k, a.g * k, a.b * k}; }
-inline Color operator*(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b}; }
-inline Color Mix(Color a, Color b, float t) { return a + (b - a) * t; }
-inline float Luma(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+inline Color operator+(Color a, Color b) {
+  return {a.r + b.r, a.g + b.g, a.b + b.b};
+}
+inline Color operator-(Color a, Color b) {
+  return {a.r - b.r, a.g - b.g, a.b - b.b};
+}
+inline Color operator*(Color a, float k) {
+  return {a.r * k, a.g * k, a.b * k};
+}
+inline Color operator*(Color a, Color b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b};
+}
+inline Color Mix(Color a, Color b, float t) {
+  return a + (b - a) * t;
+}
+inline float Luma(Color c) {
+  return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
 
 // A colour from 0..255 components, as the palettes below are written.
-inline Color Rgb(int r, int g, int b) { return {r / 255.0f, g / 255.0f, b / 255.0f}; }
+inline Color Rgb(int r, int g, int b) {
+  return {r / 255.0f, g / 255.0f, b / 255.0f};
+}
 
-inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+inline float Clamp01(float v) {
+  return std::clamp(v, 0.0f, 1.0f);
+}
 inline float SmoothStep(float e0, float e1, float x) {
   const float t = Clamp01((x - e0) / (e1 - e0));
   return t * t * (3 - 2 * t);
 }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline float Lerp(float a, float b, float t) {
+  return a + (b - a) * t;
+}
 
 template <typename T>
 class Grid {
@@ -57,5 +75,9 @@ struct Rgb8 {
   uint8_t r, g, b;
   bool operator==(const Rgb8&) const = default;
 };
-inline uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f)); }
-inline Rgb8 ToRgb8(Color c) { return {ToByte(c.r), ToByte(c.g), ToByte(c.b)}; }
+inline uint8_t ToByte(float v) {
+  return static_cast<uint8_t>(std::lround(Clamp01(v) * 255.0f));
+}
+inline Rgb8 ToRgb8(Color c) {
+  return {ToByte(c.r), ToByte(c.g), ToByte(c.b)};
+}

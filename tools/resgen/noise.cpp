@@ -12,19 +12,28 @@ uint32_t Hash32(uint32_t x) {
 }
 
 uint32_t Hash2(int x, int y, uint32_t seed) {
-  return Hash32(static_cast<uint32_t>(x) * 0x9e3779b1u ^ Hash32(static_cast<uint32_t>(y) + seed * 0x85ebca6bu));
+  return Hash32(static_cast<uint32_t>(x) * 0x9e3779b1u ^
+                Hash32(static_cast<uint32_t>(y) + seed * 0x85ebca6bu));
 }
 
-float Hash01(int x, int y, uint32_t seed) { return (Hash2(x, y, seed) >> 8) * (1.0f / 16777216.0f); }
+float Hash01(int x, int y, uint32_t seed) {
+  return (Hash2(x, y, seed) >> 8) * (1.0f / 16777216.0f);
+}
 
 namespace {
 
-int Wrap(int i, int period) { return ((i % period) + period) % period; }
-float Fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+int Wrap(int i, int period) {
+  return ((i % period) + period) % period;
+}
+float Fade(float t) {
+  return t * t * t * (t * (t * 6 - 15) + 10);
+}
 
 }  // namespace
 
-float TileNoise(float u, float v, int period, uint32_t seed) { return TileNoise(u, v, period, period, seed); }
+float TileNoise(float u, float v, int period, uint32_t seed) {
+  return TileNoise(u, v, period, period, seed);
+}
 
 float TileNoise(float u, float v, int periodU, int periodV, uint32_t seed) {
   const float x = u * periodU, y = v * periodV;
@@ -77,4 +86,6 @@ uint32_t Rng::Next() {
   return state_;
 }
 
-float Rng::Uniform(float lo, float hi) { return lo + (hi - lo) * ((Next() >> 8) * (1.0f / 16777216.0f)); }
+float Rng::Uniform(float lo, float hi) {
+  return lo + (hi - lo) * ((Next() >> 8) * (1.0f / 16777216.0f));
+}

@@ -65,7 +65,9 @@ void AddRivet(Surface& s, float cx, float cy, float r, float height) {
   }
 }
 
-void RaiseTo(Field& f, int x, int y, float h) { f.at(x, y) = std::max(f.at(x, y), h); }
+void RaiseTo(Field& f, int x, int y, float h) {
+  f.at(x, y) = std::max(f.at(x, y), h);
+}
 
 float InsideDistance(const Rect& r, float x, float y, float radius) {
   return -RoundRectDistance(x, y, r.x0 + 1, r.y0 + 1, r.x1 - 1, r.y1 - 1, radius);
@@ -88,7 +90,8 @@ void PaintPlates(Surface& s, const std::vector<Plate>& plates, const MetalLook& 
           const float g = std::abs(RoundRectDistance(px, py, inner.x0, inner.y0, inner.x1, inner.y1, 5.0f));
           height -= 1.4f * (1.0f - SmoothStep(0.4f, 1.6f, g));
         }
-        const float brushed = TileNoise(u, v, 6, 128, look.seed + 1) * 0.6f + TileNoise(u, v, 16, 256, look.seed + 2) * 0.4f;
+        const float brushed =
+            TileNoise(u, v, 6, 128, look.seed + 1) * 0.6f + TileNoise(u, v, 16, 256, look.seed + 2) * 0.4f;
         const float grain = Hash01(x, y, look.seed + 3);
         Color c = look.base * (1.0f + tint + (brushed - 0.5f) * 0.12f + (grain - 0.5f) * 0.05f);
         c = c + Color{warm, warm * 0.4f, -warm * 0.6f};
@@ -96,7 +99,8 @@ void PaintPlates(Surface& s, const std::vector<Plate>& plates, const MetalLook& 
         const float blotch = SmoothStep(0.5f, 0.85f, TileFbm(u, v, 4, 5, look.seed + 4));
         const float lowerEdge = 1.0f - SmoothStep(0.0f, 14.0f, p.rect.y1 - 1 - py);
         const float streak = TileNoise(u, v, 48, 3, look.seed + 5);
-        const float dirt = look.grime * (0.45f * blotch + 0.5f * lowerEdge * streak + 0.5f * (1.0f - SmoothStep(0.0f, 3.0f, d)));
+        const float dirt = look.grime * (0.45f * blotch + 0.5f * lowerEdge * streak +
+                                         0.5f * (1.0f - SmoothStep(0.0f, 3.0f, d)));
         c = Mix(c, Color{0.16f, 0.14f, 0.11f}, Clamp01(dirt));
         if (d < 0) c = Color{0.10f, 0.10f, 0.11f};
         s.albedo.at(x, y) = c;
@@ -136,7 +140,8 @@ void PaintRib(Surface& s, const Rect& r, Color base, uint32_t seed) {
       Color c = base * (0.95f + 0.06f * grain);
       // Vent slots every 32 pixels across the middle of the band.
       const float slotX = std::fmod(px, 32.0f);
-      const float slot = RoundRectDistance(slotX, local, 6, (r.y1 - r.y0) * 0.5f - 4, 26, (r.y1 - r.y0) * 0.5f + 4, 3);
+      const float slot =
+          RoundRectDistance(slotX, local, 6, (r.y1 - r.y0) * 0.5f - 4, 26, (r.y1 - r.y0) * 0.5f + 4, 3);
       if (slot < 0) {
         height = 0.5f;
         c = Color{0.07f, 0.07f, 0.08f} * (1.0f + 0.4f * std::abs(std::fmod(slotX, 4.0f) - 2.0f) / 2.0f);
@@ -151,4 +156,3 @@ void PaintRib(Surface& s, const Rect& r, Color base, uint32_t seed) {
     }
   }
 }
-

@@ -54,8 +54,9 @@ Color FireRamp(float heat) {
     float at;
     Color c;
   };
-  static const Stop stops[] = {{0.00f, Rgb(110, 18, 4)},   {0.18f, Rgb(190, 40, 6)},   {0.38f, Rgb(238, 98, 12)},
-                               {0.60f, Rgb(255, 170, 40)}, {0.80f, Rgb(255, 226, 120)}, {1.00f, Rgb(255, 252, 235)}};
+  static const Stop stops[] = {{0.00f, Rgb(110, 18, 4)},    {0.18f, Rgb(190, 40, 6)},
+                               {0.38f, Rgb(238, 98, 12)},   {0.60f, Rgb(255, 170, 40)},
+                               {0.80f, Rgb(255, 226, 120)}, {1.00f, Rgb(255, 252, 235)}};
   heat = Clamp01(heat);
   for (size_t i = 1; i < std::size(stops); ++i)
     if (heat <= stops[i].at)
@@ -63,42 +64,53 @@ Color FireRamp(float heat) {
   return stops[std::size(stops) - 1].c;
 }
 
-// A burst of flame on pure black: the black is cut out, so the sprite is round with
-// ragged tongues of fire, and the corners of the square never show.
+// A burst of flame on pure black: the black is cut out, so the sprite is a round,
+// billowing fireball and the corners of the square never show.
 Image SmallExplosion() {
   const int n = 128;
-  Image img(n, n);
   const uint32_t seed = 3001;
+  // Billows: a central ball and a ring of smaller puffs pushing out of it.
+  struct Puff {
+    float x, y, r;
+  };
+  std::vector<Puff> puffs{{0, 0, 0.62f}};
+  Rng rng(seed);
+  for (int i = 0; i < 11; ++i) {
+    const float ang = (i + rng.Uniform(-0.3f, 0.3f)) * 2 * kPi / 11, dist = rng.Uniform(0.5f, 0.62f);
+    puffs.push_back({std::cos(ang) * dist, std::sin(ang) * dist, rng.Uniform(0.22f, 0.32f)});
+  }
+  Image img(n, n);
   for (int y = 0; y < n; ++y) {
     for (int x = 0; x < n; ++x) {
       const float dx = (x + 0.5f - n / 2.0f) / (n / 2.0f), dy = (y + 0.5f - n / 2.0f) / (n / 2.0f);
+      const float u = (x + 0.5f) / n, v = (y + 0.5f) / n;
+      const float turbulence = TileFbm(u, v, 6, 4, seed + 1) - 0.5f;
+      const float veins = TileFbm(u, v, 12, 3, seed + 2) - 0.5f;
+      float shape = -1;
+      for (const Puff& p : puffs) shape = std::max(shape, 1.0f - std::hypot(dx - p.x, dy - p.y) / p.r);
+      shape += turbulence * 0.6f;
       const float r = std::hypot(dx, dy);
-      const float a = (std::atan2(dy, dx) + kPi) / (2 * kPi);
-      // The outline: tongues of flame around the rim, longer and shorter.
-      const float tongues = TileFbm(a, 0.0f, 9, 3, seed, 0.55f);
-      const float rim = 0.62f + 0.32f * tongues;
-      // Billows inside the ball, pulled outwards along the radius.
-      const float billow = TileFbm(a, Clamp01(r * 0.5f), 12, 4, seed + 1);
-      const float t = r / rim + (billow - 0.5f) * 0.35f;
-      if (t >= 1.0f) {
+      if (shape <= 0 || r > 0.97f) {
         img.at(x, y) = Color{};
         continue;
       }
-      const float core = 1.0f - SmoothStep(0.0f, 0.45f, r);
-      const float heat = Clamp01((1.0f - t) * 0.95f + core * 0.5f + (billow - 0.5f) * 0.4f);
+      // Each billow is hottest inside and glows dark red at its rim; the core burns white.
+      const float core = 1.0f - SmoothStep(0.0f, 0.48f, r + turbulence * 0.3f);
+      const float heat = Clamp01(0.02f + 0.7f * SmoothStep(0.0f, 0.5f, shape) * (1.0f - 0.45f * r) +
+                                 0.7f * core + veins * 0.7f);
       img.at(x, y) = FireRamp(heat);
     }
   }
   // Embers thrown clear of the ball.
-  Rng rng(seed + 2);
   for (int i = 0; i < 14; ++i) {
-    const float ang = rng.Uniform(0, 2 * kPi), dist = rng.Uniform(0.78f, 0.94f) * n / 2;
+    const float ang = rng.Uniform(0, 2 * kPi), dist = rng.Uniform(0.8f, 0.92f) * n / 2;
     const float cx = n / 2 + std::cos(ang) * dist, cy = n / 2 + std::sin(ang) * dist;
     const float rad = rng.Uniform(0.8f, 1.7f);
     for (int y = static_cast<int>(cy - 3); y <= static_cast<int>(cy + 3); ++y)
       for (int x = static_cast<int>(cx - 3); x <= static_cast<int>(cx + 3); ++x) {
         const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
-        if (d < rad && x > 0 && y > 0 && x < n - 1 && y < n - 1) img.at(x, y) = FireRamp(0.75f - d / rad * 0.4f);
+        if (d < rad && x > 0 && y > 0 && x < n - 1 && y < n - 1)
+          img.at(x, y) = FireRamp(0.75f - d / rad * 0.4f);
       }
   }
   return img;

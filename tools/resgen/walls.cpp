@@ -26,7 +26,8 @@ void AddLamp(Surface& s, float cx, float cy, float r, Color colour, float bright
       if (inside <= 0) continue;
       const float hot = 1.0f - SmoothStep(0.0f, r, d) * 0.6f;
       s.albedo.at(x, y) = Mix(s.albedo.at(x, y), colour * 0.3f, inside);
-      s.glow.at(x, y) = s.glow.at(x, y) + (colour * hot + Color{0.25f, 0.25f, 0.25f} * (hot - 0.4f)) * (brightness * inside);
+      s.glow.at(x, y) = s.glow.at(x, y) +
+                        (colour * hot + Color{0.25f, 0.25f, 0.25f} * (hot - 0.4f)) * (brightness * inside);
       s.height.at(x, y) += 0.8f * inside;
       s.gloss.at(x, y) = 0.8f;
     }
@@ -50,8 +51,8 @@ Image FloorPlate() {
   for (int y = 0; y < 256; ++y) {
     for (int x = 0; x < 256; ++x) {
       const float px = x + 0.5f, py = y + 0.5f, u = px / 256, v = py / 256;
-      const Rect plate{std::floor(px / 128) * 128, std::floor(py / 128) * 128, std::floor(px / 128) * 128 + 128,
-                       std::floor(py / 128) * 128 + 128};
+      const Rect plate{std::floor(px / 128) * 128, std::floor(py / 128) * 128,
+                       std::floor(px / 128) * 128 + 128, std::floor(py / 128) * 128 + 128};
       const float d = InsideDistance(plate, px, py, 2.0f);
       // Diamond tread: short lozenges, turned one way and the other in a checker board.
       const int cx = static_cast<int>(px / 16), cy = static_cast<int>(py / 16);
@@ -64,8 +65,9 @@ Image FloorPlate() {
       Color c = Rgb(104, 108, 112) * (0.9f + 0.15f * grain);
       // Boots polish the tops of the tread; dirt settles between them and in the seams.
       c = c + Color{0.14f, 0.14f, 0.13f} * (tread / 1.4f);
-      const float dirt = 0.5f * SmoothStep(0.45f, 0.8f, TileFbm(u, v, 4, 5, seed + 2)) * (1.0f - tread / 1.4f) +
-                         0.6f * (1.0f - SmoothStep(0.0f, 3.0f, d));
+      const float dirt =
+          0.5f * SmoothStep(0.45f, 0.8f, TileFbm(u, v, 4, 5, seed + 2)) * (1.0f - tread / 1.4f) +
+          0.6f * (1.0f - SmoothStep(0.0f, 3.0f, d));
       c = Mix(c, Rgb(46, 40, 32), Clamp01(dirt));
       if (d < 0) c = Rgb(22, 22, 24);
       s.albedo.at(x, y) = c;
@@ -88,7 +90,8 @@ Image CeilingLight() {
     for (int x = 0; x < 128; ++x) {
       const float px = x + 0.5f, py = y + 0.5f, u = px / 128, v = py / 128;
       const float d = InsideDistance({0, 0, 128, 128}, px, py, 3.0f);
-      const float housing = -RoundRectDistance(px, py, light.x0 - 5, light.y0 - 5, light.x1 + 5, light.y1 + 5, 5);
+      const float housing =
+          -RoundRectDistance(px, py, light.x0 - 5, light.y0 - 5, light.x1 + 5, light.y1 + 5, 5);
       const float lens = -RoundRectDistance(px, py, light.x0, light.y0, light.x1, light.y1, 3);
       float height = Bevel(d, 3.0f, 3.0f);
       Color c = Rgb(150, 152, 150) * (0.94f + 0.08f * TileNoise(u, v, 32, seed));
@@ -96,18 +99,20 @@ Image CeilingLight() {
       if (housing > 0) height += Bevel(housing, 2.0f, 1.5f);
       // Ventilation slits in the four corners of the panel.
       const float sx = std::fmod(px, 6.0f);
-      const bool slitArea = ((px > 12 && px < 40) || (px > 88 && px < 116)) && ((py > 12 && py < 30) || (py > 98 && py < 116));
+      const bool slitArea =
+          ((px > 12 && px < 40) || (px > 88 && px < 116)) && ((py > 12 && py < 30) || (py > 98 && py < 116));
       if (slitArea && sx > 1.5f && sx < 4.0f) {
         height -= 1.5f;
         c = Rgb(28, 28, 30);
       }
       if (lens > 0) {
         // Diffuser bars across the tube; the lens glows warm white.
-        const float bar = 1.0f - SmoothStep(0.3f, 1.0f, std::abs(std::fmod(px - light.x0, 12.0f) - 6.0f) - 4.5f);
-        c = Rgb(210, 206, 190);
+        const float bar =
+            1.0f - SmoothStep(0.3f, 1.0f, std::abs(std::fmod(px - light.x0, 12.0f) - 6.0f) - 4.5f);
+        c = Rgb(200, 196, 180) * (0.85f + 0.15f * bar);
         height = 1.0f + 0.6f * (1.0f - bar);
         const float core = SmoothStep(0.0f, 6.0f, lens);
-        s.glow.at(x, y) = Rgb(255, 244, 214) * (0.55f + 0.35f * core) * (0.75f + 0.25f * bar);
+        s.glow.at(x, y) = Rgb(255, 240, 205) * (0.3f + 0.3f * core) * (0.7f + 0.3f * bar);
       }
       if (d < 0) c = Rgb(26, 26, 28);
       s.albedo.at(x, y) = c;
@@ -215,7 +220,8 @@ Image Recharger() {
           const float pulse = 0.5f + 0.5f * std::sin((py / 128.0f) * 2 * 3.14159265f * 4 + tx);
           const float flow = TileNoise(u, v, 4, 16, seed + static_cast<uint32_t>(tx));
           const float core = 1.0f - dx / 8.0f;
-          glow = energy * (0.35f + 0.45f * core * core + 0.25f * pulse * flow) + Color{0.3f, 0.3f, 0.3f} * std::pow(core, 6.0f);
+          glow = energy * (0.35f + 0.45f * core * core + 0.25f * pulse * flow) +
+                 Color{0.3f, 0.3f, 0.3f} * std::pow(core, 6.0f);
         } else {
           glow = glow + energy * (0.3f * std::exp(-(dx - 8.0f) / 5.0f));
         }
@@ -228,7 +234,8 @@ Image Recharger() {
         glow = glow * 0.15f;
       }
       // Horizontal grooves across the back plate.
-      if (height == 0) height = -0.8f * (1.0f - SmoothStep(0.3f, 1.2f, std::abs(std::fmod(py, 16.0f) - 8.0f) - 6.0f));
+      if (height == 0)
+        height = -0.8f * (1.0f - SmoothStep(0.3f, 1.2f, std::abs(std::fmod(py, 16.0f) - 8.0f) - 6.0f));
       s.albedo.at(x, y) = c;
       s.height.at(x, y) = height;
       s.glow.at(x, y) = glow;
@@ -249,10 +256,11 @@ Image SupportBay() {
       // The supply emblem: a ring with a cross in it, painted white.
       const float r = std::hypot(px - 64, py - 64);
       const float ring = std::abs(r - 31.0f) - 3.5f;
-      const float cross = std::min(RoundRectDistance(px, py, 58, 42, 70, 86, 1), RoundRectDistance(px, py, 42, 58, 86, 70, 1));
+      const float cross = std::min(RoundRectDistance(px, py, 58, 42, 70, 86, 1),
+                                   RoundRectDistance(px, py, 42, 58, 86, 70, 1));
       const float paint = 1.0f - SmoothStep(-0.6f, 0.6f, std::min(ring, cross));
-      const float chips = SmoothStep(0.62f, 0.72f, TileFbm(u, v, 8, 4, seed + 1));
-      c = Mix(c, Rgb(226, 230, 222), paint * (1.0f - 0.7f * chips));
+      const float chips = SmoothStep(0.7f, 0.74f, TileFbm(u, v, 16, 4, seed + 1));
+      c = Mix(c, Rgb(226, 230, 222), paint * (1.0f - 0.6f * chips));
       // Yellow border strips at top and bottom.
       if ((py > 8 && py < 14) || (py > 114 && py < 120)) c = Mix(c, Rgb(220, 180, 40), 0.9f);
       c = Mix(c, Rgb(40, 44, 36), 0.3f * SmoothStep(0.55f, 0.85f, TileFbm(u, v, 4, 4, seed + 2)));
@@ -279,7 +287,8 @@ Image TechPanel() {
       const float d = InsideDistance({0, 0, 128, 128}, px, py, 3.0f);
       float height = Bevel(d, 3.0f, 3.0f);
       Color c = Rgb(82, 88, 96) * (0.93f + 0.1f * TileNoise(u, v, 32, seed));
-      const float bezel = -RoundRectDistance(px, py, screen.x0 - 4, screen.y0 - 4, screen.x1 + 4, screen.y1 + 4, 4);
+      const float bezel =
+          -RoundRectDistance(px, py, screen.x0 - 4, screen.y0 - 4, screen.x1 + 4, screen.y1 + 4, 4);
       const float glass = -RoundRectDistance(px, py, screen.x0, screen.y0, screen.x1, screen.y1, 2);
       if (bezel > 0) {
         height += Bevel(bezel, 2.0f, 1.5f);
@@ -287,7 +296,8 @@ Image TechPanel() {
       }
       if (glass > 0) {
         // A trace on a grid, as instruments show it, with scan lines.
-        const float gx = std::abs(std::fmod(px - screen.x0, 8.0f) - 4.0f), gy = std::abs(std::fmod(py - screen.y0, 8.0f) - 4.0f);
+        const float gx = std::abs(std::fmod(px - screen.x0, 8.0f) - 4.0f),
+                    gy = std::abs(std::fmod(py - screen.y0, 8.0f) - 4.0f);
         const float grid = (gx > 3.5f || gy > 3.5f) ? 0.25f : 0.0f;
         const float wave = 34 + 10 * std::sin((px - screen.x0) * 0.2f) * std::cos((px - screen.x0) * 0.045f);
         const float trace = 1.0f - SmoothStep(0.5f, 1.8f, std::abs(py - wave));
@@ -341,19 +351,25 @@ Image Rock() {
     for (int x = 0; x < 256; ++x) {
       const float px = x + 0.5f, py = y + 0.5f, u = px / 256, v = py / 256;
       float ridged = 0, weight = 0.5f;
-      for (int o = 0; o < 5; ++o) {
-        ridged += weight * (1.0f - std::abs(2.0f * TileNoise(u, v, 4 << o, seed + o) - 1.0f));
-        weight *= 0.5f;
+      for (int o = 0; o < 6; ++o) {
+        const float n = 1.0f - std::abs(2.0f * TileNoise(u, v, 4 << o, seed + o) - 1.0f);
+        ridged += weight * n * n;
+        weight *= 0.55f;
       }
-      const CellDistances cells = TileCells(u, v, 6, seed + 10);
-      const float crack = 1.0f - SmoothStep(0.0f, 0.07f, cells.f2 - cells.f1);
-      const float tone = TileFbm(u, v, 3, 4, seed + 20);
-      Color c = Mix(Rgb(84, 76, 68), Rgb(140, 128, 112), tone);
-      c = c * (0.8f + 0.35f * ridged) * (0.95f + 0.1f * Hash01(x, y, seed + 30));
-      c = Mix(c, Rgb(150, 140, 120), 0.25f * ((cells.id & 3) == 0));
-      c = Mix(c, Rgb(30, 26, 22), crack * 0.8f);
+      // Fractures: the edges of a warped cell pattern, broken up so they wander and fade.
+      const float wu = u + 0.06f * (TileFbm(u, v, 4, 3, seed + 40) - 0.5f);
+      const float wv = v + 0.06f * (TileFbm(u, v, 4, 3, seed + 41) - 0.5f);
+      const CellDistances cells = TileCells(wu - std::floor(wu), wv - std::floor(wv), 5, seed + 10);
+      const float fade = SmoothStep(0.35f, 0.6f, TileFbm(u, v, 8, 3, seed + 42));
+      const float crack = (1.0f - SmoothStep(0.0f, 0.035f, cells.f2 - cells.f1)) * fade;
+      const float tone = TileFbm(u, v, 3, 5, seed + 20);
+      Color c = Mix(Rgb(78, 72, 66), Rgb(150, 138, 122), SmoothStep(0.25f, 0.75f, tone));
+      c = c * (0.75f + 0.4f * ridged) * (0.94f + 0.12f * Hash01(x, y, seed + 30));
+      // Pale mineral speckles.
+      c = Mix(c, Rgb(176, 170, 160), 0.6f * SmoothStep(0.82f, 0.9f, TileNoise(u, v, 96, seed + 50)));
+      c = Mix(c, Rgb(34, 30, 26), crack * 0.85f);
       s.albedo.at(x, y) = c;
-      s.height.at(x, y) = 9.0f * ridged - 3.0f * crack + 3.0f * tone;
+      s.height.at(x, y) = 10.0f * ridged - 2.5f * crack + 6.0f * tone;
       s.gloss.at(x, y) = 0.08f;
     }
   }
@@ -370,20 +386,28 @@ Image Hull() {
       plates.push_back({{x0, y0, x0 + 128, y0 + 64}, (row + col) % 2 == 0, false});
     }
   PaintPlates(s, plates, {Rgb(182, 184, 178), 0.06f, 0.35f, seed});
+  const auto plateAt = [](float px, float py) {
+    const int row = static_cast<int>(py / 64);
+    const float x0 = std::floor((px - (row % 2) * 64) / 128) * 128 + (row % 2) * 64;
+    return Rect{x0, row * 64.0f, x0 + 128, row * 64.0f + 64};
+  };
   for (int y = 0; y < 256; ++y)
     for (int x = 0; x < 256; ++x) {
       const float px = x + 0.5f, py = y + 0.5f, u = px / 256, v = py / 256;
       if (s.height.at(x, y) <= 0) continue;
       // Chipped paint shows the dark metal under it.
-      const float chips = SmoothStep(0.66f, 0.7f, TileFbm(u, v, 16, 4, seed + 1));
+      const float nearEdge = 1.0f - SmoothStep(2.0f, 16.0f, InsideDistance(plateAt(px, py), px, py, 3.0f));
+      const float worn = SmoothStep(0.5f, 0.65f, TileFbm(u, v, 3, 3, seed + 2));
+      const float chips = SmoothStep(0.7f, 0.73f, TileFbm(u, v, 16, 4, seed + 1) + 0.1f * nearEdge) * worn;
       Color c = Mix(s.albedo.at(x, y), Rgb(84, 86, 92), chips);
       // A red marker band on one row of plates and stencilled plate numbers on others.
       if (py > 140 && py < 150) c = Mix(c, Rgb(170, 40, 32), 0.85f * (1.0f - chips));
-      const float lx = std::fmod(px + 256 - (static_cast<int>(py / 64) % 2) * 64, 128.0f), ly = std::fmod(py, 64.0f);
-      const bool digitBlock = lx > 96 && lx < 120 && ly > 44 && ly < 56;
-      const int stroke = static_cast<int>(lx - 96) / 3;
-      if (digitBlock && (stroke % 3 != 2) && (static_cast<int>(ly) % 4 != 1 || stroke % 3 == 0))
-        c = Mix(c, Rgb(50, 54, 60), 0.8f);
+      const float lx = std::fmod(px + 256 - (static_cast<int>(py / 64) % 2) * 64, 128.0f),
+                  ly = std::fmod(py, 64.0f);
+      // A stencilled service plate in the corner of each plate: a dark frame with a bar.
+      const float tag = RoundRectDistance(lx, ly, 98, 44, 118, 54, 1);
+      const float bar = RoundRectDistance(lx, ly, 102, 48, 114, 50, 0.5f);
+      if (std::abs(tag) < 0.8f || bar < 0) c = Mix(c, Rgb(50, 54, 60), 0.75f);
       s.albedo.at(x, y) = c;
       s.gloss.at(x, y) = 0.2f + 0.3f * chips;
       s.height.at(x, y) -= 0.3f * chips;
