@@ -35,9 +35,13 @@ T* AllocateOne(const T& value) {
 uint32_t BigEndian32(const uint8_t* b) {
   return (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | uint32_t{b[3]};
 }
-uint16_t BigEndian16(const uint8_t* b) { return static_cast<uint16_t>((b[0] << 8) | b[1]); }
+uint16_t BigEndian16(const uint8_t* b) {
+  return static_cast<uint16_t>((b[0] << 8) | b[1]);
+}
 
-bool ReadBytes(FILE* file, void* out, size_t size) { return std::fread(out, 1, size, file) == size; }
+bool ReadBytes(FILE* file, void* out, size_t size) {
+  return std::fread(out, 1, size, file) == size;
+}
 
 bool ReadU32(FILE* file, uint32_t& value) {
   uint8_t b[4];
@@ -233,8 +237,9 @@ void TRIMESH::AddTriangle(const TRIANGLE& triangle) {
     if (index < 0 || index >= MAX_MESH_VERTICES || !meshVertices[index]) return;
   for (int i = 0; i < MAX_MESH_TRIANGLES; ++i) {
     if (meshTriangles[i]) continue;
-    const VECTOR3D n = TriangleNormal(*meshVertices[triangle.vertexIndex[0]], *meshVertices[triangle.vertexIndex[1]],
-                                      *meshVertices[triangle.vertexIndex[2]]);
+    const VECTOR3D n =
+        TriangleNormal(*meshVertices[triangle.vertexIndex[0]], *meshVertices[triangle.vertexIndex[1]],
+                       *meshVertices[triangle.vertexIndex[2]]);
     TRIANGLE stored = triangle;
     stored.normal[0] = n.x;
     stored.normal[1] = n.y;
@@ -282,7 +287,8 @@ void TRIMESH::LoadLwob(const char* name, float scale) {
   ListSurfaceNames(srfs, surfaces);
 
   ChunkBuffer surf;
-  for (uint32_t size = FindChunk(file, "SURF", true, true); size != 0; size = FindChunk(file, "SURF", false, false)) {
+  for (uint32_t size = FindChunk(file, "SURF", true, true); size != 0;
+       size = FindChunk(file, "SURF", false, false)) {
     surf.Read(file, size);
     const std::string_view surfName = StringAt(surf, 0);
     uint32_t subStart = static_cast<uint32_t>(surfName.size());
@@ -291,7 +297,8 @@ void TRIMESH::LoadLwob(const char* name, float scale) {
     // colour bytes after it lie within the buffer.
     const int64_t area = int64_t{surf.size} - 8 - subStart;
     int32_t at;
-    if (area <= 0 || FindSubChunk(surf.bytes + subStart, static_cast<int32_t>(area), "COLR", at) < 0) continue;
+    if (area <= 0 || FindSubChunk(surf.bytes + subStart, static_cast<int32_t>(area), "COLR", at) < 0)
+      continue;
     const uint8_t* colr = surf.bytes + subStart + at;
     for (int n = 0; n < surfaces.count; ++n) {
       if (surfaces.names[n] != surfName) continue;
@@ -362,9 +369,9 @@ void TRIMESH::GetBounds(float& minX, float& maxX, float& minY, float& maxY, floa
   outerRadius = OuterRadius(minX, maxX, minY, maxY, minZ, maxZ);
 }
 
-void TRIMESH::DrawMesh(const VECTOR3D& eye, const VECTOR3D& viewForward, const VECTOR3D& viewUp, VECTOR3D position,
-                       VECTOR3D zAxis, VECTOR3D yAxis, VECTOR3D xAxis, float ambientRed, float ambientGreen,
-                       float ambientBlue) {
+void TRIMESH::DrawMesh(const VECTOR3D& eye, const VECTOR3D& viewForward, const VECTOR3D& viewUp,
+                       VECTOR3D position, VECTOR3D zAxis, VECTOR3D yAxis, VECTOR3D xAxis, float ambientRed,
+                       float ambientGreen, float ambientBlue) {
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();
   glMatrixMode(GL_MODELVIEW);
@@ -379,8 +386,11 @@ void TRIMESH::DrawMesh(const VECTOR3D& eye, const VECTOR3D& viewForward, const V
   glMultMatrixf(orientation);
 
   glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_POLYGON_BIT);
-  // Triangles keep the LightWave winding, clockwise from their visible side.
-  glCullFace(GL_FRONT);
+  // Triangles keep the LightWave winding, clockwise from their visible side, so the
+  // counter-clockwise ones are hidden; a mirroring frame (the pickups' order of axes is
+  // one) turns every winding over, and then the clockwise ones are.
+  const bool mirrored = Dot(Cross(xAxis, yAxis), zAxis) < 0.0f;
+  glCullFace(mirrored ? GL_BACK : GL_FRONT);
   glEnable(GL_LIGHTING);
   glEnable(GL_COLOR_MATERIAL);
   const GLfloat ambient[4] = {ambientRed, ambientGreen, ambientBlue, 1.0f};

@@ -14,7 +14,8 @@ namespace {
 void AddQuad(TRIMESH& mesh, VECTOR3D centre, VECTOR3D u, VECTOR3D v, int surface) {
   int first = 0;
   while (mesh.meshVertices[first]) ++first;
-  for (const VECTOR3D& p : {centre - u - v, centre - u + v, centre + u + v, centre + u - v}) mesh.AddVertex(p.x, p.y, p.z);
+  for (const VECTOR3D& p : {centre - u - v, centre - u + v, centre + u + v, centre + u - v})
+    mesh.AddVertex(p.x, p.y, p.z);
   TRIANGLE t;
   t.surface = surface;
   for (const int k : {2, 3}) {
@@ -208,6 +209,38 @@ TEST_F(MeshDrawTest, WithoutAFreeListNameTheMeshIsStillDrawnAndTheErrorReportedO
   EXPECT_NE(messages.messages()[0].text.find("glGetError()==GL_NO_ERROR"), std::string::npos);
   while (glGetError() != GL_NO_ERROR) {
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Pickups pass their frame as right, up, forward: a mirror image of the model. Their
+// visible sides must still be the ones drawn.
+TEST_F(MeshDrawTest, AMirroringFrameStillShowsTheVisibleSides) {
+  TRIMESH mesh(nullptr, 1.0f);
+  const VECTOR3D x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
+  AddQuad(mesh, z, x, y, 0);   // +z side: red
+  AddQuad(mesh, -z, y, x, 1);  // -z side: blue
+  AddQuad(mesh, x, y, z, 2);
+  AddQuad(mesh, -x, z, y, 3);
+  AddQuad(mesh, y, z, x, 2);
+  AddQuad(mesh, -y, x, z, 2);
+  SetColour(mesh, 0, {1, 0, 0});
+  SetColour(mesh, 1, {0, 0, 1});
+  SetColour(mesh, 2, {0, 1, 0});
+  SetColour(mesh, 3, {1, 1, 0});
+
+  Draw(mesh, z, y, x);
+  ExpectColour(gl_.Pixel(32, 32), 255, 0, 0, "turned frame: the +z side faces the camera");
+  Clear();
+  Draw(mesh, -z, y, x);
+  ExpectColour(gl_.Pixel(32, 32), 0, 0, 255, "mirrored frame: the -z side faces the camera");
+  Clear();
+  const VECTOR3D thingRight = x, thingUp = y, thingForward = z;
+  Draw(mesh, thingRight, thingUp, thingForward);  // model x along forward: its +x side faces the camera
+  ExpectColour(gl_.Pixel(32, 32), 0, 255, 0, "pickup order");
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 }  // namespace

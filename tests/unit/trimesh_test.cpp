@@ -84,7 +84,8 @@ Bytes Words(const std::vector<int>& words) {
   return b;
 }
 
-const std::vector<VECTOR3D> kSquarePoints = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}};
+const std::vector<VECTOR3D> kSquarePoints = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0},
+                                             {1, 0, 0}, {2, 0, 0}, {2, 1, 0}};
 
 // A well-formed file: six points, two coloured surfaces, the given polygons.
 Bytes ModelWith(const std::vector<int>& polygonWords) {
@@ -140,7 +141,9 @@ TEST_F(TrimeshFileTest, PolygonsBecomeFansInFileOrder) {
       {"detail polygons are skipped",
        {4, 0, 1, 2, 3, -2, /*details*/ 2, 3, 3, 4, 5, 1, 4, 1, 2, 4, 5, 2, /*next*/ 3, 3, 4, 5, 1},
        {{0, 1, 2, 1}, {0, 2, 3, 1}, {3, 4, 5, 0}}},
-      {"names beyond the points drop only their triangles", {4, 0, 1, 2, 999, 1, 4, 0, -1, 2, 3, 1}, {{0, 1, 2, 0}, {0, 2, 3, 0}}},
+      {"names beyond the points drop only their triangles",
+       {4, 0, 1, 2, 999, 1, 4, 0, -1, 2, 3, 1},
+       {{0, 1, 2, 0}, {0, 2, 3, 0}}},
       {"a polygon cut off by the chunk's end adds nothing", {3, 0, 1, 2, 1, 4, 0, 1}, {{0, 1, 2, 0}}},
   };
   for (const FanCase& c : cases) {
@@ -225,13 +228,14 @@ TEST_F(TrimeshFileTest, WrongHeadersAndMissingChunks) {
   const Case cases[] = {
       {"a good file", ModelWith({3, 0, 1, 2, 1}), nullptr, 6, 1, true},
       {"not FORM", LwobFile().Chunk("PNTS", pnts).Build("RIFF"), "FORM chunk not found!", 0, 0, false},
-      {"not LWOB", LwobFile().Chunk("PNTS", pnts).Build("FORM", "LWO2"), "LWOB chunk not found!", 0, 0, false},
+      {"not LWOB", LwobFile().Chunk("PNTS", pnts).Build("FORM", "LWO2"), "LWOB chunk not found!", 0, 0,
+       false},
       {"too short for a type", Bytes{'F', 'O', 'R', 'M', 0, 0}, "LWOB chunk not found!", 0, 0, false},
       {"empty file", Bytes{}, "FORM chunk not found!", 0, 0, false},
       {"no points", LwobFile().Chunk("SRFS", Names({"A"})).Chunk("POLS", pols).Build(), nullptr, 0, 0, false},
       {"no surface names", LwobFile().Chunk("PNTS", pnts).Chunk("POLS", pols).Build(), nullptr, 6, 0, false},
-      {"no SURF",
-       LwobFile().Chunk("PNTS", pnts).Chunk("SRFS", Names({"A"})).Chunk("POLS", pols).Build(), nullptr, 6, 2, false},
+      {"no SURF", LwobFile().Chunk("PNTS", pnts).Chunk("SRFS", Names({"A"})).Chunk("POLS", pols).Build(),
+       nullptr, 6, 2, false},
       {"no POLS",
        LwobFile().Chunk("PNTS", pnts).Chunk("SRFS", Names({"A"})).Chunk("SURF", Surf("A", 1, 1, 1)).Build(),
        "POLS chunk not found!", 6, 0, true},
@@ -266,11 +270,8 @@ TEST_F(TrimeshFileTest, TablesKeepTheirLimits) {
   // 3100 triangles; then one polygon of 400 points, cut to its first 300.
   std::vector<int> words;
   for (int i = 0; i < 3100; ++i) words.insert(words.end(), {3, i % 900, i % 900 + 1, i % 900 + 50, 1});
-  Bytes file = LwobFile()
-                   .Chunk("PNTS", Points(many))
-                   .Chunk("SRFS", Names({"A"}))
-                   .Chunk("POLS", Words(words))
-                   .Build();
+  Bytes file =
+      LwobFile().Chunk("PNTS", Points(many)).Chunk("SRFS", Names({"A"})).Chunk("POLS", Words(words)).Build();
   TRIMESH mesh(Write(file).c_str(), 1.0f);
   EXPECT_EQ(CountVertices(mesh), 1000);
   EXPECT_EQ(Triangles(mesh).size(), 3000u);
@@ -279,7 +280,11 @@ TEST_F(TrimeshFileTest, TablesKeepTheirLimits) {
   for (int i = 0; i < 400; ++i) fan.push_back(i);
   fan.push_back(1);
   fan.insert(fan.end(), {3, 999, 1000, 1, 1, 3, 0, 1, 999, 1});
-  TRIMESH big(Write(LwobFile().Chunk("PNTS", Points(many)).Chunk("SRFS", Names({"A"})).Chunk("POLS", Words(fan)).Build(),
+  TRIMESH big(Write(LwobFile()
+                        .Chunk("PNTS", Points(many))
+                        .Chunk("SRFS", Names({"A"}))
+                        .Chunk("POLS", Words(fan))
+                        .Build(),
                     "fan.lwo")
                   .c_str(),
               1.0f);
@@ -316,12 +321,36 @@ TEST_F(TrimeshFileTest, TruncatedAndLyingFilesStayInBounds) {
   Bytes hugeSub = Names({"Hull"});
   hugeSub.insert(hugeSub.end(), {'X', 'X', 'X', 'X', 0xFF, 0xFF, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
   const Bytes lying[] = {
-      LwobFile().Chunk("PNTS", Points(kSquarePoints)).Chunk("SRFS", unterminated).Chunk("SURF", unterminated).Build(),
-      LwobFile().Chunk("PNTS", Points(kSquarePoints)).Chunk("SRFS", Names({"Hull"})).Chunk("SURF", shortSurf).Build(),
-      LwobFile().Chunk("PNTS", Points(kSquarePoints)).Chunk("SRFS", Names({"Hull"})).Chunk("SURF", hugeSub).Build(),
-      LwobFile().Chunk("PNTS", Points(kSquarePoints)).Chunk("SRFS", Names({"A"})).Chunk("POLS", Words({-5, 3, 0, 1, 2, 1})).Build(),
-      LwobFile().Chunk("PNTS", Points(kSquarePoints)).Chunk("SRFS", Names({"A"})).Chunk("POLS", Words({3, 0, 1, 2, -1, -7, 3})).Build(),
-      LwobFile().Chunk("PNTS", Points(kSquarePoints)).Chunk("SRFS", Names({"A"})).Chunk("POLS", Words({3, 0, 1, 2, 0})).Build(),
+      LwobFile()
+          .Chunk("PNTS", Points(kSquarePoints))
+          .Chunk("SRFS", unterminated)
+          .Chunk("SURF", unterminated)
+          .Build(),
+      LwobFile()
+          .Chunk("PNTS", Points(kSquarePoints))
+          .Chunk("SRFS", Names({"Hull"}))
+          .Chunk("SURF", shortSurf)
+          .Build(),
+      LwobFile()
+          .Chunk("PNTS", Points(kSquarePoints))
+          .Chunk("SRFS", Names({"Hull"}))
+          .Chunk("SURF", hugeSub)
+          .Build(),
+      LwobFile()
+          .Chunk("PNTS", Points(kSquarePoints))
+          .Chunk("SRFS", Names({"A"}))
+          .Chunk("POLS", Words({-5, 3, 0, 1, 2, 1}))
+          .Build(),
+      LwobFile()
+          .Chunk("PNTS", Points(kSquarePoints))
+          .Chunk("SRFS", Names({"A"}))
+          .Chunk("POLS", Words({3, 0, 1, 2, -1, -7, 3}))
+          .Build(),
+      LwobFile()
+          .Chunk("PNTS", Points(kSquarePoints))
+          .Chunk("SRFS", Names({"A"}))
+          .Chunk("POLS", Words({3, 0, 1, 2, 0}))
+          .Build(),
   };
   for (const Bytes& file : lying) {
     TRIMESH mesh(Write(file).c_str(), 1.0f);
@@ -360,8 +389,8 @@ TEST_F(TrimeshFileTest, TruncatedAndLyingFilesStayInBounds) {
 }
 
 TEST(FindSubChunk, WalksPastOtherSubChunksAndStopsAtTheLength) {
-  const unsigned char data[] = {'F', 'L', 'A', 'G', 0, 2, 9,   9, 'C', 'O', 'L', 'R', 0, 4,
-                                10,  20,  30,  0,   0, 0, 0,   0, 0,   0,   0,   0};
+  const unsigned char data[] = {'F', 'L', 'A', 'G', 0, 2, 9, 9, 'C', 'O', 'L', 'R', 0,
+                                4,   10,  20,  30,  0, 0, 0, 0, 0,   0,   0,   0,   0};
   int32_t at = -7;
   EXPECT_EQ(FindSubChunk(data, 10, "COLR", at), 4);
   EXPECT_EQ(at, 14);

@@ -51,8 +51,8 @@ class TRIMESH {
                 VECTOR3D zAxis, VECTOR3D yAxis, VECTOR3D xAxis, float ambientRed, float ambientGreen,
                 float ambientBlue);
 
-  void GetBounds(float& minX, float& maxX, float& minY, float& maxY, float& minZ, float& maxZ, float& outerRadius,
-                 float& innerRadius) const;
+  void GetBounds(float& minX, float& maxX, float& minY, float& maxY, float& minZ, float& maxZ,
+                 float& outerRadius, float& innerRadius) const;
 
   VECTOR3D** meshVertices;
   TRIANGLE** meshTriangles;
