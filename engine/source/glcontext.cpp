@@ -14,7 +14,9 @@ GLRENDERINGCONTEXT::GLRENDERINGCONTEXT(GLSURFACE* w) : window(w) {
 }
 
 // Texture names die with the context; later textures must not try to upload.
-GLRENDERINGCONTEXT::~GLRENDERINGCONTEXT() { SetTextureUploads(false); }
+GLRENDERINGCONTEXT::~GLRENDERINGCONTEXT() {
+  SetTextureUploads(false);
+}
 
 void GLRENDERINGCONTEXT::Render() {
   if (secondTimer.Expired()) {
@@ -42,7 +44,9 @@ ORVRENDER::ORVRENDER(GLSURFACE* w) : GLRENDERINGCONTEXT(w) {
   BuildFontLists(FONT_LIST_BASE);
 }
 
-ORVRENDER::~ORVRENDER() { DeleteFontLists(FONT_LIST_BASE); }
+ORVRENDER::~ORVRENDER() {
+  DeleteFontLists(FONT_LIST_BASE);
+}
 
 void ORVRENDER::Draw() {
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -57,7 +61,9 @@ void ORVRENDER::Draw() {
   if (scene) scene->DrawWorld();
 }
 
-void ORVRENDER::MoveCamera(unsigned action, float amount) { MoveFrame(action, amount, eye, forward, up, right); }
+void ORVRENDER::MoveCamera(unsigned action, float amount) {
+  MoveFrame(action, amount, eye, forward, up, right);
+}
 
 void ORVRENDER::SetCamera(const THING* thing) {
   if (!thing) return;

@@ -4,6 +4,7 @@
 #include "gl_context.h"
 #include "orv/platform.h"
 #include "orv/render.h"
+#include "orv/thing.h"
 #include "test_surface.h"
 
 namespace {
@@ -110,6 +111,27 @@ TEST(GameRenderer, DrawsTheSceneFromTheCamera) {
   renderer.MoveCamera(1, 80.0f);
   renderer.Draw();
   EXPECT_EQ(gl.Pixel(32, 24).r, 255);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameRenderer, CameraFollowsAThingAndStaysWithoutOne) {
+  TestGLContext gl(16, 16);
+  TestSurface surface(gl);
+  ORVRENDER renderer(&surface);
+  THING ship;
+  ship.position = {1, 2, 3};
+  ship.forward = {1, 0, 0};
+  ship.up = {0, 0, 1};
+  ship.right = {0, -1, 0};
+  renderer.SetCamera(&ship);
+  renderer.SetCamera(nullptr);
+  EXPECT_EQ(renderer.eye, ship.position);
+  EXPECT_EQ(renderer.forward, ship.forward);
+  EXPECT_EQ(renderer.up, ship.up);
+  EXPECT_EQ(renderer.right, ship.right);
 }
 
 }  // namespace

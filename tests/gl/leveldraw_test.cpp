@@ -1,3 +1,5 @@
+#include "orv/leveldraw.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
@@ -8,11 +10,11 @@
 #include <vector>
 
 #include "gl_context.h"
-#include "orv/leveldraw.h"
 #include "orv/orvlevel.h"
 #include "orv/platform.h"
 #include "orv/render.h"
 #include "orv/texture.h"
+#include "orv/thing.h"
 #include "test_support.h"
 #include "test_surface.h"
 #include "text_mask.h"
@@ -56,14 +58,15 @@ void WriteBmp4x4(const std::string& path, F texel) {
 }
 
 bool Near(RGB8 a, RGB8 b, int tolerance = 3) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
 }
 
 ::testing::AssertionResult Shows(RGB8 actual, RGB8 expected) {
   if (Near(actual, expected)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "pixel (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b)
-                                       << "), expected (" << int(expected.r) << "," << int(expected.g) << ","
-                                       << int(expected.b) << ")";
+  return ::testing::AssertionFailure()
+         << "pixel (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b) << "), expected ("
+         << int(expected.r) << "," << int(expected.g) << "," << int(expected.b) << ")";
 }
 
 // The camera sits at the centre of the default cube looking at its -z wall (side 5),
@@ -73,7 +76,7 @@ class LevelDraw : public ::testing::Test, public SCENE {
   void TearDown() override { ReleaseTickCount(); }
 
   void DrawWorld() override {
-    level.DrawLevel(untextured, markers, nullptr);
+    level.DrawLevel(untextured, markers, viewer);
     if (backdrop) DrawBackdrop();
   }
   // A red wall beyond the cube's -z side: shows wherever that side lets the view through.
@@ -118,6 +121,7 @@ class LevelDraw : public ::testing::Test, public SCENE {
   bool untextured = false;
   bool markers = false;
   bool backdrop = false;
+  THING* viewer = nullptr;
 
   void SetUp() override { renderer.SetScene(this); }
 };
@@ -163,7 +167,8 @@ TEST_F(LevelDraw, WallsShowTheirTextureTimesTheCornerColours) {
       const RGB8 expected{static_cast<uint8_t>(std::lround(c[0] * tint.x)),
                           static_cast<uint8_t>(std::lround(c[1] * tint.y)),
                           static_cast<uint8_t>(std::lround(c[2] * tint.z))};
-      EXPECT_TRUE(Near(At(px, py), expected, 4)) << px << "," << py << ": " << Shows(At(px, py), expected).message();
+      EXPECT_TRUE(Near(At(px, py), expected, 4))
+          << px << "," << py << ": " << Shows(At(px, py), expected).message();
       ++compared;
     }
   }
@@ -172,15 +177,19 @@ TEST_F(LevelDraw, WallsShowTheirTextureTimesTheCornerColours) {
 
 TEST_F(LevelDraw, BlackTexelsAreCutOutAndNearBlackStays) {
   // Left half of the texture pure black, right half (0, 0, 1).
-  Wall().texture = AddTexture("cutout.bmp", [](int col, int) { return col < 2 ? RGB8{0, 0, 0} : RGB8{0, 0, 1}; });
+  Wall().texture = AddTexture("cutout.bmp", [](int col, int) {
+    return col < 2 ? RGB8{0, 0, 0} : RGB8{0, 0, 1};
+  });
   backdrop = true;  // drawn after the level: only where the wall wrote no depth
   Frame();
-  EXPECT_TRUE(Shows(At(56, 120), RED));                      // s = 0.25
-  EXPECT_EQ(At(264, 120).b, 1);                              // s = 0.75
+  EXPECT_TRUE(Shows(At(56, 120), RED));  // s = 0.25
+  EXPECT_EQ(At(264, 120).b, 1);          // s = 0.75
   EXPECT_EQ(At(264, 120).r, 0);
 }
 
-RGB8 GreenBelowBlueAbove(int, int row) { return row < 2 ? RGB8{0, 255, 0} : RGB8{0, 0, 255}; }
+RGB8 GreenBelowBlueAbove(int, int row) {
+  return row < 2 ? RGB8{0, 255, 0} : RGB8{0, 0, 255};
+}
 
 TEST_F(LevelDraw, DoorsSlideWithTheirTextureAndAreDrawnFromTheSecondFrame) {
   Wall().texture = AddTexture("door.bmp", GreenBelowBlueAbove);
@@ -243,11 +252,11 @@ TEST_F(LevelDraw, SidesWithoutAUsableTexture) {
     bool untextured;
     bool drawn;
   } const cases[] = {
-      {7, false, true},      // empty slot: drawn in its corner colours
+      {7, false, true},  // empty slot: drawn in its corner colours
       {MAX_TEXTURES, false, true},
       {-5, false, true},
-      {-1, false, false},    // the game leaves untextured sides out
-      {-1, true, true},      // the editor shows them with the invisible-side texture
+      {-1, false, false},  // the game leaves untextured sides out
+      {-1, true, true},    // the editor shows them with the invisible-side texture
   };
   Colour(Wall(), {0, 1, 0});
   for (const CASE& c : cases) {
@@ -321,7 +330,8 @@ TEST_F(LevelDraw, EditorMarksLightsAndStartPoints) {
   double ex, ey;
   Project({-5, 0, -55}, ex, ey);
   int magenta = 0;
-  for (int dx = -1; dx <= 1; ++dx) magenta += Shows(At(static_cast<int>(ex) + dx, H - 1 - static_cast<int>(ey)), MAGENTA);
+  for (int dx = -1; dx <= 1; ++dx)
+    magenta += Shows(At(static_cast<int>(ex) + dx, H - 1 - static_cast<int>(ey)), MAGENTA);
   EXPECT_GE(magenta, 1);
 
   Project({30, -25, -60}, x, y);
@@ -330,7 +340,8 @@ TEST_F(LevelDraw, EditorMarksLightsAndStartPoints) {
   EXPECT_FALSE(TextShown(gl, "SP start", x, y, WHITE));
   Project({-35, -25, -55}, ex, ey);  // that point's box is still drawn
   int white = 0;
-  for (int dx = -1; dx <= 1; ++dx) white += Shows(At(static_cast<int>(ex) + dx, H - 1 - static_cast<int>(ey)), WHITE);
+  for (int dx = -1; dx <= 1; ++dx)
+    white += Shows(At(static_cast<int>(ex) + dx, H - 1 - static_cast<int>(ey)), WHITE);
   EXPECT_GE(white, 1);
 }
 
@@ -363,6 +374,41 @@ TEST_F(LevelDraw, SelectedCornerLabelsShowThroughAWall) {
   EXPECT_TRUE(TextShown(gl, "[100.0,100.0,-300.0][1.0,1.0]", x, y, WHITE));
   EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
   EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+}
+
+struct CALLS {
+  int draws = 0;
+  int huds = 0;
+};
+class RECORDINGTHING : public THING {
+ public:
+  explicit RECORDINGTHING(CALLS& c, bool isDead = false) : calls(c) { dead = isDead; }
+  void Draw() override { ++calls.draws; }
+  void DrawHud() override { ++calls.huds; }
+  CALLS& calls;
+};
+
+TEST_F(LevelDraw, ThingsDrawExceptTheDeadAndTheViewerWhoGetsItsHud) {
+  CALLS alive, gone, ship, stranger;
+  level.Add(new RECORDINGTHING(alive));
+  level.Add(new RECORDINGTHING(gone, true));
+  RECORDINGTHING* const own = new RECORDINGTHING(ship, true);  // a dead viewer still gets its hud
+  level.Add(own);
+  viewer = own;
+  Frame();
+  EXPECT_EQ(alive.draws, 1);
+  EXPECT_EQ(gone.draws, 0);
+  EXPECT_EQ(ship.draws, 0);
+  EXPECT_EQ(ship.huds, 1);
+  EXPECT_EQ(alive.huds + gone.huds, 0);
+
+  RECORDINGTHING outside(stranger);  // not in the level: neither drawn nor its hud
+  viewer = &outside;
+  Frame();
+  EXPECT_EQ(stranger.draws + stranger.huds, 0);
+  EXPECT_EQ(ship.draws, 0);  // no longer the viewer, but dead
+  EXPECT_EQ(ship.huds, 1);
+  EXPECT_EQ(alive.draws, 2);
 }
 
 TEST(WireBox, TwelveEdgesInTheCurrentColour) {
