@@ -8,7 +8,9 @@ SHAREDLIBRARY OpenSharedLibrary(const char* fileName) {
   return dlopen(fileName, RTLD_NOW | RTLD_LOCAL);
 }
 
-void* FindSharedSymbol(SHAREDLIBRARY library, const char* name) { return dlsym(library, name); }
+void* FindSharedSymbol(SHAREDLIBRARY library, const char* name) {
+  return dlsym(library, name);
+}
 
 void CloseSharedLibrary(SHAREDLIBRARY library) {
   if (library) dlclose(library);

@@ -8,6 +8,8 @@
 
 GLRENDERINGCONTEXT::GLRENDERINGCONTEXT(GLSURFACE* w) : window(w) {
   window->MakeCurrent();
+  // A new context has nothing bound, whatever an earlier one had.
+  lastBoundTexture = 0;
   SetTextureUploads(true);
 }
 

@@ -6,7 +6,9 @@ OPENALBINDING OpenAL;
 
 namespace {
 
-[[noreturn]] void BindingFailed(const std::string& check) { AssertionFailed(check.c_str(), __FILE__, __LINE__); }
+[[noreturn]] void BindingFailed(const std::string& check) {
+  AssertionFailed(check.c_str(), __FILE__, __LINE__);
+}
 
 template <typename ENTRYPOINT>
 void Bind(ENTRYPOINT& entryPoint, const char* name) {

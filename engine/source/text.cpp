@@ -28,9 +28,15 @@ uint32_t SingleCodePoint(const std::string& utf8) {
 
 void CompileGlyph(unsigned list, const GLYPHIMAGE& glyph) {
   glNewList(list, GL_COMPILE);
-  glBitmap(glyph.width, glyph.rows, static_cast<GLfloat>(-glyph.left),
-           static_cast<GLfloat>(glyph.rows - glyph.top), static_cast<GLfloat>(glyph.advance), 0.0f,
-           glyph.bits.empty() ? nullptr : glyph.bits.data());
+  if (glyph.bits.empty()) {
+    // Mesa fails an empty bitmap inside a list as out of memory: one unset pixel instead.
+    static const GLubyte blank = 0;
+    glBitmap(1, 1, 0.0f, 0.0f, static_cast<GLfloat>(glyph.advance), 0.0f, &blank);
+  } else {
+    glBitmap(glyph.width, glyph.rows, static_cast<GLfloat>(-glyph.left),
+             static_cast<GLfloat>(glyph.rows - glyph.top), static_cast<GLfloat>(glyph.advance), 0.0f,
+             glyph.bits.data());
+  }
   glEndList();
 }
 

@@ -9,6 +9,7 @@
 #include "orv/encoding.h"
 #include "orv/fontraster.h"
 #include "orv/text.h"
+#include "text_mask.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ class Text : public ::testing::Test {
  protected:
   void SetUp() override {
     BuildFontLists(FONT_LIST_BASE);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_DEPTH_TEST);
     glClearColor(0, 0, 0, 1);
@@ -45,23 +47,8 @@ class Text : public ::testing::Test {
   TestGLContext gl{W, H};
 };
 
-// The picture the font gives for these code points, pen from (x, y) on the baseline.
 std::vector<uint8_t> Expected(const std::vector<uint32_t>& codePoints, int x, int y) {
-  const FONTRASTER font(FONT_PIXEL_HEIGHT);
-  std::vector<uint8_t> lit(static_cast<size_t>(W) * H);
-  for (const uint32_t cp : codePoints) {
-    GLYPHIMAGE g;
-    EXPECT_TRUE(font.Glyph(cp, g)) << cp;
-    for (int r = 0; r < g.rows; ++r)
-      for (int c = 0; c < g.width; ++c) {
-        if (!(g.bits[r * g.pitch + c / 8] & (0x80 >> (c % 8)))) continue;
-        const int px = x + g.left + c;
-        const int py = y - (g.rows - g.top) + r;
-        if (px >= 0 && px < W && py >= 0 && py < H) lit[static_cast<size_t>(py) * W + px] = 1;
-      }
-    x += g.advance;
-  }
-  return lit;
+  return TextMask(codePoints, x, y, W, H);
 }
 
 int Count(const std::vector<uint8_t>& lit) {

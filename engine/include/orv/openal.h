@@ -46,5 +46,6 @@ void LoadOpenAL(std::span<const char* const> fileNames = OPENAL_LIBRARY_NAMES);
 void FreeOpenAL();
 
 // The check after the OpenAL calls that must not fail: a pending error ends the program.
-#define ORV_AL_CHECK() \
-  (OpenAL.alGetError() == AL_NO_ERROR ? static_cast<void>(0) : AssertionFailed("!alGetError()", __FILE__, __LINE__))
+#define ORV_AL_CHECK()                                       \
+  (OpenAL.alGetError() == AL_NO_ERROR ? static_cast<void>(0) \
+                                      : AssertionFailed("!alGetError()", __FILE__, __LINE__))
