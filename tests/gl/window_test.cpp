@@ -321,6 +321,9 @@ TEST(ModalDialog, ADialogDuringCreationDrawsOverAFrameOfItsOwn) {
   RECORDINGWINDOW w;
   COUNTINGDIALOG d(&w, 0);
   w.dialogAtCreate = &d;
+  int sw, sh;
+  ASSERT_TRUE(ScreenSize(sw, sh));  // starts the video side, so the event can be queued
+  EXPECT_GT(sw, 0);
   PushKey(0, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, true);  // no window had the focus yet
   ASSERT_TRUE(w.Create());
   EXPECT_EQ(w.dialogResultAtCreate, IDCANCEL);
