@@ -145,7 +145,11 @@ bool DIALOG::IsDlgButtonChecked(int id) const {
   return c && c->checked;
 }
 
-void DIALOG::SetDlgItemText(int id, const char* text) { Control(id).utf8 = Cp1250ToUtf8(text ? text : ""); }
+void DIALOG::SetDlgItemText(int id, const char* text) {
+  CONTROL& c = Control(id);
+  c.utf8 = Cp1250ToUtf8(text ? text : "");
+  ++c.generation;
+}
 
 std::string DIALOG::GetDlgItemText(int id) const {
   const CONTROL* c = FindControl(id);
@@ -217,7 +221,11 @@ bool DIALOG::EditField(int id, int widthChars) {
     focusGiven_ = true;
   }
   ImGui::SetNextItemWidth(CharsWidth(widthChars > 0 ? widthChars : DEFAULT_FIELD_CHARS));
-  return ImGui::InputText(WidgetLabel("", id).c_str(), &Control(id).utf8);
+  CONTROL& c = Control(id);
+  ImGui::PushID(c.generation);
+  const bool changed = ImGui::InputText(WidgetLabel("", id).c_str(), &c.utf8);
+  ImGui::PopID();
+  return changed;
 }
 
 bool DIALOG::PushButton(int id, const char* text) {
