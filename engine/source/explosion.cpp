@@ -2,6 +2,8 @@
 
 #include <GL/gl.h>
 
+#include <new>
+
 #include "orv/buffer.h"
 #include "orv/objectal.h"
 #include "orv/texture.h"
@@ -16,8 +18,8 @@ EXPLOSION::EXPLOSION(float growth_, float maxSize_, float x, float y, float z, T
   ADVBUFFER* const sound = soundSet ? soundSet : ExplosionSound;
   // Without a sound set the explosion is silent, as it is without a sound device.
   if (!sound) return;
-  soundSource = new SOURCE(sound, centre.x, centre.y, centre.z, 0.0f, 0.0f, 0.0f);
-  soundSource->Play();
+  soundSource = new (std::nothrow) SOURCE(sound, centre.x, centre.y, centre.z, 0.0f, 0.0f, 0.0f);
+  if (soundSource) soundSource->Play();
 }
 
 EXPLOSION::~EXPLOSION() {
@@ -66,6 +68,9 @@ void EXPLOSION::Fields(THINGBLOCK& block) {
 }
 
 void EXPLOSION::AfterLoad() {
+  // An explosion read from a file stays silent; the source its construction started is
+  // given back rather than left playing with nobody to free it.
+  delete soundSource;
   soundSource = nullptr;
   billboardTexture = ExplosionTexture;
 }

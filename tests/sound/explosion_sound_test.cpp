@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "orv/buffer.h"
+#include "orv/explosion.h"
+#include "orv/objectal.h"
+#include "test_support.h"
+
+namespace {
+
+class ExplosionSoundTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    device = std::make_unique<OBJECTAL>();
+    ASSERT_TRUE(HaveSoundContext());
+    InitSourcePool();
+    sound = std::make_unique<ADVBUFFER>("ExpGen.wav");
+    ExplosionSound = sound.get();
+  }
+  void TearDown() override {
+    ExplosionSound = nullptr;
+    sound.reset();
+    device.reset();
+  }
+  std::unique_ptr<OBJECTAL> device;
+  std::unique_ptr<ADVBUFFER> sound;
+};
+
+TEST_F(ExplosionSoundTest, PlaysFromItsConstructionAndGivesTheSourceBack) {
+  const int32_t freeSlot = AcquireSource();
+  {
+    EXPLOSION explosion(1.0f, 25.0f, 10, 20, 30);
+    ASSERT_NE(explosion.soundSource, nullptr);
+    EXPECT_TRUE(explosion.soundSource->valid);
+    EXPECT_EQ(explosion.soundSource->poolIndex, freeSlot);
+    EXPECT_EQ(explosion.soundSource->GetState(), AL_PLAYING);
+  }
+  EXPECT_EQ(AcquireSource(), freeSlot) << "the destroyed explosion freed its source";
+}
+
+TEST_F(ExplosionSoundTest, GivenSoundSetReplacesTheExplosionSound) {
+  ExplosionSound = nullptr;
+  EXPLOSION silent(1.0f, 25.0f, 0, 0, 0);
+  EXPECT_EQ(silent.soundSource, nullptr);
+  EXPLOSION loud(1.0f, 25.0f, 0, 0, 0, nullptr, sound.get());
+  ASSERT_NE(loud.soundSource, nullptr);
+  EXPECT_EQ(loud.soundSource->GetState(), AL_PLAYING);
+}
+
+TEST_F(ExplosionSoundTest, ReadFromAFileItIsSilent) {
+  const int32_t freeSlot = AcquireSource();
+  EXPLOSION loaded;
+  loaded.AfterLoad();
+  EXPECT_EQ(loaded.soundSource, nullptr);
+  EXPECT_EQ(AcquireSource(), freeSlot);
+}
+
+}  // namespace
