@@ -6,6 +6,7 @@
 
 #include "orv/buffer.h"
 #include "orv/objectal.h"
+#include "orv/render.h"
 #include "orv/texture.h"
 
 EXPLOSION::EXPLOSION(float growth_, float maxSize_, float x, float y, float z, TEXTURE* texture,
@@ -32,12 +33,10 @@ void EXPLOSION::Update() {
 }
 
 void EXPLOSION::Draw() {
-  // The camera's right and up are the first two rows of the view rotation, whichever
-  // renderer set it.
-  GLfloat view[16];
-  glGetFloatv(GL_MODELVIEW_MATRIX, view);
-  const VECTOR3D right{view[0], view[4], view[8]};
-  const VECTOR3D up{view[1], view[5], view[9]};
+  // Drawn only within a renderer's frame, whose camera it faces.
+  if (!Renderer) return;
+  const VECTOR3D& right = Renderer->right;
+  const VECTOR3D& up = Renderer->up;
   const float s = halfSize;
   const float fade = s / maxSize;
   if (billboardTexture) billboardTexture->Bind();

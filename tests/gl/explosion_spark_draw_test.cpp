@@ -42,6 +42,7 @@ class ExplosionDraw : public testing::Test {
   void SetUp() override {
     ReleaseTickCount();
     renderer.SetScene(&scene);
+    Renderer = &renderer;
     lastBoundTexture = 0;
     GLuint name = 0;
     glGenTextures(1, &name);
@@ -54,6 +55,7 @@ class ExplosionDraw : public testing::Test {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     sprite.glName = name;
   }
+  void TearDown() override { Renderer = nullptr; }
   // The explosion at the given size, drawn alone, straight ahead at distance 100.
   EXPLOSION& Explode(float halfSize, float maxSize = 300.0f) {
     const VECTOR3D at = renderer.eye + renderer.forward * 100.0f;

@@ -8,14 +8,12 @@
 
 namespace {
 
-const VECTOR3D EYE{0, 0, 0}, FORWARD{0, 0, -1}, UP{0, 1, 0};
-
 // StepUpdate calls until the thing in slot 0 is gone.
 int StepsToLive(ORVLEVEL& level, THING* thing) {
   EXPECT_EQ(level.Add(thing), 0);
   int steps = 0;
   while (level.things[0] && steps < 1000) {
-    level.StepUpdate(EYE, FORWARD, UP);
+    level.StepUpdate();
     ++steps;
   }
   return steps;
@@ -37,7 +35,7 @@ TEST(Explosion, LastFrameIsDrawnAtItsLargestLivingSize) {
   ORVLEVEL level;
   EXPLOSION* explosion = new EXPLOSION(10.0f, 300.0f, 0, 0, 0);
   level.Add(explosion);
-  for (int step = 0; step < 29; ++step) level.StepUpdate(EYE, FORWARD, UP);
+  for (int step = 0; step < 29; ++step) level.StepUpdate();
   ASSERT_EQ(level.things[0], explosion);
   EXPECT_EQ(explosion->halfSize, 290.0f);
   EXPECT_EQ(explosion->position, ZERO_VECTOR) << "placed by its centre only";

@@ -44,13 +44,12 @@ TEST(PerStepCode, AllocatesNothing) {
     level.Add(t);
     t->position += {0.0f, 3.0f, 1.0f};
   }
-  const VECTOR3D eye{0, 0, 0}, forward{0, 0, -1}, up{0, 1, 0};
   level.sparkCountdown = 1000;  // sparks are new things, made on purpose
   const long before = allocations;
   ASSERT_GT(before, 0) << "the counter sees the program's allocations";
   for (int step = 0; step < 5; ++step) {
     level.StepCollide();
-    level.StepUpdate(eye, forward, up);
+    level.StepUpdate();
     level.StepDoors();
     VECTOR3D end{0, 150, 0};
     SweepLevel(level, {0, 50, 0}, SWEEP_ALL_SEGMENTS, nullptr, 10.0f, true, end, true);
