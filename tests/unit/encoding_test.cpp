@@ -1,7 +1,6 @@
-#include "orv/encoding.h"
-
 #include <gtest/gtest.h>
 
+#include "orv/encoding.h"
 #include "orv/timer.h"
 
 TEST(Encoding, HungarianLettersRoundTrip) {
@@ -17,8 +16,8 @@ TEST(Encoding, HungarianLettersRoundTrip) {
 TEST(Encoding, UnmappableAndBrokenInputBecomeQuestionMarks) {
   EXPECT_EQ(Utf8ToCp1250("\xe2\x82\xac"), "\x80");  // the euro sign has a byte
   EXPECT_EQ(Utf8ToCp1250("\xe6\x97\xa5"), "?");     // a CJK character has none
-  EXPECT_EQ(Utf8ToCp1250("a\xc3"), "a?");           // truncated sequence
-  EXPECT_EQ(Cp1250ToUtf8("\x81"), "\xef\xbf\xbd");  // unassigned byte
+  EXPECT_EQ(Utf8ToCp1250("a\xc3"), "a?");            // truncated sequence
+  EXPECT_EQ(Cp1250ToUtf8("\x81"), "\xef\xbf\xbd");   // unassigned byte
 }
 
 TEST(Timer, NewTimerIsExpiredAndIntervalsAreStrict) {
