@@ -36,10 +36,15 @@ constexpr int32_t MAX_TEXTURE_NAME_LENGTH = 1000;
 constexpr const char* LOAD_OUT_OF_MEMORY = "LoadLevel: not enough mem.";
 
 template <typename T>
+T* NewElement() {
+  T* element = new (std::nothrow) T();
+  if (!element) FatalError(LOAD_OUT_OF_MEMORY);
+  return element;
+}
+
+template <typename T>
 THING* Make() {
-  THING* thing = new (std::nothrow) T();
-  if (!thing) FatalError(LOAD_OUT_OF_MEMORY);
-  return thing;
+  return NewElement<T>();
 }
 
 // The classes a level file may hold, in the order the reader tries them.
@@ -102,13 +107,6 @@ template <typename T>
 void Store(T** table, int slot, T* element) {
   delete table[slot];  // a file that names a slot twice keeps the later entry
   table[slot] = element;
-}
-
-template <typename T>
-T* NewElement() {
-  T* element = new (std::nothrow) T();
-  if (!element) FatalError(LOAD_OUT_OF_MEMORY);
-  return element;
 }
 
 // The reading of one file into a level whose tables are empty.

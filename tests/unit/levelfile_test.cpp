@@ -55,7 +55,7 @@ struct FILEBYTES {
     for (float f : st) F32(f);
     for (int i = 0; i < 12; ++i) F32(1.0f);
     const int32_t tail[5] = {tailBytes, DOOR_CLOSED, 0, 1, doorCorner};
-    for (int i = 0; i < tailBytes / 4; ++i) I32(tail[i]);
+    for (int i = 0; i < tailBytes / 4; ++i) I32(i < 5 ? tail[i] : 0);
     return *this;
   }
   FILEBYTES& Segment(int index, int segSize = 736, int sideSize = 112, int tailBytes = 20, bool withType = true,
