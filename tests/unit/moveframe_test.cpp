@@ -52,42 +52,33 @@ TEST(MoveFrame, TranslationsAlongTheFrameAxes) {
 }
 
 TEST(MoveFrame, TurnsGoTheWrittenWays) {
-  // Which vector moves towards which axis, and which one is the unchanged axis.
-  const float m = 0.1f;
-  for (unsigned action = 6; action <= 11; ++action) {
+  // Which vector tips towards which axis, and which frame vector is the unchanged axis.
+  struct Case {
+    unsigned action;
+    const char* what;
+    VECTOR3D FRAME::*moving;
+    float VECTOR3D::*component;
+    float sign;
+    VECTOR3D FRAME::*axis;
+  };
+  const Case cases[] = {
+      {6, "turn left: forward towards -right", &FRAME::f, &VECTOR3D::x, -1, &FRAME::u},
+      {7, "turn right", &FRAME::f, &VECTOR3D::x, +1, &FRAME::u},
+      {8, "nose down: forward towards -up", &FRAME::f, &VECTOR3D::y, -1, &FRAME::r},
+      {9, "nose up", &FRAME::f, &VECTOR3D::y, +1, &FRAME::r},
+      {10, "roll left: right towards +up", &FRAME::r, &VECTOR3D::y, +1, &FRAME::f},
+      {11, "roll right", &FRAME::r, &VECTOR3D::y, -1, &FRAME::f},
+  };
+  for (const Case& c : cases) {
     FRAME frame;
-    frame.Move(action, m);
-    EXPECT_EQ(frame.p, FRAME{}.p);
-    switch (action) {
-      case 6:  // turn left: forward towards -right
-        EXPECT_LT(frame.f.x, 0.0f);
-        EXPECT_EQ(frame.u, FRAME{}.u);
-        break;
-      case 7:  // turn right
-        EXPECT_GT(frame.f.x, 0.0f);
-        EXPECT_EQ(frame.u, FRAME{}.u);
-        break;
-      case 8:  // nose down
-        EXPECT_LT(frame.f.y, 0.0f);
-        EXPECT_EQ(frame.r, FRAME{}.r);
-        break;
-      case 9:  // nose up
-        EXPECT_GT(frame.f.y, 0.0f);
-        EXPECT_EQ(frame.r, FRAME{}.r);
-        break;
-      case 10:  // roll left: right towards +up
-        EXPECT_GT(frame.r.y, 0.0f);
-        EXPECT_EQ(frame.f, FRAME{}.f);
-        break;
-      case 11:
-        EXPECT_LT(frame.r.y, 0.0f);
-        EXPECT_EQ(frame.f, FRAME{}.f);
-        break;
-    }
+    frame.Move(c.action, 0.1f);
+    EXPECT_EQ(frame.p, FRAME{}.p) << c.what;
+    EXPECT_GT((frame.*c.moving).*c.component * c.sign, 0.05f) << c.what;
+    EXPECT_EQ(frame.*c.axis, FRAME{}.*c.axis) << c.what;
     // The turned pair stays perpendicular to each other and to the axis.
-    EXPECT_NEAR(Dot(frame.f, frame.u), 0.0f, 1e-6f) << action;
-    EXPECT_NEAR(Dot(frame.f, frame.r), 0.0f, 1e-6f) << action;
-    EXPECT_NEAR(Dot(frame.u, frame.r), 0.0f, 1e-6f) << action;
+    EXPECT_NEAR(Dot(frame.f, frame.u), 0.0f, 1e-6f) << c.what;
+    EXPECT_NEAR(Dot(frame.f, frame.r), 0.0f, 1e-6f) << c.what;
+    EXPECT_NEAR(Dot(frame.u, frame.r), 0.0f, 1e-6f) << c.what;
   }
 }
 

@@ -179,6 +179,30 @@ class ORVLEVEL {
   bool SaveLevel(const char* path);
   bool SaveLevel();
 
+  // One frame of the level (needs a current context, projection and camera set). The
+  // game passes (false, false, the ship the camera follows); the editor (true, true, null).
+  void DrawLevel(bool drawUntextured, bool drawMarkers, THING* viewer);
+  // Every later frame draws every side afresh, so that edits show at once.
+  void DisableDisplayList();
+
+  // One simulation step is these three, in this order: hits between things and the
+  // movement of every thing through the segments; every thing's update, with the dead
+  // destroyed at once, the listener at the camera and the rechargers' sparks; the doors.
+  void StepCollide();
+  void StepUpdate(const VECTOR3D& eye, const VECTOR3D& forward, const VECTOR3D& up);
+  void StepDoors();
+  // Whether a and b hit each other while moving from their starts to where they are now.
+  bool ThingsCollide(const THING& a, const THING& b, const VECTOR3D& startA, const VECTOR3D& startB) const;
+  void CollidePair(int i, int j);
+  // The first thing in slot order, not a ghost, not t and not among the first count of
+  // exclude (which may be null), that t hits on its way from startT; null if none.
+  THING* FindTouchingThing(const THING& t, const VECTOR3D& startT, THING* const* exclude, int count) const;
+  // Starts a closed or closing door (and the side facing it) opening.
+  void OpenDoor(SEGMENT* segment, int side);
+  // True only while StepUpdate destroys a thing that died: the one time a destructor may
+  // leave things behind in the level.
+  bool IsRemovingDead() const { return removingDead; }
+
   // True while the level destroys its own contents: destructors of things must not add
   // new things to it then.
   bool IsClearing() const { return clearing; }
@@ -210,6 +234,7 @@ class ORVLEVEL {
 
   VECTOR3D cornerScratch[4];
   bool clearing = false;
+  bool removingDead = false;
 };
 
 // The running level: things add the things they create to it.

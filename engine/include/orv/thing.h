@@ -7,6 +7,9 @@
 #include "orv/bytestream.h"
 #include "orv/vector3d.h"
 
+class ORVLEVEL;
+struct SEGMENT;
+
 // Visits the persisted fields of a thing in file order, either writing them out or
 // reading them in; each class lists its fields once, for both directions.
 class THINGBLOCK {
@@ -50,6 +53,10 @@ class THING {
   virtual void AfterLoad();
   // Writes the thing's record; the base writes nothing, so the thing is not stored.
   virtual void Save(BYTEWRITER& file, int32_t index);
+  // Sweeps the box corner (x, y, z of the thing's own frame) from where it was at the
+  // previous step to where it is now through the level, starting the search at the segment;
+  // when the corner touched a solid side the thing moves by the corner's correction.
+  virtual bool SweepCorner(ORVLEVEL& level, float x, float y, float z, SEGMENT* segment);
 
   // The persisted block (record size minus the identity): writes it, or reads a stored
   // block of at most BlockSize() bytes over the current values, so that fields beyond a
