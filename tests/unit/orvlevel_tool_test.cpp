@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "orv/orvlevel.h"
+#include "orv/pickup.h"
 #include "orv/spaceship.h"
 #include "test_support.h"
 
@@ -102,6 +103,9 @@ TEST(OrvlevelTool, CheckPassesGoodLevelsAndWarnsWithoutAStart) {
 
   ORVLEVEL level;
   JoinedPair(level);
+  auto* ship = new SPACESHIP();
+  ship->position = {250, 0, 0};  // in the second segment
+  level.Add(ship);
   level.SaveLevel(dir.File("pair.orv").c_str());
   run = Tool(dir, "check " + dir.File("pair.orv"));
   EXPECT_EQ(run.status, 0);
@@ -127,6 +131,13 @@ TEST(OrvlevelTool, CheckNamesEachPlantedFault) {
       {"segment 1: segment type 9", [](ORVLEVEL& l) { l.segments[1]->segmentType = 9; }},
       {"segment 0 side 0: door state 5", [](ORVLEVEL& l) { l.segments[0]->side[0].doorState = 5; }},
       {"segment 0 side 3: door corner 4", [](ORVLEVEL& l) { l.segments[0]->side[3].doorCorner = 4; }},
+      {"special point 0 (kind 0) at (0, 0, 150) is in no segment",
+       [](ORVLEVEL& l) { l.specPoints[0]->position = {0, 0, 150}; }},
+      {"thing 1 (P_ENERGY) at (500, 0, 0) is in no segment",
+       [](ORVLEVEL& l) {
+         l.Add(new SPACESHIP());
+         l.Add(new P_ENERGY({500, 0, 0}));
+       }},
   };
   TempDir dir;
   for (const FAULT& fault : faults) {

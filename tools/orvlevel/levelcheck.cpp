@@ -14,6 +14,7 @@
 #include "orv/tempest.h"
 #include "orv/texture.h"
 #include "orv/thing.h"
+#include "orv/topology.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ class CHECKER {
     for (int i = 0; i < MAX_SEGMENTS; ++i) {
       if (level.segments[i]) CheckSegment(i, *level.segments[i]);
     }
+    CheckPlacements();
     return problems;
   }
 
@@ -125,6 +127,30 @@ class CHECKER {
       Problem("segment %d side %d: neighbour %d does not lead back to segment %d", index, s, n, index);
     } else if (!shared) {
       Problem("segment %d side %d: neighbour %d has no side back with the same four vertices", index, s, n);
+    }
+  }
+
+  bool InsideASegment(const VECTOR3D& point) const {
+    SEGMENT* holder = nullptr;
+    return FindSegment(level, point, &holder) != -1;
+  }
+
+  void CheckPlacements() {
+    for (int i = 0; i < MAX_THINGS; ++i) {
+      const THING* thing = level.things[i];
+      if (!thing) continue;
+      // An explosion is placed by its centre; its position plays no part.
+      const auto* explosion = dynamic_cast<const EXPLOSION*>(thing);
+      const VECTOR3D p = explosion ? explosion->centre : thing->position;
+      if (!InsideASegment(p)) {
+        Problem("thing %d (%s) at (%g, %g, %g) is in no segment", i, ThingClassName(thing), p.x, p.y, p.z);
+      }
+    }
+    for (int i = 0; i < MAX_SPECPOINTS; ++i) {
+      const SPECPOINT* point = level.specPoints[i];
+      if (!point || InsideASegment(point->position)) continue;
+      Problem("special point %d (kind %d) at (%g, %g, %g) is in no segment", i, point->kind, point->position.x,
+              point->position.y, point->position.z);
     }
   }
 
