@@ -3,7 +3,10 @@
 #include "orv/texture.h"
 
 EXPLOSION::EXPLOSION(float growth_, float maxSize_, float x, float y, float z, TEXTURE* texture, ADVBUFFER*)
-    : billboardTexture(texture ? texture : ExplosionTexture), maxSize(maxSize_), growth(growth_), centre{x, y, z} {
+    : billboardTexture(texture ? texture : ExplosionTexture),
+      maxSize(maxSize_),
+      growth(growth_),
+      centre{x, y, z} {
   ghost = 1;
 }
 

@@ -224,7 +224,8 @@ class LEVELREADER {
       Store(level.segments, slot, segment);
       bool whole = ReadInto(in, *segment, 0, SEGMENT_HEAD_SIZE);
       for (SIDE& side : segment->side) {
-        whole = whole && ReadInto(in, side, 0, SIDE_HEAD_SIZE) && ReadInto(in, side, SIDE_HEAD_SIZE, tailSize);
+        whole =
+            whole && ReadInto(in, side, 0, SIDE_HEAD_SIZE) && ReadInto(in, side, SIDE_HEAD_SIZE, tailSize);
       }
       if (whole && SEGMENT_HEAD_SIZE + 6 * sideSize < segmentSize) {
         whole = ReadInto(in, *segment, offsetof(SEGMENT, segmentType), sizeof(int32_t));
@@ -242,8 +243,8 @@ class LEVELREADER {
       int32_t length = 0;
       if (!in.Int32(length)) return Truncated(what), false;
       if (length < 0 || length > MAX_TEXTURE_NAME_LENGTH) {
-        return Damaged("a(z) " + std::to_string(slot) + ". textúra nevének hossza (" + std::to_string(length) +
-                       ") nem 0 és 1000 közötti"),
+        return Damaged("a(z) " + std::to_string(slot) + ". textúra nevének hossza (" +
+                       std::to_string(length) + ") nem 0 és 1000 közötti"),
                false;
       }
       char nameBuffer[MAX_TEXTURE_NAME_LENGTH] = {};
