@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "orv/orvlevel.h"
+#include "orv/pickup.h"
 #include "orv/spaceship.h"
 #include "test_support.h"
 
@@ -29,7 +30,8 @@ RUN Tool(const TempDir& dir, const std::string& args) {
   const std::string command =
       BinPath("orvlevel") + " " + args + " >" + dir.File("out.txt") + " 2>" + dir.File("err.txt");
   const int raw = std::system(command.c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(dir.File("out.txt")), ReadText(dir.File("err.txt"))};
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(dir.File("out.txt")),
+          ReadText(dir.File("err.txt"))};
 }
 
 int Lines(const std::string& text) {
@@ -60,9 +62,11 @@ TEST(OrvlevelTool, InfoListsTheCountsInOrder) {
   ASSERT_TRUE(level.SaveLevel(dir.File("i.orv").c_str()));
   const RUN run = Tool(dir, "info " + dir.File("i.orv"));
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out.rfind(
-                "name: \xC3\x81rok\nvertices: 8\nsegments: 1\ntextures: 1\nthings: 1\nlights: 2\nspecpoints: 1\n", 0),
-            0u)
+  EXPECT_EQ(
+      run.out.rfind(
+          "name: \xC3\x81rok\nvertices: 8\nsegments: 1\ntextures: 1\nthings: 1\nlights: 2\nspecpoints: 1\n",
+          0),
+      0u)
       << run.out;
   EXPECT_NE(run.out.find("thing 0: SPACESHIP"), std::string::npos);
 }
@@ -102,6 +106,9 @@ TEST(OrvlevelTool, CheckPassesGoodLevelsAndWarnsWithoutAStart) {
 
   ORVLEVEL level;
   JoinedPair(level);
+  auto* ship = new SPACESHIP();
+  ship->position = {250, 0, 0};  // in the second segment
+  level.Add(ship);
   level.SaveLevel(dir.File("pair.orv").c_str());
   run = Tool(dir, "check " + dir.File("pair.orv"));
   EXPECT_EQ(run.status, 0);
@@ -122,11 +129,21 @@ TEST(OrvlevelTool, CheckNamesEachPlantedFault) {
       {"segment 0 side 1: neighbour 1 has no side back with the same four vertices",
        [](ORVLEVEL& l) { l.segments[1]->vertex[0] = 7; }},
       {"segment 0 side 2: texture 5 is not loaded", [](ORVLEVEL& l) { l.segments[0]->side[2].texture = 5; }},
-      {"segment 1 side 4: texture -2 is not loaded", [](ORVLEVEL& l) { l.segments[1]->side[4].texture = -2; }},
+      {"segment 1 side 4: texture -2 is not loaded",
+       [](ORVLEVEL& l) { l.segments[1]->side[4].texture = -2; }},
       {"segment 0 side 5: wall type 7", [](ORVLEVEL& l) { l.segments[0]->side[5].wallType = 7; }},
       {"segment 1: segment type 9", [](ORVLEVEL& l) { l.segments[1]->segmentType = 9; }},
       {"segment 0 side 0: door state 5", [](ORVLEVEL& l) { l.segments[0]->side[0].doorState = 5; }},
       {"segment 0 side 3: door corner 4", [](ORVLEVEL& l) { l.segments[0]->side[3].doorCorner = 4; }},
+      {"special point 0 (kind 0) at (0, 0, 150) is in no segment",
+       [](ORVLEVEL& l) {
+         l.specPoints[0]->position = {0, 0, 150};
+       }},
+      {"thing 1 (P_ENERGY) at (500, 0, 0) is in no segment",
+       [](ORVLEVEL& l) {
+         l.Add(new SPACESHIP());
+         l.Add(new P_ENERGY({500, 0, 0}));
+       }},
   };
   TempDir dir;
   for (const FAULT& fault : faults) {
