@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "orv/png.h"
+
 struct RGB8 {
   uint8_t r, g, b;
 };
@@ -31,6 +33,3 @@ class TestGLContext {
   void* window_ = nullptr;
   void* context_ = nullptr;
 };
-
-// Writes RGB rows (top first) as a PNG file.
-bool WritePng(const std::string& path, int width, int height, const uint8_t* rgb);

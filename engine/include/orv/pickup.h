@@ -1,0 +1,66 @@
+// Collectable items: solid for a few steps, then ghosts; taken by a ship that touches them.
+#pragma once
+
+#include "orv/thing.h"
+
+class SPACESHIP;
+
+constexpr int32_t PICKUP_SOLID_STEPS = 3;
+
+class PICKUP : public THING {
+ public:
+  static constexpr const char* CLASS_NAME = "PICKUP";
+  static constexpr int32_t RECORD_SIZE = 151;
+
+  explicit PICKUP(const VECTOR3D& position = {}, const VECTOR3D& right = {1.0f, 0.0f, 0.0f},
+                  const VECTOR3D& up = {0.0f, 1.0f, 0.0f}, const VECTOR3D& forward = {0.0f, 0.0f, 1.0f});
+
+  // True when the ship takes the item; a plain PICKUP is never taken.
+  virtual bool Touch(SPACESHIP& ship);
+
+  int32_t solidSteps = PICKUP_SOLID_STEPS;
+
+ protected:
+  void Fields(THINGBLOCK& block) override;
+};
+
+// The five kinds add no fields; each is saved under its own class name.
+class P_SHIELD : public PICKUP {
+ public:
+  static constexpr const char* CLASS_NAME = "P_SHIELD";
+  using PICKUP::PICKUP;
+
+  void Save(BYTEWRITER& file, int32_t index) override;
+};
+
+class P_ENERGY : public PICKUP {
+ public:
+  static constexpr const char* CLASS_NAME = "P_ENERGY";
+  using PICKUP::PICKUP;
+
+  void Save(BYTEWRITER& file, int32_t index) override;
+};
+
+class P_TEMPEST : public PICKUP {
+ public:
+  static constexpr const char* CLASS_NAME = "P_TEMPEST";
+  using PICKUP::PICKUP;
+
+  void Save(BYTEWRITER& file, int32_t index) override;
+};
+
+class P_LASERBOOST : public PICKUP {
+ public:
+  static constexpr const char* CLASS_NAME = "P_LASERBOOST";
+  using PICKUP::PICKUP;
+
+  void Save(BYTEWRITER& file, int32_t index) override;
+};
+
+class P_SHIPLEVEL : public PICKUP {
+ public:
+  static constexpr const char* CLASS_NAME = "P_SHIPLEVEL";
+  using PICKUP::PICKUP;
+
+  void Save(BYTEWRITER& file, int32_t index) override;
+};

@@ -1,0 +1,79 @@
+// The OpenGL side of a window: the paced frame step with the camera both programs fly,
+// and the game's renderer with its fixed drawing state and projection.
+#pragma once
+
+#include <cstdint>
+
+#include "orv/glsurface.h"
+#include "orv/text.h"
+#include "orv/timer.h"
+#include "orv/vector3d.h"
+
+class THING;
+
+// Frames are at least this far apart, measured from the end of the previous one.
+constexpr uint32_t FRAME_INTERVAL_MS = 40;
+
+class GLRENDERINGCONTEXT {
+ public:
+  // Makes the window's context current on this thread; it stays current for the life of
+  // the object, and textures upload from here on.
+  explicit GLRENDERINGCONTEXT(GLSURFACE* window);
+  virtual ~GLRENDERINGCONTEXT();
+  GLRENDERINGCONTEXT(const GLRENDERINGCONTEXT&) = delete;
+  GLRENDERINGCONTEXT& operator=(const GLRENDERINGCONTEXT&) = delete;
+
+  // Call as often as the program likes: draws and swaps only when a frame is due.
+  void Render();
+  // One frame's content, with the context current, before the swap.
+  virtual void Draw() {}
+
+  // One of the twelve frame motions applied to the camera.
+  void MoveCamera(unsigned action, float amount);
+
+  int32_t framesThisSecond = 0;
+  int32_t framesPerSecond = 0;
+
+  // The camera. Both programs' renderers fly one; drawing, the sound listener and the
+  // editor's searches read it through Renderer.
+  VECTOR3D eye{0.0f, 0.0f, 0.0f};
+  VECTOR3D up{0.0f, 1.0f, 0.0f};
+  VECTOR3D forward{0.0f, 0.0f, -1.0f};
+  VECTOR3D right{1.0f, 0.0f, 0.0f};
+
+ protected:
+  GLSURFACE* window;  // not owned
+  TIMER frameTimer;
+  TIMER secondTimer;
+};
+
+// What the game's frame shows once projection and camera are set; the game kernel is one.
+class SCENE {
+ public:
+  virtual ~SCENE() = default;
+  virtual void DrawWorld() = 0;
+};
+
+class ORVRENDER : public GLRENDERINGCONTEXT {
+ public:
+  // Sets the drawing state every later drawing relies on and builds the font lists.
+  explicit ORVRENDER(GLSURFACE* window);
+  ~ORVRENDER() override;
+
+  void Draw() override;
+  // Takes the thing's position and frame; a null thing changes nothing.
+  void SetCamera(const THING* thing);
+  void SetScene(SCENE* s) { scene = s; }
+
+ protected:
+  SCENE* scene = nullptr;  // not owned
+};
+
+// The program's one renderer (the game's or the editor's); null before its window exists.
+extern GLRENDERINGCONTEXT* Renderer;
+
+// The fixed projection of the game's view, whatever the window's shape.
+constexpr double VIEW_FOV_DEGREES = 60.0;
+constexpr double VIEW_ASPECT = 1.3333333;
+constexpr double VIEW_NEAR = 1.0;
+constexpr double VIEW_FAR = 10000.0;

@@ -1,0 +1,20 @@
+// An invisible thing that plays one sound at a place and ends when the sound has finished.
+#pragma once
+
+#include "orv/thing.h"
+
+class ADVBUFFER;
+class SOURCE;
+
+class SOUNDEFFECT : public THING {
+ public:
+  static constexpr int32_t RECORD_SIZE = 151;
+
+  explicit SOUNDEFFECT(ADVBUFFER* soundSet = nullptr, float x = 0.0f, float y = 0.0f, float z = 0.0f,
+                       bool looping = false);
+
+  SOURCE* soundSource = nullptr;
+
+ protected:
+  void Fields(THINGBLOCK& block) override;
+};

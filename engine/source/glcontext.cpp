@@ -1,0 +1,76 @@
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include "orv/moveframe.h"
+#include "orv/render.h"
+#include "orv/texture.h"
+#include "orv/thing.h"
+
+GLRENDERINGCONTEXT* Renderer = nullptr;
+
+GLRENDERINGCONTEXT::GLRENDERINGCONTEXT(GLSURFACE* w) : window(w) {
+  window->MakeCurrent();
+  // A new context has nothing bound, whatever an earlier one had.
+  lastBoundTexture = 0;
+  SetTextureUploads(true);
+}
+
+// Texture names die with the context; later textures must not try to upload.
+GLRENDERINGCONTEXT::~GLRENDERINGCONTEXT() {
+  SetTextureUploads(false);
+}
+
+void GLRENDERINGCONTEXT::Render() {
+  if (secondTimer.Expired()) {
+    framesPerSecond = framesThisSecond;
+    framesThisSecond = 0;
+    secondTimer.Start(1000);
+  }
+  if (!frameTimer.Expired()) return;
+  ++framesThisSecond;
+  window->MakeCurrent();
+  Draw();
+  window->SwapBuffers();
+  frameTimer.Start(FRAME_INTERVAL_MS);
+}
+
+ORVRENDER::ORVRENDER(GLSURFACE* w) : GLRENDERINGCONTEXT(w) {
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  // Colour-keyed texels have alpha 0: they neither show nor hide what lies behind.
+  glEnable(GL_ALPHA_TEST);
+  glAlphaFunc(GL_GREATER, 0.5f);
+  glEnable(GL_TEXTURE_2D);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  BuildFontLists(FONT_LIST_BASE);
+}
+
+ORVRENDER::~ORVRENDER() {
+  DeleteFontLists(FONT_LIST_BASE);
+}
+
+void ORVRENDER::Draw() {
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(VIEW_FOV_DEGREES, VIEW_ASPECT, VIEW_NEAR, VIEW_FAR);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  const VECTOR3D centre = eye + forward;
+  gluLookAt(eye.x, eye.y, eye.z, centre.x, centre.y, centre.z, up.x, up.y, up.z);
+  if (scene) scene->DrawWorld();
+}
+
+void GLRENDERINGCONTEXT::MoveCamera(unsigned action, float amount) {
+  MoveFrame(action, amount, eye, forward, up, right);
+}
+
+void ORVRENDER::SetCamera(const THING* thing) {
+  if (!thing) return;
+  eye = thing->position;
+  forward = thing->forward;
+  up = thing->up;
+  right = thing->right;
+}

@@ -1,0 +1,236 @@
+// One frame of a level: the static sides from a display list (or afresh), the doors,
+// the things, and the editor's markers with their labels.
+#include "orv/leveldraw.h"
+
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <utility>
+
+#include "orv/orvlevel.h"
+#include "orv/platform.h"
+#include "orv/text.h"
+#include "orv/texture.h"
+#include "orv/thing.h"
+#include "orv/topology.h"
+
+namespace {
+
+void Vertex(const VECTOR3D& v) {
+  glVertex3f(v.x, v.y, v.z);
+}
+
+void Label(const VECTOR3D& at, const char* text) {
+  DrawText3D(at.x, at.y, at.z, text, FONT_LIST_BASE);
+}
+
+// The smallest list name not in use, or 0 when every one below the limit is taken.
+unsigned FreeListName() {
+  for (unsigned n = 1; n < LEVEL_LIST_NAME_LIMIT; ++n) {
+    if (!glIsList(n)) return n;
+  }
+  return 0;
+}
+
+// A pending error means broken data or a broken program; the frame goes on either way.
+void ReportPendingErrors() {
+  const GLenum error = glGetError();
+  if (error == GL_NO_ERROR) return;
+  // OpenGL keeps one flag per kind of error; a lost context may keep reporting itself.
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+  }
+  char text[96];
+  std::snprintf(text, sizeof text, "DrawLevel: glGetError()==GL_NO_ERROR (0x%04X)", error);
+  ShowMessage(text, "HIBA!", MB_ICONWARNING);
+}
+
+// Binds what the side is drawn with; false when the side is not drawn at all.
+bool BindSideTexture(const ORVLEVEL& level, const SIDE& side, bool drawUntextured) {
+  if (side.texture == -1) {
+    if (!drawUntextured || !level.invisibleSideTexture) return false;
+    level.invisibleSideTexture->Bind();
+    return true;
+  }
+  // A side naming an empty or impossible slot shows in its corner colours alone.
+  if (side.texture < 0 || side.texture >= MAX_TEXTURES || !level.textures[side.texture]) {
+    BindTexture(0);
+    return true;
+  }
+  level.textures[side.texture]->Bind();
+  return true;
+}
+
+void DrawSide(const ORVLEVEL& level, const SEGMENT& segment, int s, bool dimmed) {
+  const SIDE& side = segment.side[s];
+  VECTOR3D corner[4];
+  SideCornerPositions(level, segment, s, corner);
+  const VECTOR3D normal = PlaneNormal(corner[0], corner[1], corner[2]);
+  DisplacedSideCorners(level, segment, s, corner);
+  TEXCOORD tex[4];
+  DoorTexCoords(level, segment, s, tex);
+  const float shade = dimmed ? 0.5f : 1.0f;
+  glBegin(GL_QUADS);
+  for (int j = 0; j < 4; ++j) {
+    const VECTOR3D& c = side.cornerColour[j];
+    glColor3f(c.x * shade, c.y * shade, c.z * shade);
+    glTexCoord2f(tex[j].s, tex[j].t);
+    glNormal3f(normal.x, normal.y, normal.z);
+    Vertex(corner[j]);
+  }
+  glEnd();
+  glColor3f(1.0f, 1.0f, 1.0f);
+}
+
+void DrawThings(const ORVLEVEL& level, THING* viewer) {
+  bool viewerInTable = false;
+  for (int i = 0; i < MAX_THINGS; ++i) {
+    THING* thing = level.things[i];
+    if (!thing) continue;
+    if (thing == viewer) {
+      viewerInTable = true;
+    } else if (!thing->dead) {
+      thing->Draw();
+    }
+  }
+  if (viewerInTable) viewer->DrawHud();
+}
+
+void DrawLightsAndPoints(const ORVLEVEL& level) {
+  const VECTOR3D half{MARKER_HALF_SIZE, MARKER_HALF_SIZE, MARKER_HALF_SIZE};
+  char text[64];
+  BindTexture(0);
+  for (int i = 0; i < MAX_STATICLIGHTS; ++i) {
+    const STATICLIGHT* light = level.staticLights[i];
+    if (!light) continue;
+    glColor3f(light->colour.x, light->colour.y, light->colour.z);
+    DrawWireBox(light->position - half, light->position + half);
+    std::snprintf(text, sizeof text, "%.0f", light->brightness);
+    Label(light->position, text);
+  }
+  glColor3f(1.0f, 1.0f, 1.0f);
+  for (int i = 0; i < MAX_SPECPOINTS; ++i) {
+    const SPECPOINT* point = level.specPoints[i];
+    if (!point) continue;
+    DrawWireBox(point->position - half, point->position + half);
+    if (point->kind == SPECPOINT_START) {
+      std::snprintf(text, sizeof text, "%s", "SP start");
+      Label(point->position, text);
+    }
+  }
+}
+
+constexpr VECTOR3D CROSS_DIAGONALS[4][2] = {
+    {{-1, -1, -1}, {1, 1, 1}},
+    {{1, -1, -1}, {-1, 1, 1}},
+    {{-1, 1, -1}, {1, -1, 1}},
+    {{1, 1, -1}, {-1, -1, 1}},
+};
+
+void DrawSelectionMarker(const ORVLEVEL& level, const VECTOR3D& p) {
+  glDisable(GL_TEXTURE_2D);
+  glColor3f(1.0f, 1.0f, 1.0f);
+  glBegin(GL_LINES);
+  for (const auto& diagonal : CROSS_DIAGONALS) {
+    Vertex(p + diagonal[0] * MARKER_HALF_SIZE);
+    Vertex(p + diagonal[1] * MARKER_HALF_SIZE);
+  }
+  glEnd();
+  // The editor needs the corner labels wherever the camera is, walls or not.
+  glDisable(GL_DEPTH_TEST);
+  const SEGMENT& segment = *level.segments[level.selectedSegment];
+  VECTOR3D corner[4];
+  SideCornerPositions(level, segment, level.selectedSide, corner);
+  char text[128];
+  for (int i = 0; i < 4; ++i) {
+    if (i == level.selectedCorner) continue;
+    std::snprintf(text, sizeof text, "%d", i);
+    Label(corner[i], text);
+  }
+  const TEXCOORD& t = segment.side[level.selectedSide].texCoord[level.selectedCorner];
+  std::snprintf(text, sizeof text, "[%.1f,%.1f,%.1f][%.1f,%.1f]", p.x, p.y, p.z, t.s, t.t);
+  Label(p, text);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_TEXTURE_2D);
+}
+
+}  // namespace
+
+void DrawWireBox(const VECTOR3D& lo, const VECTOR3D& hi) {
+  for (const float y : {lo.y, hi.y}) {
+    glBegin(GL_LINE_LOOP);
+    Vertex({lo.x, y, lo.z});
+    Vertex({hi.x, y, lo.z});
+    Vertex({hi.x, y, hi.z});
+    Vertex({lo.x, y, hi.z});
+    glEnd();
+  }
+  glBegin(GL_LINES);
+  for (const auto& [x, z] : {std::pair{lo.x, lo.z}, {hi.x, lo.z}, {hi.x, hi.z}, {lo.x, hi.z}}) {
+    Vertex({x, lo.y, z});
+    Vertex({x, hi.y, z});
+  }
+  glEnd();
+}
+
+void ORVLEVEL::DrawLevel(bool drawUntextured, bool drawMarkers, THING* viewer) {
+  if (blinkTimer->Expired()) {
+    blinkOn = !blinkOn;
+    blinkTimer->Start(BLINK_INTERVAL_MS);
+  }
+
+  // The list binds every texture it needs and leaves none bound, so the bind cache holds
+  // after each call whatever was bound when the list was built.
+  const bool building = !listCompiled;
+  if (building) {
+    BindTexture(0);
+    // With every name taken the level is drawn afresh each frame rather than over a list
+    // that belongs to someone else.
+    displayList = static_cast<int32_t>(FreeListName());
+    if (displayList != 0) glNewList(static_cast<GLuint>(displayList), GL_COMPILE_AND_EXECUTE);
+  } else if (displayList != 0) {
+    BindTexture(0);
+    glCallList(static_cast<GLuint>(displayList));
+  }
+
+  bool marked = false;
+  VECTOR3D markerPoint;
+  for (int i = 0; i < MAX_SEGMENTS; ++i) {
+    const SEGMENT* segment = segments[i];
+    if (!segment) continue;
+    for (int s = 0; s < 6; ++s) {
+      const bool selected = i == selectedSegment && s == selectedSide;
+      if (selected && selectedCorner >= 0 && selectedCorner < 4) {
+        VECTOR3D corner[4];
+        SideCornerPositions(*this, *segment, s, corner);
+        markerPoint = corner[selectedCorner];
+        marked = true;
+      }
+      const SIDE& side = segment->side[s];
+      // The list holds the static sides; doors move and are drawn beside it every frame.
+      if (displayList != 0 && (side.wallType == WALL_DOOR) == building) continue;
+      if (!BindSideTexture(*this, side, drawUntextured)) continue;
+      DrawSide(*this, *segment, s, selected && blinkOn);
+    }
+  }
+
+  if (building) {
+    if (displayList != 0) {
+      BindTexture(0);
+      glEndList();
+    }
+    ReportPendingErrors();
+    listCompiled = true;
+  }
+
+  DrawThings(*this, viewer);
+  if (drawMarkers) DrawLightsAndPoints(*this);
+  if (marked) DrawSelectionMarker(*this, markerPoint);
+}
+
+void ORVLEVEL::DisableDisplayList() {
+  if (displayList != 0 && glIsList(static_cast<GLuint>(displayList))) {
+    glDeleteLists(static_cast<GLuint>(displayList), 1);
+  }
+  listCompiled = true;
+  displayList = 0;
+}

@@ -1,0 +1,165 @@
+#include "orv/movement.h"
+
+#include "orv/intersect.h"
+#include "orv/orvlevel.h"
+#include "orv/thing.h"
+#include "orv/topology.h"
+
+namespace {
+
+// The eight corners of a thing's box, in the order in which they are swept.
+struct BOXCORNER {
+  float THING::*x;
+  float THING::*y;
+  float THING::*z;
+};
+constexpr BOXCORNER BOX_CORNERS[8] = {
+    {&THING::boxMaxX, &THING::boxMaxY, &THING::boxMaxZ}, {&THING::boxMaxX, &THING::boxMaxY, &THING::boxMinZ},
+    {&THING::boxMaxX, &THING::boxMinY, &THING::boxMaxZ}, {&THING::boxMaxX, &THING::boxMinY, &THING::boxMinZ},
+    {&THING::boxMinX, &THING::boxMaxY, &THING::boxMaxZ}, {&THING::boxMinX, &THING::boxMaxY, &THING::boxMinZ},
+    {&THING::boxMinX, &THING::boxMinY, &THING::boxMaxZ}, {&THING::boxMinX, &THING::boxMinY, &THING::boxMinZ},
+};
+
+SEGMENT* SegmentAt(ORVLEVEL& level, int index) {
+  if (index < 0 || index >= MAX_SEGMENTS) return nullptr;
+  return level.segments[index];
+}
+
+// The distinct neighbours of a segment in ascending index, at most six.
+int SortedNeighbours(const SEGMENT& segment, int (&out)[6]) {
+  int count = 0;
+  for (const int n : segment.neighbour) {
+    if (n < 0) continue;
+    int at = count;
+    bool seen = false;
+    for (int i = 0; i < count; ++i) seen = seen || out[i] == n;
+    if (seen) continue;
+    while (at > 0 && out[at - 1] > n) {
+      out[at] = out[at - 1];
+      --at;
+    }
+    out[at] = n;
+    ++count;
+  }
+  return count;
+}
+
+// The plain scan over the whole segment table; a spatial index would answer the same
+// segments in the same ascending order.
+bool SweepEverySegment(ORVLEVEL& level, const VECTOR3D& start, float radius, bool sweep, VECTOR3D& end,
+                       bool slide) {
+  bool hit = false;
+  for (int i = 0; i < MAX_SEGMENTS; ++i) {
+    SEGMENT* segment = level.segments[i];
+    if (segment && SweepSegment(level, start, *segment, radius, sweep, end, slide)) hit = true;
+  }
+  return hit;
+}
+
+bool SweepNeighbourhood(ORVLEVEL& level, const VECTOR3D& start, SEGMENT& segment, float radius, bool sweep,
+                        VECTOR3D& end, bool slide) {
+  bool hit = SweepSegment(level, start, segment, radius, sweep, end, slide);
+  int neighbours[6];
+  const int count = SortedNeighbours(segment, neighbours);
+  for (int i = 0; i < count; ++i) {
+    SEGMENT* neighbour = SegmentAt(level, neighbours[i]);
+    if (neighbour && SweepSegment(level, start, *neighbour, radius, sweep, end, slide)) hit = true;
+  }
+  return hit;
+}
+
+}  // namespace
+
+bool SweepTriangle(const VECTOR3D& start, const VECTOR3D& v0, const VECTOR3D& v1, const VECTOR3D& v2,
+                   float radius, bool sweep, VECTOR3D& end, bool slide) {
+  const VECTOR3D outward = -PlaneNormal(v0, v1, v2);
+  float t = 0.0f;
+  float u = 0.0f;
+  float v = 0.0f;
+  if (sweep) {
+    VECTOR3D direction = end - start;
+    const float length = Length(direction);
+    if (length >= MIN_SWEEP_MOTION) {
+      direction /= length;
+      const float cosine = CosAngle(direction, outward);
+      if (RayTriangle(v0, v1, v2, start, direction, t, u, v, true) && t >= MIN_SWEEP_HIT && t <= length &&
+          cosine >= 0.0f) {
+        // Pull the end back along the normal only: what the motion had along the side stays.
+        if (slide) end += outward * ((t - length) * cosine - radius);
+        return true;
+      }
+    }
+  }
+  if (RayTriangle(v0, v1, v2, end, outward, t, u, v, true)) {
+    if (t > radius) return false;
+    if (slide) end += outward * (t - radius);
+    return true;
+  }
+  // Every edge is tried, so that a corner where two edges meet pushes the point off both.
+  const bool first = EdgePush(v0, v1, end, radius, slide);
+  const bool second = EdgePush(v1, v2, end, radius, slide);
+  const bool third = EdgePush(v2, v0, end, radius, slide);
+  return first || second || third;
+}
+
+bool SweepSegment(ORVLEVEL& level, const VECTOR3D& start, SEGMENT& segment, float radius, bool sweep,
+                  VECTOR3D& end, bool slide) {
+  bool hit = false;
+  for (int k = 0; k < 6; ++k) {
+    const SIDE& side = segment.side[k];
+    if (side.wallType == WALL_PASSABLE) continue;
+    SIDETRIANGLE triangles[2];
+    SideTriangles(level, segment, k, triangles);
+    const SIDETRIANGLE& a = triangles[0];
+    const SIDETRIANGLE& b = triangles[1];
+    const bool sideHit = SweepTriangle(start, a.V0, a.V1, a.V2, radius, sweep, end, slide) ||
+                         SweepTriangle(start, b.V0, b.V1, b.V2, radius, sweep, end, slide);
+    if (!sideHit) continue;
+    hit = true;
+    if (side.wallType == WALL_DOOR && slide) level.OpenDoor(&segment, k);
+  }
+  return hit;
+}
+
+bool SweepLevel(ORVLEVEL& level, const VECTOR3D& start, int mode, SEGMENT* segment, float radius, bool sweep,
+                VECTOR3D& end, bool slide) {
+  switch (mode) {
+    case SWEEP_ONE_SEGMENT:
+      if (segment) return SweepSegment(level, start, *segment, radius, sweep, end, slide);
+      return SweepEverySegment(level, start, radius, sweep, end, slide);
+    case SWEEP_NEIGHBOURHOOD:
+      if (segment) return SweepNeighbourhood(level, start, *segment, radius, sweep, end, slide);
+      return SweepEverySegment(level, start, radius, sweep, end, slide);
+    case SWEEP_ALL_SEGMENTS:
+      return SweepEverySegment(level, start, radius, sweep, end, slide);
+    default:
+      return false;
+  }
+}
+
+bool THING::SweepCorner(ORVLEVEL& level, float x, float y, float z, SEGMENT* segment) {
+  const VECTOR3D offset = right * x + up * y + forward * z;
+  const VECTOR3D start = prevPosition + prevRight * x + prevUp * y + prevForward * z;
+  VECTOR3D end = position + offset;
+  if (!SweepLevel(level, start, SWEEP_NEIGHBOURHOOD, segment, CORNER_SWEEP_RADIUS, true, end, true))
+    return false;
+  // The whole thing follows the correction its corner received.
+  position = end - offset;
+  hitWall = 1;
+  return true;
+}
+
+void MoveThroughLevel(ORVLEVEL& level, THING& thing) {
+  SEGMENT* segment = SegmentAt(level, thing.segmentIndex);
+  VECTOR3D end = thing.position;
+  const bool touches =
+      SweepLevel(level, thing.prevPosition, SWEEP_NEIGHBOURHOOD, segment, thing.radius, true, end, false);
+  thing.hitWall = 0;
+  if (!touches) return;
+  for (const BOXCORNER& corner : BOX_CORNERS) {
+    if (thing.SweepCorner(level, thing.*corner.x, thing.*corner.y, thing.*corner.z, segment))
+      thing.hitWall = 1;
+  }
+  SweepLevel(level, thing.prevPosition, SWEEP_NEIGHBOURHOOD, segment, thing.innerRadius, true, thing.position,
+             true);
+}

@@ -1,0 +1,130 @@
+#include "orv/objectal.h"
+
+#include "orv/platform.h"
+
+OBJECTAL* SoundDevice = nullptr;
+ALuint sourcePool[SOURCE_POOL_SIZE] = {};
+int32_t sourceCount = 0;
+
+namespace {
+
+bool g_contextCurrent = false;
+
+// Distance (level units) up to which a source plays at full gain.
+constexpr float SOURCE_REFERENCE_DISTANCE = 100.0f;
+
+// Deleting and generating a slot's source cuts off whatever it played and leaves the slot
+// free: a new source has no buffer, so its type reads AL_UNDETERMINED.
+void RenewSource(int32_t slot) {
+  OpenAL.alDeleteSources(1, &sourcePool[slot]);
+  OpenAL.alGenSources(1, &sourcePool[slot]);
+}
+
+}  // namespace
+
+bool HaveSoundContext() {
+  return g_contextCurrent;
+}
+
+OBJECTAL::OBJECTAL() {
+  // OpenAL keeps its error state in the current context. Until one is current every
+  // error query reports AL_INVALID_OPERATION, so the first check that means anything
+  // comes after the context is made current.
+  device = OpenAL.alcOpenDevice(nullptr);
+  if (!device) return;
+  context = OpenAL.alcCreateContext(device, nullptr);
+  if (!context) {  // a device that gives no context is as good as none: run silent
+    OpenAL.alcCloseDevice(device);
+    device = nullptr;
+    return;
+  }
+  OpenAL.alcMakeContextCurrent(context);
+  ORV_AL_CHECK();
+  g_contextCurrent = true;
+}
+
+OBJECTAL::~OBJECTAL() {
+  if (!device) return;
+  // The last moment an error state exists: after the context is gone the query fails.
+  ORV_AL_CHECK();
+  g_contextCurrent = false;
+  // The pool's sources go with the context.
+  sourceCount = 0;
+  for (ALuint& name : sourcePool) name = 0;
+  OpenAL.alcMakeContextCurrent(nullptr);
+  OpenAL.alcDestroyContext(context);
+  OpenAL.alcCloseDevice(device);
+}
+
+void InitSourcePool() {
+  if (!HaveSoundContext()) return;  // a silent program has no sources to lend
+  for (int32_t n = SOURCE_POOL_SIZE; n >= 0; --n) {
+    OpenAL.alGenSources(n, sourcePool);
+    if (OpenAL.alGetError() == AL_NO_ERROR) {
+      sourceCount = n;
+      return;
+    }
+  }
+  FatalError("InitSourcePool: no sound source.");
+}
+
+int32_t AcquireSource() {
+  if (!HaveSoundContext()) return 0;
+  for (int32_t i = 0; i < sourceCount; ++i) {
+    ALint type = 0;
+    OpenAL.alGetSourcei(sourcePool[i], AL_SOURCE_TYPE, &type);
+    if (type == AL_UNDETERMINED) return i;
+  }
+  const int32_t slot = sourceCount > 0 ? Random() % sourceCount : 0;
+  RenewSource(slot);
+  return slot;
+}
+
+SOURCE::SOURCE(ADVBUFFER* buffer, float x, float y, float z, float vx, float vy, float vz) {
+  if (!HaveSoundContext()) return;  // silent program: stays invalid
+  poolIndex = AcquireSource();
+  valid = true;
+  const ALenum error = OpenAL.alGetError();
+  if (error == AL_INVALID_VALUE || error == AL_OUT_OF_MEMORY) {
+    valid = false;
+    return;
+  }
+  OpenAL.alSourcei(Name(), AL_BUFFER, static_cast<ALint>(buffer->bufferName));
+  OpenAL.alSource3f(Name(), AL_POSITION, x, y, z);
+  OpenAL.alSource3f(Name(), AL_VELOCITY, vx, vy, vz);
+  OpenAL.alSourcef(Name(), AL_REFERENCE_DISTANCE, SOURCE_REFERENCE_DISTANCE);
+}
+
+SOURCE::~SOURCE() {
+  if (Live()) RenewSource(poolIndex);
+}
+
+void SOURCE::Play() {
+  if (Live()) OpenAL.alSourcePlay(Name());
+}
+
+void SOURCE::SetPosition(float x, float y, float z) {
+  if (Live()) OpenAL.alSource3f(Name(), AL_POSITION, x, y, z);
+}
+
+void SOURCE::SetVelocity(float x, float y, float z) {
+  if (Live()) OpenAL.alSource3f(Name(), AL_VELOCITY, x, y, z);
+}
+
+void SOURCE::SetLooping(bool looping) {
+  if (Live()) OpenAL.alSourcei(Name(), AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+}
+
+int32_t SOURCE::GetState() const {
+  if (!Live()) return -1;
+  ALint state = 0;
+  OpenAL.alGetSourcei(Name(), AL_SOURCE_STATE, &state);
+  return state;
+}
+
+void UpdateListener(const VECTOR3D& eye, const VECTOR3D& forward, const VECTOR3D& up) {
+  if (!HaveSoundContext()) return;
+  const ALfloat orientation[6] = {forward.x, forward.y, forward.z, up.x, up.y, up.z};
+  OpenAL.alListener3f(AL_POSITION, eye.x, eye.y, eye.z);
+  OpenAL.alListenerfv(AL_ORIENTATION, orientation);
+}

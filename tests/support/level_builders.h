@@ -1,0 +1,9 @@
+// Small levels built in memory for tests of the simulation.
+#pragma once
+
+#include "orv/orvlevel.h"
+
+// Puts a second default-sized cube on top of segment 0 of a new level (y from 100 to 300),
+// joined through segment 0's side 0 (+y) and the new cube's side 2 (-y); both shared sides
+// get the wall type. Returns the new segment's index.
+int StackCubeOnTop(ORVLEVEL& level, int32_t sharedWallType);

@@ -1,0 +1,210 @@
+#include "levelcheck.h"
+
+#include <algorithm>
+#include <array>
+#include <typeinfo>
+
+#include "orv/encoding.h"
+#include "orv/explosion.h"
+#include "orv/lasershot.h"
+#include "orv/orvlevel.h"
+#include "orv/pickup.h"
+#include "orv/spaceship.h"
+#include "orv/spark.h"
+#include "orv/tempest.h"
+#include "orv/texture.h"
+#include "orv/thing.h"
+#include "orv/topology.h"
+
+namespace {
+
+template <typename T>
+int Count(T* const* table, int size) {
+  return static_cast<int>(std::count_if(table, table + size, [](const T* e) { return e != nullptr; }));
+}
+
+template <typename T>
+bool Is(const THING* thing) {
+  return typeid(*thing) == typeid(T);
+}
+
+const char* ThingClassName(const THING* thing) {
+  if (Is<SPACESHIP>(thing)) return SPACESHIP::CLASS_NAME;
+  if (Is<LASERSHOT>(thing)) return LASERSHOT::CLASS_NAME;
+  if (Is<TEMPEST>(thing)) return TEMPEST::CLASS_NAME;
+  if (Is<EXPLOSION>(thing)) return EXPLOSION::CLASS_NAME;
+  if (Is<SPARK>(thing)) return SPARK::CLASS_NAME;
+  if (Is<P_SHIELD>(thing)) return P_SHIELD::CLASS_NAME;
+  if (Is<P_ENERGY>(thing)) return P_ENERGY::CLASS_NAME;
+  if (Is<P_TEMPEST>(thing)) return P_TEMPEST::CLASS_NAME;
+  if (Is<P_LASERBOOST>(thing)) return P_LASERBOOST::CLASS_NAME;
+  if (Is<P_SHIPLEVEL>(thing)) return P_SHIPLEVEL::CLASS_NAME;
+  return "THING";
+}
+
+bool ValidVertex(const ORVLEVEL& level, int index) {
+  return index >= 0 && index < MAX_VERTICES && level.vertices[index] != nullptr;
+}
+
+bool ValidSegment(const ORVLEVEL& level, int index) {
+  return index >= 0 && index < MAX_SEGMENTS && level.segments[index] != nullptr;
+}
+
+std::array<int, 4> SortedSideVertices(const SEGMENT& segment, int side) {
+  std::array<int, 4> v;
+  for (int i = 0; i < 4; ++i) v[i] = segment.vertex[sideCorners[side][i]];
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+class CHECKER {
+ public:
+  CHECKER(const ORVLEVEL& level, std::FILE* out) : level(level), out(out) {}
+
+  int Run() {
+    for (int i = 0; i < MAX_SEGMENTS; ++i) {
+      if (level.segments[i]) CheckSegment(i, *level.segments[i]);
+    }
+    CheckPlacements();
+    return problems;
+  }
+
+ private:
+  template <typename... A>
+  void Problem(const char* format, A... args) {
+    std::fprintf(out, format, args...);
+    std::fputc('\n', out);
+    ++problems;
+  }
+
+  void CheckSegment(int index, const SEGMENT& segment) {
+    for (int k = 0; k < 8; ++k) {
+      if (!ValidVertex(level, segment.vertex[k])) {
+        Problem("segment %d: corner %d names vertex %d, which does not exist", index, k, segment.vertex[k]);
+      }
+    }
+    if (segment.segmentType < 0 || segment.segmentType >= SEGMENT_TYPE_COUNT) {
+      Problem("segment %d: segment type %d is not 0..%d", index, segment.segmentType, SEGMENT_TYPE_COUNT - 1);
+    }
+    for (int s = 0; s < 6; ++s) {
+      CheckSide(index, s, segment.side[s]);
+      CheckNeighbour(index, s, segment);
+    }
+  }
+
+  void CheckSide(int index, int s, const SIDE& side) {
+    const bool textureLoaded =
+        side.texture >= 0 && side.texture < MAX_TEXTURES && level.textures[side.texture];
+    if (side.texture != -1 && !textureLoaded) {
+      Problem("segment %d side %d: texture %d is not loaded", index, s, side.texture);
+    }
+    if (side.wallType < 0 || side.wallType >= WALL_TYPE_COUNT) {
+      Problem("segment %d side %d: wall type %d is not 0..%d", index, s, side.wallType, WALL_TYPE_COUNT - 1);
+    }
+    if (side.doorState < 0 || side.doorState >= DOOR_STATE_COUNT) {
+      Problem("segment %d side %d: door state %d is not 0..%d", index, s, side.doorState,
+              DOOR_STATE_COUNT - 1);
+    }
+    if (side.doorCorner < 0 || side.doorCorner > 3) {
+      Problem("segment %d side %d: door corner %d is not 0..3", index, s, side.doorCorner);
+    }
+  }
+
+  void CheckNeighbour(int index, int s, const SEGMENT& segment) {
+    const int n = segment.neighbour[s];
+    if (n == -1) return;
+    if (!ValidSegment(level, n)) {
+      Problem("segment %d side %d: neighbour %d does not exist", index, s, n);
+      return;
+    }
+    const SEGMENT& other = *level.segments[n];
+    bool leadsBack = false;
+    bool shared = false;
+    for (int j = 0; j < 6; ++j) {
+      if (other.neighbour[j] != index) continue;
+      leadsBack = true;
+      if (SortedSideVertices(segment, s) == SortedSideVertices(other, j)) shared = true;
+    }
+    if (!leadsBack) {
+      Problem("segment %d side %d: neighbour %d does not lead back to segment %d", index, s, n, index);
+    } else if (!shared) {
+      Problem("segment %d side %d: neighbour %d has no side back with the same four vertices", index, s, n);
+    }
+  }
+
+  bool InsideASegment(const VECTOR3D& point) const {
+    SEGMENT* holder = nullptr;
+    return FindSegment(level, point, &holder) != -1;
+  }
+
+  void CheckPlacements() {
+    for (int i = 0; i < MAX_THINGS; ++i) {
+      const THING* thing = level.things[i];
+      if (!thing) continue;
+      // An explosion is placed by its centre; its position plays no part.
+      const auto* explosion = dynamic_cast<const EXPLOSION*>(thing);
+      const VECTOR3D p = explosion ? explosion->centre : thing->position;
+      if (!InsideASegment(p)) {
+        Problem("thing %d (%s) at (%g, %g, %g) is in no segment", i, ThingClassName(thing), p.x, p.y, p.z);
+      }
+    }
+    for (int i = 0; i < MAX_SPECPOINTS; ++i) {
+      const SPECPOINT* point = level.specPoints[i];
+      if (!point || InsideASegment(point->position)) continue;
+      Problem("special point %d (kind %d) at (%g, %g, %g) is in no segment", i, point->kind,
+              point->position.x, point->position.y, point->position.z);
+    }
+  }
+
+  const ORVLEVEL& level;
+  std::FILE* out;
+  int problems = 0;
+};
+
+}  // namespace
+
+void PrintLevelInfo(const ORVLEVEL& level, std::FILE* out) {
+  std::fprintf(out, "name: %s\n", Cp1250ToUtf8(level.name).c_str());
+  std::fprintf(out, "vertices: %d\n", Count(level.vertices, MAX_VERTICES));
+  std::fprintf(out, "segments: %d\n", Count(level.segments, MAX_SEGMENTS));
+  std::fprintf(out, "textures: %d\n", Count(level.textures, MAX_TEXTURES));
+  std::fprintf(out, "things: %d\n", Count(level.things, MAX_THINGS));
+  std::fprintf(out, "lights: %d\n", Count(level.staticLights, MAX_STATICLIGHTS));
+  std::fprintf(out, "specpoints: %d\n", Count(level.specPoints, MAX_SPECPOINTS));
+  for (int i = 0; i < MAX_TEXTURES; ++i) {
+    if (level.textures[i])
+      std::fprintf(out, "texture %d: %s\n", i, Cp1250ToUtf8(level.textures[i]->fileName).c_str());
+  }
+  for (int i = 0; i < MAX_SEGMENTS; ++i) {
+    const SEGMENT* s = level.segments[i];
+    if (!s) continue;
+    std::fprintf(out, "segment %d: type %d, neighbours %d %d %d %d %d %d\n", i, s->segmentType,
+                 s->neighbour[0], s->neighbour[1], s->neighbour[2], s->neighbour[3], s->neighbour[4],
+                 s->neighbour[5]);
+  }
+  for (int i = 0; i < MAX_THINGS; ++i) {
+    const THING* t = level.things[i];
+    if (!t) continue;
+    std::fprintf(out, "thing %d: %s at (%g, %g, %g)\n", i, ThingClassName(t), t->position.x, t->position.y,
+                 t->position.z);
+  }
+  for (int i = 0; i < MAX_STATICLIGHTS; ++i) {
+    const STATICLIGHT* l = level.staticLights[i];
+    if (!l) continue;
+    std::fprintf(out, "light %d: at (%g, %g, %g), colour (%g, %g, %g), brightness %g\n", i, l->position.x,
+                 l->position.y, l->position.z, l->colour.x, l->colour.y, l->colour.z, l->brightness);
+  }
+  for (int i = 0; i < MAX_SPECPOINTS; ++i) {
+    const SPECPOINT* p = level.specPoints[i];
+    if (!p) continue;
+    std::fprintf(out, "specpoint %d: kind %d at (%g, %g, %g)\n", i, p->kind, p->position.x, p->position.y,
+                 p->position.z);
+  }
+}
+
+int CheckLevel(const ORVLEVEL& level, std::FILE* out) {
+  const int problems = CHECKER(level, out).Run();
+  VECTOR3D start;
+  if (!level.FindStartPoint(start)) std::fprintf(out, "warning: the level has no start point\n");
+  return problems;
+}

@@ -1,0 +1,83 @@
+// orvlevel: makes, rewrites, describes and checks level files without a display.
+//   orvlevel new OUT          the level a new editor session starts with
+//   orvlevel resave IN OUT    load and save again (the current record sizes)
+//   orvlevel info IN          counts, then the tables in detail
+//   orvlevel check IN         one line per problem; exit 0 none, 1 problems, 2 unreadable
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "levelcheck.h"
+#include "orv/encoding.h"
+#include "orv/orvlevel.h"
+#include "orv/platform.h"
+
+namespace {
+
+constexpr int EXIT_UNREADABLE = 2;
+
+int loaderMessages = 0;
+
+// Loader messages keep their "CAPTION: text" form on stderr. A level with a thing of an
+// unknown class ends the program in the loader; for this tool that file is unreadable.
+bool PrintMessage(const char* text, const char* caption, MESSAGEICON) {
+  std::fprintf(stderr, "%s: %s\n", Cp1250ToUtf8(caption).c_str(), Cp1250ToUtf8(text).c_str());
+  ++loaderMessages;
+  if (std::strcmp(text, "Undefined Thing:") == 0) EndProgram(EXIT_UNREADABLE);
+  return true;
+}
+
+int Usage() {
+  std::fprintf(stderr, "usage: orvlevel new OUT | resave IN OUT | info IN | check IN\n");
+  return EXIT_UNREADABLE;
+}
+
+int New(const char* out) {
+  ORVLEVEL level;
+  return level.SaveLevel(out) ? 0 : 1;
+}
+
+int Resave(const char* in, const char* out) {
+  ORVLEVEL level;
+  if (!level.LoadLevel(in)) return EXIT_UNREADABLE;
+  return level.SaveLevel(out) ? 0 : 1;
+}
+
+int Info(const char* in) {
+  ORVLEVEL level;
+  if (!level.LoadLevel(in)) return EXIT_UNREADABLE;
+  PrintLevelInfo(level, stdout);
+  return 0;
+}
+
+int Check(const char* in) {
+  ORVLEVEL level;
+  if (!level.LoadLevel(in)) return EXIT_UNREADABLE;
+  const int problems = CheckLevel(level, stdout);
+  if (loaderMessages > 0) {
+    std::printf("the loader reported %d message(s), see above\n", loaderMessages);
+    return 1;
+  }
+  return problems > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SetMessageHook(PrintMessage);
+  if (argc < 2) return Usage();
+  const std::string command = argv[1];
+  int status = EXIT_UNREADABLE;
+  if (command == "new" && argc == 3) {
+    status = New(argv[2]);
+  } else if (command == "resave" && argc == 4) {
+    status = Resave(argv[2], argv[3]);
+  } else if (command == "info" && argc == 3) {
+    status = Info(argv[2]);
+  } else if (command == "check" && argc == 3) {
+    status = Check(argv[2]);
+  } else {
+    return Usage();
+  }
+  return status;
+}
