@@ -234,6 +234,7 @@ bool CalculateTexCoords(const std::string sField[4], const std::string tField[4]
             static_cast<float>(std::atof(tField[i].c_str()))};
     unknown[i] = sField[i].empty() && tField[i].empty();
   }
+  if (!p) return false;
   for (int u = 0; u < 4; ++u) {
     const int a = (u + 2) % 4;
     const int b = (u + 3) % 4;

@@ -57,7 +57,7 @@ void ApplyTexSettings(TEXCOORD t[4], const TEXSETTINGS& settings);
 // The texture coordinate dialog's computation. Fields are the eight texts of corners
 // 0..3 (s, t); a corner with both texts empty is unknown. t receives the fields' values
 // and, when two adjacent corners are unknown and the other two known, the two computed
-// from those. False when there is no such pair.
+// from those. False when there is no such pair (or no corner positions).
 bool CalculateTexCoords(const std::string sField[4], const std::string tField[4], const VECTOR3D p[4],
                         TEXCOORD t[4]);
 
