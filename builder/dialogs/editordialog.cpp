@@ -3,10 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "orv/colourdialog.h"
 #include "orv/platform.h"
 
-EDITORDIALOG::EDITORDIALOG(FRAMEWINDOW* parent, const char* caption, int okId)
-    : DIALOG(parent, caption), okId_(okId) {}
+EDITORDIALOG::EDITORDIALOG(FRAMEWINDOW* parent, const char* caption, int okId, int cancelId)
+    : DIALOG(parent, caption), okId_(okId), cancelId_(cancelId) {}
 
 void EDITORDIALOG::Close(int result) {
   closedWith_ = result;
@@ -19,7 +20,7 @@ void EDITORDIALOG::RefuseToOpen() {
 }
 
 void EDITORDIALOG::EvCommand(int id) {
-  if (id == IDCANCEL) Close(IDCANCEL);
+  if (id == IDCANCEL || id == cancelId_) Close(IDCANCEL);
 }
 
 void EDITORDIALOG::SetFieldOneDecimal(int id, float value) {
@@ -41,4 +42,16 @@ float EDITORDIALOG::FieldFloat(int id) const {
 long EDITORDIALOG::FieldLong(int id) const {
   // strtol saturates where atol would overflow.
   return std::strtol(GetDlgItemText(id).c_str(), nullptr, 10);
+}
+
+void EDITORDIALOG::LabelledField(const char* label, int id, int widthChars) {
+  Label(label);
+  SameLine();
+  EditField(id, widthChars);
+}
+
+void EDITORDIALOG::SetColourFields(int redId, int greenId, int blueId, uint32_t rgb) {
+  SetFieldInteger(redId, static_cast<int>(RedOf(rgb)));
+  SetFieldInteger(greenId, static_cast<int>(GreenOf(rgb)));
+  SetFieldInteger(blueId, static_cast<int>(BlueOf(rgb)));
 }

@@ -10,7 +10,7 @@ constexpr uint32_t WHITE_RGB = 0xFFFFFF;
 }  // namespace
 
 ORVENEWLIGHTDLG::ORVENEWLIGHTDLG(FRAMEWINDOW* parent, ORVLEVEL& level, const VECTOR3D& eye)
-    : EDITORDIALOG(parent, "\xDAj f\xE9nyforr\xE1s", ID_OK), level_(level), eye_(eye) {}
+    : EDITORDIALOG(parent, "\xDAj f\xE9nyforr\xE1s", ID_OK, ID_CANCEL), level_(level), eye_(eye) {}
 
 void ORVENEWLIGHTDLG::SetupWindow() {
   SetDlgItemText(ID_RED, "255");
@@ -21,20 +21,12 @@ void ORVENEWLIGHTDLG::SetupWindow() {
 
 void ORVENEWLIGHTDLG::DrawContents() {
   BeginGroup("Sz\xEDn");
-  Label("R:");
-  SameLine();
-  EditField(ID_RED, 6);
-  Label("G:");
-  SameLine();
-  EditField(ID_GREEN, 6);
-  Label("B:");
-  SameLine();
-  EditField(ID_BLUE, 6);
+  LabelledField("R:", ID_RED, 6);
+  LabelledField("G:", ID_GREEN, 6);
+  LabelledField("B:", ID_BLUE, 6);
   PushButton(ID_CUSTOM, "Egy\xE9ni...");
   EndGroup();
-  Label("F\xE9nyess\xE9g:");
-  SameLine();
-  EditField(ID_BRIGHTNESS, 10);
+  LabelledField("F\xE9nyess\xE9g:", ID_BRIGHTNESS, 10);
   PushButton(ID_OK, "OK");
   SameLine();
   PushButton(ID_CANCEL, "M\xE9gse");
@@ -44,19 +36,13 @@ void ORVENEWLIGHTDLG::EvCommand(int id) {
   switch (id) {
     case ID_CUSTOM: {
       // The chooser always starts from white, whatever the fields hold.
-      const uint32_t chosen = ChooseColour(Parent(), WHITE_RGB);
-      SetFieldInteger(ID_RED, static_cast<int>(RedOf(chosen)));
-      SetFieldInteger(ID_GREEN, static_cast<int>(GreenOf(chosen)));
-      SetFieldInteger(ID_BLUE, static_cast<int>(BlueOf(chosen)));
+      SetColourFields(ID_RED, ID_GREEN, ID_BLUE, ChooseColour(Parent(), WHITE_RGB));
       return;
     }
     case ID_OK:
       AddLight(level_, eye_, FieldFloat(ID_RED), FieldFloat(ID_GREEN), FieldFloat(ID_BLUE),
                FieldFloat(ID_BRIGHTNESS));
       Close(IDOK);
-      return;
-    case ID_CANCEL:
-      Close(IDCANCEL);
       return;
     default:
       EDITORDIALOG::EvCommand(id);

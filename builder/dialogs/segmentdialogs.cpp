@@ -28,7 +28,7 @@ void ORVESETMERGESHIFTDLG::EvCommand(int id) {
 }
 
 ORVEPOINTSETTINGSDLG::ORVEPOINTSETTINGSDLG(FRAMEWINDOW* parent, ORVLEVEL& level)
-    : EDITORDIALOG(parent, "Pont be\xE1ll\xEDt\xE1sok", ID_OK), level_(level) {}
+    : EDITORDIALOG(parent, "Pont be\xE1ll\xEDt\xE1sok", ID_OK, ID_CANCEL), level_(level) {}
 
 void ORVEPOINTSETTINGSDLG::SetupWindow() {
   const VECTOR3D* corner = level_.SelectedCornerVertex();
@@ -43,15 +43,9 @@ void ORVEPOINTSETTINGSDLG::SetupWindow() {
 
 void ORVEPOINTSETTINGSDLG::DrawContents() {
   BeginGroup("Koordin\xE1t\xE1k");
-  Label("x=");
-  SameLine();
-  EditField(ID_X, 10);
-  Label("y=");
-  SameLine();
-  EditField(ID_Y, 10);
-  Label("z=");
-  SameLine();
-  EditField(ID_Z, 10);
+  LabelledField("x=", ID_X, 10);
+  LabelledField("y=", ID_Y, 10);
+  LabelledField("z=", ID_Z, 10);
   EndGroup();
   PushButton(ID_OK, "OK");
   SameLine();
@@ -64,8 +58,6 @@ void ORVEPOINTSETTINGSDLG::EvCommand(int id) {
       *corner = {FieldFloat(ID_X), FieldFloat(ID_Y), FieldFloat(ID_Z)};
     }
     Close(IDOK);
-  } else if (id == ID_CANCEL) {
-    Close(IDCANCEL);
   } else {
     EDITORDIALOG::EvCommand(id);
   }

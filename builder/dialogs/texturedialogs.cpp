@@ -88,7 +88,7 @@ void ORVETEXTUREDLG::EvCommand(int id) {
 }
 
 ORVETEXSETDLG::ORVETEXSETDLG(FRAMEWINDOW* parent, ORVLEVEL& level)
-    : EDITORDIALOG(parent, "Text\xFArabe\xE1ll\xEDt\xE1s", ID_APPLY), level_(level) {}
+    : EDITORDIALOG(parent, "Text\xFArabe\xE1ll\xEDt\xE1s", ID_APPLY, ID_CANCEL), level_(level) {}
 
 void ORVETEXSETDLG::SetupWindow() {
   if (!level_.SelectedSide()) {
@@ -105,47 +105,31 @@ void ORVETEXSETDLG::SetupWindow() {
 
 void ORVETEXSETDLG::DrawContents() {
   BeginGroup("Nagy\xEDt\xE1s");
-  Label("S ir\xE1ny\xFA:");
-  SameLine();
-  EditField(ID_SCALE_S, 8);
+  LabelledField("S ir\xE1ny\xFA:", ID_SCALE_S, 8);
   SameLine();
   Label("X");
-  Label("T ir\xE1ny\xFA:");
-  SameLine();
-  EditField(ID_SCALE_T, 8);
+  LabelledField("T ir\xE1ny\xFA:", ID_SCALE_T, 8);
   SameLine();
   Label("X");
   EndGroup();
-  Label("Forgat\xE1s:");
-  SameLine();
-  EditField(ID_ROTATION, 8);
+  LabelledField("Forgat\xE1s:", ID_ROTATION, 8);
   SameLine();
   Label("fok");
   BeginGroup("Eltol\xE1s");
-  Label("S ir\xE1ny\xFA:");
-  SameLine();
-  EditField(ID_OFFSET_S, 8);
+  LabelledField("S ir\xE1ny\xFA:", ID_OFFSET_S, 8);
   SameLine();
   Label("S koord.");
-  Label("T ir\xE1ny\xFA:");
-  SameLine();
-  EditField(ID_OFFSET_T, 8);
+  LabelledField("T ir\xE1ny\xFA:", ID_OFFSET_T, 8);
   SameLine();
   Label("T koord.");
   EndGroup();
-  Label("Referenciapont #:");
-  SameLine();
-  EditField(ID_REFERENCE, 4);
+  LabelledField("Referenciapont #:", ID_REFERENCE, 4);
   PushButton(ID_APPLY, "Alkalmaz");
   SameLine();
   PushButton(ID_CANCEL, "M\xE9gse");
 }
 
 void ORVETEXSETDLG::EvCommand(int id) {
-  if (id == ID_CANCEL) {
-    Close(IDCANCEL);
-    return;
-  }
   if (id != ID_APPLY) {
     EDITORDIALOG::EvCommand(id);
     return;
@@ -167,7 +151,7 @@ void ORVETEXSETDLG::EvCommand(int id) {
 }
 
 ORVETEXCALCDLG::ORVETEXCALCDLG(FRAMEWINDOW* parent, ORVLEVEL& level)
-    : EDITORDIALOG(parent, "Text\xFArakoord. sz\xE1m\xEDt\xE1s", ID_OK), level_(level) {}
+    : EDITORDIALOG(parent, "Text\xFArakoord. sz\xE1m\xEDt\xE1s", ID_OK, ID_CANCEL), level_(level) {}
 
 void ORVETEXCALCDLG::SetupWindow() {
   const SIDE* side = level_.SelectedSide();
@@ -233,9 +217,6 @@ void ORVETEXCALCDLG::EvCommand(int id) {
       ShowCoords(coords);
       return;
     }
-    case ID_CANCEL:
-      Close(IDCANCEL);
-      return;
     default:
       EDITORDIALOG::EvCommand(id);
   }

@@ -30,7 +30,7 @@ uint32_t ColourComponent(float typed) {
 }
 
 ORVEWALLTYPESDLG::ORVEWALLTYPESDLG(FRAMEWINDOW* parent, ORVLEVEL& level)
-    : EDITORDIALOG(parent, "Falbe\xE1ll\xEDt\xE1s", ID_APPLY), level_(level) {}
+    : EDITORDIALOG(parent, "Falbe\xE1ll\xEDt\xE1s", ID_APPLY, ID_CANCEL), level_(level) {}
 
 void ORVEWALLTYPESDLG::SetupWindow() {
   const SIDE* side = level_.SelectedSide();
@@ -53,9 +53,7 @@ void ORVEWALLTYPESDLG::DrawContents() {
 }
 
 void ORVEWALLTYPESDLG::EvCommand(int id) {
-  if (id == ID_CANCEL) {
-    Close(IDCANCEL);
-  } else if (id == ID_APPLY) {
+  if (id == ID_APPLY) {
     SIDE* side = level_.SelectedSide();
     for (int button = ID_FIRST_TYPE; button <= ID_LAST_TYPE; ++button) {
       if (!IsDlgButtonChecked(button)) continue;
@@ -69,7 +67,7 @@ void ORVEWALLTYPESDLG::EvCommand(int id) {
 }
 
 ORVESEGMENTTYPESDLG::ORVESEGMENTTYPESDLG(FRAMEWINDOW* parent, ORVLEVEL& level)
-    : EDITORDIALOG(parent, "Szegmenst\xEDpus be\xE1ll\xEDt\xE1sa", ID_OK), level_(level) {}
+    : EDITORDIALOG(parent, "Szegmenst\xEDpus be\xE1ll\xEDt\xE1sa", ID_OK, ID_CANCEL), level_(level) {}
 
 void ORVESEGMENTTYPESDLG::SetupWindow() {
   const SEGMENT* segment = level_.SelectedSegment();
@@ -92,9 +90,7 @@ void ORVESEGMENTTYPESDLG::DrawContents() {
 }
 
 void ORVESEGMENTTYPESDLG::EvCommand(int id) {
-  if (id == ID_CANCEL) {
-    Close(IDCANCEL);
-  } else if (id == ID_OK) {
+  if (id == ID_OK) {
     if (SEGMENT* segment = level_.SelectedSegment()) {
       for (int button = ID_FIRST_TYPE; button <= ID_LAST_TYPE; ++button) {
         if (IsDlgButtonChecked(button)) segment->segmentType = button - ID_FIRST_TYPE;
@@ -107,7 +103,7 @@ void ORVESEGMENTTYPESDLG::EvCommand(int id) {
 }
 
 ORVESETSIDECOLORDLG::ORVESETSIDECOLORDLG(FRAMEWINDOW* parent, ORVLEVEL& level)
-    : EDITORDIALOG(parent, "Oldalak sz\xEDn\xE9nek be\xE1ll\xEDt\xE1sa", ID_OK), level_(level) {}
+    : EDITORDIALOG(parent, "Oldalak sz\xEDn\xE9nek be\xE1ll\xEDt\xE1sa", ID_OK, ID_CANCEL), level_(level) {}
 
 void ORVESETSIDECOLORDLG::SetupWindow() {
   const SIDE* side = level_.SelectedSide();
@@ -126,15 +122,9 @@ void ORVESETSIDECOLORDLG::SetupWindow() {
 void ORVESETSIDECOLORDLG::DrawCorner(int corner) {
   const int base = 10 * corner;
   BeginGroup(CORNER_GROUPS[corner]);
-  Label("R:");
-  SameLine();
-  EditField(ID_RED + base, 6);
-  Label("G:");
-  SameLine();
-  EditField(ID_GREEN + base, 6);
-  Label("B:");
-  SameLine();
-  EditField(ID_BLUE + base, 6);
+  LabelledField("R:", ID_RED + base, 6);
+  LabelledField("G:", ID_GREEN + base, 6);
+  LabelledField("B:", ID_BLUE + base, 6);
   PushButton(ID_CUSTOM + base, "Egy\xE9ni...");
   EndGroup();
 }
@@ -158,10 +148,7 @@ void ORVESETSIDECOLORDLG::ChooseCornerColour(int corner) {
   const uint32_t initial =
       PackRgb(ColourComponent(FieldFloat(ID_RED + base)), ColourComponent(FieldFloat(ID_GREEN + base)),
               ColourComponent(FieldFloat(ID_BLUE + base)));
-  const uint32_t chosen = ChooseColour(Parent(), initial);
-  SetFieldInteger(ID_RED + base, static_cast<int>(RedOf(chosen)));
-  SetFieldInteger(ID_GREEN + base, static_cast<int>(GreenOf(chosen)));
-  SetFieldInteger(ID_BLUE + base, static_cast<int>(BlueOf(chosen)));
+  SetColourFields(ID_RED + base, ID_GREEN + base, ID_BLUE + base, ChooseColour(Parent(), initial));
 }
 
 void ORVESETSIDECOLORDLG::EvCommand(int id) {
@@ -171,9 +158,7 @@ void ORVESETSIDECOLORDLG::EvCommand(int id) {
       return;
     }
   }
-  if (id == ID_CANCEL) {
-    Close(IDCANCEL);
-  } else if (id == ID_OK) {
+  if (id == ID_OK) {
     if (SIDE* side = level_.SelectedSide()) {
       for (int i = 0; i < 4; ++i) {
         side->cornerColour[i] = {FieldFloat(ID_RED + 10 * i) * TO_UNIT,

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <typeinfo>
 
+#include "level_builders.h"
 #include "orv/edit/lighting.h"
 #include "orv/edit/placement.h"
 #include "orv/orvlevel.h"
@@ -10,13 +11,6 @@
 #include "orv/spaceship.h"
 
 namespace {
-
-template <typename T>
-int Count(T* const* table, int size) {
-  int n = 0;
-  for (int i = 0; i < size; ++i) n += table[i] != nullptr;
-  return n;
-}
 
 STATICLIGHT White(const VECTOR3D& position, float brightness = DEFAULT_LIGHT_BRIGHTNESS) {
   STATICLIGHT light;
@@ -191,14 +185,14 @@ TEST(Placement, ItemsFaceAlongPlusZWhateverTheCamera) {
     EXPECT_EQ(item.up, VECTOR3D(0, 1, 0));
     EXPECT_EQ(item.right, VECTOR3D(1, 0, 0));
   }
-  EXPECT_EQ(Count(level.things, MAX_THINGS), 5);
+  EXPECT_EQ(CountOccupied(level.things, MAX_THINGS), 5);
 }
 
 TEST(Placement, FullThingTableKeepsNothing) {
   ORVLEVEL level;
   while (PlaceItem(level, ITEM_ENERGY, {}) >= 0) {
   }
-  EXPECT_EQ(Count(level.things, MAX_THINGS), MAX_THINGS);
+  EXPECT_EQ(CountOccupied(level.things, MAX_THINGS), MAX_THINGS);
   EXPECT_EQ(PlaceEnemyShip(level, TiltedCamera()), -1);
   EXPECT_EQ(PlaceItem(level, ITEM_SHIELD, {}), -1);
 }
