@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "imgui_layer.h"
@@ -182,6 +183,8 @@ bool FRAMEWINDOW::Create() {
   MakeCurrent();
   SDL_ShowWindow(impl_->window);
   SDL_RaiseWindow(impl_->window);
+  // A new main window is the active one, also on a desktop without a window manager.
+  if (g_mainWindow == this) SDL_SetWindowInputFocus(impl_->window);
   impl_->active = (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_INPUT_FOCUS) != 0;
   SetMessageBoxesEnabled(true);
   EvCreate();
@@ -266,20 +269,55 @@ bool FRAMEWINDOW::IsMinimised() const {
 
 void FRAMEWINDOW::ShowCursor(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
-void FRAMEWINDOW::GetCursorPos(int& x, int& y) const {
+void GetScreenCursorPos(int& x, int& y) {
   x = y = 0;
-  if (!IsOpen()) return;
-  if (SDL_GetMouseFocus() == impl_->window) {
-    SDL_GetMouseState(&x, &y);
-  } else {
-    // Outside the window the desktop's own idea of the pointer counts.
-    int wx, wy;
-    SDL_GetGlobalMouseState(&x, &y);
-    SDL_GetWindowPosition(impl_->window, &wx, &wy);
-    x -= wx;
-    y -= wy;
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  // Over a window its events tell the place; elsewhere the desktop's own idea counts.
+  // The offscreen and dummy drivers have no desktop: their pointer lives in the main window.
+  SDL_Window* focus = SDL_GetMouseFocus();
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!focus && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    focus = SDL_GL_GetCurrentWindow();
+    if (FRAMEWINDOW* main = MainFrame()) focus = main->impl_->window;
   }
-  y -= impl_->ClientTop(*this);
+  if (focus) {
+    int wx, wy;
+    SDL_GetMouseState(&x, &y);
+    SDL_GetWindowPosition(focus, &wx, &wy);
+    x += wx;
+    y += wy;
+  } else {
+    SDL_GetGlobalMouseState(&x, &y);
+  }
+}
+
+void SetScreenCursorPos(int x, int y) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_WarpMouseGlobal(x, y) == 0) return;
+  if (FRAMEWINDOW* main = MainFrame()) {
+    main->ScreenToClient(x, y);
+    main->SetCursorPos(x, y);
+  }
+}
+
+void FRAMEWINDOW::ClientToScreen(int& x, int& y) const {
+  if (!IsOpen()) return;
+  int wx, wy;
+  SDL_GetWindowPosition(impl_->window, &wx, &wy);
+  x += wx;
+  y += wy + impl_->ClientTop(*this);
+}
+
+void FRAMEWINDOW::ScreenToClient(int& x, int& y) const {
+  if (!IsOpen()) return;
+  int wx, wy;
+  SDL_GetWindowPosition(impl_->window, &wx, &wy);
+  x -= wx;
+  y -= wy + impl_->ClientTop(*this);
+}
+
+void FRAMEWINDOW::GetCursorPos(int& x, int& y) const {
+  GetScreenCursorPos(x, y);
+  ScreenToClient(x, y);
 }
 
 void FRAMEWINDOW::SetCursorPos(int x, int y) {

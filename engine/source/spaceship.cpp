@@ -40,4 +40,6 @@ void SPACESHIP::AfterLoad() {
   missileSide = (Random() & 1) ? 1 : 0;
 }
 
-void SPACESHIP::Save(BYTEWRITER& file, int32_t index) { SaveRecord(file, index, CLASS_NAME, RECORD_SIZE); }
+void SPACESHIP::Save(BYTEWRITER& file, int32_t index) {
+  SaveRecord(file, index, CLASS_NAME, RECORD_SIZE);
+}

@@ -383,3 +383,25 @@ TEST(ModalDialog, InformationBoxesAreReportedAndKeepTheDialogOpen) {
   EXPECT_EQ(capture.messages()[0].caption, "[i]");
   EXPECT_EQ(capture.messages()[0].icon, MB_ICONINFORMATION);
 }
+
+TEST(FrameWindow, CursorWarpsAreReportedInClientAndScreenCoordinates) {
+  RECORDINGWINDOW w;
+  w.SetWindowPos(1, 0, 320, 240);
+  ASSERT_TRUE(w.Create());
+  w.SetCursorPos(160, 120);
+  RunPass();  // the desktop reports the move with the next events
+  int x, y;
+  w.GetCursorPos(x, y);
+  EXPECT_EQ(x, 160);
+  EXPECT_EQ(y, 120);
+  GetScreenCursorPos(x, y);
+  int sx = 160, sy = 120;
+  w.ClientToScreen(sx, sy);
+  EXPECT_EQ(x, sx);
+  EXPECT_EQ(y, sy);
+  SetScreenCursorPos(sx + 10, sy);
+  RunPass();
+  w.GetCursorPos(x, y);
+  EXPECT_EQ(x, 170);
+  EXPECT_EQ(y, 120);
+}

@@ -1,5 +1,5 @@
-// The OpenGL side of a window: the paced frame step, and the game's renderer with its
-// fixed drawing state and camera.
+// The OpenGL side of a window: the paced frame step with the camera both programs fly,
+// and the game's renderer with its fixed drawing state and projection.
 #pragma once
 
 #include <cstdint>

@@ -47,4 +47,6 @@ class SPACESHIP : public THING {
 };
 
 // The exact class test: a class derived from SPACESHIP does not pass.
-inline bool IsExactlySpaceship(const THING* thing) { return thing && typeid(*thing) == typeid(SPACESHIP); }
+inline bool IsExactlySpaceship(const THING* thing) {
+  return thing && typeid(*thing) == typeid(SPACESHIP);
+}

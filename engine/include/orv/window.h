@@ -35,6 +35,11 @@ struct RECT {
 // Size of the primary display, in pixels. False (and 0 x 0) when no display can be opened.
 bool ScreenSize(int& width, int& height);
 
+// The cursor in screen coordinates. The desktop reports a new place set here after the
+// next pass has pumped its events.
+void GetScreenCursorPos(int& x, int& y);
+void SetScreenCursorPos(int x, int y);
+
 class FRAMEWINDOW : public GLSURFACE {
  public:
   // The title is Windows-1250, like every engine string.
@@ -74,6 +79,8 @@ class FRAMEWINDOW : public GLSURFACE {
   // Moves the cursor to a point in client coordinates. The desktop reports the new place
   // after the next pass has pumped its events.
   void SetCursorPos(int x, int y);
+  void ClientToScreen(int& x, int& y) const;
+  void ScreenToClient(int& x, int& y) const;
 
   // The menu bar; the window does not own the menu. Null removes it.
   void SetMenu(MENU* menu);
@@ -107,6 +114,7 @@ class FRAMEWINDOW : public GLSURFACE {
   friend struct WINDOWACCESS;
   friend struct WINDOWROUTER;
   friend void RunPass();
+  friend void GetScreenCursorPos(int& x, int& y);
   struct IMPL;
   std::unique_ptr<IMPL> impl_;
   std::string title_;
