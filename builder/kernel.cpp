@@ -87,10 +87,13 @@ void KERNEL::Tick() {
   }
   if (!MouseLook) return;
   int x = 0, y = 0;
-  window->GetCursorPos(x, y);
+  GetScreenCursorPos(x, y);
+  window->ScreenToClient(x, y);
   Renderer->MoveCamera(7, (static_cast<float>(x) - centreX) * MOUSE_LOOK_RATE);
   Renderer->MoveCamera(8, (static_cast<float>(y) - centreY) * MOUSE_LOOK_RATE);
-  window->SetCursorPos(static_cast<int>(centreX), static_cast<int>(centreY));
+  int homeX = static_cast<int>(centreX), homeY = static_cast<int>(centreY);
+  window->ClientToScreen(homeX, homeY);
+  SetScreenCursorPos(homeX, homeY);
 }
 
 void KERNEL::EvKeyDown(uint32_t keyFlags) {
