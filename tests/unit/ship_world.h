@@ -51,6 +51,14 @@ class ShipWorld : public testing::Test {
     level.StepDoors();
   }
 
+  // Empties the thing table without the remains of a death.
+  void ClearThings() {
+    for (int i = 0; i < MAX_THINGS; ++i) {
+      delete level.things[i];
+      level.things[i] = nullptr;
+    }
+  }
+
   template <typename T>
   int Count() const {
     int n = 0;

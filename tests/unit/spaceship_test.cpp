@@ -254,10 +254,7 @@ TEST_F(ShipRemains, ItemCountsFollowTheFormulas) {
       boosts.push_back(r.laserBoost);
       energies.push_back(r.energy);
       shields.push_back(r.shield);
-      for (int i = 0; i < MAX_THINGS; ++i) {
-        delete level.things[i];
-        level.things[i] = nullptr;
-      }
+      ClearThings();
     }
     const auto seen = [](const std::vector<int>& v, int lo, int hi) {
       const auto [mn, mx] = std::minmax_element(v.begin(), v.end());
@@ -278,10 +275,7 @@ TEST_F(ShipRemains, ShieldItemsCountTheNestedBitPatterns) {
     SeedRandom(seed);
     const Remains r = Destroy(Wreck(0.0f, 0, -1));
     ++histogram[r.shield];
-    for (int i = 0; i < MAX_THINGS; ++i) {
-      delete level.things[i];
-      level.things[i] = nullptr;
-    }
+    ClearThings();
   }
   const double expected[5] = {0.5, 0.25, 0.125, 0.0625, 0.0625};
   for (int n = 0; n < 5; ++n) EXPECT_NEAR(histogram[n] / 6400.0, expected[n], 0.02) << n << " items";
@@ -304,10 +298,7 @@ TEST_F(ShipRemains, HugeCountsFromAFileStopAtAFullTable) {
 
 TEST_F(ShipRemains, ShipsRemovedOtherwiseLeaveNothing) {
   AddPlayer({0, 0, 0});
-  for (int i = 0; i < MAX_THINGS; ++i) {
-    delete level.things[i];
-    level.things[i] = nullptr;
-  }
+  ClearThings();
   EXPECT_EQ(Count<EXPLOSION>(), 0);
   EXPECT_EQ(Count<P_TEMPEST>(), 0);
 }
