@@ -1,11 +1,11 @@
 #include "orv/thingmodels.h"
 
 #include "orv/render.h"
+#include "orv/spaceship.h"
 #include "orv/thing.h"
 #include "orv/trimesh.h"
 #include "orv/vector3d.h"
 
-TRIMESH* ShipModel = nullptr;
 TRIMESH* MissileModel = nullptr;
 TRIMESH* LaserModel = nullptr;
 TRIMESH* ShipLevelModel = nullptr;
@@ -22,15 +22,15 @@ struct MODELFILE {
 };
 
 constexpr MODELFILE MODEL_FILES[] = {
-    {&ShipModel, "SpaceShip.lwo", 5.0f},          {&MissileModel, "Tempest.lwo", 10.0f},
-    {&LaserModel, "LaserBase.lwo", 10.0f},        {&ShipLevelModel, "pShipLevel.lwo", 30.0f},
-    {&LaserBoostModel, "pLaserBoost.lwo", 10.0f}, {&EnergyModel, "pEnergy.lwo", 5.0f},
-    {&ShieldModel, "pShield.lwo", 5.0f},
+    {&MissileModel, "Tempest.lwo", 10.0f},      {&LaserModel, "LaserBase.lwo", 10.0f},
+    {&ShipLevelModel, "pShipLevel.lwo", 30.0f}, {&LaserBoostModel, "pLaserBoost.lwo", 10.0f},
+    {&EnergyModel, "pEnergy.lwo", 5.0f},        {&ShieldModel, "pShield.lwo", 5.0f},
 };
 
 }  // namespace
 
 void LoadThingModels() {
+  LoadShipModel();
   for (const MODELFILE& file : MODEL_FILES) {
     if (!*file.model) *file.model = new TRIMESH(file.fileName, file.scale);
   }

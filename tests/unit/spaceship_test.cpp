@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -228,8 +228,11 @@ TEST_F(ShipRemains, BigExplosionThenItemsInKindOrder) {
   }
   for (const THING* item : r.items) {
     EXPECT_LE(Length(item->position - VECTOR3D{10, 20, 30}), 30.0f);
-    EXPECT_EQ(item->forward, (VECTOR3D{0, 0, 1}));
-    EXPECT_EQ(item->right, (VECTOR3D{1, 0, 0}));
+    // Level with the world, and turned once about up by the update they got in the
+    // same pass.
+    EXPECT_EQ(item->up, (VECTOR3D{0, 1, 0}));
+    EXPECT_NEAR(Dot(item->forward, VECTOR3D{0, 0, 1}), std::cos(0.1f), 1e-3f);
+    EXPECT_NEAR(Dot(item->right, VECTOR3D{1, 0, 0}), std::cos(0.1f), 1e-3f);
   }
 }
 

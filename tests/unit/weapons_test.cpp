@@ -171,16 +171,25 @@ TEST_F(Weapons, WeaponValuesFromAFileThatNameNoWeaponFireNothing) {
 }
 
 TEST_F(Weapons, MissilesAlternateSidesTwentyStepsApart) {
+  // Missiles fly off and end at the walls, so each is looked at in the step it was fired.
   std::vector<int> firedAt;
-  std::vector<TEMPEST*> missiles;
+  struct FIRED {
+    VECTOR3D lastPosition;
+    float damage, speed;
+    const SPACESHIP* owner;
+    int32_t shotLevel;
+  };
+  std::vector<FIRED> missiles;
   for (int step = 0; step < 45; ++step) {
     const int32_t before = ship->missiles;
+    std::vector<const THING*> flying(level.things, level.things + MAX_THINGS);
     ship->FireSecondary(level);
     if (ship->missiles < before) {
       firedAt.push_back(step);
       for (int i = 0; i < MAX_THINGS; ++i) {
-        TEMPEST* t = dynamic_cast<TEMPEST*>(level.things[i]);
-        if (t && std::find(missiles.begin(), missiles.end(), t) == missiles.end()) missiles.push_back(t);
+        const TEMPEST* t = dynamic_cast<const TEMPEST*>(level.things[i]);
+        if (!t || t == flying[i]) continue;
+        missiles.push_back({t->lastPosition, t->damage, t->speed, t->owner, t->shotLevel});
       }
     }
     Step();
@@ -188,13 +197,13 @@ TEST_F(Weapons, MissilesAlternateSidesTwentyStepsApart) {
   EXPECT_EQ(firedAt, (std::vector<int>{0, 20, 40}));
   ASSERT_GE(missiles.size(), 2u);
   // Each missile was fired from where the ship stood (at the origin, looking down -z).
-  EXPECT_EQ(missiles[0]->lastPosition, (VECTOR3D{-15, 0, -15}));
-  EXPECT_EQ(missiles[1]->lastPosition, (VECTOR3D{15, 0, -15}));
-  for (const TEMPEST* m : missiles) {
-    EXPECT_EQ(m->damage, 20.0f);
-    EXPECT_EQ(m->speed, 40.0f);
-    EXPECT_EQ(m->owner, ship);
-    EXPECT_EQ(m->shotLevel, 1);
+  EXPECT_EQ(missiles[0].lastPosition, (VECTOR3D{-15, 0, -15}));
+  EXPECT_EQ(missiles[1].lastPosition, (VECTOR3D{15, 0, -15}));
+  for (const FIRED& m : missiles) {
+    EXPECT_EQ(m.damage, 20.0f);
+    EXPECT_EQ(m.speed, 40.0f);
+    EXPECT_EQ(m.owner, ship);
+    EXPECT_EQ(m.shotLevel, 1);
   }
   EXPECT_EQ(ship->missiles, 7);
 }

@@ -110,6 +110,21 @@ class SPACESHIP : public THING {
   char messages[SHIP_MESSAGE_LINES][SHIP_MESSAGE_SIZE] = {};
   int32_t messageTimer = SHIP_MESSAGE_STEPS;
 
+  // The head-up display, drawn over the view when the camera rides in the ship, and the
+  // supply menu of support segments.
+  void DrawHud() override;
+  // Key B: opens the menu's main page inside a support segment.
+  void OpenSupplyMenu();
+  // Esc gives -1, keys 1..9 give 0..8.
+  void SupplyMenuChoice(int choice);
+  bool InSupportSegment() const;
+  // Parts of DrawHud.
+  static void ColourScale(float x, float alpha);
+  const char* PrimaryWeaponName() const;
+  const char* SecondaryWeaponName() const;
+  void DrawMessages() const;
+  void DrawSupplyText();
+
  protected:
   void Fields(THINGBLOCK& block) override;
 

@@ -7,7 +7,6 @@ class THING;
 class TRIMESH;
 struct VECTOR3D;
 
-extern TRIMESH* ShipModel;        // "SpaceShip.lwo", scale 5
 extern TRIMESH* MissileModel;     // "Tempest.lwo", scale 10: missiles and missile items
 extern TRIMESH* LaserModel;       // "LaserBase.lwo", scale 10
 extern TRIMESH* ShipLevelModel;   // "pShipLevel.lwo", scale 30
@@ -15,8 +14,8 @@ extern TRIMESH* LaserBoostModel;  // "pLaserBoost.lwo", scale 10
 extern TRIMESH* EnergyModel;      // "pEnergy.lwo", scale 5
 extern TRIMESH* ShieldModel;      // "pShield.lwo", scale 5
 
-// Loads every model that is not loaded yet, from the working directory; a missing file
-// ends the program with its name.
+// Loads every model that is not loaded yet (ShipModel among them), from the working
+// directory; a missing file ends the program with its name.
 void LoadThingModels();
 
 // The model's box and both radii become the thing's; without a model they stay as they are.
