@@ -13,6 +13,7 @@
 #include "orv/orvlevel.h"
 #include "orv/spaceship.h"
 #include "orv/thingmodels.h"
+#include "ship_world.h"
 
 namespace {
 
@@ -131,12 +132,9 @@ TEST(PickupTouch, TakesOrRefusesWithTheExactMessage) {
   }
 }
 
-// Items in the default cube made current.
-class Pickups : public testing::Test {
+class Pickups : public ShipWorld {
  protected:
   static void SetUpTestSuite() { LoadThingModels(); }
-  Pickups() { CurrentLevel = &level; }
-  ~Pickups() override { CurrentLevel = nullptr; }
 
   template <typename T>
   T* Place(T* thing, VECTOR3D at) {
@@ -144,23 +142,6 @@ class Pickups : public testing::Test {
     EXPECT_GE(level.Add(thing), 0);
     return thing;
   }
-  SPACESHIP* Ship(VECTOR3D at) {
-    SPACESHIP* ship = Place(new SPACESHIP, at);
-    ship->playerControlled = 1;
-    return ship;
-  }
-  void Step() {
-    level.StepCollide();
-    level.StepUpdate({0, 0, 0}, {0, 0, -1}, {0, 1, 0});
-    level.StepDoors();
-  }
-  bool Holds(const THING* thing) const {
-    for (int i = 0; i < MAX_THINGS; ++i) {
-      if (level.things[i] == thing) return true;
-    }
-    return false;
-  }
-  ORVLEVEL level;
 };
 
 TEST_F(Pickups, AreSolidForThreeUpdatesAndSpinAboutTheirUp) {
@@ -182,7 +163,7 @@ TEST_F(Pickups, AreSolidForThreeUpdatesAndSpinAboutTheirUp) {
 
 TEST_F(Pickups, ATakenItemPassesTheCapUntilTheShipsNextUpdate) {
   // The ship exactly on the item, as a bought item is placed: the pair is not pushed apart.
-  SPACESHIP* ship = Ship({0, 0, 5});
+  SPACESHIP* ship = AddPlayer({0, 0, 5});
   ship->energy = 195;
   P_ENERGY* item = Place(new P_ENERGY, {0, 0, 5});
   Step();
@@ -194,7 +175,7 @@ TEST_F(Pickups, ATakenItemPassesTheCapUntilTheShipsNextUpdate) {
 
 TEST_F(Pickups, ARefusedItemStaysAndTellsTheShipOnce) {
   P_SHIELD* item = Place(new P_SHIELD, {0, 0, 5});
-  SPACESHIP* ship = Ship({0, 0, 0});
+  SPACESHIP* ship = AddPlayer({0, 0, 0});
   ship->shield = 200;
   for (int i = 0; i < 5; ++i) Step();
   EXPECT_TRUE(Holds(item));
@@ -208,7 +189,7 @@ TEST_F(Pickups, AnItemTouchedFirstByAnotherSolidThingIsNotTaken) {
   block->boxMaxX = block->boxMaxY = block->boxMaxZ = 10.0f;
   Place(block, {0, 0, 5});
   P_ENERGY* item = Place(new P_ENERGY, {0, 0, 5});
-  SPACESHIP* ship = Ship({0, 0, 0});
+  SPACESHIP* ship = AddPlayer({0, 0, 0});
   ship->energy = 50;
   Step();
   EXPECT_TRUE(Holds(item));

@@ -11,7 +11,7 @@
 #include "orv/tempest.h"
 #include "orv/thingmodels.h"
 #include "orv/trimesh.h"
-#include "test_support.h"
+#include "ship_world.h"
 
 namespace {
 
@@ -20,13 +20,11 @@ const VECTOR3D X{1, 0, 0};
 // A ship by every measure but the exact class test.
 class LOOKALIKE : public SPACESHIP {};
 
-// The default cube made current, with models for the shots' boxes.
+// The ships' world, with models for the shots' boxes.
 template <typename SHOT>
-class Shots : public testing::Test {
+class Shots : public ShipWorld {
  protected:
   static void SetUpTestSuite() { LoadThingModels(); }
-  Shots() { CurrentLevel = &level; }
-  ~Shots() override { CurrentLevel = nullptr; }
 
   // A shot as a weapon fires it: along +x, with the given speed and owner.
   SHOT* Fire(VECTOR3D at, float speed, SPACESHIP* owner = nullptr, float damage = 5.0f) {
@@ -47,22 +45,6 @@ class Shots : public testing::Test {
     EXPECT_GE(level.Add(thing), 0);
     return thing;
   }
-  SPACESHIP* Ship(VECTOR3D at) {
-    SPACESHIP* ship = Place(new SPACESHIP, at);
-    ship->playerControlled = 1;  // stays where it is put
-    return ship;
-  }
-  void Step() {
-    level.StepCollide();
-    level.StepUpdate({0, 0, 0}, {0, 0, -1}, {0, 1, 0});
-    level.StepDoors();
-  }
-  bool Holds(const THING* thing) const {
-    for (int i = 0; i < MAX_THINGS; ++i) {
-      if (level.things[i] == thing) return true;
-    }
-    return false;
-  }
   // The explosions in the level.
   std::vector<const EXPLOSION*> Explosions() const {
     std::vector<const EXPLOSION*> found;
@@ -82,8 +64,6 @@ class Shots : public testing::Test {
     EXPECT_FALSE(Holds(shot));
     return last;
   }
-
-  ORVLEVEL level;
 };
 
 using ShotClasses = testing::Types<LASERSHOT, TEMPEST>;
@@ -105,13 +85,13 @@ TYPED_TEST(Shots, FlyTheirSpeedAlongForwardEveryStep) {
 }
 
 TYPED_TEST(Shots, PassThroughTheirOwnerAndHitAnotherShipOnce) {
-  SPACESHIP* owner = this->Ship({0, 0, 0});
+  SPACESHIP* owner = this->AddPlayer({0, 0, 0});
   TypeParam* own = this->Fire({-40, 0, 0}, 20.0f, owner);
   for (int i = 0; i < 4; ++i) this->Step();
   EXPECT_TRUE(this->Holds(own));
   EXPECT_EQ(owner->shield, 100.0f);
 
-  SPACESHIP* other = this->Ship({0, 0, 50});
+  SPACESHIP* other = this->AddPlayer({0, 0, 50});
   TypeParam* shot = this->Fire({-40, 0, 50}, 20.0f, owner, 20.0f);
   this->StepUntilGone(shot);
   EXPECT_EQ(other->shield, 80.0f);
@@ -170,7 +150,7 @@ TYPED_TEST(Shots, LeaveAnExplosionOfSize25AtEveryEnd) {
   };
   for (const ENDING& e : endings) {
     SCOPED_TRACE(e.name);
-    if (e.target) this->Ship({0, 0, 60});
+    if (e.target) this->AddPlayer({0, 0, 60});
     TypeParam* shot = this->Fire(e.start, 20.0f);
     const VECTOR3D last = this->StepUntilGone(shot);
     const std::vector<const EXPLOSION*> explosions = this->Explosions();
@@ -191,10 +171,7 @@ TYPED_TEST(Shots, LeaveAnExplosionOfSize25AtEveryEnd) {
     } else {
       EXPECT_EQ(explosion.centre, (VECTOR3D{10030, 0, 0}));
     }
-    for (int i = 0; i < MAX_THINGS; ++i) {
-      delete this->level.things[i];
-      this->level.things[i] = nullptr;
-    }
+    this->ClearThings();
   }
 }
 
