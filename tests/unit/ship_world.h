@@ -62,7 +62,8 @@ class ShipWorld : public testing::Test {
   template <typename T>
   int Count() const {
     int n = 0;
-    for (int i = 0; i < MAX_THINGS; ++i) n += level.things[i] && typeid(*level.things[i]) == typeid(T) ? 1 : 0;
+    for (int i = 0; i < MAX_THINGS; ++i)
+      n += level.things[i] && typeid(*level.things[i]) == typeid(T) ? 1 : 0;
     return n;
   }
   template <typename T>

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -127,7 +127,9 @@ std::vector<const EXPLOSION*> StepAndCollectExplosions(ShipWorld& world, const O
 
 class DyingShip : public ShipWorld {
  protected:
-  std::vector<const EXPLOSION*> StepCollecting() { return StepAndCollectExplosions(*this, level, &DyingShip::Step); }
+  std::vector<const EXPLOSION*> StepCollecting() {
+    return StepAndCollectExplosions(*this, level, &DyingShip::Step);
+  }
 };
 
 TEST_F(DyingShip, DiesExactlyOneHundredUpdatesAfterItsShieldIsGone) {
@@ -334,11 +336,17 @@ TEST(ShipMessages, LongTextKeptShortenedAndStillShownOnce) {
 
 TEST_F(Ship, LogScrollsEveryTwentyUpdates) {
   SPACESHIP* ship = AddPlayer({0, 0, 0});
-  ship->AddMessage("Max 20 Tempest rak\xE9t\xE1""d lehet.");
+  ship->AddMessage(
+      "Max 20 Tempest rak\xE9t\xE1"
+      "d lehet.");
   for (int i = 0; i < 19; ++i) Step();
-  EXPECT_STREQ(ship->messages[9], "Max 20 Tempest rak\xE9t\xE1""d lehet.");
+  EXPECT_STREQ(ship->messages[9],
+               "Max 20 Tempest rak\xE9t\xE1"
+               "d lehet.");
   Step();
-  EXPECT_STREQ(ship->messages[8], "Max 20 Tempest rak\xE9t\xE1""d lehet.");
+  EXPECT_STREQ(ship->messages[8],
+               "Max 20 Tempest rak\xE9t\xE1"
+               "d lehet.");
   EXPECT_EQ(ship->messageTimer, 20);
   // Gone after ten scrolls: 200 updates in all.
   for (int i = 0; i < 180; ++i) Step();
