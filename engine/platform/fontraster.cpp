@@ -55,9 +55,13 @@ FONTRASTER::FONTRASTER(int pixelHeight) : face_(std::make_unique<FACE>()) {
 
 FONTRASTER::~FONTRASTER() = default;
 
-bool FONTRASTER::Loaded() const { return face_->face != nullptr; }
+bool FONTRASTER::Loaded() const {
+  return face_->face != nullptr;
+}
 
-const std::string& FONTRASTER::FilePath() const { return path_; }
+const std::string& FONTRASTER::FilePath() const {
+  return path_;
+}
 
 bool FONTRASTER::Glyph(uint32_t codePoint, GLYPHIMAGE& out) const {
   out = GLYPHIMAGE{};

@@ -22,8 +22,7 @@ std::unique_ptr<OFFSCREENSURFACE> OFFSCREENSURFACE::Create(int width, int height
   std::unique_ptr<OFFSCREENSURFACE> surface(new OFFSCREENSURFACE());
   surface->width_ = width;
   surface->height_ = height;
-  SDL_Window* window =
-      SDL_CreateWindow("orvane", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  SDL_Window* window = SDL_CreateWindow("orvane", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!window) {
     error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -6,6 +6,8 @@
 #include "orv/texture.h"
 #include "orv/thing.h"
 
+GLRENDERINGCONTEXT* Renderer = nullptr;
+
 GLRENDERINGCONTEXT::GLRENDERINGCONTEXT(GLSURFACE* w) : window(w) {
   window->MakeCurrent();
   // A new context has nothing bound, whatever an earlier one had.
@@ -14,7 +16,9 @@ GLRENDERINGCONTEXT::GLRENDERINGCONTEXT(GLSURFACE* w) : window(w) {
 }
 
 // Texture names die with the context; later textures must not try to upload.
-GLRENDERINGCONTEXT::~GLRENDERINGCONTEXT() { SetTextureUploads(false); }
+GLRENDERINGCONTEXT::~GLRENDERINGCONTEXT() {
+  SetTextureUploads(false);
+}
 
 void GLRENDERINGCONTEXT::Render() {
   if (secondTimer.Expired()) {
@@ -42,7 +46,9 @@ ORVRENDER::ORVRENDER(GLSURFACE* w) : GLRENDERINGCONTEXT(w) {
   BuildFontLists(FONT_LIST_BASE);
 }
 
-ORVRENDER::~ORVRENDER() { DeleteFontLists(FONT_LIST_BASE); }
+ORVRENDER::~ORVRENDER() {
+  DeleteFontLists(FONT_LIST_BASE);
+}
 
 void ORVRENDER::Draw() {
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
@@ -57,7 +63,9 @@ void ORVRENDER::Draw() {
   if (scene) scene->DrawWorld();
 }
 
-void ORVRENDER::MoveCamera(unsigned action, float amount) { MoveFrame(action, amount, eye, forward, up, right); }
+void GLRENDERINGCONTEXT::MoveCamera(unsigned action, float amount) {
+  MoveFrame(action, amount, eye, forward, up, right);
+}
 
 void ORVRENDER::SetCamera(const THING* thing) {
   if (!thing) return;

@@ -23,4 +23,6 @@ void LASERSHOT::AfterLoad() {
   owner = nullptr;
 }
 
-void LASERSHOT::Save(BYTEWRITER& file, int32_t index) { SaveRecord(file, index, CLASS_NAME, RECORD_SIZE); }
+void LASERSHOT::Save(BYTEWRITER& file, int32_t index) {
+  SaveRecord(file, index, CLASS_NAME, RECORD_SIZE);
+}

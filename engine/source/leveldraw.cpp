@@ -1,11 +1,12 @@
 // One frame of a level: the static sides from a display list (or afresh), the doors,
 // the things, and the editor's markers with their labels.
+#include "orv/leveldraw.h"
+
 #include <GL/gl.h>
 
 #include <cstdio>
 #include <utility>
 
-#include "orv/leveldraw.h"
 #include "orv/orvlevel.h"
 #include "orv/platform.h"
 #include "orv/text.h"
@@ -15,9 +16,13 @@
 
 namespace {
 
-void Vertex(const VECTOR3D& v) { glVertex3f(v.x, v.y, v.z); }
+void Vertex(const VECTOR3D& v) {
+  glVertex3f(v.x, v.y, v.z);
+}
 
-void Label(const VECTOR3D& at, const char* text) { DrawText3D(at.x, at.y, at.z, text, FONT_LIST_BASE); }
+void Label(const VECTOR3D& at, const char* text) {
+  DrawText3D(at.x, at.y, at.z, text, FONT_LIST_BASE);
+}
 
 // The smallest list name not in use, or 0 when every one below the limit is taken.
 unsigned FreeListName() {
@@ -31,7 +36,8 @@ unsigned FreeListName() {
 void ReportPendingErrors() {
   const GLenum error = glGetError();
   if (error == GL_NO_ERROR) return;
-  while (glGetError() != GL_NO_ERROR) {
+  // OpenGL keeps one flag per kind of error; a lost context may keep reporting itself.
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
   }
   char text[96];
   std::snprintf(text, sizeof text, "DrawLevel: glGetError()==GL_NO_ERROR (0x%04X)", error);

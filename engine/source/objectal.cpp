@@ -33,7 +33,7 @@ OBJECTAL::OBJECTAL() {
   device = OpenAL.alcOpenDevice(nullptr);
   if (!device) return;
   context = OpenAL.alcCreateContext(device, nullptr);
-  if (!context) {
+  if (!context) {  // a device that gives no context is as good as none: run silent
     OpenAL.alcCloseDevice(device);
     device = nullptr;
     return;

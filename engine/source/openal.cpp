@@ -57,6 +57,8 @@ void LoadOpenAL(std::span<const char* const> fileNames) {
   ORV_BIND(alListenerfv);
   ORV_BIND(alGetSourcei);
 
+  // The device and context entry points keep a library check of their own, so each group
+  // can be read (and moved) on its own.
   if (!OpenAL.library) BindingFailed("ALC_OpenAL32DLL!=NULL");
   ORV_BIND(alcOpenDevice);
   ORV_BIND(alcCloseDevice);

@@ -1,7 +1,5 @@
 #include "orv/spaceship.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -15,6 +13,7 @@
 #include "orv/orvlevel.h"
 #include "orv/pickup.h"
 #include "orv/platform.h"
+#include "orv/render.h"
 #include "orv/tempest.h"
 #include "orv/texture.h"
 #include "orv/trimesh.h"
@@ -36,19 +35,6 @@ T* Make(ARGS... args) {
   T* thing = new (std::nothrow) T(args...);
   if (!thing) FatalError("SPACESHIP: not enough mem.");
   return thing;
-}
-
-// The camera the level is being drawn from, read back from the view that the renderer
-// has set: the rows of the rotation are right, up and -forward.
-void CurrentView(VECTOR3D& eye, VECTOR3D& forward, VECTOR3D& up) {
-  GLfloat m[16];
-  glGetFloatv(GL_MODELVIEW_MATRIX, m);
-  const VECTOR3D r{m[0], m[4], m[8]};
-  const VECTOR3D u{m[1], m[5], m[9]};
-  const VECTOR3D b{m[2], m[6], m[10]};
-  eye = -(r * m[12] + u * m[13] + b * m[14]);
-  forward = -b;
-  up = u;
 }
 
 // The whole part of a non-negative quantity that may be far too large (or not a number)
@@ -198,6 +184,8 @@ void SPACESHIP::Save(BYTEWRITER& file, int32_t index) {
 }
 
 void SPACESHIP::Draw() {
+  // Drawn only within a renderer's frame, from its camera.
+  if (!Renderer) return;
   VECTOR3D light{1.0f, 1.0f, 1.0f};
   if (CurrentLevel && segmentIndex >= 0 && segmentIndex < MAX_SEGMENTS) {
     light = CurrentLevel->AverageCornerColour(CurrentLevel->segments[segmentIndex]);
@@ -207,9 +195,8 @@ void SPACESHIP::Draw() {
     litSegment = segmentIndex;
     model.listDirty = 1;
   }
-  VECTOR3D eye, viewForward, viewUp;
-  CurrentView(eye, viewForward, viewUp);
-  model.DrawMesh(eye, viewForward, viewUp, position, forward, up, right, light.x, light.y, light.z);
+  model.DrawMesh(Renderer->eye, Renderer->forward, Renderer->up, position, forward, up, right, light.x,
+                 light.y, light.z);
   BindTexture(0);
 }
 

@@ -5,4 +5,6 @@ TEMPEST::TEMPEST(bool sound, float x, float y, float z) : LASERSHOT(false, x, y,
   soundOn = sound ? 1 : 0;
 }
 
-void TEMPEST::Save(BYTEWRITER& file, int32_t index) { SaveRecord(file, index, CLASS_NAME, RECORD_SIZE); }
+void TEMPEST::Save(BYTEWRITER& file, int32_t index) {
+  SaveRecord(file, index, CLASS_NAME, RECORD_SIZE);
+}

@@ -74,7 +74,9 @@ void BuildFontLists(unsigned base) {
   glPopClientAttrib();
 }
 
-void DeleteFontLists(unsigned base) { glDeleteLists(base, 256); }
+void DeleteFontLists(unsigned base) {
+  glDeleteLists(base, 256);
+}
 
 void DrawText2D(float x, float y, const char* text, unsigned base) {
   glRasterPos2f(x, y);

@@ -158,13 +158,6 @@ bool SkipDetailPolygons(WordReader& words) {
   return true;
 }
 
-// (v1 - v0) x (v2 - v0) made unit length; (1, 0, 0) for a degenerate triangle.
-VECTOR3D TriangleNormal(const VECTOR3D& v0, const VECTOR3D& v1, const VECTOR3D& v2) {
-  const VECTOR3D n = Cross(v1 - v0, v2 - v0);
-  const float length = Length(n);
-  return length < 1e-6f ? VECTOR3D{1.0f, 0.0f, 0.0f} : n / length;
-}
-
 struct FileCloser {
   FILE* file;
   ~FileCloser() { std::fclose(file); }
@@ -238,8 +231,8 @@ void TRIMESH::AddTriangle(const TRIANGLE& triangle) {
   for (int i = 0; i < MAX_MESH_TRIANGLES; ++i) {
     if (meshTriangles[i]) continue;
     const VECTOR3D n =
-        TriangleNormal(*meshVertices[triangle.vertexIndex[0]], *meshVertices[triangle.vertexIndex[1]],
-                       *meshVertices[triangle.vertexIndex[2]]);
+        PlaneNormal(*meshVertices[triangle.vertexIndex[0]], *meshVertices[triangle.vertexIndex[1]],
+                    *meshVertices[triangle.vertexIndex[2]]);
     TRIANGLE stored = triangle;
     stored.normal[0] = n.x;
     stored.normal[1] = n.y;

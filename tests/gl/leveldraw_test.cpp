@@ -1,3 +1,5 @@
+#include "orv/leveldraw.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "gl_context.h"
-#include "orv/leveldraw.h"
 #include "orv/orvlevel.h"
 #include "orv/platform.h"
 #include "orv/render.h"
@@ -57,14 +58,15 @@ void WriteBmp4x4(const std::string& path, F texel) {
 }
 
 bool Near(RGB8 a, RGB8 b, int tolerance = 3) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
 }
 
 ::testing::AssertionResult Shows(RGB8 actual, RGB8 expected) {
   if (Near(actual, expected)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "pixel (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b)
-                                       << "), expected (" << int(expected.r) << "," << int(expected.g) << ","
-                                       << int(expected.b) << ")";
+  return ::testing::AssertionFailure()
+         << "pixel (" << int(actual.r) << "," << int(actual.g) << "," << int(actual.b) << "), expected ("
+         << int(expected.r) << "," << int(expected.g) << "," << int(expected.b) << ")";
 }
 
 // The camera sits at the centre of the default cube looking at its -z wall (side 5),
@@ -165,7 +167,8 @@ TEST_F(LevelDraw, WallsShowTheirTextureTimesTheCornerColours) {
       const RGB8 expected{static_cast<uint8_t>(std::lround(c[0] * tint.x)),
                           static_cast<uint8_t>(std::lround(c[1] * tint.y)),
                           static_cast<uint8_t>(std::lround(c[2] * tint.z))};
-      EXPECT_TRUE(Near(At(px, py), expected, 4)) << px << "," << py << ": " << Shows(At(px, py), expected).message();
+      EXPECT_TRUE(Near(At(px, py), expected, 4))
+          << px << "," << py << ": " << Shows(At(px, py), expected).message();
       ++compared;
     }
   }
@@ -174,15 +177,19 @@ TEST_F(LevelDraw, WallsShowTheirTextureTimesTheCornerColours) {
 
 TEST_F(LevelDraw, BlackTexelsAreCutOutAndNearBlackStays) {
   // Left half of the texture pure black, right half (0, 0, 1).
-  Wall().texture = AddTexture("cutout.bmp", [](int col, int) { return col < 2 ? RGB8{0, 0, 0} : RGB8{0, 0, 1}; });
+  Wall().texture = AddTexture("cutout.bmp", [](int col, int) {
+    return col < 2 ? RGB8{0, 0, 0} : RGB8{0, 0, 1};
+  });
   backdrop = true;  // drawn after the level: only where the wall wrote no depth
   Frame();
-  EXPECT_TRUE(Shows(At(56, 120), RED));                      // s = 0.25
-  EXPECT_EQ(At(264, 120).b, 1);                              // s = 0.75
+  EXPECT_TRUE(Shows(At(56, 120), RED));  // s = 0.25
+  EXPECT_EQ(At(264, 120).b, 1);          // s = 0.75
   EXPECT_EQ(At(264, 120).r, 0);
 }
 
-RGB8 GreenBelowBlueAbove(int, int row) { return row < 2 ? RGB8{0, 255, 0} : RGB8{0, 0, 255}; }
+RGB8 GreenBelowBlueAbove(int, int row) {
+  return row < 2 ? RGB8{0, 255, 0} : RGB8{0, 0, 255};
+}
 
 TEST_F(LevelDraw, DoorsSlideWithTheirTextureAndAreDrawnFromTheSecondFrame) {
   Wall().texture = AddTexture("door.bmp", GreenBelowBlueAbove);
@@ -237,6 +244,33 @@ TEST_F(LevelDraw, ListKeepsTheStaticSidesUntilSwitchedOff) {
   EXPECT_TRUE(Shows(At(160, 120), RED));
 }
 
+TEST_F(LevelDraw, WithEveryListNameTakenTheLevelIsDrawnAfreshAndNoListIsOverwritten) {
+  for (GLuint n = 1; n < LEVEL_LIST_NAME_LIMIT; ++n) {
+    if (glIsList(n)) continue;
+    glNewList(n, GL_COMPILE);
+    glEndList();
+  }
+  MessageCapture messages;
+  Colour(Wall(), {0, 1, 0});
+  Wall().texture = 7;
+  Frame();
+  EXPECT_TRUE(messages.messages().empty());  // no list was opened under a bad name
+  EXPECT_TRUE(level.listCompiled);
+  EXPECT_EQ(level.displayList, 0);
+  EXPECT_TRUE(Shows(At(160, 120), GREEN));
+  Colour(Wall(), {0, 0, 1});
+  Frame();
+  EXPECT_TRUE(Shows(At(160, 120), BLUE));
+  // The font's lists still draw their glyphs.
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_DEPTH_TEST);
+  glColor3f(1, 1, 1);
+  DrawText3D(0, 0, -50, "SP", FONT_LIST_BASE);
+  double x, y;
+  Project({0, 0, -50}, x, y);
+  EXPECT_TRUE(TextShown(gl, "SP", x, y, WHITE));
+}
+
 TEST_F(LevelDraw, SidesWithoutAUsableTexture) {
   level.DisableDisplayList();
   backdrop = true;
@@ -245,11 +279,11 @@ TEST_F(LevelDraw, SidesWithoutAUsableTexture) {
     bool untextured;
     bool drawn;
   } const cases[] = {
-      {7, false, true},      // empty slot: drawn in its corner colours
+      {7, false, true},  // empty slot: drawn in its corner colours
       {MAX_TEXTURES, false, true},
       {-5, false, true},
-      {-1, false, false},    // the game leaves untextured sides out
-      {-1, true, true},      // the editor shows them with the invisible-side texture
+      {-1, false, false},  // the game leaves untextured sides out
+      {-1, true, true},    // the editor shows them with the invisible-side texture
   };
   Colour(Wall(), {0, 1, 0});
   for (const CASE& c : cases) {
@@ -323,7 +357,8 @@ TEST_F(LevelDraw, EditorMarksLightsAndStartPoints) {
   double ex, ey;
   Project({-5, 0, -55}, ex, ey);
   int magenta = 0;
-  for (int dx = -1; dx <= 1; ++dx) magenta += Shows(At(static_cast<int>(ex) + dx, H - 1 - static_cast<int>(ey)), MAGENTA);
+  for (int dx = -1; dx <= 1; ++dx)
+    magenta += Shows(At(static_cast<int>(ex) + dx, H - 1 - static_cast<int>(ey)), MAGENTA);
   EXPECT_GE(magenta, 1);
 
   Project({30, -25, -60}, x, y);
@@ -332,7 +367,8 @@ TEST_F(LevelDraw, EditorMarksLightsAndStartPoints) {
   EXPECT_FALSE(TextShown(gl, "SP start", x, y, WHITE));
   Project({-35, -25, -55}, ex, ey);  // that point's box is still drawn
   int white = 0;
-  for (int dx = -1; dx <= 1; ++dx) white += Shows(At(static_cast<int>(ex) + dx, H - 1 - static_cast<int>(ey)), WHITE);
+  for (int dx = -1; dx <= 1; ++dx)
+    white += Shows(At(static_cast<int>(ex) + dx, H - 1 - static_cast<int>(ey)), WHITE);
   EXPECT_GE(white, 1);
 }
 

@@ -1,7 +1,6 @@
+#include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>

@@ -1,47 +1,63 @@
-// The ship drawn as the level draws it: from the camera the renderer has set, in the
-// model's colours times the light of the segment the ship is in.
+// The ship drawn as the game draws it: within the renderer's frame, from its camera, in
+// the model's colours times the light of the segment the ship is in.
 #include <GL/gl.h>
-#include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "gl_context.h"
 #include "orv/orvlevel.h"
+#include "orv/render.h"
 #include "orv/spaceship.h"
 #include "orv/texture.h"
 #include "orv/trimesh.h"
+#include "test_surface.h"
 
 namespace {
 
-constexpr VECTOR3D kEye{16, 12, 28}, kTarget{0, 0, 0}, kUp{0, 1, 0};
+// The ship alone, or (for comparison) its model drawn straight from the camera.
+class SHIPSCENE : public SCENE {
+ public:
+  void DrawWorld() override {
+    if (!direct) {
+      ship->Draw();
+      return;
+    }
+    ShipModel->DrawMesh(Renderer->eye, Renderer->forward, Renderer->up, ship->position, ship->forward,
+                        ship->up, ship->right, 1, 1, 1);
+  }
+  SPACESHIP* ship = nullptr;
+  bool direct = false;
+};
 
 class ShipDraw : public testing::Test {
  protected:
-  ShipDraw() : gl_(128, 128) {
+  ShipDraw() {
     CurrentLevel = &level_;
+    Renderer = &renderer_;
     // The program-wide model outlives each test's context; its list is made anew in this one.
     LoadShipModel().listAllocated = 0;
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(60.0, 1.0, 1.0, 10000.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(kEye.x, kEye.y, kEye.z, kTarget.x, kTarget.y, kTarget.z, kUp.x, kUp.y, kUp.z);
+    scene_.ship = &ship_;
+    renderer_.SetScene(&scene_);
+    // Ahead, above and to the right of the ship, looking at it.
+    const VECTOR3D eye{16, 12, 28};
+    renderer_.eye = eye;
+    renderer_.forward = -eye / Length(eye);
+    renderer_.right = Cross(renderer_.forward, {0, 1, 0});
+    renderer_.right = renderer_.right / Length(renderer_.right);
+    renderer_.up = Cross(renderer_.right, renderer_.forward);
     ship_.forward = {0, 0, -1};
-    ship_.position = {0, 0, 0};
   }
-  ~ShipDraw() override { CurrentLevel = nullptr; }
+  ~ShipDraw() override {
+    Renderer = nullptr;
+    CurrentLevel = nullptr;
+  }
 
-  void Clear() {
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  }
-  std::vector<uint8_t> Picture() {
-    Clear();
-    ship_.Draw();
+  std::vector<uint8_t> Picture(bool direct = false) {
+    scene_.direct = direct;
+    renderer_.Draw();
     return gl_.ReadBack();
   }
   // Segment 0 lit in one colour: every corner of its textured sides has it, and one
@@ -56,7 +72,10 @@ class ShipDraw : public testing::Test {
     for (VECTOR3D& c : unlit.cornerColour) c = {1, 1, 1};
   }
 
-  TestGLContext gl_;
+  TestGLContext gl_{128, 128};
+  TestSurface surface_{gl_};
+  ORVRENDER renderer_{&surface_};
+  SHIPSCENE scene_;
   ORVLEVEL level_;
   SPACESHIP ship_;
 };
@@ -67,16 +86,12 @@ int Covered(const std::vector<uint8_t>& rgb) {
   return n;
 }
 
-TEST_F(ShipDraw, SeenFromTheCameraTheRendererSet) {
+TEST_F(ShipDraw, SeenFromTheRenderersCamera) {
   ship_.segmentIndex = -1;
   const std::vector<uint8_t> drawn = Picture();
   EXPECT_GT(Covered(drawn), 500);
-
   // The same picture as the model drawn straight from that camera, white-lit.
-  Clear();
-  const VECTOR3D forward = (kTarget - kEye) / Length(kTarget - kEye);
-  ShipModel->DrawMesh(kEye, forward, kUp, ship_.position, ship_.forward, ship_.up, ship_.right, 1, 1, 1);
-  EXPECT_EQ(gl_.ReadBack(), drawn);
+  EXPECT_EQ(Picture(true), drawn);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   EXPECT_EQ(lastBoundTexture, 0u);
 }
@@ -86,21 +101,19 @@ TEST_F(ShipDraw, LitByItsSegmentsAverageCornerColour) {
   const std::vector<uint8_t> white = Picture();
   EXPECT_EQ(ship_.litSegment, -1);
 
-  const struct {
-    VECTOR3D light;
-  } cases[] = {{{0.5f, 0.5f, 0.5f}}, {{1.0f, 0.0f, 0.0f}}, {{0.0f, 0.25f, 1.0f}}};
-  for (const auto& c : cases) {
-    LightSegment(c.light);
+  const VECTOR3D lights[] = {{0.5f, 0.5f, 0.5f}, {1.0f, 0.0f, 0.0f}, {0.0f, 0.25f, 1.0f}};
+  for (const VECTOR3D& light : lights) {
+    LightSegment(light);
     ship_.segmentIndex = 0;
     const std::vector<uint8_t> lit = Picture();
     EXPECT_EQ(ship_.litSegment, 0);
-    const float factor[3] = {c.light.x, c.light.y, c.light.z};
+    const float factor[3] = {light.x, light.y, light.z};
     int worst = 0;
     for (size_t i = 0; i < lit.size(); ++i) {
       const int expected = static_cast<int>(white[i] * factor[i % 3] + 0.5f);
       worst = std::max(worst, std::abs(lit[i] - expected));
     }
-    EXPECT_LE(worst, 2) << c.light.x << " " << c.light.y << " " << c.light.z;
+    EXPECT_LE(worst, 2) << light.x << " " << light.y << " " << light.z;
   }
 }
 
@@ -110,6 +123,12 @@ TEST_F(ShipDraw, TurnsWithItsFrame) {
   ship_.forward = {1, 0, 0};
   ship_.right = {0, 0, 1};
   EXPECT_NE(Picture(), ahead);
+}
+
+TEST_F(ShipDraw, NothingWithoutARenderer) {
+  Renderer = nullptr;
+  ship_.Draw();
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "orv/text.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 #include <gtest/gtest.h>
@@ -8,7 +10,6 @@
 #include "gl_context.h"
 #include "orv/encoding.h"
 #include "orv/fontraster.h"
-#include "orv/text.h"
 #include "text_mask.h"
 
 namespace {

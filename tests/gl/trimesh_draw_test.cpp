@@ -61,8 +61,8 @@ class MeshDrawTest : public ::testing::Test {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   void Draw(TRIMESH& mesh, VECTOR3D z = {0, 0, 1}, VECTOR3D y = {0, 1, 0}, VECTOR3D x = {1, 0, 0},
-            VECTOR3D ambient = {1, 1, 1}) {
-    mesh.DrawMesh(kEye, kForward, kUp, {0, 0, 0}, z, y, x, ambient.x, ambient.y, ambient.z);
+            VECTOR3D ambient = {1, 1, 1}, VECTOR3D position = {0, 0, 0}) {
+    mesh.DrawMesh(kEye, kForward, kUp, position, z, y, x, ambient.x, ambient.y, ambient.z);
   }
   static bool Lit(RGB8 p) { return p.r + p.g + p.b > 30; }
 
@@ -106,25 +106,26 @@ TEST_F(MeshDrawTest, SurfaceColoursTimesTheAmbientColour) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_F(MeshDrawTest, OrientationVectorsAreTheModelAxes) {
+TEST_F(MeshDrawTest, OrientationVectorsAreTheModelAxesAboutThePosition) {
   TRIMESH alongX(nullptr, 1.0f), alongZ(nullptr, 1.0f);
   AddCube(alongX, {2.5f, 0, 0}, 0.5f, 0);
   AddCube(alongZ, {0, 0, 2.5f}, 0.5f, 0);
   struct Case {
     const char* what;
     TRIMESH* mesh;
-    VECTOR3D z, y, x;
+    VECTOR3D z, y, x, position;
     int px, py;  // where the cube shows
   };
   const Case cases[] = {
-      {"identity", &alongX, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}, 46, 32},
-      {"x axis up", &alongX, {0, 0, 1}, {-1, 0, 0}, {0, 1, 0}, 32, 18},
-      {"z axis right", &alongZ, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}, 46, 32},
-      {"z axis down", &alongZ, {0, -1, 0}, {0, 0, 1}, {1, 0, 0}, 32, 46},
+      {"identity", &alongX, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}, {0, 0, 0}, 46, 32},
+      {"x axis up", &alongX, {0, 0, 1}, {-1, 0, 0}, {0, 1, 0}, {0, 0, 0}, 32, 18},
+      {"z axis right", &alongZ, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 0}, 46, 32},
+      {"z axis down", &alongZ, {0, -1, 0}, {0, 0, 1}, {1, 0, 0}, {0, 0, 0}, 32, 46},
+      {"moved left", &alongZ, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}, {-5, 0, 0}, 18, 32},
   };
   for (const Case& c : cases) {
     Clear();
-    Draw(*c.mesh, c.z, c.y, c.x);
+    Draw(*c.mesh, c.z, c.y, c.x, {1, 1, 1}, c.position);
     EXPECT_TRUE(Lit(gl_.Pixel(c.px, c.py))) << c.what;
     int lit = 0;
     for (const auto& [x, y] : {std::pair{46, 32}, std::pair{32, 18}, std::pair{32, 46}, std::pair{18, 32}})

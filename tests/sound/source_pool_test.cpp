@@ -121,3 +121,13 @@ TEST(SourcePoolSize, DeviceGrantingSixteenSourcesGivesSixteen) {
   InitSourcePool();
   EXPECT_EQ(sourceCount, 16);
 }
+
+TEST(SoundDeviceDeathTest, ErrorLeftPendingStopsWithTheDeviceCheck) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        OBJECTAL device;
+        OpenAL.alSourcePlay(0xDEAD);  // no such source
+      },
+      testing::ExitedWithCode(1), "!alGetError\\(\\)(.|\n)*objectal.cpp");
+}

@@ -47,7 +47,7 @@ class ShipWorld : public testing::Test {
   // One game step as the kernel runs it.
   void Step() {
     level.StepCollide();
-    level.StepUpdate({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f}, {0.0f, 1.0f, 0.0f});
+    level.StepUpdate();
     level.StepDoors();
   }
 

@@ -187,7 +187,7 @@ class ShipRemains : public ShipWorld {
     std::vector<bool> before(MAX_THINGS);
     for (int i = 0; i < MAX_THINGS; ++i) before[i] = level.things[i] != nullptr;
     ship->dead = 1;
-    level.StepUpdate({0, 0, 0}, {0, 0, -1}, {0, 1, 0});
+    level.StepUpdate();
     Remains r;
     for (int i = 0; i < MAX_THINGS; ++i) {
       const THING* t = level.things[i];

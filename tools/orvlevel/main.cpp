@@ -28,8 +28,7 @@ bool PrintMessage(const char* text, const char* caption, MESSAGEICON) {
 }
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: orvlevel new OUT | resave IN OUT | info IN | check IN\n");
+  std::fprintf(stderr, "usage: orvlevel new OUT | resave IN OUT | info IN | check IN\n");
   return EXIT_UNREADABLE;
 }
 

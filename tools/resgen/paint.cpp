@@ -99,7 +99,10 @@ void PaintPlates(Surface& s, const std::vector<Plate>& plates, const MetalLook& 
         const float blotch = SmoothStep(0.5f, 0.85f, TileFbm(u, v, 4, 5, look.seed + 4));
         const float lowerEdge = 1.0f - SmoothStep(0.0f, 14.0f, p.rect.y1 - 1 - py);
         const float streak = TileNoise(u, v, 48, 3, look.seed + 5);
-        const float dirt = look.grime * (0.45f * blotch + 0.5f * lowerEdge * streak +
+        // Runs of dirty water down the plate, fading out towards its lower part.
+        const float runs = SmoothStep(0.62f, 0.85f, TileNoise(u, v, 64, 2, look.seed + 6)) *
+                           (1.0f - SmoothStep(0.0f, 0.8f, (py - p.rect.y0) / (p.rect.y1 - p.rect.y0)));
+        const float dirt = look.grime * (0.4f * blotch + 0.5f * lowerEdge * streak + 0.3f * runs +
                                          0.5f * (1.0f - SmoothStep(0.0f, 3.0f, d)));
         c = Mix(c, Color{0.16f, 0.14f, 0.11f}, Clamp01(dirt));
         if (d < 0) c = Color{0.10f, 0.10f, 0.11f};

@@ -1,6 +1,8 @@
 // Drawing helpers of the level view that other drawing code shares.
 #pragma once
 
+#include <cstdint>
+
 #include "orv/vector3d.h"
 
 // Half the edge of the boxes and crosses that mark lights, special points and the
