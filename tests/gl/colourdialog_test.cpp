@@ -1,0 +1,67 @@
+#include <GL/gl.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "orv/colourdialog.h"
+#include "orv/dialog.h"
+#include "orv/window.h"
+
+namespace {
+
+// Presses one key once the chooser has had a few frames.
+struct KEYWINDOW : FRAMEWINDOW {
+  KEYWINDOW() : FRAMEWINDOW("Orvane Builder") { SetWindowPos(0, 0, 640, 480); }
+  SDL_Scancode scancode = SDL_SCANCODE_RETURN;
+  SDL_Keycode sym = SDLK_RETURN;
+  int paints = 0;
+  void EvPaint() override {
+    if (++paints == 4) {
+      SDL_Event e{};
+      e.type = SDL_KEYDOWN;
+      e.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+      e.key.state = SDL_PRESSED;
+      e.key.keysym.scancode = scancode;
+      e.key.keysym.sym = sym;
+      SDL_PushEvent(&e);
+    }
+    glClear(GL_COLOR_BUFFER_BIT);
+    SwapBuffers();
+  }
+};
+
+}  // namespace
+
+TEST(ChooseColour, PackingPutsRedInTheLowByte) {
+  EXPECT_EQ(PackRgb(255, 0, 0), 0x0000FFu);
+  EXPECT_EQ(PackRgb(0x12, 0x34, 0x56), 0x563412u);
+  EXPECT_EQ(PackRgb(256 + 7, 0, 0), 7u);  // each component modulo 256
+  EXPECT_EQ(RedOf(0x563412), 0x12u);
+  EXPECT_EQ(GreenOf(0x563412), 0x34u);
+  EXPECT_EQ(BlueOf(0x563412), 0x56u);
+}
+
+TEST(ChooseColour, OkKeepsTheStartingColourExactlyAndCancelReturnsIt) {
+  for (const uint32_t start : {0x0000FFu, 0x7F3F01u, 0xFFFFFFu, 0u}) {
+    KEYWINDOW w;
+    ASSERT_TRUE(w.Create());
+    EXPECT_EQ(ChooseColour(&w, start), start);
+  }
+  KEYWINDOW w;
+  w.scancode = SDL_SCANCODE_ESCAPE;
+  w.sym = SDLK_ESCAPE;
+  ASSERT_TRUE(w.Create());
+  EXPECT_EQ(ChooseColour(nullptr, 0x00FF00u), 0x00FF00u);
+}
+
+TEST(ChooseColour, WithoutAWindowTheInitialColourComesBack) { EXPECT_EQ(ChooseColour(nullptr, 0x123456u), 0x123456u); }
+
+TEST(ChooseColour, TheCustomColoursAreOneSharedTableBlackAtStart) {
+  uint32_t* custom = CustomColours();
+  for (int i = 0; i < CUSTOM_COLOUR_COUNT; ++i) EXPECT_EQ(custom[i], 0u);
+  custom[3] = 0x00FF00u;
+  KEYWINDOW w;
+  ASSERT_TRUE(w.Create());
+  ChooseColour(&w, 0);
+  EXPECT_EQ(CustomColours()[3], 0x00FF00u);
+  custom[3] = 0;
+}
