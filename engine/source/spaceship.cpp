@@ -85,7 +85,7 @@ int32_t Saturated(int64_t value) {
 
 // A random amount in [-0.1, 0.09] radian for tumbling, and one of -5..4 units.
 float TumbleTurn() {
-  return static_cast<float>(Random() % 20) * 0.01f - 0.1f;
+  return static_cast<float>((Random() % 20) * 0.01 - 0.1);
 }
 float TumbleShift() {
   return static_cast<float>(Random() % 10 - 5);
