@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "orv/check.h"
 #include "orv/encoding.h"
 #include "platform_internal.h"
 
@@ -38,6 +39,8 @@ DIALOG::~DIALOG() {
 }
 
 int DIALOG::Execute() {
+  // Widgets only post commands; dialogs open from EvCommand, between frames.
+  ORV_ASSERT(!InUiFrame());
   if (running_) return IDCANCEL;
   if (!parent_) parent_ = MainFrame();
   if (!parent_ || !parent_->IsOpen()) return IDCANCEL;

@@ -12,6 +12,9 @@ bool EnsureVideo();
 // main window while it is open.
 FRAMEWINDOW* MainFrame();
 
+// True while a window draws its menu and dialogs: no modal loop may start then.
+bool InUiFrame();
+
 struct WINDOWACCESS {
   static IMGUILAYER* ImGui(FRAMEWINDOW& window);
   static void PushDialog(FRAMEWINDOW& window, DIALOG* dialog);

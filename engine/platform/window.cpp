@@ -38,6 +38,7 @@ bool g_wakeRequested = false;
 uint32_t g_wakeTick = 0;
 bool g_quit = false;
 int g_quitStatus = 0;
+bool g_inUiFrame = false;
 
 bool IsLive(const FRAMEWINDOW* window) {
   return std::find(g_windows.begin(), g_windows.end(), window) != g_windows.end();
@@ -114,6 +115,8 @@ bool EnsureVideo() {
   }
   return true;
 }
+
+bool InUiFrame() { return g_inUiFrame; }
 
 FRAMEWINDOW* MainFrame() { return IsLive(g_mainWindow) ? g_mainWindow : (g_windows.empty() ? nullptr : g_windows.front()); }
 
@@ -229,6 +232,7 @@ void FRAMEWINDOW::MakeCurrent() {
 void FRAMEWINDOW::SwapBuffers() {
   if (!IsOpen()) return;
   IMGUILAYER& imgui = *impl_->imgui;
+  g_inUiFrame = true;
   imgui.BeginFrame();
   const auto& dialogs = impl_->dialogs;
   CloseStaleModals(dialogs.size() + (!dialogs.empty() && DIALOGACCESS::InfoOpen(*dialogs.back()) ? 1 : 0));
@@ -240,6 +244,7 @@ void FRAMEWINDOW::SwapBuffers() {
     DIALOGACCESS::DrawFrame(*impl_->dialogs.front(), impl_->dialogs.data() + 1, impl_->dialogs.size() - 1);
   }
   imgui.EndFrame();
+  g_inUiFrame = false;
   SDL_GL_SwapWindow(impl_->window);
 }
 

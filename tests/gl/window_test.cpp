@@ -2,6 +2,7 @@
 #include <GL/gl.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <chrono>
 #include <cstring>
@@ -404,4 +405,75 @@ TEST(FrameWindow, CursorWarpsAreReportedInClientAndScreenCoordinates) {
   w.GetCursorPos(x, y);
   EXPECT_EQ(x, 170);
   EXPECT_EQ(y, 120);
+}
+
+TEST(ImGuiLayer, TheFontHoldsTheHungarianLettersAndIsATrueTypeSans) {
+  RECORDINGWINDOW w;
+  ASSERT_TRUE(w.Create());
+  RunPass();  // a frame builds the font atlas
+  ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
+  EXPECT_NE(std::string(ImGui::GetIO().Fonts->ConfigData[0].Name).find("DejaVuSans"), std::string::npos);
+  for (const ImWchar c : {ImWchar(0x151), ImWchar(0x171), ImWchar(0xE1), ImWchar(0x150), ImWchar(0x170)}) {
+    EXPECT_NE(font->FindGlyphNoFallback(c), nullptr) << c;
+  }
+}
+
+TEST(ImGuiLayer, DrawingTheInterfaceLeavesTheRenderersStateAsItWas) {
+  struct STATEWINDOW : RECORDINGWINDOW {
+    void EvPaint() override {
+      glEnable(GL_ALPHA_TEST);
+      glAlphaFunc(GL_GREATER, 0.5f);
+      glEnable(GL_DEPTH_TEST);
+      glEnable(GL_CULL_FACE);
+      glEnable(GL_TEXTURE_2D);
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glViewport(0, 0, 200, 100);
+      glMatrixMode(GL_PROJECTION);
+      glLoadIdentity();
+      glTranslatef(1, 2, 3);
+      glMatrixMode(GL_MODELVIEW);
+      SwapBuffers();
+      ++paints;
+      GLint viewportAfter[4];
+      glGetIntegerv(GL_VIEWPORT, viewportAfter);
+      GLint src, dst;
+      glGetIntegerv(GL_BLEND_SRC, &src);
+      glGetIntegerv(GL_BLEND_DST, &dst);
+      GLfloat projection[16];
+      glGetFloatv(GL_PROJECTION_MATRIX, projection);
+      GLint mode;
+      glGetIntegerv(GL_MATRIX_MODE, &mode);
+      ok = glIsEnabled(GL_ALPHA_TEST) && glIsEnabled(GL_DEPTH_TEST) && glIsEnabled(GL_CULL_FACE) &&
+           glIsEnabled(GL_TEXTURE_2D) && glIsEnabled(GL_BLEND) && !glIsEnabled(GL_SCISSOR_TEST) && src == GL_SRC_ALPHA &&
+           dst == GL_ONE_MINUS_SRC_ALPHA && viewportAfter[2] == 200 && viewportAfter[3] == 100 && projection[12] == 1 &&
+           projection[14] == 3 && mode == GL_MODELVIEW && glGetError() == GL_NO_ERROR;
+    }
+    bool ok = false;
+  } w;
+  MENU menu;
+  menu.AppendPopup("&F\xE1jl").AppendItem("Ment\xE9s\tF2", 11844);
+  w.SetMenu(&menu);
+  ASSERT_TRUE(w.Create());
+  COUNTINGDIALOG d(&w, 2);  // the dialog is drawn in those frames as well
+  EXPECT_EQ(d.Execute(), IDOK);
+  EXPECT_TRUE(w.ok);
+}
+
+TEST(ModalDialogDeathTest, ADialogCannotStartInsideTheInterfacesFrame) {
+  struct OPENINGDIALOG : COUNTINGDIALOG {
+    using COUNTINGDIALOG::COUNTINGDIALOG;
+    void DrawContents() override {
+      COUNTINGDIALOG inner(window, 0);
+      inner.Execute();
+    }
+  };
+  EXPECT_EXIT(
+      {
+        RECORDINGWINDOW w;
+        w.Create();
+        OPENINGDIALOG d(&w, 0);
+        d.Execute();
+      },
+      testing::ExitedWithCode(1), "InUiFrame");
 }
