@@ -37,7 +37,7 @@ class COLOURDIALOG : public DIALOG {
     if (ImGui::ColorPicker3("##picker", rgb, ImGuiColorEditFlags_InputRGB | ImGuiColorEditFlags_DisplayRGB)) {
       colour_ = PackRgb(ToByte(rgb[0]), ToByte(rgb[1]), ToByte(rgb[2]));
     }
-    ImGui::TextUnformatted(Cp1250ToUtf8("Egyéni színek:").c_str());
+    ImGui::TextUnformatted("Egyéni színek:");
     for (int i = 0; i < CUSTOM_COLOUR_COUNT; ++i) {
       if (i % SWATCHES_PER_ROW != 0) ImGui::SameLine();
       ImGui::PushID(i);
