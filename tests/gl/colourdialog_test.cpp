@@ -65,3 +65,44 @@ TEST(ChooseColour, TheCustomColoursAreOneSharedTableBlackAtStart) {
   EXPECT_EQ(CustomColours()[3], 0x00FF00u);
   custom[3] = 0;
 }
+
+TEST(ChooseColour, OverADialogItTakesTheKeysAndTheDialogGoesOnAfterwards) {
+  // The dialog asks for a colour from its command; Escape cancels the chooser (initial
+  // colour back), and a second Escape, later, closes the dialog itself.
+  struct SIDECOLOURS : DIALOG {
+    using DIALOG::DIALOG;
+    uint32_t chosen = 0;
+    int escapes = 0;
+    void SetupWindow() override { PostCommand(104); }
+    void DrawContents() override { PushButton(104, "Egy\xE9ni..."); }
+    void EvCommand(int id) override {
+      if (id == 104) {
+        chosen = ChooseColour(Parent(), 0x0000FFu);
+        return;
+      }
+      if (id == IDCANCEL) ++escapes;
+      DIALOG::EvCommand(id);
+    }
+  };
+  struct TWOKEYS : KEYWINDOW {
+    void EvPaint() override {
+      ++paints;
+      if (paints == 4 || paints == 12) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+        e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        SDL_PushEvent(&e);
+      }
+      glClear(GL_COLOR_BUFFER_BIT);
+      SwapBuffers();
+    }
+  } w;
+  ASSERT_TRUE(w.Create());
+  SIDECOLOURS d(&w, "Oldalak sz\xEDn\xE9nek be\xE1ll\xEDt\xE1sa");
+  EXPECT_EQ(d.Execute(), IDCANCEL);
+  EXPECT_EQ(d.chosen, 0x0000FFu);
+  EXPECT_EQ(d.escapes, 1);
+  EXPECT_GE(w.paints, 12);
+}
