@@ -477,3 +477,30 @@ TEST(ModalDialogDeathTest, ADialogCannotStartInsideTheInterfacesFrame) {
       },
       testing::ExitedWithCode(1), "InUiFrame");
 }
+
+TEST(FrameWindow, ChoosingAMenuItemWithTheMousePostsItsCommand) {
+  RECORDINGWINDOW w;
+  MENU menu;
+  MENU& file = menu.AppendPopup("&F\xE1jl");
+  file.AppendItem("\xDAj", 11842, false);
+  file.AppendItem("Megnyit\xE1s\tF3", 11843);
+  w.SetMenu(&menu);
+  ASSERT_TRUE(w.Create());
+  const int top = 240 - w.GetClientRect().bottom;
+  auto clickAt = [&](int x, int windowY) {
+    w.SetCursorPos(x, windowY - top);
+    RunPass();
+    RunPass();
+    PushButton(w.Id(), SDL_BUTTON_LEFT, true, x, windowY);
+    RunPass();
+    PushButton(w.Id(), SDL_BUTTON_LEFT, false, x, windowY);
+    RunPass();
+    RunPass();
+  };
+  clickAt(15, top / 2);                // opens "Fájl"
+  clickAt(30, top + top / 2 + 4);      // the disabled "Új": nothing
+  clickAt(30, top + top + top / 2 + 4);  // "Megnyitás"
+  RunPass();
+  EXPECT_EQ(w.commands, std::vector<int>{11843});
+  EXPECT_TRUE(w.lDowns.empty());  // clicks on the menu are not clicks in the client area
+}
