@@ -466,9 +466,10 @@ struct WINDOWROUTER {
       case SDL_MOUSEWHEEL: windowId = e.wheel.windowID; break;
       default: return;
     }
+    // Input while no window has the focus (or queued by a program for no window in
+    // particular) goes to the main window.
     FRAMEWINDOW* w = WindowOf(windowId);
-    // Keys typed while no window has the focus go to the main window.
-    if (!w && (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP)) w = MainFrame();
+    if (!w) w = MainFrame();
     if (!w) return;
     w->impl_->imgui->ProcessEvent(e);
     switch (e.type) {

@@ -5,6 +5,7 @@
 #include "orv/colourdialog.h"
 #include "orv/dialog.h"
 #include "orv/window.h"
+#include "window_events.h"
 
 namespace {
 
@@ -15,15 +16,7 @@ struct KEYWINDOW : FRAMEWINDOW {
   SDL_Keycode sym = SDLK_RETURN;
   int paints = 0;
   void EvPaint() override {
-    if (++paints == 4) {
-      SDL_Event e{};
-      e.type = SDL_KEYDOWN;
-      e.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
-      e.key.state = SDL_PRESSED;
-      e.key.keysym.scancode = scancode;
-      e.key.keysym.sym = sym;
-      SDL_PushEvent(&e);
-    }
+    if (++paints == 4) QueueKeyTap(scancode, sym);
     glClear(GL_COLOR_BUFFER_BIT);
     SwapBuffers();
   }
@@ -87,14 +80,7 @@ TEST(ChooseColour, OverADialogItTakesTheKeysAndTheDialogGoesOnAfterwards) {
   struct TWOKEYS : KEYWINDOW {
     void EvPaint() override {
       ++paints;
-      if (paints == 4 || paints == 12) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
-        e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-        e.key.keysym.sym = SDLK_ESCAPE;
-        SDL_PushEvent(&e);
-      }
+      if (paints == 4 || paints == 12) QueueKeyTap(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
       glClear(GL_COLOR_BUFFER_BIT);
       SwapBuffers();
     }

@@ -12,6 +12,7 @@
 #include "orv/menu.h"
 #include "orv/window.h"
 #include "test_support.h"
+#include "window_events.h"
 
 namespace {
 
@@ -60,39 +61,7 @@ struct RECORDINGWINDOW : FRAMEWINDOW {
   }
   void EvCommand(int id) override { commands.push_back(id); }
 
-  Uint32 Id() const { return SDL_GetWindowID(SDL_GL_GetCurrentWindow()); }
 };
-
-void PushKey(Uint32 window, SDL_Scancode scancode, SDL_Keycode sym, bool down, Uint16 mod = 0, bool repeat = false) {
-  SDL_Event e{};
-  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  e.key.windowID = window;
-  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.key.repeat = repeat;
-  e.key.keysym.scancode = scancode;
-  e.key.keysym.sym = sym;
-  e.key.keysym.mod = mod;
-  SDL_PushEvent(&e);
-}
-
-void PushButton(Uint32 window, Uint8 button, bool down, int x, int y) {
-  SDL_Event e{};
-  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  e.button.windowID = window;
-  e.button.button = button;
-  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.button.x = x;
-  e.button.y = y;
-  SDL_PushEvent(&e);
-}
-
-void PushWindowEvent(Uint32 window, Uint8 event) {
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.windowID = window;
-  e.window.event = event;
-  SDL_PushEvent(&e);
-}
 
 // Ends itself after the parent has painted a few times, so it proves the window keeps
 // painting under a modal dialog.
@@ -149,11 +118,10 @@ TEST(FrameWindow, CreateGivesACurrentContextWithDepthAndTheClientViewport) {
 TEST(FrameWindow, EachPassPumpsEventsThenPaintsOnce) {
   RECORDINGWINDOW w;
   ASSERT_TRUE(w.Create());
-  const Uint32 id = w.Id();
-  PushKey(id, SDL_SCANCODE_KP_8, SDLK_KP_8, true);
-  PushKey(id, SDL_SCANCODE_KP_8, SDLK_KP_8, true, 0, true);
-  PushKey(id, SDL_SCANCODE_UP, SDLK_UP, true);
-  PushKey(id, SDL_SCANCODE_KP_8, SDLK_KP_8, false);
+  QueueKey(SDL_SCANCODE_KP_8, SDLK_KP_8, true);
+  QueueKey(SDL_SCANCODE_KP_8, SDLK_KP_8, true, 0, true);
+  QueueKey(SDL_SCANCODE_UP, SDLK_UP, true);
+  QueueKey(SDL_SCANCODE_KP_8, SDLK_KP_8, false);
   RunPass();
   EXPECT_EQ(w.paints, 1);
   ASSERT_EQ(w.downs.size(), 3u);
@@ -170,11 +138,10 @@ TEST(FrameWindow, AcceleratorsTakeTheirKeysAndAltKeysBelongToTheDesktop) {
   RECORDINGWINDOW w;
   w.translateCtrlT = true;
   ASSERT_TRUE(w.Create());
-  const Uint32 id = w.Id();
-  PushKey(id, SDL_SCANCODE_T, SDLK_t, true, KMOD_LCTRL);
-  PushKey(id, SDL_SCANCODE_T, SDLK_t, false, KMOD_LCTRL);
-  PushKey(id, SDL_SCANCODE_S, SDLK_s, true, KMOD_LALT);
-  PushKey(id, SDL_SCANCODE_S, SDLK_s, false, KMOD_LALT);
+  QueueKey(SDL_SCANCODE_T, SDLK_t, true, KMOD_LCTRL);
+  QueueKey(SDL_SCANCODE_T, SDLK_t, false, KMOD_LCTRL);
+  QueueKey(SDL_SCANCODE_S, SDLK_s, true, KMOD_LALT);
+  QueueKey(SDL_SCANCODE_S, SDLK_s, false, KMOD_LALT);
   RunPass();  // events; the accelerator's command is queued
   RunPass();  // the command
   EXPECT_TRUE(w.downs.empty());
@@ -186,7 +153,7 @@ TEST(FrameWindow, AcceleratorsTakeTheirKeysAndAltKeysBelongToTheDesktop) {
 TEST(FrameWindow, AltF4AndTheCloseBoxAreTheCloseSystemCommand) {
   RECORDINGWINDOW w;
   ASSERT_TRUE(w.Create());
-  PushKey(w.Id(), SDL_SCANCODE_F4, SDLK_F4, true, KMOD_LALT);
+  QueueKey(SDL_SCANCODE_F4, SDLK_F4, true, KMOD_LALT);
   RunPass();
   EXPECT_EQ(w.sysCommands, std::vector<uint32_t>{SC_CLOSE});
   EXPECT_FALSE(w.IsOpen());
@@ -194,7 +161,7 @@ TEST(FrameWindow, AltF4AndTheCloseBoxAreTheCloseSystemCommand) {
 
   RECORDINGWINDOW w2;
   ASSERT_TRUE(w2.Create());
-  PushWindowEvent(w2.Id(), SDL_WINDOWEVENT_CLOSE);
+  QueueWindowEvent(SDL_WINDOWEVENT_CLOSE);
   RunPass();
   EXPECT_EQ(w2.sysCommands, std::vector<uint32_t>{SC_CLOSE});
   EXPECT_FALSE(w2.IsOpen());
@@ -212,9 +179,9 @@ TEST(FrameWindow, MouseButtonsArriveInClientCoordinatesBelowTheMenuBar) {
   EXPECT_GT(top, 10);
   EXPECT_LT(top, 40);
   RunPass();  // a first frame, so ImGui knows where the pointer is not
-  PushButton(w.Id(), SDL_BUTTON_LEFT, true, 100, 150);
-  PushButton(w.Id(), SDL_BUTTON_LEFT, false, 101, 151);
-  PushButton(w.Id(), SDL_BUTTON_RIGHT, true, 5, 200);
+  QueueMouseButton(SDL_BUTTON_LEFT, true, 100, 150);
+  QueueMouseButton(SDL_BUTTON_LEFT, false, 101, 151);
+  QueueMouseButton(SDL_BUTTON_RIGHT, true, 5, 200);
   RunPass();
   ASSERT_EQ(w.lDowns.size(), 1u);
   EXPECT_EQ(w.lDowns[0], std::make_pair(100, 150 - top));
@@ -227,10 +194,10 @@ TEST(FrameWindow, MouseButtonsArriveInClientCoordinatesBelowTheMenuBar) {
 TEST(FrameWindow, FocusEventsDecideWhetherTheWindowIsActive) {
   RECORDINGWINDOW w;
   ASSERT_TRUE(w.Create());
-  PushWindowEvent(w.Id(), SDL_WINDOWEVENT_FOCUS_GAINED);
+  QueueWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
   RunPass();
   EXPECT_TRUE(w.IsActive());
-  PushWindowEvent(w.Id(), SDL_WINDOWEVENT_FOCUS_LOST);
+  QueueWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
   RunPass();
   EXPECT_FALSE(w.IsActive());
 }
@@ -271,7 +238,7 @@ TEST(PaintLoop, TheEarliestRequestWins) {
 TEST(PaintLoop, RunMessageLoopEndsWhenTheMainWindowCloses) {
   RECORDINGWINDOW w;
   ASSERT_TRUE(w.Create());
-  PushWindowEvent(w.Id(), SDL_WINDOWEVENT_CLOSE);
+  QueueWindowEvent(SDL_WINDOWEVENT_CLOSE);
   EXPECT_EQ(RunMessageLoop(), 0);
   EXPECT_FALSE(w.IsOpen());
 }
@@ -281,10 +248,10 @@ TEST(ModalDialog, TheWindowKeepsPaintingWhileItsHandlersRest) {
   ASSERT_TRUE(w.Create());
   COUNTINGDIALOG d(&w, 3);
   // A key pressed before the dialog and released during it still reaches the window.
-  PushKey(w.Id(), SDL_SCANCODE_KP_8, SDLK_KP_8, true);
+  QueueKey(SDL_SCANCODE_KP_8, SDLK_KP_8, true);
   RunPass();
-  PushKey(w.Id(), SDL_SCANCODE_KP_4, SDLK_KP_4, true);
-  PushKey(w.Id(), SDL_SCANCODE_KP_8, SDLK_KP_8, false);
+  QueueKey(SDL_SCANCODE_KP_4, SDLK_KP_4, true);
+  QueueKey(SDL_SCANCODE_KP_8, SDLK_KP_8, false);
   EXPECT_EQ(d.Execute(), IDOK);
   EXPECT_GE(w.paints - d.startPaints, 3);
   EXPECT_GT(d.frames, 0);
@@ -299,18 +266,18 @@ TEST(ModalDialog, EnterAndEscapeBecomeCommandsAndTheCloseRequestCancels) {
   ASSERT_TRUE(w.Create());
   {
     COUNTINGDIALOG d(&w, 0);
-    PushKey(w.Id(), SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, true);
+    QueueKey(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, true);
     EXPECT_EQ(d.Execute(), IDCANCEL);
     EXPECT_EQ(d.commands, std::vector<int>{IDCANCEL});
   }
   {
     COUNTINGDIALOG d(&w, 0);
-    PushKey(w.Id(), SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, true);
+    QueueKey(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, true);
     EXPECT_EQ(d.Execute(), IDOK);
   }
   {
     COUNTINGDIALOG d(&w, 0);
-    PushWindowEvent(w.Id(), SDL_WINDOWEVENT_CLOSE);
+    QueueWindowEvent(SDL_WINDOWEVENT_CLOSE);
     EXPECT_EQ(d.Execute(), IDCANCEL);
     EXPECT_TRUE(w.IsOpen());  // the close request went to the dialog
   }
@@ -325,7 +292,7 @@ TEST(ModalDialog, ADialogDuringCreationDrawsOverAFrameOfItsOwn) {
   int sw, sh;
   ASSERT_TRUE(ScreenSize(sw, sh));  // starts the video side, so the event can be queued
   EXPECT_GT(sw, 0);
-  PushKey(0, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, true);  // no window had the focus yet
+  QueueKey(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, true);  // no window had the focus yet
   ASSERT_TRUE(w.Create());
   EXPECT_EQ(w.dialogResultAtCreate, IDCANCEL);
   EXPECT_GT(d.frames, 0);
@@ -373,11 +340,11 @@ TEST(ModalDialog, InformationBoxesAreReportedAndKeepTheDialogOpen) {
     int checks = 0;
   } d(&w, 0);
   d.PostCommand(IDOK);  // not running yet: dropped
-  PushKey(w.Id(), SDL_SCANCODE_RETURN, SDLK_RETURN, true);
-  PushKey(w.Id(), SDL_SCANCODE_RETURN, SDLK_RETURN, false);
+  QueueKey(SDL_SCANCODE_RETURN, SDLK_RETURN, true);
+  QueueKey(SDL_SCANCODE_RETURN, SDLK_RETURN, false);
   // The second Enter would close the box on screen; with the capture no box is shown,
   // so it reaches the dialog again.
-  PushKey(w.Id(), SDL_SCANCODE_RETURN, SDLK_RETURN, true);
+  QueueKey(SDL_SCANCODE_RETURN, SDLK_RETURN, true);
   EXPECT_EQ(d.Execute(), IDOK);
   EXPECT_EQ(d.checks, 2);
   ASSERT_EQ(capture.messages().size(), 2u);
@@ -491,9 +458,9 @@ TEST(FrameWindow, ChoosingAMenuItemWithTheMousePostsItsCommand) {
     w.SetCursorPos(x, windowY - top);
     RunPass();
     RunPass();
-    PushButton(w.Id(), SDL_BUTTON_LEFT, true, x, windowY);
+    QueueMouseButton(SDL_BUTTON_LEFT, true, x, windowY);
     RunPass();
-    PushButton(w.Id(), SDL_BUTTON_LEFT, false, x, windowY);
+    QueueMouseButton(SDL_BUTTON_LEFT, false, x, windowY);
     RunPass();
     RunPass();
   };
