@@ -66,7 +66,9 @@ IMGUILAYER::~IMGUILAYER() {
   ImGui::DestroyContext(context_);
 }
 
-void IMGUILAYER::Select() const { ImGui::SetCurrentContext(context_); }
+void IMGUILAYER::Select() const {
+  ImGui::SetCurrentContext(context_);
+}
 
 void IMGUILAYER::ProcessEvent(const SDL_Event& event) {
   Select();
@@ -99,7 +101,8 @@ void IMGUILAYER::BeginFrame() {
   // The backend follows the pointer only while the window has the keyboard; a pointer
   // over the window counts as well (and is all the desktop-less offscreen driver has).
   const char* driver = SDL_GetCurrentVideoDriver();
-  const bool noDesktop = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  const bool noDesktop =
+      driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
   if (SDL_GetMouseFocus() == window_ || noDesktop) {
     int x, y;
     SDL_GetMouseState(&x, &y);

@@ -24,7 +24,9 @@ struct WINDOWACCESS {
 };
 
 struct DIALOGACCESS {
-  static void DrawFrame(DIALOG& dialog, DIALOG* const* above, size_t count) { dialog.DrawFrame(above, count); }
+  static void DrawFrame(DIALOG& dialog, DIALOG* const* above, size_t count) {
+    dialog.DrawFrame(above, count);
+  }
   static void OnKey(DIALOG& dialog, const KEYSTROKE& key) { dialog.OnKey(key); }
   static void Command(DIALOG& dialog, int id) { dialog.EvCommand(id); }
   static bool InfoOpen(const DIALOG& dialog) { return dialog.InfoOpen(); }

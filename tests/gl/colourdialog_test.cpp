@@ -1,8 +1,9 @@
+#include "orv/colourdialog.h"
+
 #include <GL/gl.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "orv/colourdialog.h"
 #include "orv/dialog.h"
 #include "orv/window.h"
 #include "window_events.h"
@@ -46,7 +47,9 @@ TEST(ChooseColour, OkKeepsTheStartingColourExactlyAndCancelReturnsIt) {
   EXPECT_EQ(ChooseColour(nullptr, 0x00FF00u), 0x00FF00u);
 }
 
-TEST(ChooseColour, WithoutAWindowTheInitialColourComesBack) { EXPECT_EQ(ChooseColour(nullptr, 0x123456u), 0x123456u); }
+TEST(ChooseColour, WithoutAWindowTheInitialColourComesBack) {
+  EXPECT_EQ(ChooseColour(nullptr, 0x123456u), 0x123456u);
+}
 
 TEST(ChooseColour, TheCustomColoursAreOneSharedTableBlackAtStart) {
   uint32_t* custom = CustomColours();

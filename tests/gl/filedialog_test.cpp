@@ -1,4 +1,6 @@
 // The file choosers driven through their window as a user would: typed text and keys.
+#include "orv/filedialog.h"
+
 #include <GL/gl.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -9,7 +11,6 @@
 #include <utility>
 #include <vector>
 
-#include "orv/filedialog.h"
 #include "orv/window.h"
 #include "test_support.h"
 #include "window_events.h"

@@ -1,4 +1,6 @@
 // The frame window under the offscreen video driver: context, handlers, loop, dialogs.
+#include "orv/window.h"
+
 #include <GL/gl.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -10,14 +12,18 @@
 
 #include "orv/dialog.h"
 #include "orv/menu.h"
-#include "orv/window.h"
 #include "test_support.h"
 #include "window_events.h"
 
 namespace {
 
 struct RECORDINGWINDOW : FRAMEWINDOW {
-  RECORDINGWINDOW() : FRAMEWINDOW("Pr\xF3" "ba") { SetWindowPos(0, 0, 320, 240); }
+  RECORDINGWINDOW()
+      : FRAMEWINDOW(
+            "Pr\xF3"
+            "ba") {
+    SetWindowPos(0, 0, 320, 240);
+  }
   int creates = 0, paints = 0;
   std::vector<KEYSTROKE> downs, ups;
   std::vector<uint32_t> sysCommands;
@@ -60,13 +66,13 @@ struct RECORDINGWINDOW : FRAMEWINDOW {
     FRAMEWINDOW::EvSysCommand(c);
   }
   void EvCommand(int id) override { commands.push_back(id); }
-
 };
 
 // Ends itself after the parent has painted a few times, so it proves the window keeps
 // painting under a modal dialog.
 struct COUNTINGDIALOG : DIALOG {
-  COUNTINGDIALOG(RECORDINGWINDOW* w, int closeAfterPaints) : DIALOG(w, "Teszt"), window(w), limit(closeAfterPaints) {}
+  COUNTINGDIALOG(RECORDINGWINDOW* w, int closeAfterPaints)
+      : DIALOG(w, "Teszt"), window(w), limit(closeAfterPaints) {}
   RECORDINGWINDOW* window;
   int limit;
   int startPaints = 0;
@@ -85,8 +91,10 @@ struct COUNTINGDIALOG : DIALOG {
   void EvCommand(int id) override {
     commands.push_back(id);
     if (id == 500) {
-      if (window->paints - startPaints >= limit) CloseWindow(IDOK);
-      else PostCommand(500);
+      if (window->paints - startPaints >= limit)
+        CloseWindow(IDOK);
+      else
+        PostCommand(500);
       return;
     }
     DIALOG::EvCommand(id);
@@ -207,7 +215,8 @@ TEST(FrameWindow, CaptionIsKeptInTheEngineEncoding) {
   ASSERT_TRUE(w.Create());
   w.SetCaption("/tmp/p\xE1ly\xE1.ORVLevel - Orvane Builder");
   EXPECT_EQ(w.Caption(), "/tmp/p\xE1ly\xE1.ORVLevel - Orvane Builder");
-  EXPECT_STREQ(SDL_GetWindowTitle(SDL_GL_GetCurrentWindow()), "/tmp/p\xC3\xA1ly\xC3\xA1.ORVLevel - Orvane Builder");
+  EXPECT_STREQ(SDL_GetWindowTitle(SDL_GL_GetCurrentWindow()),
+               "/tmp/p\xC3\xA1ly\xC3\xA1.ORVLevel - Orvane Builder");
 }
 
 TEST(PaintLoop, SleepsUntilTheScheduledWakeWhenNothingHappens) {
@@ -232,7 +241,9 @@ TEST(PaintLoop, TheEarliestRequestWins) {
   const auto start = std::chrono::steady_clock::now();
   WaitForNextPass();
   // The longest sleep of all is 100 ms; far less shows the 5 ms request counted.
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count(), 90);
+  EXPECT_LT(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count(),
+      90);
 }
 
 TEST(PaintLoop, RunMessageLoopEndsWhenTheMainWindowCloses) {
@@ -412,9 +423,10 @@ TEST(ImGuiLayer, DrawingTheInterfaceLeavesTheRenderersStateAsItWas) {
       GLint mode;
       glGetIntegerv(GL_MATRIX_MODE, &mode);
       ok = glIsEnabled(GL_ALPHA_TEST) && glIsEnabled(GL_DEPTH_TEST) && glIsEnabled(GL_CULL_FACE) &&
-           glIsEnabled(GL_TEXTURE_2D) && glIsEnabled(GL_BLEND) && !glIsEnabled(GL_SCISSOR_TEST) && src == GL_SRC_ALPHA &&
-           dst == GL_ONE_MINUS_SRC_ALPHA && viewportAfter[2] == 200 && viewportAfter[3] == 100 && projection[12] == 1 &&
-           projection[14] == 3 && mode == GL_MODELVIEW && glGetError() == GL_NO_ERROR;
+           glIsEnabled(GL_TEXTURE_2D) && glIsEnabled(GL_BLEND) && !glIsEnabled(GL_SCISSOR_TEST) &&
+           src == GL_SRC_ALPHA && dst == GL_ONE_MINUS_SRC_ALPHA && viewportAfter[2] == 200 &&
+           viewportAfter[3] == 100 && projection[12] == 1 && projection[14] == 3 && mode == GL_MODELVIEW &&
+           glGetError() == GL_NO_ERROR;
     }
     bool ok = false;
   } w;
@@ -464,8 +476,8 @@ TEST(FrameWindow, ChoosingAMenuItemWithTheMousePostsItsCommand) {
     RunPass();
     RunPass();
   };
-  clickAt(15, top / 2);                // opens "Fájl"
-  clickAt(30, top + top / 2 + 4);      // the disabled "Új": nothing
+  clickAt(15, top / 2);                  // opens "Fájl"
+  clickAt(30, top + top / 2 + 4);        // the disabled "Új": nothing
   clickAt(30, top + top + top / 2 + 4);  // "Megnyitás"
   RunPass();
   EXPECT_EQ(w.commands, std::vector<int>{11843});

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "orv/menu.h"
+
+#include <gtest/gtest.h>
 
 TEST(Menu, CaptionsLoseTheirMnemonicMarksAndSplitAtTheTab) {
   struct CASE {
@@ -12,7 +12,11 @@ TEST(Menu, CaptionsLoseTheirMnemonicMarksAndSplitAtTheTab) {
       {"&F\xE1jl", "F\xE1jl", ""},
       {"Megnyit\xE1s\tF3", "Megnyit\xE1s", "F3"},
       {"&K\xF6v pont az oldalon\tP", "K\xF6v pont az oldalon", "P"},
-      {"Szegmens egyes\xEDt\xF5 m\xF3" "d\tCtrl+Alt+M", "Szegmens egyes\xEDt\xF5 m\xF3" "d", "Ctrl+Alt+M"},
+      {"Szegmens egyes\xEDt\xF5 m\xF3"
+       "d\tCtrl+Alt+M",
+       "Szegmens egyes\xEDt\xF5 m\xF3"
+       "d",
+       "Ctrl+Alt+M"},
       {"R && D", "R & D", ""},
       {"trailing&", "trailing", ""},
   };
