@@ -12,6 +12,9 @@ bool EnsureVideo();
 // main window while it is open.
 FRAMEWINDOW* MainFrame();
 
+// The main window's desktop window, for boxes that must stay above it; null without one.
+SDL_Window* MessageBoxParent();
+
 // True while a window draws its menu and dialogs: no modal loop may start then.
 bool InUiFrame();
 

@@ -119,6 +119,11 @@ bool InUiFrame() {
   return g_inUiFrame;
 }
 
+SDL_Window* MessageBoxParent() {
+  FRAMEWINDOW* main = MainFrame();
+  return main ? main->impl_->window : nullptr;
+}
+
 FRAMEWINDOW* MainFrame() {
   return IsLive(g_mainWindow) ? g_mainWindow : (g_windows.empty() ? nullptr : g_windows.front());
 }
