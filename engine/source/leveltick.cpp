@@ -176,6 +176,7 @@ void ORVLEVEL::StepUpdate(const VECTOR3D& eye, const VECTOR3D& forward, const VE
     if (!t->dead) continue;
     // Whatever the destructor leaves behind lands in a free slot; a slot above i gets its
     // first update later in this pass.
+    if (watcher) watcher->ThingRemoved(t);
     removingDead = true;
     delete t;
     removingDead = false;

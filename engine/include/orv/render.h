@@ -27,6 +27,8 @@ class GLRENDERINGCONTEXT {
   void Render();
   // One frame's content, with the context current, before the swap.
   virtual void Draw() {}
+  // When the next frame falls due, for a loop that sleeps until then.
+  const TIMER& FrameTimer() const { return frameTimer; }
 
   int32_t framesThisSecond = 0;
   int32_t framesPerSecond = 0;
