@@ -35,6 +35,18 @@ class GAMEHOST {
 
 // Written by the window's handlers, read and partly consumed by the step.
 struct GAMEINPUT {
+  // A key-down's code sets the flag of the action bound to it and becomes the last code,
+  // bound or not; a key-up's code clears its action's flag.
+  void KeyDown(int32_t code) {
+    const int action = ActionOfCode(code);
+    if (action >= 0) ActionKeys[action] = 1;
+    LastKeyCode = code;
+  }
+  void KeyUp(int32_t code) {
+    const int action = ActionOfCode(code);
+    if (action >= 0) ActionKeys[action] = 0;
+  }
+
   uint8_t ActionKeys[ACTION_COUNT] = {};
   uint8_t FirePrimaryHeld = 0;
   uint8_t FireSecondaryHeld = 0;

@@ -81,14 +81,11 @@ void ORVWINDOW::EvKeyDown(const KEYSTROKE& key) {
   } else if (code == CODE_TOGGLE_CAMERA_FOLLOW) {
     Kernel->ToggleCameraFollow();
   }
-  const int action = ActionOfCode(code);
-  if (action >= 0) Kernel->input.ActionKeys[action] = 1;
-  Kernel->input.LastKeyCode = code;
+  Kernel->input.KeyDown(code);
 }
 
 void ORVWINDOW::EvKeyUp(const KEYSTROKE& key) {
-  const int action = ActionOfCode(KeyUpCode(key.flags));
-  if (action >= 0) Kernel->input.ActionKeys[action] = 0;
+  Kernel->input.KeyUp(KeyUpCode(key.flags));
 }
 
 void ORVWINDOW::EvLButtonDown(int, int) {
