@@ -93,7 +93,7 @@ void GAMEKERNEL::Tick() {
   if (controlledThing) input.LastKeyCode = 0;
 
   level.StepCollide();
-  level.StepUpdate(renderer.eye, renderer.forward, renderer.up);
+  level.StepUpdate();
   level.StepDoors();
 }
 

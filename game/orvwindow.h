@@ -43,5 +43,6 @@ class ORVWINDOW : public FRAMEWINDOW, public GAMEHOST {
 
 // The program-wide references of the game.
 extern ORVWINDOW* MainWindow;
-extern ORVRENDER* Renderer;
+// The game's renderer; the engine reads the same object through Renderer.
+extern ORVRENDER* GameRenderer;
 extern GAMEKERNEL* Kernel;

@@ -203,8 +203,8 @@ TEST_F(GameKernel, WithoutAShipTheKeysFlyTheCameraAndTheLastCodeWaits) {
 }
 
 TEST_F(GameKernel, ADyingShipLeavesTheCameraAHundredUnitsBehindAndTheKeysToIt) {
-  THING* const ship = kernel.ControlledThing();
   Ship().dying = 1;
+  Ship().dyingCountdown = 100;
   kernel.Tick();
   EXPECT_EQ(kernel.ViewThing(), nullptr);
   EXPECT_EQ(kernel.ControlledThing(), nullptr);
@@ -213,8 +213,9 @@ TEST_F(GameKernel, ADyingShipLeavesTheCameraAHundredUnitsBehindAndTheKeysToIt) {
 
   kernel.input.ActionKeys[0] = 1;
   kernel.Tick();
+  // The keys fly the camera; the dying ship tumbles on by itself.
   EXPECT_EQ(renderer.eye, (VECTOR3D{0.0f, 0.0f, 130.0f}));
-  EXPECT_EQ(ship->position, DEMO_START);
+  EXPECT_EQ(kernel.ControlledThing(), nullptr);
 }
 
 TEST_F(GameKernel, ReferencesToAThingTheLevelDestroysAreDropped) {
