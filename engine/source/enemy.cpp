@@ -49,7 +49,9 @@ const SEGMENT* SegmentInSlot(const ORVLEVEL& level, int32_t index) {
   return level.segments[index];
 }
 
-bool IsEnemy(int32_t ownTeam, int32_t otherTeam) { return otherTeam == 0 || otherTeam != ownTeam; }
+bool IsEnemy(int32_t ownTeam, int32_t otherTeam) {
+  return otherTeam == 0 || otherTeam != ownTeam;
+}
 
 }  // namespace
 

@@ -2,8 +2,11 @@
 
 #include <GL/gl.h>
 
+#include <new>
+
 #include "orv/buffer.h"
 #include "orv/objectal.h"
+#include "orv/render.h"
 #include "orv/texture.h"
 
 EXPLOSION::EXPLOSION(float growth_, float maxSize_, float x, float y, float z, TEXTURE* texture,
@@ -16,8 +19,8 @@ EXPLOSION::EXPLOSION(float growth_, float maxSize_, float x, float y, float z, T
   ADVBUFFER* const sound = soundSet ? soundSet : ExplosionSound;
   // Without a sound set the explosion is silent, as it is without a sound device.
   if (!sound) return;
-  soundSource = new SOURCE(sound, centre.x, centre.y, centre.z, 0.0f, 0.0f, 0.0f);
-  soundSource->Play();
+  soundSource = new (std::nothrow) SOURCE(sound, centre.x, centre.y, centre.z, 0.0f, 0.0f, 0.0f);
+  if (soundSource) soundSource->Play();
 }
 
 EXPLOSION::~EXPLOSION() {
@@ -30,12 +33,10 @@ void EXPLOSION::Update() {
 }
 
 void EXPLOSION::Draw() {
-  // The camera's right and up are the first two rows of the view rotation, whichever
-  // renderer set it.
-  GLfloat view[16];
-  glGetFloatv(GL_MODELVIEW_MATRIX, view);
-  const VECTOR3D right{view[0], view[4], view[8]};
-  const VECTOR3D up{view[1], view[5], view[9]};
+  // Drawn only within a renderer's frame, whose camera it faces.
+  if (!Renderer) return;
+  const VECTOR3D& right = Renderer->right;
+  const VECTOR3D& up = Renderer->up;
   const float s = halfSize;
   const float fade = s / maxSize;
   if (billboardTexture) billboardTexture->Bind();
@@ -66,6 +67,9 @@ void EXPLOSION::Fields(THINGBLOCK& block) {
 }
 
 void EXPLOSION::AfterLoad() {
+  // An explosion read from a file stays silent; the source its construction started is
+  // given back rather than left playing with nobody to free it.
+  delete soundSource;
   soundSource = nullptr;
   billboardTexture = ExplosionTexture;
 }

@@ -8,6 +8,7 @@
 #include "orv/objectal.h"
 #include "orv/orvlevel.h"
 #include "orv/platform.h"
+#include "orv/render.h"
 #include "orv/spark.h"
 #include "orv/thing.h"
 #include "orv/topology.h"
@@ -147,8 +148,8 @@ void ORVLEVEL::StepCollide() {
   }
 }
 
-void ORVLEVEL::StepUpdate(const VECTOR3D& eye, const VECTOR3D& forward, const VECTOR3D& up) {
-  UpdateListener(eye, forward, up);
+void ORVLEVEL::StepUpdate() {
+  if (Renderer) UpdateListener(Renderer->eye, Renderer->forward, Renderer->up);
   for (int i = 0; i < MAX_THINGS; ++i) {
     THING* t = things[i];
     if (!t) continue;
@@ -156,6 +157,7 @@ void ORVLEVEL::StepUpdate(const VECTOR3D& eye, const VECTOR3D& forward, const VE
     if (!t->dead) continue;
     // Whatever the destructor leaves behind lands in a free slot; a slot above i gets its
     // first update later in this pass.
+    if (watcher) watcher->ThingRemoved(t);
     removingDead = true;
     delete t;
     removingDead = false;

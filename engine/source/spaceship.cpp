@@ -1,8 +1,9 @@
 #include "orv/spaceship.h"
 
-#include <GL/gl.h>
-
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -12,6 +13,7 @@
 #include "orv/orvlevel.h"
 #include "orv/pickup.h"
 #include "orv/platform.h"
+#include "orv/render.h"
 #include "orv/tempest.h"
 #include "orv/texture.h"
 #include "orv/trimesh.h"
@@ -33,19 +35,6 @@ T* Make(ARGS... args) {
   T* thing = new (std::nothrow) T(args...);
   if (!thing) FatalError("SPACESHIP: not enough mem.");
   return thing;
-}
-
-// The camera the level is being drawn from, read back from the view that the renderer
-// has set: the rows of the rotation are right, up and -forward.
-void CurrentView(VECTOR3D& eye, VECTOR3D& forward, VECTOR3D& up) {
-  GLfloat m[16];
-  glGetFloatv(GL_MODELVIEW_MATRIX, m);
-  const VECTOR3D r{m[0], m[4], m[8]};
-  const VECTOR3D u{m[1], m[5], m[9]};
-  const VECTOR3D b{m[2], m[6], m[10]};
-  eye = -(r * m[12] + u * m[13] + b * m[14]);
-  forward = -b;
-  up = u;
 }
 
 // The whole part of a non-negative quantity that may be far too large (or not a number)
@@ -74,9 +63,33 @@ int32_t ShieldItemCount(int r) {
   return n;
 }
 
+// Sends a new shot or missile off from the given place along the ship's frame. A full
+// table refuses it; what the weapon spent stays spent.
+void Launch(ORVLEVEL& level, SPACESHIP& ship, LASERSHOT* shot, const VECTOR3D& at, float damage,
+            float speed) {
+  shot->position = at;
+  shot->up = ship.up;
+  shot->right = ship.right;
+  shot->forward = ship.forward;
+  shot->shotLevel = ship.laserLevel + 1;
+  shot->owner = &ship;
+  shot->lastPosition = at;
+  shot->damage = damage;
+  shot->speed = speed;
+  if (level.Add(shot) < 0) delete shot;
+}
+
+int32_t Saturated(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
 // A random amount in [-0.1, 0.09] radian for tumbling, and one of -5..4 units.
-float TumbleTurn() { return static_cast<float>(Random() % 20) * 0.01f - 0.1f; }
-float TumbleShift() { return static_cast<float>(Random() % 10 - 5); }
+float TumbleTurn() {
+  return static_cast<float>((Random() % 20) * 0.01 - 0.1);
+}
+float TumbleShift() {
+  return static_cast<float>(Random() % 10 - 5);
+}
 
 }  // namespace
 
@@ -90,24 +103,40 @@ TRIMESH& LoadShipModel() {
 
 int32_t Fib(int32_t n) {
   if (n < 0) return 0;
-  int32_t previous = 1;
-  int32_t current = 1;
-  for (int32_t i = 2; i <= n; ++i) {
-    const int32_t next = previous + current;
+  // Beyond what an int32 holds the value stays at its largest.
+  int64_t previous = 1;
+  int64_t current = 1;
+  for (int32_t i = 2; i <= n && current < INT32_MAX; ++i) {
+    const int64_t next = previous + current;
     previous = current;
     current = next;
   }
-  return current;
+  return static_cast<int32_t>(std::min<int64_t>(current, INT32_MAX));
 }
 
-float LaserEnergyCost(int32_t laserLevel) { return static_cast<float>(Fib(laserLevel + 3) * 0.1); }
-float LaserDamage(int32_t laserLevel) { return static_cast<float>(Fib(laserLevel + 1)); }
-float LaserSpeed(int32_t laserLevel) { return static_cast<float>(10 * laserLevel + 20); }
-int32_t LaserCooldown(int32_t laserLevel) { return (laserLevel / 2) * 5 + 10; }
+float LaserEnergyCost(int32_t laserLevel) {
+  return static_cast<float>(Fib(laserLevel + 3) * 0.1);
+}
+float LaserDamage(int32_t laserLevel) {
+  return static_cast<float>(Fib(laserLevel + 1));
+}
+float LaserSpeed(int32_t laserLevel) {
+  return static_cast<float>(10 * laserLevel + 20);
+}
+int32_t LaserCooldown(int32_t laserLevel) {
+  return (laserLevel / 2) * 5 + 10;
+}
 
-float ShipLevelCap(int32_t shipLevel) { return 50.0f * static_cast<float>(shipLevel) + 150.0f; }
-int32_t HighestBoostedLaserLevel(int32_t shipLevel) { return 2 * shipLevel - 1; }
-int32_t HudBarScale(int32_t shipLevel) { return 25 * shipLevel + 75; }
+float ShipLevelCap(int32_t shipLevel) {
+  return 50.0f * static_cast<float>(shipLevel) + 150.0f;
+}
+// A ship level read from a file may be anything; the results saturate instead of wrapping.
+int32_t HighestBoostedLaserLevel(int32_t shipLevel) {
+  return Saturated(2 * int64_t{shipLevel} - 1);
+}
+int32_t HudBarScale(int32_t shipLevel) {
+  return Saturated(25 * int64_t{shipLevel} + 75);
+}
 
 SPACESHIP::SPACESHIP() {
   dodgeMode = Random() % 4;
@@ -150,9 +179,13 @@ void SPACESHIP::AfterLoad() {
   missileSide = (Random() & 1) ? 1 : 0;
 }
 
-void SPACESHIP::Save(BYTEWRITER& file, int32_t index) { SaveRecord(file, index, CLASS_NAME, RECORD_SIZE); }
+void SPACESHIP::Save(BYTEWRITER& file, int32_t index) {
+  SaveRecord(file, index, CLASS_NAME, RECORD_SIZE);
+}
 
 void SPACESHIP::Draw() {
+  // Drawn only within a renderer's frame, from its camera.
+  if (!Renderer) return;
   VECTOR3D light{1.0f, 1.0f, 1.0f};
   if (CurrentLevel && segmentIndex >= 0 && segmentIndex < MAX_SEGMENTS) {
     light = CurrentLevel->AverageCornerColour(CurrentLevel->segments[segmentIndex]);
@@ -162,9 +195,8 @@ void SPACESHIP::Draw() {
     litSegment = segmentIndex;
     model.listDirty = 1;
   }
-  VECTOR3D eye, viewForward, viewUp;
-  CurrentView(eye, viewForward, viewUp);
-  model.DrawMesh(eye, viewForward, viewUp, position, forward, up, right, light.x, light.y, light.z);
+  model.DrawMesh(Renderer->eye, Renderer->forward, Renderer->up, position, forward, up, right, light.x,
+                 light.y, light.z);
   BindTexture(0);
 }
 
@@ -250,7 +282,9 @@ void SPACESHIP::ScrollMessages() {
   std::memset(messages[SHIP_MESSAGE_LINES - 1], 0, SHIP_MESSAGE_SIZE);
 }
 
-void SPACESHIP::Steer(unsigned action, float amount) { Control(action, amount, position, forward, up, right); }
+void SPACESHIP::Steer(unsigned action, float amount) {
+  Control(action, amount, position, forward, up, right);
+}
 
 void SPACESHIP::FirePrimary(ORVLEVEL& level) {
   if (dying || primaryCooldown > 0) return;
@@ -261,18 +295,8 @@ void SPACESHIP::FirePrimary(ORVLEVEL& level) {
   energy -= cost;
   for (const float side : {-1.0f, 1.0f}) {
     const VECTOR3D at = position + right * (SHIP_GUN_OFFSET * side) + forward * SHIP_GUN_OFFSET;
-    LASERSHOT* shot = Make<LASERSHOT>(true, at.x, at.y, at.z);
-    shot->position = at;
-    shot->up = up;
-    shot->right = right;
-    shot->forward = forward;
-    shot->shotLevel = laserLevel + 1;
-    shot->owner = this;
-    shot->lastPosition = at;
-    shot->damage = LaserDamage(laserLevel);
-    shot->speed = LaserSpeed(laserLevel);
-    // A full table refuses the shot; the energy is spent all the same.
-    if (level.Add(shot) < 0) delete shot;
+    Launch(level, *this, Make<LASERSHOT>(true, at.x, at.y, at.z), at, LaserDamage(laserLevel),
+           LaserSpeed(laserLevel));
   }
   primaryCooldown = LaserCooldown(laserLevel);
 }
@@ -284,25 +308,19 @@ void SPACESHIP::FireSecondary(ORVLEVEL& level) {
   const float side = missileSide ? 1.0f : -1.0f;
   if (missiles < 1) return;
   const VECTOR3D at = position + right * (SHIP_GUN_OFFSET * side) + forward * SHIP_GUN_OFFSET;
-  TEMPEST* missile = Make<TEMPEST>(true, at.x, at.y, at.z);
-  missile->position = at;
-  missile->up = up;
-  missile->right = right;
-  missile->forward = forward;
-  missile->shotLevel = laserLevel + 1;
-  missile->owner = this;
-  missile->lastPosition = at;
-  missile->damage = TEMPEST_DAMAGE;
-  missile->speed = TEMPEST_SPEED;
-  if (level.Add(missile) < 0) delete missile;
+  Launch(level, *this, Make<TEMPEST>(true, at.x, at.y, at.z), at, TEMPEST_DAMAGE, TEMPEST_SPEED);
   secondaryCooldown = MISSILE_COOLDOWN;
   missileSide = missileSide ? 0 : 1;
   --missiles;
 }
 
-void SPACESHIP::TakeDamage(float amount) { shield -= amount; }
+void SPACESHIP::TakeDamage(float amount) {
+  shield -= amount;
+}
 
-void SPACESHIP::ToggleMissileSide() { missileSide = missileSide ? 0 : 1; }
+void SPACESHIP::ToggleMissileSide() {
+  missileSide = missileSide ? 0 : 1;
+}
 
 float SPACESHIP::LaserUpgradePrice() const {
   if (!HasLaser(laserLevel)) return NO_LASER_UPGRADE_PRICE;

@@ -1,3 +1,5 @@
+#include "orv/texture.h"
+
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -5,7 +7,6 @@
 
 #include "bmp_support.h"
 #include "gl_context.h"
-#include "orv/texture.h"
 #include "test_support.h"
 
 namespace {
@@ -60,7 +61,8 @@ TEST_F(TextureGL, EightBitPaletteIsUploaded) {
   int width = 0;
   const std::vector<uint8_t> t = Texels(texture, width);
   ASSERT_EQ(width, 4);
-  EXPECT_EQ(std::vector<uint8_t>(t.begin(), t.begin() + 12), (std::vector<uint8_t>{1, 2, 3, 255, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(std::vector<uint8_t>(t.begin(), t.begin() + 12),
+            (std::vector<uint8_t>{1, 2, 3, 255, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(TextureGL, OtherBitDepthsLeaveTheTextureEmpty) {

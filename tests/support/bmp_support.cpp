@@ -24,8 +24,10 @@ std::vector<unsigned char> BmpHeader(int width, int height, int bitCount, int32_
   return b;
 }
 
-std::vector<unsigned char> Bmp24(int width, int height, const std::vector<BMPPIXEL>& pixels, int32_t imageSizeField) {
-  std::vector<unsigned char> b = BmpHeader(width, height, 24, imageSizeField >= 0 ? imageSizeField : width * height * 3);
+std::vector<unsigned char> Bmp24(int width, int height, const std::vector<BMPPIXEL>& pixels,
+                                 int32_t imageSizeField) {
+  std::vector<unsigned char> b =
+      BmpHeader(width, height, 24, imageSizeField >= 0 ? imageSizeField : width * height * 3);
   for (const BMPPIXEL& p : pixels) {
     b.push_back(p.b);
     b.push_back(p.g);

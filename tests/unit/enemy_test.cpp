@@ -201,4 +201,39 @@ TEST_F(Enemy, ATargetSlotThatNamesNoSlotIsDropped) {
   }
 }
 
+TEST_F(Enemy, ANewTargetIsSoughtOnlyInTheStepAfterTheOldOneWentAway) {
+  SPACESHIP* enemy = AddEnemy({0, 0, 50}, 0);
+  SPACESHIP* first = AddPlayer({0, 0, -50});
+  const int firstSlot = SlotOf(first);
+  SPACESHIP* second = AddPlayer({30, 0, -50});
+  enemy->Update();
+  ASSERT_EQ(enemy->target, firstSlot);
+  delete first;
+  level.things[firstSlot] = nullptr;
+  enemy->Update();
+  EXPECT_EQ(enemy->target, -1);
+  enemy->Update();
+  EXPECT_EQ(enemy->target, SlotOf(second));
+}
+
+TEST_F(Enemy, TheSlotIsTheTargetWhateverComesToFillIt) {
+  SPACESHIP* enemy = AddEnemy({0, 0, 50}, 0);
+  SPACESHIP* player = AddPlayer({0, 0, -50});
+  const int slot = SlotOf(player);
+  enemy->Update();
+  ASSERT_EQ(enemy->target, slot);
+  // The player's slot is freed and taken by something else off to the side.
+  delete player;
+  level.things[slot] = nullptr;
+  THING* other = new THING;
+  other->position = {-80, 0, 0};
+  ASSERT_EQ(level.Add(other), slot);
+  const VECTOR3D before = enemy->forward;
+  enemy->Update();
+  EXPECT_EQ(enemy->target, slot);
+  EXPECT_EQ(enemy->goal, other->position);
+  EXPECT_LT(AngleBetween(enemy->forward, other->position - enemy->position),
+            AngleBetween(before, other->position - enemy->position));
+}
+
 }  // namespace

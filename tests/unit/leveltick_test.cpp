@@ -14,8 +14,6 @@
 
 namespace {
 
-const VECTOR3D EYE{0, 0, 0}, FORWARD{0, 0, -1}, UP{0, 1, 0};
-
 void ExpectNear(const VECTOR3D& actual, const VECTOR3D& expected) {
   EXPECT_NEAR(actual.x, expected.x, 1e-4f);
   EXPECT_NEAR(actual.y, expected.y, 1e-4f);
@@ -243,7 +241,7 @@ TEST_F(LevelTick, ThingThatDiesMovingIsDestroyedRightAfterItsUpdate) {
   ASSERT_EQ(fragile->dead, 1);
   ASSERT_EQ(level.things[0], fragile) << "not destroyed before the update phase";
   log.clear();
-  level.StepUpdate(EYE, FORWARD, UP);
+  level.StepUpdate();
   EXPECT_EQ(level.things[0], nullptr);
   EXPECT_EQ(log, (std::vector<std::string>{"fragile updated", "fragile destroyed", "next updated"}));
 }
@@ -259,13 +257,13 @@ TEST_F(LevelTick, RemainsOfTheDeadJoinTheSamePass) {
   level.things[0] = nullptr;
   log.clear();
   high->dead = 1;
-  level.StepUpdate(EYE, FORWARD, UP);
+  level.StepUpdate();
   EXPECT_EQ(LEAVER::remainsSlot, 0) << "the lowest free slot";
   EXPECT_EQ(log, (std::vector<std::string>{"low updated", "high updated", "high destroyed"}));
   // Slot 2 is free again; the remains of slot 1 land above it and are updated at once.
   log.clear();
   low->dead = 1;
-  level.StepUpdate(EYE, FORWARD, UP);
+  level.StepUpdate();
   EXPECT_EQ(LEAVER::remainsSlot, 2);
   EXPECT_EQ(log,
             (std::vector<std::string>{"remains updated", "low updated", "low destroyed", "remains updated"}));
@@ -284,7 +282,7 @@ TEST_F(LevelTick, NoRemainsOutsideTheRunningLevelsRemoval) {
   LEAVER* elsewhere = new LEAVER(&log, "elsewhere", {0, 0, 0});
   other.Add(elsewhere);
   elsewhere->dead = 1;
-  other.StepUpdate(EYE, FORWARD, UP);
+  other.StepUpdate();
   EXPECT_EQ(LEAVER::remainsSlot, -2);
   // Destroyed with the level, or by loading another one over it.
   {
@@ -301,7 +299,7 @@ TEST_F(LevelTick, RechargersThrowSparksAtTheFirstStepThenEveryFourth) {
   level.segments[0]->segmentType = SEGMENT_RECHARGER;
   const int expected[] = {1, 1, 1, 1, 2, 2, 2, 2, 3};
   for (int step = 0; step < 9; ++step) {
-    level.StepUpdate(EYE, FORWARD, UP);
+    level.StepUpdate();
     EXPECT_EQ(CountSparks(level), expected[step]) << "after step " << step + 1;
   }
   const SPARK* spark = static_cast<const SPARK*>(level.things[0]);
@@ -313,11 +311,11 @@ TEST_F(LevelTick, RechargersThrowSparksAtTheFirstStepThenEveryFourth) {
 
 TEST_F(LevelTick, NoSparksIntoAFullTableNorOutOfOrdinarySegments) {
   StackCubeOnTop(level, WALL_PASSABLE);
-  level.StepUpdate(EYE, FORWARD, UP);
+  level.StepUpdate();
   EXPECT_EQ(CountSparks(level), 0);
   level.segments[1]->segmentType = SEGMENT_RECHARGER;
   for (int i = 0; i < MAX_THINGS; ++i) level.Add(new PROBE(nullptr, "filler", {0, 0, 0}));
-  for (int step = 0; step < 4; ++step) level.StepUpdate(EYE, FORWARD, UP);
+  for (int step = 0; step < 4; ++step) level.StepUpdate();
   EXPECT_EQ(CountSparks(level), 0);
 }
 

@@ -24,15 +24,22 @@ DECODED Decode(const std::string& path, std::vector<uint8_t>& buffer) {
 
 TEST(LoadBmp, TwentyFourBitBlackIsTransparentAndNearBlackIsNot) {
   TempDir dir;
-  WriteFileBytes(dir.File("a.bmp"), Bmp24(4, 2, {{0, 0, 0}, {0, 0, 1}, {255, 0, 0}, {1, 2, 3},  // bottom row
-                                                 {9, 8, 7}, {0, 255, 0}, {0, 0, 255}, {0, 0, 0}}));
+  WriteFileBytes(dir.File("a.bmp"), Bmp24(4, 2,
+                                          {{0, 0, 0},
+                                           {0, 0, 1},
+                                           {255, 0, 0},
+                                           {1, 2, 3},  // bottom row
+                                           {9, 8, 7},
+                                           {0, 255, 0},
+                                           {0, 0, 255},
+                                           {0, 0, 0}}));
   std::vector<uint8_t> buffer(64, 0xEE);
   const DECODED d = Decode(dir.File("a.bmp"), buffer);
   EXPECT_EQ(d.result, 24);
   EXPECT_EQ(d.width, 4);
   EXPECT_EQ(d.height, 2);
-  const std::vector<uint8_t> expected = {0, 0, 0, 0,   0, 0, 1, 255, 255, 0, 0, 255,   1, 2, 3, 255,
-                                         9, 8, 7, 255, 0, 255, 0, 255, 0, 0, 255, 255, 0, 0, 0, 0};
+  const std::vector<uint8_t> expected = {0, 0, 0, 0,   0, 0,   1, 255, 255, 0, 0,   255, 1, 2, 3, 255,
+                                         9, 8, 7, 255, 0, 255, 0, 255, 0,   0, 255, 255, 0, 0, 0, 0};
   EXPECT_EQ(std::vector<uint8_t>(buffer.begin(), buffer.begin() + 32), expected);
   EXPECT_EQ(buffer[32], 0xEE);  // nothing written beyond the picture
 }
@@ -107,7 +114,8 @@ TEST(LoadBmp, MissingFileEndsTheProgram) {
   TempDir dir;
   const std::string missing = dir.File("gone.bmp");
   std::vector<uint8_t> buffer(4);
-  EXPECT_EXIT(Decode(missing, buffer), testing::ExitedWithCode(1), ": " + missing + " nem tal\xC3\xA1lhat\xC3\xB3!");
+  EXPECT_EXIT(Decode(missing, buffer), testing::ExitedWithCode(1),
+              ": " + missing + " nem tal\xC3\xA1lhat\xC3\xB3!");
 }
 
 TEST(Texture, WithoutUploadsOnlyTheNameIsKept) {

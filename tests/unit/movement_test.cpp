@@ -199,6 +199,18 @@ TEST_F(MoveThroughLevelTest, OuterTouchAloneNeitherMovesNorOpens) {
   EXPECT_EQ(level.segments[0]->side[0].doorState, DOOR_OPENING);
 }
 
+TEST_F(MoveThroughLevelTest, FinalSweepAloneOpensTheDoor) {
+  // A point-sized box: its corners, with their sweep radius 5, stay clear of the door at 7.
+  thing.boxMinX = thing.boxMinY = thing.boxMinZ = 0.0f;
+  thing.boxMaxX = thing.boxMaxY = thing.boxMaxZ = 0.0f;
+  thing.innerRadius = 8.0f;
+  level.segments[0]->side[0].wallType = WALL_DOOR;
+  Move({0, 90, 0}, {0, 93, 0});
+  EXPECT_EQ(thing.hitWall, 0) << "only corners report the wall";
+  ExpectNear(thing.position, {0, 92, 0});
+  EXPECT_EQ(level.segments[0]->side[0].doorState, DOOR_OPENING);
+}
+
 TEST_F(MoveThroughLevelTest, ThingOutsideEverySegmentIsSweptAgainstAll) {
   thing.segmentIndex = -1;
   Move({0, 0, 0}, {0, 98, 0});

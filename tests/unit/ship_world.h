@@ -47,7 +47,7 @@ class ShipWorld : public testing::Test {
   // One game step as the kernel runs it.
   void Step() {
     level.StepCollide();
-    level.StepUpdate({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f}, {0.0f, 1.0f, 0.0f});
+    level.StepUpdate();
     level.StepDoors();
   }
 
@@ -62,7 +62,8 @@ class ShipWorld : public testing::Test {
   template <typename T>
   int Count() const {
     int n = 0;
-    for (int i = 0; i < MAX_THINGS; ++i) n += level.things[i] && typeid(*level.things[i]) == typeid(T) ? 1 : 0;
+    for (int i = 0; i < MAX_THINGS; ++i)
+      n += level.things[i] && typeid(*level.things[i]) == typeid(T) ? 1 : 0;
     return n;
   }
   template <typename T>

@@ -127,7 +127,9 @@ std::vector<const EXPLOSION*> StepAndCollectExplosions(ShipWorld& world, const O
 
 class DyingShip : public ShipWorld {
  protected:
-  std::vector<const EXPLOSION*> StepCollecting() { return StepAndCollectExplosions(*this, level, &DyingShip::Step); }
+  std::vector<const EXPLOSION*> StepCollecting() {
+    return StepAndCollectExplosions(*this, level, &DyingShip::Step);
+  }
 };
 
 TEST_F(DyingShip, DiesExactlyOneHundredUpdatesAfterItsShieldIsGone) {
@@ -185,7 +187,7 @@ class ShipRemains : public ShipWorld {
     std::vector<bool> before(MAX_THINGS);
     for (int i = 0; i < MAX_THINGS; ++i) before[i] = level.things[i] != nullptr;
     ship->dead = 1;
-    level.StepUpdate({0, 0, 0}, {0, 0, -1}, {0, 1, 0});
+    level.StepUpdate();
     Remains r;
     for (int i = 0; i < MAX_THINGS; ++i) {
       const THING* t = level.things[i];
@@ -337,11 +339,17 @@ TEST(ShipMessages, LongTextKeptShortenedAndStillShownOnce) {
 
 TEST_F(Ship, LogScrollsEveryTwentyUpdates) {
   SPACESHIP* ship = AddPlayer({0, 0, 0});
-  ship->AddMessage("Max 20 Tempest rak\xE9t\xE1""d lehet.");
+  ship->AddMessage(
+      "Max 20 Tempest rak\xE9t\xE1"
+      "d lehet.");
   for (int i = 0; i < 19; ++i) Step();
-  EXPECT_STREQ(ship->messages[9], "Max 20 Tempest rak\xE9t\xE1""d lehet.");
+  EXPECT_STREQ(ship->messages[9],
+               "Max 20 Tempest rak\xE9t\xE1"
+               "d lehet.");
   Step();
-  EXPECT_STREQ(ship->messages[8], "Max 20 Tempest rak\xE9t\xE1""d lehet.");
+  EXPECT_STREQ(ship->messages[8],
+               "Max 20 Tempest rak\xE9t\xE1"
+               "d lehet.");
   EXPECT_EQ(ship->messageTimer, 20);
   // Gone after ten scrolls: 200 updates in all.
   for (int i = 0; i < 180; ++i) Step();

@@ -15,6 +15,9 @@ TEST(Fib, Values) {
   for (int n = 0; n <= 12; ++n) EXPECT_EQ(Fib(n), expected[n]) << n;
   EXPECT_EQ(Fib(-1), 0);
   EXPECT_EQ(Fib(-50), 0);
+  EXPECT_EQ(Fib(45), 1836311903);
+  EXPECT_EQ(Fib(46), INT32_MAX);
+  EXPECT_EQ(Fib(INT32_MAX), INT32_MAX);
 }
 
 TEST(LaserTable, ValuesByLevel) {
@@ -24,9 +27,9 @@ TEST(LaserTable, ValuesByLevel) {
     int32_t cooldown;
     float price;
   } rows[] = {
-      {0, 0.3f, 1, 20, 10, 1000},    {1, 0.5f, 2, 30, 10, 2000},    {2, 0.8f, 3, 40, 15, 3000},
-      {3, 1.3f, 5, 50, 15, 5000},    {4, 2.1f, 8, 60, 20, 8000},    {5, 3.4f, 13, 70, 20, 13000},
-      {6, 5.5f, 21, 80, 25, 21000},  {7, 8.9f, 34, 90, 25, 34000},  {8, 14.4f, 55, 100, 30, 55000},
+      {0, 0.3f, 1, 20, 10, 1000},     {1, 0.5f, 2, 30, 10, 2000},   {2, 0.8f, 3, 40, 15, 3000},
+      {3, 1.3f, 5, 50, 15, 5000},     {4, 2.1f, 8, 60, 20, 8000},   {5, 3.4f, 13, 70, 20, 13000},
+      {6, 5.5f, 21, 80, 25, 21000},   {7, 8.9f, 34, 90, 25, 34000}, {8, 14.4f, 55, 100, 30, 55000},
       {9, 23.3f, 89, 110, 30, 89000},
   };
   SPACESHIP ship;
@@ -55,6 +58,10 @@ TEST(ShipLevelTable, ValuesByLevel) {
     EXPECT_EQ(HighestBoostedLaserLevel(r.level), r.highestLaser);
     EXPECT_EQ(HudBarScale(r.level), r.barScale);
   }
+  // A level file may hold any ship level.
+  EXPECT_EQ(HighestBoostedLaserLevel(INT32_MAX), INT32_MAX);
+  EXPECT_EQ(HudBarScale(INT32_MIN), INT32_MIN);
+  EXPECT_EQ(ShipLevelCap(INT32_MAX), 50.0f * 2147483647.0f + 150.0f);
 }
 
 class Weapons : public ShipWorld {

@@ -139,6 +139,16 @@ constexpr VECTOR3D DefaultCubeCorner(int k) {
           (k & 4) ? -DEFAULT_CUBE_HALF : DEFAULT_CUBE_HALF};
 }
 
+// Holders of references to things (the game kernel's camera and controlled ship) learn
+// here that the level destroys a thing, before its slot or its memory can be reused.
+class THINGWATCHER {
+ public:
+  virtual void ThingRemoved(const THING* thing) = 0;
+
+ protected:
+  ~THINGWATCHER() = default;
+};
+
 class ORVLEVEL {
  public:
   // A new level (the default cube); a non-empty path is then loaded over it.
@@ -186,10 +196,11 @@ class ORVLEVEL {
   void DisableDisplayList();
 
   // One simulation step is these three, in this order: hits between things and the
-  // movement of every thing through the segments; every thing's update, with the dead
-  // destroyed at once, the listener at the camera and the rechargers' sparks; the doors.
+  // movement of every thing through the segments; the listener at Renderer's camera (when
+  // there is a renderer), every thing's update with the dead destroyed at once, and the
+  // rechargers' sparks; the doors.
   void StepCollide();
-  void StepUpdate(const VECTOR3D& eye, const VECTOR3D& forward, const VECTOR3D& up);
+  void StepUpdate();
   void StepDoors();
   // Whether a and b hit each other while moving from their starts to where they are now.
   bool ThingsCollide(const THING& a, const THING& b, const VECTOR3D& startA, const VECTOR3D& startB) const;
@@ -225,6 +236,8 @@ class ORVLEVEL {
   int32_t sparkCountdown = 0;
   bool listCompiled = false;
   int32_t displayList = 0;
+  // Told of every dead thing StepUpdate destroys; not owned, may be null.
+  THINGWATCHER* watcher = nullptr;
 
  private:
   void AllocateTables(const char* failureText);

@@ -45,7 +45,9 @@ constexpr float NO_LASER_UPGRADE_PRICE = 1000.0f;
 int32_t Fib(int32_t n);
 
 // The laser by its level 0..9 (callers check HasLaser first).
-inline bool HasLaser(int32_t laserLevel) { return laserLevel >= 0 && laserLevel <= HIGHEST_LASER_LEVEL; }
+inline bool HasLaser(int32_t laserLevel) {
+  return laserLevel >= 0 && laserLevel <= HIGHEST_LASER_LEVEL;
+}
 float LaserEnergyCost(int32_t laserLevel);
 float LaserDamage(int32_t laserLevel);
 float LaserSpeed(int32_t laserLevel);
@@ -139,4 +141,6 @@ class SPACESHIP : public THING {
 };
 
 // The exact class test: a class derived from SPACESHIP does not pass.
-inline bool IsExactlySpaceship(const THING* thing) { return thing && typeid(*thing) == typeid(SPACESHIP); }
+inline bool IsExactlySpaceship(const THING* thing) {
+  return thing && typeid(*thing) == typeid(SPACESHIP);
+}
