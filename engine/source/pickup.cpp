@@ -90,7 +90,7 @@ void PICKUP::Spin() {
   Control(6, PICKUP_SPIN, position, forward, up, right);
 }
 
-void PICKUP::DrawModel(TRIMESH* model) {
+void PICKUP::DrawModel(TRIMESH* const& model) {
   DrawThingModel(model, position, right, up, forward, {1.0f, 1.0f, 1.0f});
 }
 

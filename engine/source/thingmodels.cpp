@@ -36,15 +36,16 @@ void LoadThingModels() {
   }
 }
 
-void TakeModelBounds(THING& thing, const TRIMESH* model) {
-  if (!model) return;
+void TakeModelBounds(THING& thing, TRIMESH* const& model) {
+  if (!model) LoadThingModels();
   model->GetBounds(thing.boxMinX, thing.boxMaxX, thing.boxMinY, thing.boxMaxY, thing.boxMinZ, thing.boxMaxZ,
                    thing.radius, thing.innerRadius);
 }
 
-void DrawThingModel(TRIMESH* model, const VECTOR3D& position, const VECTOR3D& zAxis, const VECTOR3D& yAxis,
-                    const VECTOR3D& xAxis, const VECTOR3D& ambient) {
-  if (!model || !Renderer) return;
+void DrawThingModel(TRIMESH* const& model, const VECTOR3D& position, const VECTOR3D& zAxis,
+                    const VECTOR3D& yAxis, const VECTOR3D& xAxis, const VECTOR3D& ambient) {
+  if (!Renderer) return;
+  if (!model) LoadThingModels();
   model->DrawMesh(Renderer->eye, Renderer->forward, Renderer->up, position, zAxis, yAxis, xAxis, ambient.x,
                   ambient.y, ambient.z);
 }

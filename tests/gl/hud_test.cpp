@@ -103,7 +103,7 @@ class Hud : public testing::Test {
   }
   void Step() {
     level.StepCollide();
-    level.StepUpdate({0, 0, 0}, {0, 0, -1}, {0, 1, 0});
+    level.StepUpdate();
     level.StepDoors();
   }
 

@@ -61,7 +61,7 @@ class ThingSounds : public testing::Test {
   }
   void Step() {
     level.StepCollide();
-    level.StepUpdate({0, 0, 0}, {0, 0, -1}, {0, 1, 0});
+    level.StepUpdate();
     level.StepDoors();
   }
   template <typename T>

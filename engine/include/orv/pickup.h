@@ -35,7 +35,7 @@ class PICKUP : public THING {
   // What the five kinds add to the update: a turn about the item's up vector.
   void Spin();
   // The kind's model in its own colours, the model's z axis along right.
-  void DrawModel(TRIMESH* model);
+  void DrawModel(TRIMESH* const& model);
 };
 
 // The five kinds add no fields; each is saved under its own class name.
