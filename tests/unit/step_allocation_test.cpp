@@ -7,9 +7,12 @@
 
 #include "level_builders.h"
 #include "orv/movement.h"
+#include "orv/lasershot.h"
 #include "orv/orvlevel.h"
+#include "orv/pickup.h"
 #include "orv/platform.h"
 #include "orv/spaceship.h"
+#include "orv/tempest.h"
 #include "orv/thing.h"
 
 namespace {
@@ -117,6 +120,42 @@ TEST(PerStepCode, ShipsAllocateNothingButWhatTheyMake) {
   EXPECT_EQ(allocations, before);
   const SPACESHIP* first = static_cast<const SPACESHIP*>(level.things[0]);
   EXPECT_NE(first->target, -1) << "the ships hunted";
+  CurrentLevel = nullptr;
+}
+
+// Shots and missiles in flight, items spinning and refusing a ship: nothing new until
+// something ends.
+TEST(PerStepCode, ShotsAndItemsAllocateNothingWhileTheyLast) {
+  ORVLEVEL level;
+  CurrentLevel = &level;
+  level.sparkCountdown = 1000;
+  P_SHIELD* refused = new P_SHIELD({0.0f, 0.0f, 0.0f});
+  level.Add(refused);
+  level.Add(new P_ENERGY({50.0f, 0.0f, 0.0f}));
+  SPACESHIP* ship = new SPACESHIP;
+  ship->playerControlled = 1;
+  ship->shield = 200.0f;
+  level.Add(ship);
+  for (int i = 0; i < 4; ++i) {
+    const VECTOR3D at{3000.0f, 0.0f, 100.0f * static_cast<float>(i)};
+    LASERSHOT* shot = i < 3 ? new LASERSHOT(true, at.x, at.y, at.z) : new TEMPEST(true, at.x, at.y, at.z);
+    shot->position = at;
+    shot->forward = {1.0f, 0.0f, 0.0f};
+    shot->right = {0.0f, 0.0f, -1.0f};
+    shot->speed = 20.0f;
+    level.Add(shot);
+  }
+  const long before = allocations;
+  for (int step = 0; step < 20; ++step) {
+    level.StepCollide();
+    level.StepUpdate();
+    level.StepDoors();
+  }
+  EXPECT_EQ(allocations, before);
+  EXPECT_EQ(level.things[0], refused);
+  bool told = false;
+  for (const auto& line : ship->messages) told = told || line[0] != '\0';
+  EXPECT_TRUE(told) << "the item refused the ship";
   CurrentLevel = nullptr;
 }
 
