@@ -57,7 +57,8 @@ void LASERSHOT::StartSound(ADVBUFFER* soundSet, float x, float y, float z, bool 
 }
 
 LASERSHOT::~LASERSHOT() {
-  if (soundOn) delete soundSource;
+  // Only a shot that has its sound holds a source; one read from a file holds none.
+  delete soundSource;
   soundSource = nullptr;
   if (!LeavesRemains()) return;
   EXPLOSION* explosion = new (std::nothrow) EXPLOSION(SHOT_EXPLOSION_GROWTH, SHOT_EXPLOSION_SIZE, position.x,
