@@ -27,8 +27,10 @@ bool OutsideWorld(const VECTOR3D& p) {
 }  // namespace
 
 VECTOR3D ShotColour(int32_t shotLevel) {
-  if (shotLevel < 1 || shotLevel > SHOT_LEVEL_COUNT) FatalError("Invalid Laser shot level value!");
-  return SHOT_COLOURS[shotLevel - 1];
+  // A shot read from a level file may carry any level; it is drawn in the nearest
+  // level's colour rather than ending the game over damaged user data.
+  const int32_t level = shotLevel < 1 ? 1 : (shotLevel > SHOT_LEVEL_COUNT ? SHOT_LEVEL_COUNT : shotLevel);
+  return SHOT_COLOURS[level - 1];
 }
 
 LASERSHOT::LASERSHOT(bool sound, float x, float y, float z) {

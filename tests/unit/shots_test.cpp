@@ -10,6 +10,7 @@
 #include "orv/spaceship.h"
 #include "orv/tempest.h"
 #include "orv/thingmodels.h"
+#include "test_support.h"
 #include "orv/trimesh.h"
 #include "ship_world.h"
 
@@ -199,14 +200,18 @@ TEST(ShotBounds, ComeFromTheModels) {
   EXPECT_EQ(missile.innerRadius, inner);
 }
 
-TEST(ShotDrawing, AnInvalidShotLevelIsFatal) {
-  EXPECT_EXIT(
-      {
-        LASERSHOT shot;
-        shot.shotLevel = 11;
-        shot.Draw();
-      },
-      testing::ExitedWithCode(1), "FATAL!: Invalid Laser shot level value!");
+// Shot levels come from level files too: out of range they take the nearest colour.
+TEST(ShotDrawing, AShotLevelOutsideTheTableTakesTheNearestColour) {
+  MessageCapture messages;
+  EXPECT_EQ(ShotColour(11), ShotColour(10));
+  EXPECT_EQ(ShotColour(1000000), ShotColour(10));
+  EXPECT_EQ(ShotColour(0), ShotColour(1));
+  EXPECT_EQ(ShotColour(-5), ShotColour(1));
+  EXPECT_NE(ShotColour(1), ShotColour(10));
+  LASERSHOT shot;
+  shot.shotLevel = 11;
+  shot.Draw();  // no renderer: draws nothing, and above all does not end the program
+  EXPECT_TRUE(messages.messages().empty());
 }
 
 }  // namespace
