@@ -269,6 +269,10 @@ void FRAMEWINDOW::ShowCursor(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE
 void FRAMEWINDOW::GetCursorPos(int& x, int& y) const {
   x = y = 0;
   if (!IsOpen()) return;
+  // SDL knows the pointer from the events it has read. Reading what has arrived since the
+  // pass began (a frame may have been drawn meanwhile) keeps a move from being lost to a
+  // SetCursorPos that follows the reading.
+  SDL_PumpEvents();
   if (SDL_GetMouseFocus() == impl_->window) {
     SDL_GetMouseState(&x, &y);
   } else {
