@@ -198,7 +198,8 @@ class LEVELREADER {
     // tail; a segment is its head, six sides and perhaps the segment type.
     const bool tailFits = t >= 4 && t <= SIDE_TAIL_SIZE && t % 4 == 0;
     const bool sideFits = y == SIDE_HEAD_SIZE + t;
-    const int32_t sidesEnd = SEGMENT_HEAD_SIZE + 6 * y;
+    // Computed wide: the file's side size may be anything at all.
+    const int64_t sidesEnd = SEGMENT_HEAD_SIZE + 6 * int64_t{y};
     const bool segmentFits = z == sidesEnd || z == sidesEnd + 4;
     if (!tailFits || !sideFits || !segmentFits) {
       Damaged("lehetetlen rekordméretek az első szegmensben (szegmens " + std::to_string(z) + ", oldal " +

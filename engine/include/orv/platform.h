@@ -23,6 +23,12 @@ void ShowMessage(const char* text, const char* caption, MESSAGEICON icon = MB_IC
 // Every end of a program goes through here, so the status is decided in one place.
 [[noreturn]] void EndProgram(int status);
 
+// A harness that runs a reader over and over (the fuzzers) cannot let one input end the
+// process: its hook is called with the status instead and leaves by throwing. Should the
+// hook return, the program ends after all. No hook (the default): the program ends at once.
+using EndProgramHook = void (*)(int status);
+void SetEndProgramHook(EndProgramHook hook);
+
 void Beep();
 
 // Milliseconds from a monotonic clock, truncated to 32 bits (wraps like the system tick).
