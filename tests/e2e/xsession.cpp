@@ -19,6 +19,8 @@
 #include "orv/render.h"
 #include "test_support.h"
 
+namespace gamesession {
+
 namespace {
 
 using CLOCK = std::chrono::steady_clock;
@@ -300,3 +302,5 @@ IMAGE LEVELPICTURES::View(const VECTOR3D& eye, const VECTOR3D& forward, const VE
   image.rgb = impl_->surface->LastFrame();
   return image;
 }
+
+}  // namespace gamesession
