@@ -8,7 +8,7 @@
 #include "orv/texture.h"
 
 ORVWINDOW* MainWindow = nullptr;
-ORVRENDER* Renderer = nullptr;
+ORVRENDER* GameRenderer = nullptr;
 GAMEKERNEL* Kernel = nullptr;
 
 namespace {
@@ -21,12 +21,6 @@ namespace {
 }  // namespace
 
 ORVWINDOW::ORVWINDOW(std::string path) : FRAMEWINDOW("Orvane"), levelPath(std::move(path)) {}
-
-void ORVWINDOW::Place(int x, int y, int width, int height) {
-  originX = x;
-  originY = y;
-  SetWindowPos(x, y, width, height);
-}
 
 bool ORVWINDOW::IsActiveWindow() const {
   return IsActive();
@@ -41,13 +35,11 @@ void ORVWINDOW::GetClientRect(int& right, int& bottom) const {
 }
 
 void ORVWINDOW::GetCursorPos(int& x, int& y) const {
-  FRAMEWINDOW::GetCursorPos(x, y);
-  x += originX;
-  y += originY;
+  GetScreenCursorPos(x, y);
 }
 
 void ORVWINDOW::SetCursorPos(int x, int y) {
-  FRAMEWINDOW::SetCursorPos(x - originX, y - originY);
+  SetScreenCursorPos(x, y);
 }
 
 void ORVWINDOW::ShowCursor(bool visible) {
@@ -56,21 +48,22 @@ void ORVWINDOW::ShowCursor(bool visible) {
 
 int ORVWINDOW::EvCreate() {
   constexpr const char* FAILED = "ORVWINDOW::EvCreate: Not enough mem.";
-  Renderer = new (std::nothrow) ORVRENDER(this);
-  if (!Renderer) OutOfMemory(FAILED);
-  Kernel = new (std::nothrow) GAMEKERNEL(*this, *Renderer, levelPath.c_str());
+  GameRenderer = new (std::nothrow) ORVRENDER(this);
+  if (!GameRenderer) OutOfMemory(FAILED);
+  Renderer = GameRenderer;
+  Kernel = new (std::nothrow) GAMEKERNEL(*this, *GameRenderer, levelPath.c_str());
   if (!Kernel) OutOfMemory(FAILED);
-  Renderer->SetScene(Kernel);
+  GameRenderer->SetScene(Kernel);
   ExplosionTexture = new (std::nothrow) TEXTURE("SmallExplosion.bmp");
   if (!ExplosionTexture) OutOfMemory(FAILED);
   return 0;
 }
 
 void ORVWINDOW::EvPaint() {
-  Renderer->Render();
+  GameRenderer->Render();
   Kernel->Run();
   // Sleep until the next frame or step falls due, whichever comes first.
-  ScheduleWake(Renderer->FrameTimer());
+  ScheduleWake(GameRenderer->FrameTimer());
   ScheduleWake(Kernel->TickTimer());
 }
 

@@ -15,7 +15,9 @@ void BYTEWRITER::Float(float value) {
   Int32(static_cast<int32_t>(u));
 }
 
-void BYTEWRITER::Byte(uint8_t value) { bytes.push_back(value); }
+void BYTEWRITER::Byte(uint8_t value) {
+  bytes.push_back(value);
+}
 
 void BYTEWRITER::Vector(const VECTOR3D& value) {
   Float(value.x);
@@ -28,7 +30,9 @@ void BYTEWRITER::Bytes(const void* data, size_t count) {
   bytes.insert(bytes.end(), p, p + count);
 }
 
-void BYTEWRITER::Zeros(size_t count) { bytes.insert(bytes.end(), count, 0); }
+void BYTEWRITER::Zeros(size_t count) {
+  bytes.insert(bytes.end(), count, 0);
+}
 
 bool BYTEREADER::Bytes(void* out, size_t count) {
   const size_t available = Remaining() < count ? Remaining() : count;
@@ -59,7 +63,9 @@ bool BYTEREADER::PeekInt32At(size_t offset, int32_t& value) const {
   return true;
 }
 
-bool BYTEREADER::PeekInt32(int32_t& value) const { return PeekInt32At(0, value); }
+bool BYTEREADER::PeekInt32(int32_t& value) const {
+  return PeekInt32At(0, value);
+}
 
 bool BYTEREADER::Int32(int32_t& value) {
   if (!PeekInt32(value)) {

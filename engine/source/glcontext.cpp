@@ -6,6 +6,8 @@
 #include "orv/texture.h"
 #include "orv/thing.h"
 
+GLRENDERINGCONTEXT* Renderer = nullptr;
+
 GLRENDERINGCONTEXT::GLRENDERINGCONTEXT(GLSURFACE* w) : window(w) {
   window->MakeCurrent();
   // A new context has nothing bound, whatever an earlier one had.
@@ -61,7 +63,7 @@ void ORVRENDER::Draw() {
   if (scene) scene->DrawWorld();
 }
 
-void ORVRENDER::MoveCamera(unsigned action, float amount) {
+void GLRENDERINGCONTEXT::MoveCamera(unsigned action, float amount) {
   MoveFrame(action, amount, eye, forward, up, right);
 }
 

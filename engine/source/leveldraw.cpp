@@ -36,7 +36,8 @@ unsigned FreeListName() {
 void ReportPendingErrors() {
   const GLenum error = glGetError();
   if (error == GL_NO_ERROR) return;
-  while (glGetError() != GL_NO_ERROR) {
+  // OpenGL keeps one flag per kind of error; a lost context may keep reporting itself.
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
   }
   char text[96];
   std::snprintf(text, sizeof text, "DrawLevel: glGetError()==GL_NO_ERROR (0x%04X)", error);

@@ -36,10 +36,15 @@ constexpr int32_t MAX_TEXTURE_NAME_LENGTH = 1000;
 constexpr const char* LOAD_OUT_OF_MEMORY = "LoadLevel: not enough mem.";
 
 template <typename T>
+T* NewElement() {
+  T* element = new (std::nothrow) T();
+  if (!element) FatalError(LOAD_OUT_OF_MEMORY);
+  return element;
+}
+
+template <typename T>
 THING* Make() {
-  THING* thing = new (std::nothrow) T();
-  if (!thing) FatalError(LOAD_OUT_OF_MEMORY);
-  return thing;
+  return NewElement<T>();
 }
 
 // The classes a level file may hold, in the order the reader tries them.
@@ -102,13 +107,6 @@ template <typename T>
 void Store(T** table, int slot, T* element) {
   delete table[slot];  // a file that names a slot twice keeps the later entry
   table[slot] = element;
-}
-
-template <typename T>
-T* NewElement() {
-  T* element = new (std::nothrow) T();
-  if (!element) FatalError(LOAD_OUT_OF_MEMORY);
-  return element;
 }
 
 // The reading of one file into a level whose tables are empty.
@@ -226,7 +224,8 @@ class LEVELREADER {
       Store(level.segments, slot, segment);
       bool whole = ReadInto(in, *segment, 0, SEGMENT_HEAD_SIZE);
       for (SIDE& side : segment->side) {
-        whole = whole && ReadInto(in, side, 0, SIDE_HEAD_SIZE) && ReadInto(in, side, SIDE_HEAD_SIZE, tailSize);
+        whole =
+            whole && ReadInto(in, side, 0, SIDE_HEAD_SIZE) && ReadInto(in, side, SIDE_HEAD_SIZE, tailSize);
       }
       if (whole && SEGMENT_HEAD_SIZE + 6 * sideSize < segmentSize) {
         whole = ReadInto(in, *segment, offsetof(SEGMENT, segmentType), sizeof(int32_t));
@@ -244,8 +243,8 @@ class LEVELREADER {
       int32_t length = 0;
       if (!in.Int32(length)) return Truncated(what), false;
       if (length < 0 || length > MAX_TEXTURE_NAME_LENGTH) {
-        return Damaged("a(z) " + std::to_string(slot) + ". textúra nevének hossza (" + std::to_string(length) +
-                       ") nem 0 és 1000 közötti"),
+        return Damaged("a(z) " + std::to_string(slot) + ". textúra nevének hossza (" +
+                       std::to_string(length) + ") nem 0 és 1000 közötti"),
                false;
       }
       char nameBuffer[MAX_TEXTURE_NAME_LENGTH] = {};

@@ -3,6 +3,7 @@
 #include "orv/intersect.h"
 #include "orv/orvlevel.h"
 #include "orv/thing.h"
+#include "orv/topology.h"
 
 namespace {
 
@@ -18,31 +19,6 @@ constexpr BOXCORNER BOX_CORNERS[8] = {
     {&THING::boxMinX, &THING::boxMaxY, &THING::boxMaxZ}, {&THING::boxMinX, &THING::boxMaxY, &THING::boxMinZ},
     {&THING::boxMinX, &THING::boxMinY, &THING::boxMaxZ}, {&THING::boxMinX, &THING::boxMinY, &THING::boxMinZ},
 };
-
-// The two triangles of a side, (c0', c1', c3') and (c1', c2', c3'), with the door panel's
-// moving corners displaced by its slide; false when a corner names no vertex.
-struct SIDETRIANGLES {
-  VECTOR3D first[3];
-  VECTOR3D second[3];
-};
-bool SideTriangles(const ORVLEVEL& level, const SEGMENT& segment, int k, SIDETRIANGLES& out) {
-  VECTOR3D c[4];
-  for (int i = 0; i < 4; ++i) {
-    const int vertex = segment.vertex[sideCorners[k][i]];
-    if (vertex < 0 || vertex >= MAX_VERTICES || !level.vertices[vertex]) return false;
-    c[i] = *level.vertices[vertex];
-  }
-  const SIDE& side = segment.side[k];
-  if (side.wallType == WALL_DOOR) {
-    const int d = side.doorCorner & 3;
-    const VECTOR3D slide = c[d] - c[(d + 1) & 3];
-    const VECTOR3D offset = side.doorState == DOOR_OPEN ? slide : slide * side.doorPosition;
-    c[(d + 1) & 3] += offset;
-    c[(d + 2) & 3] += offset;
-  }
-  out = {{c[0], c[1], c[3]}, {c[1], c[2], c[3]}};
-  return true;
-}
 
 SEGMENT* SegmentAt(ORVLEVEL& level, int index) {
   if (index < 0 || index >= MAX_SEGMENTS) return nullptr;
@@ -94,8 +70,8 @@ bool SweepNeighbourhood(ORVLEVEL& level, const VECTOR3D& start, SEGMENT& segment
 
 }  // namespace
 
-bool SweepTriangle(const VECTOR3D& start, const VECTOR3D& v0, const VECTOR3D& v1, const VECTOR3D& v2, float radius,
-                   bool sweep, VECTOR3D& end, bool slide) {
+bool SweepTriangle(const VECTOR3D& start, const VECTOR3D& v0, const VECTOR3D& v1, const VECTOR3D& v2,
+                   float radius, bool sweep, VECTOR3D& end, bool slide) {
   const VECTOR3D outward = -PlaneNormal(v0, v1, v2);
   float t = 0.0f;
   float u = 0.0f;
@@ -126,18 +102,18 @@ bool SweepTriangle(const VECTOR3D& start, const VECTOR3D& v0, const VECTOR3D& v1
   return first || second || third;
 }
 
-bool SweepSegment(ORVLEVEL& level, const VECTOR3D& start, SEGMENT& segment, float radius, bool sweep, VECTOR3D& end,
-                  bool slide) {
+bool SweepSegment(ORVLEVEL& level, const VECTOR3D& start, SEGMENT& segment, float radius, bool sweep,
+                  VECTOR3D& end, bool slide) {
   bool hit = false;
   for (int k = 0; k < 6; ++k) {
     const SIDE& side = segment.side[k];
     if (side.wallType == WALL_PASSABLE) continue;
-    SIDETRIANGLES triangles;
-    if (!SideTriangles(level, segment, k, triangles)) continue;
-    const VECTOR3D* a = triangles.first;
-    const VECTOR3D* b = triangles.second;
-    const bool sideHit = SweepTriangle(start, a[0], a[1], a[2], radius, sweep, end, slide) ||
-                         SweepTriangle(start, b[0], b[1], b[2], radius, sweep, end, slide);
+    SIDETRIANGLE triangles[2];
+    SideTriangles(level, segment, k, triangles);
+    const SIDETRIANGLE& a = triangles[0];
+    const SIDETRIANGLE& b = triangles[1];
+    const bool sideHit = SweepTriangle(start, a.V0, a.V1, a.V2, radius, sweep, end, slide) ||
+                         SweepTriangle(start, b.V0, b.V1, b.V2, radius, sweep, end, slide);
     if (!sideHit) continue;
     hit = true;
     if (side.wallType == WALL_DOOR && slide) level.OpenDoor(&segment, k);
@@ -165,7 +141,8 @@ bool THING::SweepCorner(ORVLEVEL& level, float x, float y, float z, SEGMENT* seg
   const VECTOR3D offset = right * x + up * y + forward * z;
   const VECTOR3D start = prevPosition + prevRight * x + prevUp * y + prevForward * z;
   VECTOR3D end = position + offset;
-  if (!SweepLevel(level, start, SWEEP_NEIGHBOURHOOD, segment, CORNER_SWEEP_RADIUS, true, end, true)) return false;
+  if (!SweepLevel(level, start, SWEEP_NEIGHBOURHOOD, segment, CORNER_SWEEP_RADIUS, true, end, true))
+    return false;
   // The whole thing follows the correction its corner received.
   position = end - offset;
   hitWall = 1;
@@ -180,7 +157,9 @@ void MoveThroughLevel(ORVLEVEL& level, THING& thing) {
   thing.hitWall = 0;
   if (!touches) return;
   for (const BOXCORNER& corner : BOX_CORNERS) {
-    if (thing.SweepCorner(level, thing.*corner.x, thing.*corner.y, thing.*corner.z, segment)) thing.hitWall = 1;
+    if (thing.SweepCorner(level, thing.*corner.x, thing.*corner.y, thing.*corner.z, segment))
+      thing.hitWall = 1;
   }
-  SweepLevel(level, thing.prevPosition, SWEEP_NEIGHBOURHOOD, segment, thing.innerRadius, true, thing.position, true);
+  SweepLevel(level, thing.prevPosition, SWEEP_NEIGHBOURHOOD, segment, thing.innerRadius, true, thing.position,
+             true);
 }

@@ -21,9 +21,9 @@ constexpr size_t BMP_HEADER_SIZE = 54;
 constexpr int PALETTE_ENTRIES = 256;
 
 int32_t HeaderInt32(const uint8_t* header, size_t offset) {
-  return static_cast<int32_t>(static_cast<uint32_t>(header[offset]) | static_cast<uint32_t>(header[offset + 1]) << 8 |
-                              static_cast<uint32_t>(header[offset + 2]) << 16 |
-                              static_cast<uint32_t>(header[offset + 3]) << 24);
+  return static_cast<int32_t>(
+      static_cast<uint32_t>(header[offset]) | static_cast<uint32_t>(header[offset + 1]) << 8 |
+      static_cast<uint32_t>(header[offset + 2]) << 16 | static_cast<uint32_t>(header[offset + 3]) << 24);
 }
 
 // Texture names are stored with Windows separators.
@@ -53,8 +53,12 @@ void ReadOrZero(std::FILE* file, uint8_t* out, size_t count) {
 
 }  // namespace
 
-void SetTextureUploads(bool enabled) { uploadsEnabled = enabled; }
-bool TextureUploadsEnabled() { return uploadsEnabled; }
+void SetTextureUploads(bool enabled) {
+  uploadsEnabled = enabled;
+}
+bool TextureUploadsEnabled() {
+  return uploadsEnabled;
+}
 
 int32_t LoadBmp(uint8_t* buffer, const char* fileName, int32_t& width, int32_t& height, float keyRed,
                 float keyGreen, float keyBlue, size_t bufferSize) {
@@ -123,7 +127,8 @@ void BindTexture(uint32_t textureName) {
 
 TEXTURE::TEXTURE(const char* file) {
   if (!file || std::strlen(file) >= TEXTURE_NAME_SIZE) {
-    ShowMessage("A text\xFAra f\xE1jlneve t\xFAl hossz\xFA (legfeljebb 511 karakter).", "HIBA!", MB_ICONERROR);
+    ShowMessage("A text\xFAra f\xE1jlneve t\xFAl hossz\xFA (legfeljebb 511 karakter).", "HIBA!",
+                MB_ICONERROR);
     return;
   }
   std::memcpy(fileName, file, std::strlen(file) + 1);

@@ -25,6 +25,10 @@ constexpr const char* KEY_KP1 = "87";
 constexpr const char* KEY_KP3 = "89";
 constexpr const char* KEY_S = "39";
 constexpr const char* KEY_V = "55";
+// Keys away from the keypad go by name ("9" would be the digit key).
+constexpr const char* KEY_ESCAPE = "Escape";
+constexpr const char* KEY_DOWN = "Down";
+constexpr const char* KEY_RETURN = "Return";
 
 // A view counts as shown when this share of the screen agrees with the picture: room for
 // a head-up display or a model over the view, while one step away agrees far less.
@@ -177,10 +181,11 @@ TEST_F(Game, CoversTheScreenFromXOneWithoutBorderAndShowsTheLevelFromTheStartPoi
 
   const IMAGE start = Picture(FRAME{});
   IMAGE shot;
+  // All but the head-up display over it.
   EXPECT_TRUE(WaitUntil([&] {
     shot = Screenshot(x);
-    return Agreement(shot, start, 1) >= 0.99;
-  }));
+    return Agreement(shot, start, 1) >= 0.95;
+  })) << Agreement(shot, start, 1);
   // One step forward is a different picture: the match is not a loose one.
   EXPECT_LT(Agreement(shot, Picture(FRAME{}.Step(0)), 1), 0.8);
 }
@@ -225,9 +230,10 @@ TEST_F(Game, AMouseOffsetTurnsAThousandthOfARadianPerPixelAndTheCursorReturnsToT
 TEST_F(Game, SFreesTheCameraFromTheShipAndSGivesItBack) {
   Start();
   ASSERT_TRUE(XDo(x, {"key", KEY_S}));
-  // The free camera turns; the ship stays as it was.
-  PATH turn(FRAME{}, 6, 7);
-  EXPECT_NE(HoldUntilPast(KEY_KP1, turn, 0, true), NOT_SHOWN);
+  // The free camera flies on down the corridor; a few steps take it out of the ship's model,
+  // which stays behind it.
+  PATH corridor(FRAME{}, 0, 1);
+  EXPECT_NE(HoldUntilPast(KEY_KP8, corridor, 3, true), NOT_SHOWN);
   ASSERT_TRUE(XDo(x, {"key", KEY_S}));
   EXPECT_TRUE(WaitUntilShown(FRAME{})) << "the camera did not go back to the ship";
 }
@@ -272,6 +278,54 @@ TEST_F(Game, NothingMovesWhileAnotherWindowIsActive) {
   EXPECT_TRUE(WaitUntilShown(FRAME{}.Step(-1, 100, 0)));
   MouseLocation(x, mx, my);
   EXPECT_EQ(mx, CENTRE_X);
+}
+
+// Share of the screen that is not black.
+double Lit(const IMAGE& screen) {
+  if (screen.width == 0) return 0.0;
+  long lit = 0;
+  for (size_t i = 0; i < screen.rgb.size(); i += 3)
+    lit += (screen.rgb[i] | screen.rgb[i + 1] | screen.rgb[i + 2]) != 0;
+  return static_cast<double>(lit) / static_cast<double>(screen.width * screen.height);
+}
+
+TEST_F(Game, CancellingTheLevelChooserEndsTheGameWithStatusZeroBeforeAnythingIsDrawn) {
+  game = std::make_unique<CHILD>(x, std::vector<std::string>{BinPath("orv")});
+  window = FindWindow(x, "Orvane");
+  ASSERT_FALSE(window.empty()) << game->Output();
+  ASSERT_TRUE(Focus(x, window));
+  const IMAGE start = Picture(FRAME{});
+  IMAGE shot;
+  ASSERT_TRUE(WaitUntil([&] {
+    shot = Screenshot(x);
+    return Lit(shot) > 0.01;
+  })) << "no chooser";
+  EXPECT_LT(Agreement(shot, start, 1), 0.5);
+
+  ASSERT_TRUE(XDo(x, {"key", KEY_ESCAPE}));
+  int status = -1;
+  bool levelShown = false;
+  ASSERT_TRUE(WaitUntil([&] {
+    levelShown = levelShown || Agreement(Screenshot(x), start, 1) >= 0.5;
+    return !game->Running();
+  }));
+  ASSERT_TRUE(game->WaitExit(status, 0.0));
+  EXPECT_EQ(status, 0) << game->Output();
+  EXPECT_FALSE(levelShown);
+}
+
+TEST_F(Game, TheLevelChooserListsOnlyLevelFilesAndStartsTheOneChosen) {
+  game = std::make_unique<CHILD>(x, std::vector<std::string>{BinPath("orv")});
+  window = FindWindow(x, "Orvane");
+  ASSERT_FALSE(window.empty()) << game->Output();
+  ASSERT_TRUE(Focus(x, window));
+  ASSERT_TRUE(WaitUntil([&] { return Lit(Screenshot(x)) > 0.01; })) << "no chooser";
+  // The chooser shows the data folder: "..", then its files of the filter, by name. Had it
+  // listed the textures, "CeilingLight.bmp" would come before "Demo.ORVLevel".
+  ASSERT_TRUE(XDo(x, {"key", KEY_DOWN}));
+  ASSERT_TRUE(XDo(x, {"key", KEY_DOWN}));
+  ASSERT_TRUE(XDo(x, {"key", KEY_RETURN}));
+  EXPECT_TRUE(WaitUntilShown(FRAME{})) << game->Output();
 }
 
 // A copy of the program beside a data folder that lacks one file.

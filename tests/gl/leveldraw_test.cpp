@@ -244,6 +244,33 @@ TEST_F(LevelDraw, ListKeepsTheStaticSidesUntilSwitchedOff) {
   EXPECT_TRUE(Shows(At(160, 120), RED));
 }
 
+TEST_F(LevelDraw, WithEveryListNameTakenTheLevelIsDrawnAfreshAndNoListIsOverwritten) {
+  for (GLuint n = 1; n < LEVEL_LIST_NAME_LIMIT; ++n) {
+    if (glIsList(n)) continue;
+    glNewList(n, GL_COMPILE);
+    glEndList();
+  }
+  MessageCapture messages;
+  Colour(Wall(), {0, 1, 0});
+  Wall().texture = 7;
+  Frame();
+  EXPECT_TRUE(messages.messages().empty());  // no list was opened under a bad name
+  EXPECT_TRUE(level.listCompiled);
+  EXPECT_EQ(level.displayList, 0);
+  EXPECT_TRUE(Shows(At(160, 120), GREEN));
+  Colour(Wall(), {0, 0, 1});
+  Frame();
+  EXPECT_TRUE(Shows(At(160, 120), BLUE));
+  // The font's lists still draw their glyphs.
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_DEPTH_TEST);
+  glColor3f(1, 1, 1);
+  DrawText3D(0, 0, -50, "SP", FONT_LIST_BASE);
+  double x, y;
+  Project({0, 0, -50}, x, y);
+  EXPECT_TRUE(TextShown(gl, "SP", x, y, WHITE));
+}
+
 TEST_F(LevelDraw, SidesWithoutAUsableTexture) {
   level.DisableDisplayList();
   backdrop = true;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "orv/explosion.h"
@@ -55,11 +56,11 @@ struct FILEBYTES {
     for (float f : st) F32(f);
     for (int i = 0; i < 12; ++i) F32(1.0f);
     const int32_t tail[5] = {tailBytes, DOOR_CLOSED, 0, 1, doorCorner};
-    for (int i = 0; i < tailBytes / 4; ++i) I32(tail[i]);
+    for (int i = 0; i < tailBytes / 4; ++i) I32(i < 5 ? tail[i] : 0);
     return *this;
   }
-  FILEBYTES& Segment(int index, int segSize = 736, int sideSize = 112, int tailBytes = 20, bool withType = true,
-                     int type = 0) {
+  FILEBYTES& Segment(int index, int segSize = 736, int sideSize = 112, int tailBytes = 20,
+                     bool withType = true, int type = 0) {
     static constexpr float st[8] = {1, 1, 0, 1, 0, 0, 1, 0};
     I32(index).I32(segSize);
     for (int i = 0; i < 6; ++i) I32(-1);
@@ -124,7 +125,9 @@ TEST(LevelFile, NewLevelSavesAsTheWorkedExample) {
 
 // A level with every kind of content, holes in every table and things of every class.
 void FillRichLevel(ORVLEVEL& level) {
-  std::strcpy(level.name, "Pr\xF3" "ba");
+  std::strcpy(level.name,
+              "Pr\xF3"
+              "ba");
   level.Add(VECTOR3D(7, 8, 9));
   level.vertices[40] = new VECTOR3D(1, 2, 3);
   SEGMENT far = *level.segments[0];
@@ -140,7 +143,9 @@ void FillRichLevel(ORVLEVEL& level) {
   ship->goal = ship->position;  // what loading makes of it
   ship->energy = 42.5f;
   ship->team = 3;
-  std::strcpy(ship->messages[9], "Max 20 Tempest rak\xE9t\xE1" "d lehet.");
+  std::strcpy(ship->messages[9],
+              "Max 20 Tempest rak\xE9t\xE1"
+              "d lehet.");
   level.things[2] = ship;
   auto* shot = new LASERSHOT();
   shot->shotLevel = 4;
@@ -168,7 +173,9 @@ TEST(LevelFile, SaveLoadSaveKeepsEveryByteAndSlot) {
   MessageCapture messages;
   ORVLEVEL loaded(dir.File("a.orv").c_str());
   EXPECT_TRUE(messages.messages().empty());
-  EXPECT_STREQ(loaded.name, "Pr\xF3" "ba");
+  EXPECT_STREQ(loaded.name,
+               "Pr\xF3"
+               "ba");
   EXPECT_NE(loaded.vertices[40], nullptr);
   EXPECT_EQ(loaded.vertices[39], nullptr);
   ASSERT_NE(loaded.segments[7], nullptr);
@@ -182,7 +189,9 @@ TEST(LevelFile, SaveLoadSaveKeepsEveryByteAndSlot) {
   EXPECT_EQ(ship->energy, 42.5f);
   EXPECT_EQ(ship->team, 3);
   EXPECT_EQ(ship->goal, VECTOR3D(10, 20, 30));  // rebuilt after loading
-  EXPECT_STREQ(ship->messages[9], "Max 20 Tempest rak\xE9t\xE1" "d lehet.");
+  EXPECT_STREQ(ship->messages[9],
+               "Max 20 Tempest rak\xE9t\xE1"
+               "d lehet.");
   EXPECT_NE(dynamic_cast<TEMPEST*>(loaded.things[4]), nullptr);
   EXPECT_EQ(dynamic_cast<TEMPEST*>(loaded.things[3]), nullptr);
   EXPECT_EQ(dynamic_cast<LASERSHOT*>(loaded.things[3])->speed, 20.0f);
@@ -192,7 +201,8 @@ TEST(LevelFile, SaveLoadSaveKeepsEveryByteAndSlot) {
   EXPECT_EQ(loaded.specPoints[9]->position, VECTOR3D(0, 0, 50));
 
   // Loading draws the missile launcher at random, which may differ from the saved one.
-  static_cast<SPACESHIP*>(loaded.things[2])->missileSide = static_cast<SPACESHIP*>(level.things[2])->missileSide;
+  static_cast<SPACESHIP*>(loaded.things[2])->missileSide =
+      static_cast<SPACESHIP*>(level.things[2])->missileSide;
   EXPECT_EQ(FirstDifference(Saved(loaded, dir, "b.orv"), first), -1);
 }
 
@@ -259,6 +269,26 @@ TEST(LevelFile, ThingRecordsHaveTheClassLayouts) {
   EXPECT_EQ(F32At(b, shot0 + 172), 33.0f);
   EXPECT_EQ(I32At(b, shot0 + 176), -1);  // end of things
   EXPECT_EQ(b.size(), shot0 + 176 + 12);
+}
+
+// The reader trusts a record no larger than its class: each class's block must be exactly
+// its record size minus the identity.
+TEST(LevelFile, EveryClassBlockMatchesItsRecordSize) {
+  EXPECT_EQ(THING().BlockSize(), static_cast<size_t>(THING_BLOCK_SIZE));
+  struct CLASS {
+    THING* thing;
+    int32_t recordSize;
+  };
+  const CLASS classes[] = {
+      {new SPACESHIP(), 1233}, {new LASERSHOT(), 180},   {new TEMPEST(), 180},      {new EXPLOSION(), 179},
+      {new SPARK(), 155},      {new SOUNDEFFECT(), 151}, {new PICKUP(), 151},       {new P_SHIELD(), 151},
+      {new P_ENERGY(), 151},   {new P_TEMPEST(), 151},   {new P_LASERBOOST(), 151}, {new P_SHIPLEVEL(), 151},
+  };
+  for (const CLASS& c : classes) {
+    EXPECT_EQ(c.thing->BlockSize(), static_cast<size_t>(c.recordSize - THING_IDENTITY_SIZE))
+        << typeid(*c.thing).name();
+    delete c.thing;
+  }
 }
 
 TEST(LevelFile, ExplosionAndSparkRecordsAreRead) {
@@ -377,9 +407,9 @@ TEST(LevelFile, FileEndingAfterAnyListLoadsTheListsBeforeIt) {
     size_t at;
     int segments, textures, things, lights;
   };
-  for (const CUT& cut : {CUT{39, 0, 0, 0, 0}, CUT{afterVertices, 0, 0, 0, 0}, CUT{afterSegments, 2, 0, 0, 0},
-                         CUT{afterTextures, 2, 2, 0, 0}, CUT{afterThings, 2, 2, 8, 0},
-                         CUT{afterLights, 2, 2, 8, 1}}) {
+  for (const CUT& cut :
+       {CUT{39, 0, 0, 0, 0}, CUT{afterVertices, 0, 0, 0, 0}, CUT{afterSegments, 2, 0, 0, 0},
+        CUT{afterTextures, 2, 2, 0, 0}, CUT{afterThings, 2, 2, 8, 0}, CUT{afterLights, 2, 2, 8, 1}}) {
     SCOPED_TRACE(cut.at);
     WriteFileBytes(dir.File("cut.orv"), Bytes(full.begin(), full.begin() + cut.at));
     MessageCapture messages;
@@ -441,8 +471,8 @@ TEST(LevelFile, DamagedFilesAreRefusedAtTheFault) {
   cases.push_back({"negative texture name length", withSegment().I32(0).I32(-4).Str("a.bmp", 8), "-4", 1});
   cases.push_back(
       {"texture name without NUL", withSegment().Texture(0, std::string(16, 'x'), 16), "null\xE1val", 1});
-  cases.push_back(
-      {"texture name too long for a texture", withSegment().Texture(0, std::string(600, 'x'), 1000), "511", 1});
+  cases.push_back({"texture name too long for a texture",
+                   withSegment().Texture(0, std::string(600, 'x'), 1000), "511", 1});
   {
     FILEBYTES f = withSegment().Texture(0, "a.bmp").I32(-1);
     f.I32(0).Str("P_SHIELD", 40).I32(152).Str("", 148);

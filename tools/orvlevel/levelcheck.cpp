@@ -14,6 +14,7 @@
 #include "orv/tempest.h"
 #include "orv/texture.h"
 #include "orv/thing.h"
+#include "orv/topology.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ class CHECKER {
     for (int i = 0; i < MAX_SEGMENTS; ++i) {
       if (level.segments[i]) CheckSegment(i, *level.segments[i]);
     }
+    CheckPlacements();
     return problems;
   }
 
@@ -91,7 +93,8 @@ class CHECKER {
   }
 
   void CheckSide(int index, int s, const SIDE& side) {
-    const bool textureLoaded = side.texture >= 0 && side.texture < MAX_TEXTURES && level.textures[side.texture];
+    const bool textureLoaded =
+        side.texture >= 0 && side.texture < MAX_TEXTURES && level.textures[side.texture];
     if (side.texture != -1 && !textureLoaded) {
       Problem("segment %d side %d: texture %d is not loaded", index, s, side.texture);
     }
@@ -99,7 +102,8 @@ class CHECKER {
       Problem("segment %d side %d: wall type %d is not 0..%d", index, s, side.wallType, WALL_TYPE_COUNT - 1);
     }
     if (side.doorState < 0 || side.doorState >= DOOR_STATE_COUNT) {
-      Problem("segment %d side %d: door state %d is not 0..%d", index, s, side.doorState, DOOR_STATE_COUNT - 1);
+      Problem("segment %d side %d: door state %d is not 0..%d", index, s, side.doorState,
+              DOOR_STATE_COUNT - 1);
     }
     if (side.doorCorner < 0 || side.doorCorner > 3) {
       Problem("segment %d side %d: door corner %d is not 0..3", index, s, side.doorCorner);
@@ -128,6 +132,30 @@ class CHECKER {
     }
   }
 
+  bool InsideASegment(const VECTOR3D& point) const {
+    SEGMENT* holder = nullptr;
+    return FindSegment(level, point, &holder) != -1;
+  }
+
+  void CheckPlacements() {
+    for (int i = 0; i < MAX_THINGS; ++i) {
+      const THING* thing = level.things[i];
+      if (!thing) continue;
+      // An explosion is placed by its centre; its position plays no part.
+      const auto* explosion = dynamic_cast<const EXPLOSION*>(thing);
+      const VECTOR3D p = explosion ? explosion->centre : thing->position;
+      if (!InsideASegment(p)) {
+        Problem("thing %d (%s) at (%g, %g, %g) is in no segment", i, ThingClassName(thing), p.x, p.y, p.z);
+      }
+    }
+    for (int i = 0; i < MAX_SPECPOINTS; ++i) {
+      const SPECPOINT* point = level.specPoints[i];
+      if (!point || InsideASegment(point->position)) continue;
+      Problem("special point %d (kind %d) at (%g, %g, %g) is in no segment", i, point->kind,
+              point->position.x, point->position.y, point->position.z);
+    }
+  }
+
   const ORVLEVEL& level;
   std::FILE* out;
   int problems = 0;
@@ -144,13 +172,15 @@ void PrintLevelInfo(const ORVLEVEL& level, std::FILE* out) {
   std::fprintf(out, "lights: %d\n", Count(level.staticLights, MAX_STATICLIGHTS));
   std::fprintf(out, "specpoints: %d\n", Count(level.specPoints, MAX_SPECPOINTS));
   for (int i = 0; i < MAX_TEXTURES; ++i) {
-    if (level.textures[i]) std::fprintf(out, "texture %d: %s\n", i, Cp1250ToUtf8(level.textures[i]->fileName).c_str());
+    if (level.textures[i])
+      std::fprintf(out, "texture %d: %s\n", i, Cp1250ToUtf8(level.textures[i]->fileName).c_str());
   }
   for (int i = 0; i < MAX_SEGMENTS; ++i) {
     const SEGMENT* s = level.segments[i];
     if (!s) continue;
-    std::fprintf(out, "segment %d: type %d, neighbours %d %d %d %d %d %d\n", i, s->segmentType, s->neighbour[0],
-                 s->neighbour[1], s->neighbour[2], s->neighbour[3], s->neighbour[4], s->neighbour[5]);
+    std::fprintf(out, "segment %d: type %d, neighbours %d %d %d %d %d %d\n", i, s->segmentType,
+                 s->neighbour[0], s->neighbour[1], s->neighbour[2], s->neighbour[3], s->neighbour[4],
+                 s->neighbour[5]);
   }
   for (int i = 0; i < MAX_THINGS; ++i) {
     const THING* t = level.things[i];

@@ -137,7 +137,9 @@ int main(int argc, char** argv) {
   ORVRENDER renderer(surface.get());
   ORVLEVEL level;
   if (!level.LoadLevel(o.level.c_str())) return 1;
+  // Things read the level and the camera through the program-wide references.
   CurrentLevel = &level;
+  Renderer = &renderer;
   if (o.editor) level.DisableDisplayList();
 
   renderer.eye = o.eye;
@@ -160,6 +162,7 @@ int main(int argc, char** argv) {
   renderer.Draw();
   surface->SwapBuffers();
   CurrentLevel = nullptr;
+  Renderer = nullptr;
   if (!WritePng(o.out, o.width, o.height, surface->LastFrame().data())) {
     std::fprintf(stderr, "orvrendershot: cannot write %s\n", o.out.c_str());
     return 1;

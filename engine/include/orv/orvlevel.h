@@ -196,10 +196,11 @@ class ORVLEVEL {
   void DisableDisplayList();
 
   // One simulation step is these three, in this order: hits between things and the
-  // movement of every thing through the segments; every thing's update, with the dead
-  // destroyed at once, the listener at the camera and the rechargers' sparks; the doors.
+  // movement of every thing through the segments; the listener at Renderer's camera (when
+  // there is a renderer), every thing's update with the dead destroyed at once, and the
+  // rechargers' sparks; the doors.
   void StepCollide();
-  void StepUpdate(const VECTOR3D& eye, const VECTOR3D& forward, const VECTOR3D& up);
+  void StepUpdate();
   void StepDoors();
   // Whether a and b hit each other while moving from their starts to where they are now.
   bool ThingsCollide(const THING& a, const THING& b, const VECTOR3D& startA, const VECTOR3D& startB) const;

@@ -1,5 +1,5 @@
-// The OpenGL side of a window: the paced frame step, and the game's renderer with its
-// fixed drawing state and camera.
+// The OpenGL side of a window: the paced frame step with the camera both programs fly,
+// and the game's renderer with its fixed drawing state and projection.
 #pragma once
 
 #include <cstdint>
@@ -30,8 +30,18 @@ class GLRENDERINGCONTEXT {
   // When the next frame falls due, for a loop that sleeps until then.
   const TIMER& FrameTimer() const { return frameTimer; }
 
+  // One of the twelve frame motions applied to the camera.
+  void MoveCamera(unsigned action, float amount);
+
   int32_t framesThisSecond = 0;
   int32_t framesPerSecond = 0;
+
+  // The camera. Both programs' renderers fly one; drawing, the sound listener and the
+  // editor's searches read it through Renderer.
+  VECTOR3D eye{0.0f, 0.0f, 0.0f};
+  VECTOR3D up{0.0f, 1.0f, 0.0f};
+  VECTOR3D forward{0.0f, 0.0f, -1.0f};
+  VECTOR3D right{1.0f, 0.0f, 0.0f};
 
  protected:
   GLSURFACE* window;  // not owned
@@ -55,18 +65,14 @@ class ORVRENDER : public GLRENDERINGCONTEXT {
   void Draw() override;
   // Takes the thing's position and frame; a null thing changes nothing.
   void SetCamera(const THING* thing);
-  // One of the twelve frame motions applied to the camera.
-  void MoveCamera(unsigned action, float amount);
   void SetScene(SCENE* s) { scene = s; }
-
-  VECTOR3D eye{0.0f, 0.0f, 0.0f};
-  VECTOR3D up{0.0f, 1.0f, 0.0f};
-  VECTOR3D forward{0.0f, 0.0f, -1.0f};
-  VECTOR3D right{1.0f, 0.0f, 0.0f};
 
  protected:
   SCENE* scene = nullptr;  // not owned
 };
+
+// The program's one renderer (the game's or the editor's); null before its window exists.
+extern GLRENDERINGCONTEXT* Renderer;
 
 // The fixed projection of the game's view, whatever the window's shape.
 constexpr double VIEW_FOV_DEGREES = 60.0;
