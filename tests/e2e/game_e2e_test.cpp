@@ -104,7 +104,7 @@ class Game : public ::testing::Test {
   // Starts the game on the demo level, focuses its window and waits for its first view.
   void Start() {
     game = std::make_unique<CHILD>(x, std::vector<std::string>{BinPath("orv"), DataPath("Demo.ORVLevel")});
-    window = FindWindow(x, "Orvane");
+    window = WaitForWindow(x, "Orvane");
     ASSERT_FALSE(window.empty()) << game->Output();
     ASSERT_TRUE(Focus(x, window));
     ASSERT_TRUE(WaitUntilShown(FRAME{})) << game->Output();
@@ -112,7 +112,7 @@ class Game : public ::testing::Test {
 
   bool WaitUntilShown(const FRAME& f) {
     const IMAGE picture = Picture(f);
-    return WaitUntil([&] { return Agreement(Screenshot(x), picture, 1) >= SHOWN; });
+    return WaitFor([&] { return Agreement(Screenshot(x), picture, 1) >= SHOWN; });
   }
 
   // Holds the key until the screen shows the path's view n for some n beyond the given
@@ -120,7 +120,7 @@ class Game : public ::testing::Test {
   int HoldUntilPast(const char* key, PATH& path, int past, bool forward) {
     int n = NOT_SHOWN;
     EXPECT_TRUE(XDo(x, {"keydown", key}));
-    const bool moved = WaitUntil([&] {
+    const bool moved = WaitFor([&] {
       n = StepsShown(Screenshot(x), path, forward ? past + 1 : past - 1, forward ? MAX_STEPS : -MAX_STEPS);
       return n != NOT_SHOWN;
     });
@@ -134,7 +134,7 @@ class Game : public ::testing::Test {
     if (!other) {
       other = std::make_unique<CHILD>(
           x, std::vector<std::string>{"xmessage", "-geometry", "240x60+0+0", "elsewhere"});
-      otherWindow = FindWindow(x, "xmessage");
+      otherWindow = WaitForWindow(x, "xmessage");
     }
     return otherWindow;
   }
@@ -155,7 +155,7 @@ class Game : public ::testing::Test {
     ASSERT_TRUE(XDo(x, {"mousemove", std::to_string(toX), std::to_string(toY)}));
     ASSERT_TRUE(Focus(x, window));
     int mx = -1, my = -1;
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(WaitFor([&] {
       MouseLocation(x, mx, my);
       return mx == CENTRE_X && my == CENTRE_Y;
     })) << "cursor left at "
@@ -182,7 +182,7 @@ TEST_F(Game, CoversTheScreenFromXOneWithoutBorderAndShowsTheLevelFromTheStartPoi
   const IMAGE start = Picture(FRAME{});
   IMAGE shot;
   // All but the head-up display over it.
-  EXPECT_TRUE(WaitUntil([&] {
+  EXPECT_TRUE(WaitFor([&] {
     shot = Screenshot(x);
     return Agreement(shot, start, 1) >= 0.95;
   })) << Agreement(shot, start, 1);
@@ -250,7 +250,7 @@ TEST_F(Game, VLeavesTheCameraWhereItIsWhileTheShipFliesOn) {
 
   ASSERT_TRUE(XDo(x, {"key", KEY_V}));
   PATH corridor(FRAME{}, 0, 1);
-  EXPECT_TRUE(WaitUntil([&] { return StepsShown(Screenshot(x), corridor, 1, MAX_STEPS) != NOT_SHOWN; }))
+  EXPECT_TRUE(WaitFor([&] { return StepsShown(Screenshot(x), corridor, 1, MAX_STEPS) != NOT_SHOWN; }))
       << "the camera did not join the ship further down the corridor";
 }
 
@@ -291,12 +291,12 @@ double Lit(const IMAGE& screen) {
 
 TEST_F(Game, CancellingTheLevelChooserEndsTheGameWithStatusZeroBeforeAnythingIsDrawn) {
   game = std::make_unique<CHILD>(x, std::vector<std::string>{BinPath("orv")});
-  window = FindWindow(x, "Orvane");
+  window = WaitForWindow(x, "Orvane");
   ASSERT_FALSE(window.empty()) << game->Output();
   ASSERT_TRUE(Focus(x, window));
   const IMAGE start = Picture(FRAME{});
   IMAGE shot;
-  ASSERT_TRUE(WaitUntil([&] {
+  ASSERT_TRUE(WaitFor([&] {
     shot = Screenshot(x);
     return Lit(shot) > 0.01;
   })) << "no chooser";
@@ -305,7 +305,7 @@ TEST_F(Game, CancellingTheLevelChooserEndsTheGameWithStatusZeroBeforeAnythingIsD
   ASSERT_TRUE(XDo(x, {"key", KEY_ESCAPE}));
   int status = -1;
   bool levelShown = false;
-  ASSERT_TRUE(WaitUntil([&] {
+  ASSERT_TRUE(WaitFor([&] {
     levelShown = levelShown || Agreement(Screenshot(x), start, 1) >= 0.5;
     return !game->Running();
   }));
@@ -316,10 +316,10 @@ TEST_F(Game, CancellingTheLevelChooserEndsTheGameWithStatusZeroBeforeAnythingIsD
 
 TEST_F(Game, TheLevelChooserListsOnlyLevelFilesAndStartsTheOneChosen) {
   game = std::make_unique<CHILD>(x, std::vector<std::string>{BinPath("orv")});
-  window = FindWindow(x, "Orvane");
+  window = WaitForWindow(x, "Orvane");
   ASSERT_FALSE(window.empty()) << game->Output();
   ASSERT_TRUE(Focus(x, window));
-  ASSERT_TRUE(WaitUntil([&] { return Lit(Screenshot(x)) > 0.01; })) << "no chooser";
+  ASSERT_TRUE(WaitFor([&] { return Lit(Screenshot(x)) > 0.01; })) << "no chooser";
   // The chooser shows the data folder: "..", then its files of the filter, by name. Had it
   // listed the textures, "CeilingLight.bmp" would come before "Demo.ORVLevel".
   ASSERT_TRUE(XDo(x, {"key", KEY_DOWN}));
@@ -352,12 +352,11 @@ TEST_F(Game, AMissingSoundStopsTheGameBeforeItsWindowOpensWithAFailureStatus) {
 TEST_F(Game, AMissingTextureIsNamedInABoxAndTheGameStopsWithAFailureStatus) {
   TempDir dir;
   CHILD game(x, {ProgramWithout(dir, "SmallExplosion.bmp"), DataPath("Demo.ORVLevel")});
-  ASSERT_TRUE(WaitUntil([&] {
-    return game.Output().find("SmallExplosion.bmp nem tal") != std::string::npos;
-  })) << game.Output();
+  ASSERT_TRUE(WaitFor([&] { return game.Output().find("SmallExplosion.bmp nem tal") != std::string::npos; }))
+      << game.Output();
   // The player closes the box; the game ends then.
   int status = 0;
-  ASSERT_TRUE(WaitUntil([&] {
+  ASSERT_TRUE(WaitFor([&] {
     XDo(x, {"key", "Return"});
     return game.WaitExit(status, 0.5);
   }));
