@@ -18,6 +18,8 @@
 
 namespace {
 
+using namespace gamesession;
+
 // X keycodes (evdev code + 8): keypad keys sent by name would toggle NumLock around them.
 constexpr const char* KEY_KP8 = "80";
 constexpr const char* KEY_KP5 = "84";

@@ -19,6 +19,8 @@
 #include "orv/render.h"
 #include "test_support.h"
 
+namespace gamesession {
+
 namespace {
 
 std::vector<char*> ArgvOf(const std::vector<std::string>& argv) {
@@ -238,3 +240,5 @@ IMAGE LEVELPICTURES::View(const VECTOR3D& eye, const VECTOR3D& forward, const VE
   image.rgb = impl_->surface->LastFrame();
   return image;
 }
+
+}  // namespace gamesession

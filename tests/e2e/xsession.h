@@ -14,6 +14,9 @@
 #include "e2e_support.h"
 #include "orv/vector3d.h"
 
+// The game's end-to-end helpers keep to a namespace of their own beside the editor's.
+namespace gamesession {
+
 constexpr int SCREEN_WIDTH = 1024;
 constexpr int SCREEN_HEIGHT = 768;
 // Every wait for a condition gives up after this long.
@@ -80,3 +83,5 @@ class LEVELPICTURES {
   struct IMPL;
   std::unique_ptr<IMPL> impl_;
 };
+
+}  // namespace gamesession
