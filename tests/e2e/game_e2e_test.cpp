@@ -121,9 +121,13 @@ class Game : public ::testing::Test {
   // one (forward: greater, else smaller), then lets it go; returns that n.
   int HoldUntilPast(const char* key, PATH& path, int past, bool forward) {
     int n = NOT_SHOWN;
+    const int first = forward ? past + 1 : past - 1;
+    const int last = forward ? MAX_STEPS : -MAX_STEPS;
+    // Every picture drawn before the key goes down, so that looking is quick while it is held.
+    for (int i = first; i != last; i += forward ? 1 : -1) path.At(i);
     EXPECT_TRUE(XDo(x, {"keydown", key}));
     const bool moved = WaitFor([&] {
-      n = StepsShown(Screenshot(x), path, forward ? past + 1 : past - 1, forward ? MAX_STEPS : -MAX_STEPS);
+      n = StepsShown(Screenshot(x), path, first, last);
       return n != NOT_SHOWN;
     });
     EXPECT_TRUE(XDo(x, {"keyup", key}));
