@@ -260,6 +260,29 @@ TEST_F(Game, VLeavesTheCameraWhereItIsWhileTheShipFliesOn) {
       << "the camera did not join the ship further down the corridor";
 }
 
+// Pixels of a strong red, the colour of the laser shots.
+long RedPixels(const IMAGE& image) {
+  long red = 0;
+  for (size_t i = 0; i + 2 < image.rgb.size(); i += 3) {
+    red += image.rgb[i] > 180 && image.rgb[i + 1] < 90 && image.rgb[i + 2] < 90;
+  }
+  return red;
+}
+
+TEST_F(Game, TheLeftButtonFiresLaserShotsDownTheCorridor) {
+  Start();
+  // The walls have red lamps of their own: the shots add to what the empty view shows.
+  const long walls = RedPixels(Picture(FRAME{}));
+  ASSERT_TRUE(XDo(x, {"mousedown", "1"}));
+  long red = 0;
+  const bool fired = WaitFor([&] {
+    red = RedPixels(Screenshot(x));
+    return red > walls + 200;
+  });
+  ASSERT_TRUE(XDo(x, {"mouseup", "1"}));
+  EXPECT_TRUE(fired) << red << " red pixels, " << walls << " on the walls";
+}
+
 TEST_F(Game, AltF4EndsTheGameAtOnceWithStatusZero) {
   Start();
   ASSERT_TRUE(XDo(x, {"key", "alt+F4"}));
