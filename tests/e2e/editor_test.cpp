@@ -453,6 +453,9 @@ TEST_F(Editor, SavesWithF2OpensWithF3AndCancellingChangesNothing) {
   ASSERT_TRUE(WaitUntil([&] { return WindowName(server, window) == saved + " - Orvane Builder"; },
                         CHANGE_TIMEOUT_MS));
   ASSERT_TRUE(WaitUntil([&] { return ClientSame(view, Shot()); }, CHANGE_TIMEOUT_MS)) << "the chooser stayed";
+  // The letters typed went to the chooser's name field, not to the accelerators (plain S
+  // and T would have run their commands, which beep).
+  EXPECT_EQ(Beeps(), 0);
   const std::vector<unsigned char> bytes = ReadFileBytes(saved);
   ASSERT_FALSE(bytes.empty());
   // The file is a whole level: the level tool reads it and writes the very same bytes.
