@@ -374,10 +374,9 @@ TEST_F(Editor, AClickedSideBlinksAtHalfColourAndAClickOnSpaceKeepsTheSegmentWith
   EXPECT_LT(changedBottom - changedTop, 24) << "more than one row changed";
   CloseMenu(checked);
   EXPECT_EQ(Beeps(), 1);
-  // In fit mode a click does not pick (the fit itself is not in the editor yet: it beeps).
-  ASSERT_TRUE(
-      ClickUntil(x - wx, y - wy - top, [&] { return WaitUntil([&] { return Beeps() >= 2; }, 1500); }));
-  EXPECT_TRUE(ClientStaysFor(1300));
+  // In fit mode a click on a side sharing an edge with the selected one continues the
+  // texture there and selects it: the -x wall blinks again.
+  ASSERT_TRUE(ClickUntil(x - wx, y - wy - top, [&] { return !ClientStaysFor(1300); }));
 }
 
 TEST_F(Editor, KeypadEightAndUpFlyForwardDownDoesNothingAndTheRightButtonTurnsTheView) {
