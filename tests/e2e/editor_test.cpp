@@ -425,8 +425,14 @@ TEST_F(Editor, KeypadEightAndUpFlyForwardDownDoesNothingAndTheRightButtonTurnsTh
   // With it held, 40 pixels right of the centre turn the view 0.04 radians to the right
   // once, and the cursor goes back to the centre.
   Xdo("mousemove " + std::to_string(cx) + " " + std::to_string(cy) + " mousedown 3");
-  Xdo("mousemove " + std::to_string(cx + 40) + " " + std::to_string(cy));
-  ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(still); }, CHANGE_TIMEOUT_MS));
+  // A camera step that read the cursor just before it moved puts it back on the centre
+  // and so cancels the move: the hand moves again, as a user's would.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        Xdo("mousemove " + std::to_string(cx + 40) + " " + std::to_string(cy));
+        return WaitUntil([&] { return ClientChangedFrom(still); }, 2000);
+      },
+      CHANGE_TIMEOUT_MS, 0));
   ASSERT_TRUE(waitStill());
   EXPECT_EQ(server.Run("xdotool getmouselocation --shell | head -2 | tr '\\n' ' '"),
             "X=" + std::to_string(cx) + " Y=" + std::to_string(cy));
@@ -446,6 +452,9 @@ TEST_F(Editor, SavesWithF2OpensWithF3AndCancellingChangesNothing) {
   ASSERT_TRUE(WaitUntil([&] { return WindowName(server, window) == saved + " - Orvane Builder"; },
                         CHANGE_TIMEOUT_MS));
   ASSERT_TRUE(WaitUntil([&] { return ClientSame(view, Shot()); }, CHANGE_TIMEOUT_MS)) << "the chooser stayed";
+  // The letters typed went to the chooser's name field, not to the accelerators (plain S
+  // and T would have run their commands, which beep).
+  EXPECT_EQ(Beeps(), 0);
   const std::vector<unsigned char> bytes = ReadFileBytes(saved);
   ASSERT_FALSE(bytes.empty());
   // The file is a whole level: the level tool reads it and writes the very same bytes.
