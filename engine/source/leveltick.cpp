@@ -2,8 +2,10 @@
 // updates and removal of the dead, recharger sparks and the door state machine.
 #include "orv/leveltick.h"
 
+#include <cstring>
 #include <new>
 
+#include "orv/levelindex.h"
 #include "orv/movement.h"
 #include "orv/objectal.h"
 #include "orv/orvlevel.h"
@@ -123,14 +125,62 @@ THING* ORVLEVEL::FindTouchingThing(const THING& t, const VECTOR3D& startT, THING
 }
 
 void ORVLEVEL::StepCollide() {
-  // Every pair once, the second partner dead or not; the plain scan of all later slots is
-  // where a broad phase would hand over only the candidates near things[i].
+  // Nothing in the step moves a vertex: the segment grid answers every FindSegment.
+  const FIXEDGEOMETRY fixedGeometry(*this);
+  CollidePairs(true);
+  MoveAndLocate();
+}
+
+void ORVLEVEL::StepCollideScan() {
+  CollidePairs(false);
+  MoveAndLocate();
+}
+
+void ORVLEVEL::CollidePairs(bool indexed) {
+  if (!indexed) {
+    // Every pair once, the second partner dead or not.
+    for (int i = 0; i < MAX_THINGS; ++i) {
+      if (!things[i] || things[i]->dead) continue;
+      for (int j = i; j < MAX_THINGS; ++j) {
+        if (things[j]) CollidePair(i, j);
+      }
+    }
+    return;
+  }
+  // The same pairs in the same order, less those that cannot hit (a pair of a thing with
+  // itself, ghosts, things whose reaches are apart): those pairs change nothing. A push
+  // moves both partners, so they are filed again, and the first one's remaining
+  // candidates are gathered anew from where it now is.
+  THINGGRID& grid = *thingGrid;
+  grid.Build(things);
+  int candidates[MAX_THINGS];
   for (int i = 0; i < MAX_THINGS; ++i) {
-    if (!things[i] || things[i]->dead) continue;
-    for (int j = i; j < MAX_THINGS; ++j) {
-      if (things[j]) CollidePair(i, j);
+    const THING* a = things[i];
+    if (!a || a->dead || a->ghost) continue;
+    int after = i;
+    bool regather = true;
+    while (regather) {
+      regather = false;
+      const int count = grid.Candidates(i, after, candidates);
+      for (int k = 0; k < count && !regather; ++k) {
+        const int j = candidates[k];
+        const VECTOR3D aWas = a->position;
+        const VECTOR3D bWas = things[j]->position;
+        CollidePair(i, j);
+        after = j;
+        const bool aMoved = std::memcmp(&aWas, &a->position, sizeof(VECTOR3D)) != 0;
+        const bool bMoved = std::memcmp(&bWas, &things[j]->position, sizeof(VECTOR3D)) != 0;
+        if (bMoved) grid.Move(things, j);
+        if (aMoved) {
+          grid.Move(things, i);
+          regather = true;
+        }
+      }
     }
   }
+}
+
+void ORVLEVEL::MoveAndLocate() {
   for (int i = 0; i < MAX_THINGS; ++i) {
     THING* t = things[i];
     if (!t || t->dead) continue;
@@ -149,6 +199,8 @@ void ORVLEVEL::StepCollide() {
 }
 
 void ORVLEVEL::StepUpdate() {
+  // Updates move things and add them, never vertices: sight tests locate through the grid.
+  const FIXEDGEOMETRY fixedGeometry(*this);
   if (Renderer) UpdateListener(Renderer->eye, Renderer->forward, Renderer->up);
   for (int i = 0; i < MAX_THINGS; ++i) {
     THING* t = things[i];
