@@ -30,6 +30,8 @@ class SEGMENTGRID {
   int trust = 0;
   // How many times the grid was built; the tests watch that edits are noticed.
   int builds = 0;
+  // Segments tried for every point (unbounded, damaged or too large for the grid).
+  int EverywhereCount() const { return everywhereCount; }
 
  private:
   void Build(const ORVLEVEL& level);
