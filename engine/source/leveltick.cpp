@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "orv/levelindex.h"
 #include "orv/movement.h"
@@ -125,6 +126,10 @@ THING* ORVLEVEL::FindTouchingThing(const THING& t, const VECTOR3D& startT, THING
 }
 
 void ORVLEVEL::StepCollide() {
+  if (plainScans) {
+    StepCollideScan();
+    return;
+  }
   // Nothing in the step moves a vertex: the segment grid answers every FindSegment.
   const FIXEDGEOMETRY fixedGeometry(*this);
   CollidePairs(true);
@@ -200,7 +205,8 @@ void ORVLEVEL::MoveAndLocate() {
 
 void ORVLEVEL::StepUpdate() {
   // Updates move things and add them, never vertices: sight tests locate through the grid.
-  const FIXEDGEOMETRY fixedGeometry(*this);
+  std::optional<FIXEDGEOMETRY> fixedGeometry;
+  if (!plainScans) fixedGeometry.emplace(*this);
   if (Renderer) UpdateListener(Renderer->eye, Renderer->forward, Renderer->up);
   for (int i = 0; i < MAX_THINGS; ++i) {
     THING* t = things[i];

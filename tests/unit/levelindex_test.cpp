@@ -301,3 +301,20 @@ TEST(ThingPairs, ThingsWithWildValuesMeetEveryThingAsInTheScan) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SegmentGrid, LatticeCellsHoldTheirCentres) {
+  std::mt19937 random(4);
+  ORVLEVEL level;
+  BuildLattice(level, {5, 5, 5, 100.0f, 0.15f, 0.0f, true}, random);
+  const FIXEDGEOMETRY fixed(level);
+  for (int s = 0; s < MAX_SEGMENTS; ++s) {
+    if (!level.segments[s]) continue;
+    VECTOR3D mid{};
+    for (int k = 0; k < 8; ++k) mid += SegmentCorner(level, *level.segments[s], k) * 0.125f;
+    EXPECT_EQ(FindSegment(level, mid, nullptr), s);
+  }
+}
+
+}  // namespace

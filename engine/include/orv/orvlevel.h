@@ -234,6 +234,8 @@ class ORVLEVEL {
   // The indexes of the step (orv/levelindex.h), owned by the level; they change no answer.
   SEGMENTGRID* segmentGrid = nullptr;
   THINGGRID* thingGrid = nullptr;
+  // True makes the three steps use the plain scans throughout, to compare against.
+  bool plainScans = false;
 
  private:
   void AllocateTables(const char* failureText);
