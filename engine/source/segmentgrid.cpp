@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "orv/levelindex.h"
 #include "orv/topology.h"
@@ -101,6 +102,39 @@ bool RegionBox(const HALFSPACE* h, int count, double tolerance, double box[6]) {
   return any;
 }
 
+// The share of its full slide by which a door side's moving corners stand displaced.
+float SlideOf(const SIDE& side) {
+  return side.doorState == DOOR_OPEN ? 1.0f : side.doorPosition;
+}
+
+bool WithinSlide(float slide) {
+  return slide >= 0.0f && slide <= 1.0f;  // false for NaN
+}
+
+// Whether every door panel stays between closed and open during a step: now, and after a
+// hit turns a door and its partner to opening (the partner then slides by its position
+// whatever state it had).
+bool DoorsStayTame(const ORVLEVEL& level) {
+  for (int i = 0; i < MAX_SEGMENTS; ++i) {
+    const SEGMENT* segment = level.segments[i];
+    if (!segment) continue;
+    for (int k = 0; k < 6; ++k) {
+      const SIDE& side = segment->side[k];
+      if (side.wallType != WALL_DOOR) continue;
+      if (!WithinSlide(SlideOf(side))) return false;
+      if (side.doorState != DOOR_CLOSED && side.doorState != DOOR_CLOSING) continue;
+      const int n = segment->neighbour[k];
+      if (n < 0 || n >= MAX_SEGMENTS || !level.segments[n]) continue;
+      const int back = level.SideTowardsSegment(n, segment);
+      if (back < 0) continue;
+      const SIDE& partner = level.segments[n]->side[back];
+      if (partner.wallType == WALL_DOOR && !WithinSlide(partner.doorPosition)) return false;
+    }
+  }
+  return true;
+}
+
+
 }  // namespace
 
 SEGMENTGRID::SEGMENTGRID() = default;
@@ -118,6 +152,7 @@ void SEGMENTGRID::Refresh(const ORVLEVEL& level) {
     }
   }
   if (!same) Build(level);
+  doorsTame = DoorsStayTame(level);
 }
 
 void SEGMENTGRID::Build(const ORVLEVEL& level) {
@@ -167,6 +202,121 @@ void SEGMENTGRID::Build(const ORVLEVEL& level) {
     if (inGrid[sane[s]]) gridSlots[gridCount++] = sane[s];
   }
   PlaceSegments(gridCount, gridSlots);
+  PlaceSweepReaches(level);
+}
+
+long SEGMENTGRID::CellRange(const double box[6], int from[3], int to[3]) const {
+  long cells = 1;
+  for (int c = 0; c < 3; ++c) {
+    // Clamped in double first: a far box must not overflow the conversion.
+    const double lo = std::clamp(std::floor((box[c] - origin[c]) / cellSize), 0.0, dims[c] - 1.0);
+    const double hi = std::clamp(std::floor((box[c + 3] - origin[c]) / cellSize), 0.0, dims[c] - 1.0);
+    from[c] = static_cast<int>(lo);
+    to[c] = static_cast<int>(hi);
+    cells *= to[c] - from[c] + 1;
+  }
+  return cells;
+}
+
+void SEGMENTGRID::PlaceSweepReaches(const ORVLEVEL& level) {
+  const int cellCount = dims[0] * dims[1] * dims[2];
+  std::fill(sweepStart, sweepStart + cellCount + 1, 0);
+  bool listed[MAX_SEGMENTS] = {};
+  long used = 0;
+  sweepEverywhereCount = 0;
+  for (int i = 0; i < MAX_SEGMENTS; ++i) {
+    if (!present[i]) continue;
+    // Every side as if it were a door with any corner and any slide: each corner moves
+    // along one of the side's edges at most once over, towards one of these four points.
+    float* box = sweepReach[i];
+    bool sane = true;
+    for (int c = 0; c < 3; ++c) {
+      box[c] = std::numeric_limits<float>::infinity();
+      box[c + 3] = -std::numeric_limits<float>::infinity();
+    }
+    for (int k = 0; k < 6; ++k) {
+      VECTOR3D c[4];
+      SideCornerPositions(level, *level.segments[i], k, c);
+      const VECTOR3D points[8] = {c[0], c[1], c[2], c[3], c[2] + c[0] - c[1], c[3] + c[1] - c[2],
+                                  c[0] + c[2] - c[3], c[1] + c[3] - c[0]};
+      for (const VECTOR3D& p : points) {
+        sane = sane && Finite(p) && MaxAbs(p) <= 4.0 * SANE_COORDINATE;
+        const float xyz[3] = {p.x, p.y, p.z};
+        for (int a = 0; a < 3; ++a) {
+          box[a] = std::min(box[a], xyz[a]);
+          box[a + 3] = std::max(box[a + 3], xyz[a]);
+        }
+      }
+    }
+    if (!sane) continue;
+    double grown[6];
+    const double magnitude = std::max({std::fabs(box[0]), std::fabs(box[1]), std::fabs(box[2]),
+                                       std::fabs(box[3]), std::fabs(box[4]), std::fabs(box[5])});
+    const float pad = static_cast<float>(magnitude * 1e-5 + 1e-3);
+    for (int a = 0; a < 3; ++a) {
+      box[a] -= pad;
+      box[a + 3] += pad;
+      grown[a] = box[a];
+      grown[a + 3] = box[a + 3];
+    }
+    int from[3], to[3];
+    const long cells = CellRange(grown, from, to);
+    if (cells > MAX_CELLS_PER_SEGMENT || used + cells > MAX_ENTRIES) continue;
+    used += cells;
+    listed[i] = true;
+    for (int z = from[2]; z <= to[2]; ++z)
+      for (int y = from[1]; y <= to[1]; ++y)
+        for (int x = from[0]; x <= to[0]; ++x) ++sweepStart[(z * dims[1] + y) * dims[0] + x + 1];
+  }
+  for (int c = 0; c < cellCount; ++c) sweepStart[c + 1] += sweepStart[c];
+  std::copy(sweepStart, sweepStart + cellCount, cursor);
+  for (int i = 0; i < MAX_SEGMENTS; ++i) {
+    if (!present[i]) continue;
+    if (!listed[i]) {
+      sweepEverywhere[sweepEverywhereCount++] = i;
+      continue;
+    }
+    double grown[6];
+    for (int a = 0; a < 6; ++a) grown[a] = sweepReach[i][a];
+    int from[3], to[3];
+    CellRange(grown, from, to);
+    for (int z = from[2]; z <= to[2]; ++z)
+      for (int y = from[1]; y <= to[1]; ++y)
+        for (int x = from[0]; x <= to[0]; ++x) sweepEntries[cursor[(z * dims[1] + y) * dims[0] + x]++] = i;
+  }
+}
+
+
+int SEGMENTGRID::SweepCandidates(const double lo[3], const double hi[3], int after, int* out) const {
+  const double box[6] = {lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]};
+  int from[3], to[3];
+  if (CellRange(box, from, to) > MAX_SWEEP_QUERY_CELLS) return -1;
+  if (++query == 0) {
+    std::fill(seen, seen + MAX_SEGMENTS, 0u);
+    query = 1;
+  }
+  int count = 0;
+  for (int z = from[2]; z <= to[2]; ++z) {
+    for (int y = from[1]; y <= to[1]; ++y) {
+      for (int x = from[0]; x <= to[0]; ++x) {
+        const int cell = (z * dims[1] + y) * dims[0] + x;
+        for (int e = sweepStart[cell]; e < sweepStart[cell + 1]; ++e) {
+          const int s = sweepEntries[e];
+          if (s <= after || seen[s] == query) continue;
+          seen[s] = query;
+          const float* r = sweepReach[s];
+          if (hi[0] < r[0] || hi[1] < r[1] || hi[2] < r[2] || lo[0] > r[3] || lo[1] > r[4] || lo[2] > r[5])
+            continue;
+          out[count++] = s;
+        }
+      }
+    }
+  }
+  for (int k = 0; k < sweepEverywhereCount; ++k) {
+    if (sweepEverywhere[k] > after) out[count++] = sweepEverywhere[k];
+  }
+  std::sort(out, out + count);
+  return count;
 }
 
 void SEGMENTGRID::PlaceSegments(int count, const int* slots) {
@@ -200,15 +350,7 @@ void SEGMENTGRID::PlaceSegments(int count, const int* slots) {
     cellSize *= 1.25;
   }
 
-  auto cellRange = [&](const double* box, int from[3], int to[3]) {
-    long cells = 1;
-    for (int c = 0; c < 3; ++c) {
-      from[c] = std::clamp(static_cast<int>(std::floor((box[c] - origin[c]) / cellSize)), 0, dims[c] - 1);
-      to[c] = std::clamp(static_cast<int>(std::floor((box[c + 3] - origin[c]) / cellSize)), 0, dims[c] - 1);
-      cells *= to[c] - from[c] + 1;
-    }
-    return cells;
-  };
+  auto cellRange = [&](const double* box, int from[3], int to[3]) { return CellRange(box, from, to); };
 
   const int cellCount = dims[0] * dims[1] * dims[2];
   std::fill(cellStart, cellStart + cellCount + 1, 0);

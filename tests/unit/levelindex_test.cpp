@@ -318,3 +318,73 @@ TEST(SegmentGrid, LatticeCellsHoldTheirCentres) {
 }
 
 }  // namespace
+
+namespace {
+
+// Things outside every segment sweep against the whole table: near the lattice's outer
+// walls, which are doors in every state, moving into them, along them and away.
+void RunLostThings(uint32_t seed, float wildDoorPosition) {
+  const LATTICE shape{5, 4, 3, 100.0f, 0.15f, 0.0f, true};
+  ORVLEVEL indexed;
+  ORVLEVEL scanned;
+  std::mt19937 a(seed), b(seed);
+  BuildLattice(indexed, shape, a);
+  BuildLattice(scanned, shape, b);
+  for (ORVLEVEL* level : {&indexed, &scanned}) {
+    std::mt19937 doors(seed);
+    for (int s = 0; s < MAX_SEGMENTS; ++s) {
+      SEGMENT* segment = level->segments[s];
+      if (!segment) continue;
+      for (SIDE& side : segment->side) {
+        if (side.wallType != WALL_NORMAL || doors() % 2) continue;
+        side.wallType = WALL_DOOR;
+        side.doorState = static_cast<int32_t>(doors() % 4);
+        side.doorPosition = side.doorState == DOOR_OPEN ? 1.5f : static_cast<float>(doors() % 11) / 10.0f;
+        side.doorCorner = static_cast<int32_t>(doors() % 4);
+      }
+    }
+    if (wildDoorPosition != 0.0f) {
+      for (int s = 0; s < MAX_SEGMENTS; ++s) {
+        if (!level->segments[s]) continue;
+        for (SIDE& side : level->segments[s]->side) {
+          if (side.wallType == WALL_DOOR && side.doorState == DOOR_CLOSED) side.doorPosition = wildDoorPosition;
+        }
+        break;
+      }
+    }
+  }
+  std::vector<THINGPLAN> plans = PlanThings(shape, 200, a);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  for (THINGPLAN& p : plans) {
+    // Just outside one of the six faces of the lattice's block, or well away from it.
+    const int face = static_cast<int>(a() % 6);
+    const float size[3] = {500.0f, 400.0f, 300.0f};
+    float at[3] = {unit(a) * size[0], unit(a) * size[1], unit(a) * size[2]};
+    at[face / 2] = face % 2 ? -unit(a) * 60.0f : size[face / 2] + unit(a) * 60.0f;
+    p.position = {at[0], at[1], at[2]};
+    p.ghost = false;
+  }
+  PlaceThings(indexed, plans);
+  PlaceThings(scanned, plans);
+  for (int step = 0; step < 8; ++step) {
+    Stir(indexed, plans, step);
+    Stir(scanned, plans, step);
+    indexed.StepCollide();
+    scanned.StepCollideScan();
+    ExpectSameThings(indexed, scanned, step);
+  }
+}
+
+TEST(SegmentGrid, ThingsOutsideEverySegmentSweepAsTheScan) {
+  for (uint32_t seed = 1; seed <= 6; ++seed) {
+    SCOPED_TRACE(seed);
+    RunLostThings(seed, 0.0f);
+  }
+}
+
+TEST(SegmentGrid, ADoorSlidPastItsRangeLeavesTheSweepsToTheScan) {
+  RunLostThings(3, 3.0f);
+  RunLostThings(4, std::numeric_limits<float>::quiet_NaN());
+}
+
+}  // namespace

@@ -33,6 +33,15 @@ class SEGMENTGRID {
   // Segments tried for every point (unbounded, damaged or too large for the grid).
   int EverywhereCount() const { return everywhereCount; }
 
+  // The sweeps of a thing that is outside every segment try every segment. A segment
+  // whose sides (with any door panel slid anywhere between closed and open) stay farther
+  // than the radius from the path cannot be touched, and is left out. Valid while every
+  // door's slide stays within that range for the step, which Refresh checks.
+  bool SweepsIndexed() const { return doorsTame; }
+  // The segments above `after` whose sides may come within the box, ascending, in out
+  // (MAX_SEGMENTS entries); -1 when the box is too wide to be worth it.
+  int SweepCandidates(const double lo[3], const double hi[3], int after, int* out) const;
+
  private:
   void Build(const ORVLEVEL& level);
   void PlaceSegments(int count, const int* slots);
@@ -59,6 +68,20 @@ class SEGMENTGRID {
   int everywhere[MAX_SEGMENTS] = {};
   int everywhereCount = 0;
   bool built = false;
+
+  // The same cells listing the segments by the boxes their sides can reach.
+  float sweepReach[MAX_SEGMENTS][6] = {};
+  int sweepStart[MAX_CELLS + 1] = {};
+  int sweepEntries[MAX_ENTRIES] = {};
+  int sweepEverywhere[MAX_SEGMENTS] = {};
+  int sweepEverywhereCount = 0;
+  bool doorsTame = false;
+  mutable unsigned seen[MAX_SEGMENTS] = {};
+  mutable unsigned query = 0;
+  void PlaceSweepReaches(const ORVLEVEL& level);
+  // The cells a box covers, clamped to the grid; returns their count.
+  long CellRange(const double box[6], int from[3], int to[3]) const;
+  static constexpr int MAX_SWEEP_QUERY_CELLS = 4096;
 };
 
 // While one lives, FindSegment answers from the level's grid. It refreshes the grid on entry;
