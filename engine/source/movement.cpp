@@ -65,10 +65,14 @@ bool SweepSegmentsFrom(ORVLEVEL& level, int after, const VECTOR3D& start, float 
 bool PathBox(const VECTOR3D& start, const VECTOR3D& end, float radius, double lo[3], double hi[3]) {
   const double a[3] = {start.x, start.y, start.z};
   const double b[3] = {end.x, end.y, end.z};
-  double magnitude = std::fabs(static_cast<double>(radius));
-  for (int c = 0; c < 3; ++c) magnitude = std::max({magnitude, std::fabs(a[c]), std::fabs(b[c])});
   // NaN and far values are left to the scan, where the tests' own arithmetic decides.
-  if (!(magnitude <= 1e8) || std::isnan(radius)) return false;
+  constexpr double FAR = 1e8;
+  double magnitude = std::fabs(static_cast<double>(radius));
+  if (!(magnitude <= FAR)) return false;
+  for (int c = 0; c < 3; ++c) {
+    if (!(std::fabs(a[c]) <= FAR && std::fabs(b[c]) <= FAR)) return false;
+    magnitude = std::max({magnitude, std::fabs(a[c]), std::fabs(b[c])});
+  }
   const double grow = std::max(0.0, static_cast<double>(radius)) + magnitude * 1e-5 + 1e-3;
   for (int c = 0; c < 3; ++c) {
     lo[c] = std::min(a[c], b[c]) - grow;

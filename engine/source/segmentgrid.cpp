@@ -208,6 +208,12 @@ void SEGMENTGRID::Build(const ORVLEVEL& level) {
 long SEGMENTGRID::CellRange(const double box[6], int from[3], int to[3]) const {
   long cells = 1;
   for (int c = 0; c < 3; ++c) {
+    if (std::isnan(box[c]) || std::isnan(box[c + 3])) {
+      from[c] = 0;
+      to[c] = dims[c] - 1;
+      cells *= dims[c];
+      continue;
+    }
     // Clamped in double first: a far box must not overflow the conversion.
     const double lo = std::clamp(std::floor((box[c] - origin[c]) / cellSize), 0.0, dims[c] - 1.0);
     const double hi = std::clamp(std::floor((box[c + 3] - origin[c]) / cellSize), 0.0, dims[c] - 1.0);
