@@ -27,7 +27,8 @@ ImVec4 ToColour(uint32_t rgb) {
 
 class COLOURDIALOG : public DIALOG {
  public:
-  COLOURDIALOG(FRAMEWINDOW* owner, uint32_t initial) : DIALOG(owner, "Sz\xEDn"), colour_(initial & 0xFFFFFF) {}
+  COLOURDIALOG(FRAMEWINDOW* owner, uint32_t initial)
+      : DIALOG(owner, "Sz\xEDn"), colour_(initial & 0xFFFFFF) {}
   uint32_t Colour() const { return colour_; }
 
  protected:
@@ -37,13 +38,14 @@ class COLOURDIALOG : public DIALOG {
     if (ImGui::ColorPicker3("##picker", rgb, ImGuiColorEditFlags_InputRGB | ImGuiColorEditFlags_DisplayRGB)) {
       colour_ = PackRgb(ToByte(rgb[0]), ToByte(rgb[1]), ToByte(rgb[2]));
     }
-    ImGui::TextUnformatted(Cp1250ToUtf8("Egyéni színek:").c_str());
+    ImGui::TextUnformatted("Egyéni színek:");
     for (int i = 0; i < CUSTOM_COLOUR_COUNT; ++i) {
       if (i % SWATCHES_PER_ROW != 0) ImGui::SameLine();
       ImGui::PushID(i);
       const bool slot = i == g_customSlot;
       if (slot) ImGui::PushStyleColor(ImGuiCol_Border, ImVec4(1, 1, 1, 1));
-      if (ImGui::ColorButton("##custom", ToColour(g_customColours[i]), ImGuiColorEditFlags_NoTooltip | (slot ? 0 : ImGuiColorEditFlags_NoBorder))) {
+      if (ImGui::ColorButton("##custom", ToColour(g_customColours[i]),
+                             ImGuiColorEditFlags_NoTooltip | (slot ? 0 : ImGuiColorEditFlags_NoBorder))) {
         colour_ = g_customColours[i];
         g_customSlot = i;
       }
@@ -72,7 +74,9 @@ class COLOURDIALOG : public DIALOG {
 
 }  // namespace
 
-uint32_t* CustomColours() { return g_customColours; }
+uint32_t* CustomColours() {
+  return g_customColours;
+}
 
 uint32_t ChooseColour(FRAMEWINDOW* owner, uint32_t initialRgb) {
   COLOURDIALOG dialog(owner, initialRgb);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "orv/check.h"
 #include "orv/encoding.h"
 #include "platform_internal.h"
 
@@ -22,11 +23,14 @@ std::string WidgetLabel(const char* text, int id) {
   return Cp1250ToUtf8(text ? text : "") + suffix;
 }
 
-float CharsWidth(int chars) { return ImGui::CalcTextSize("0").x * static_cast<float>(chars) + ImGui::GetStyle().FramePadding.x * 2.0f; }
+float CharsWidth(int chars) {
+  return ImGui::CalcTextSize("0").x * static_cast<float>(chars) + ImGui::GetStyle().FramePadding.x * 2.0f;
+}
 
 }  // namespace
 
-DIALOG::DIALOG(FRAMEWINDOW* parent, const char* caption) : parent_(parent), captionUtf8_(Cp1250ToUtf8(caption ? caption : "")) {
+DIALOG::DIALOG(FRAMEWINDOW* parent, const char* caption)
+    : parent_(parent), captionUtf8_(Cp1250ToUtf8(caption ? caption : "")) {
   char suffix[40];
   std::snprintf(suffix, sizeof suffix, "##dialog%p", static_cast<void*>(this));
   popupName_ = captionUtf8_ + suffix;
@@ -38,6 +42,8 @@ DIALOG::~DIALOG() {
 }
 
 int DIALOG::Execute() {
+  // Widgets only post commands; dialogs open from EvCommand, between frames.
+  ORV_ASSERT(!InUiFrame());
   if (running_) return IDCANCEL;
   if (!parent_) parent_ = MainFrame();
   if (!parent_ || !parent_->IsOpen()) return IDCANCEL;
@@ -99,7 +105,8 @@ void DIALOG::MessageBox(const char* text, const char* caption, MESSAGEICON icon)
 void DIALOG::DrawFrame(DIALOG* const* above, size_t aboveCount) {
   if (!ImGui::IsPopupOpen(popupName_.c_str())) ImGui::OpenPopup(popupName_.c_str());
   ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
-  if (!ImGui::BeginPopupModal(popupName_.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings)) {
+  if (!ImGui::BeginPopupModal(popupName_.c_str(), nullptr,
+                              ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings)) {
     return;
   }
   DrawContents();
@@ -117,7 +124,8 @@ void DIALOG::DrawFrame(DIALOG* const* above, size_t aboveCount) {
 void DIALOG::DrawInfo() {
   if (!ImGui::IsPopupOpen(infoCaptionUtf8_.c_str())) ImGui::OpenPopup(infoCaptionUtf8_.c_str());
   ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
-  if (!ImGui::BeginPopupModal(infoCaptionUtf8_.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings)) {
+  if (!ImGui::BeginPopupModal(infoCaptionUtf8_.c_str(), nullptr,
+                              ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings)) {
     return;
   }
   ImGui::TextUnformatted(infoTextUtf8_.c_str());
@@ -127,7 +135,9 @@ void DIALOG::DrawInfo() {
   ImGui::EndPopup();
 }
 
-bool DIALOG::InfoOpen() const { return infoOpen_; }
+bool DIALOG::InfoOpen() const {
+  return infoOpen_;
+}
 
 const DIALOG::CONTROL* DIALOG::FindControl(int id) const {
   const auto it = controls_.find(id);
@@ -138,7 +148,9 @@ void DIALOG::CheckRadioButton(int firstId, int lastId, int checkId) {
   for (int id = firstId; id <= lastId; ++id) Control(id).checked = id == checkId;
 }
 
-void DIALOG::CheckDlgButton(int id, bool checked) { Control(id).checked = checked; }
+void DIALOG::CheckDlgButton(int id, bool checked) {
+  Control(id).checked = checked;
+}
 
 bool DIALOG::IsDlgButtonChecked(int id) const {
   const CONTROL* c = FindControl(id);
@@ -183,9 +195,13 @@ void DIALOG::ListSetSelIndex(int id, int index) {
   c.selection = index >= 0 && index < static_cast<int>(c.items.size()) ? index : -1;
 }
 
-void DIALOG::Label(const char* text) { ImGui::TextUnformatted(Cp1250ToUtf8(text ? text : "").c_str()); }
+void DIALOG::Label(const char* text) {
+  ImGui::TextUnformatted(Cp1250ToUtf8(text ? text : "").c_str());
+}
 
-void DIALOG::SameLine() { ImGui::SameLine(); }
+void DIALOG::SameLine() {
+  ImGui::SameLine();
+}
 
 void DIALOG::BeginGroup(const char* caption) {
   ImGui::BeginGroup();
@@ -230,7 +246,8 @@ bool DIALOG::EditField(int id, int widthChars) {
 
 bool DIALOG::PushButton(int id, const char* text) {
   const std::string label = WidgetLabel(text, id);
-  const float width = std::max(CharsWidth(8), ImGui::CalcTextSize(label.c_str(), nullptr, true).x + ImGui::GetStyle().FramePadding.x * 2.0f);
+  const float width = std::max(CharsWidth(8), ImGui::CalcTextSize(label.c_str(), nullptr, true).x +
+                                                  ImGui::GetStyle().FramePadding.x * 2.0f);
   const bool clicked = ImGui::Button(label.c_str(), ImVec2(width, 0));
   if (clicked) PostCommand(id);
   return clicked;
@@ -239,8 +256,9 @@ bool DIALOG::PushButton(int id, const char* text) {
 bool DIALOG::ListBox(int id, int visibleRows, int widthChars) {
   CONTROL& c = Control(id);
   bool changed = false;
-  const ImVec2 size(CharsWidth(widthChars), ImGui::GetTextLineHeightWithSpacing() * static_cast<float>(visibleRows) +
-                                               ImGui::GetStyle().FramePadding.y * 2.0f);
+  const ImVec2 size(CharsWidth(widthChars),
+                    ImGui::GetTextLineHeightWithSpacing() * static_cast<float>(visibleRows) +
+                        ImGui::GetStyle().FramePadding.y * 2.0f);
   if (ImGui::BeginListBox(WidgetLabel("", id).c_str(), size)) {
     for (int i = 0; i < static_cast<int>(c.items.size()); ++i) {
       ImGui::PushID(i);

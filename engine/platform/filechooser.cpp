@@ -30,11 +30,14 @@ bool IsFile(const fs::path& p) {
   return fs::exists(p, ec) && !fs::is_directory(p, ec);
 }
 
-CHOOSERRESULT Refused(const std::string& message) { return {CHOOSER_REFUSED, {}, message}; }
+CHOOSERRESULT Refused(const std::string& message) {
+  return {CHOOSER_REFUSED, {}, message};
+}
 
 }  // namespace
 
-FILECHOOSER::FILECHOOSER(FILECHOOSERMODE mode, std::string extension, size_t capacity, const std::string& startDirectory)
+FILECHOOSER::FILECHOOSER(FILECHOOSERMODE mode, std::string extension, size_t capacity,
+                         const std::string& startDirectory)
     : mode_(mode), extension_(std::move(extension)), capacity_(capacity) {
   std::error_code ec;
   const fs::path start = startDirectory.empty() ? fs::current_path(ec) : fs::absolute(startDirectory, ec);
@@ -45,14 +48,15 @@ FILECHOOSER::FILECHOOSER(FILECHOOSERMODE mode, std::string extension, size_t cap
 bool FILECHOOSER::MatchesFilter(const std::string& fileName) const {
   const std::string suffix = "." + Lower(extension_);
   const std::string lower = Lower(fileName);
-  return lower.size() > suffix.size() && lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) == 0;
+  return lower.size() > suffix.size() &&
+         lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 void FILECHOOSER::Refresh() {
   std::vector<CHOOSERENTRY> folders, files;
   std::error_code ec;
-  for (fs::directory_iterator it(directory_, fs::directory_options::skip_permission_denied, ec), end; !ec && it != end;
-       it.increment(ec)) {
+  for (fs::directory_iterator it(directory_, fs::directory_options::skip_permission_denied, ec), end;
+       !ec && it != end; it.increment(ec)) {
     const std::string entryName = it->path().filename().string();
     if (entryName.empty() || entryName[0] == '.') continue;
     std::error_code typeError;
@@ -97,7 +101,8 @@ CHOOSERRESULT FILECHOOSER::Activate(int index) {
   if (index < 0 || index >= static_cast<int>(entries_.size())) return {};
   if (entries_[index].folder) {
     name.clear();
-    return ChangeDirectory(entries_[index].name) ? CHOOSERRESULT{CHOOSER_NAVIGATED, directory_, {}} : CHOOSERRESULT{};
+    return ChangeDirectory(entries_[index].name) ? CHOOSERRESULT{CHOOSER_NAVIGATED, directory_, {}}
+                                                 : CHOOSERRESULT{};
   }
   Select(index);
   return Accept();
@@ -117,7 +122,8 @@ CHOOSERRESULT FILECHOOSER::Accept() {
   if (!full.has_filename()) return Refused("Érvénytelen fájlnév.");
   if (!full.filename().has_extension()) full += "." + extension_;
   const std::string path = full.string();
-  if (!IsFolder(full.parent_path())) return Refused("Az elérési út nem létezik:\n" + full.parent_path().string());
+  if (!IsFolder(full.parent_path()))
+    return Refused("Az elérési út nem létezik:\n" + full.parent_path().string());
   if (IsFolder(full)) return Refused(path + "\nmappa, nem fájl.");
   if (capacity_ > 0 && path.size() + 1 > capacity_) return Refused("A fájl teljes neve túl hosszú.");
   if (mode_ == CHOOSE_OPEN) {

@@ -1,4 +1,6 @@
 // The file chooser drawn with ImGui as a modal dialog of the main window.
+#include "orv/filedialog.h"
+
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
@@ -7,7 +9,6 @@
 
 #include "orv/dialog.h"
 #include "orv/encoding.h"
-#include "orv/filedialog.h"
 #include "platform_internal.h"
 
 namespace {
@@ -61,16 +62,26 @@ class FILEDIALOG : public DIALOG {
 
   void EvCommand(int id) override {
     switch (id) {
-      case IDOK: Handle(chooser_.Accept()); break;
-      case CMD_ACTIVATE: Handle(chooser_.Activate(activateIndex_)); break;
-      case CMD_PARENT: chooser_.ChangeDirectory(".."); break;
+      case IDOK:
+        Handle(chooser_.Accept());
+        break;
+      case CMD_ACTIVATE:
+        Handle(chooser_.Activate(activateIndex_));
+        break;
+      case CMD_PARENT:
+        chooser_.ChangeDirectory("..");
+        break;
       case CMD_OVERWRITE:
         confirming_ = false;
         result_ = pendingPath_;
         CloseWindow(IDOK);
         break;
-      case CMD_KEEP: confirming_ = false; break;
-      default: DIALOG::EvCommand(id); break;
+      case CMD_KEEP:
+        confirming_ = false;
+        break;
+      default:
+        DIALOG::EvCommand(id);
+        break;
     }
   }
 
@@ -81,11 +92,24 @@ class FILEDIALOG : public DIALOG {
       return true;
     }
     switch (key.virtualKey) {
-      case KEY_UP: chooser_.MoveSelection(-1); scrollToSelection_ = true; return true;
-      case KEY_DOWN: chooser_.MoveSelection(+1); scrollToSelection_ = true; return true;
-      case KEY_PAGEUP: chooser_.MoveSelection(-LIST_ROWS); scrollToSelection_ = true; return true;
-      case KEY_PAGEDOWN: chooser_.MoveSelection(+LIST_ROWS); scrollToSelection_ = true; return true;
-      default: return false;
+      case KEY_UP:
+        chooser_.MoveSelection(-1);
+        scrollToSelection_ = true;
+        return true;
+      case KEY_DOWN:
+        chooser_.MoveSelection(+1);
+        scrollToSelection_ = true;
+        return true;
+      case KEY_PAGEUP:
+        chooser_.MoveSelection(-LIST_ROWS);
+        scrollToSelection_ = true;
+        return true;
+      case KEY_PAGEDOWN:
+        chooser_.MoveSelection(+LIST_ROWS);
+        scrollToSelection_ = true;
+        return true;
+      default:
+        return false;
     }
   }
 
@@ -110,7 +134,9 @@ class FILEDIALOG : public DIALOG {
     }
   }
 
-  const char* Caption() const { return chooser_.Mode() == CHOOSE_OPEN ? "Megnyit\xE1s" : "Ment\xE9s m\xE1sk\xE9nt"; }
+  const char* Caption() const {
+    return chooser_.Mode() == CHOOSE_OPEN ? "Megnyit\xE1s" : "Ment\xE9s m\xE1sk\xE9nt";
+  }
 
   void DrawList() {
     const ImVec2 size(ImGui::GetFontSize() * 30.0f, ImGui::GetTextLineHeightWithSpacing() * LIST_ROWS);
@@ -158,10 +184,12 @@ class FILEDIALOG : public DIALOG {
   int activateIndex_ = -1;
 };
 
-bool RunFileDialog(FILECHOOSERMODE mode, char* path, int capacity, const char* extension, const char* description) {
+bool RunFileDialog(FILECHOOSERMODE mode, char* path, int capacity, const char* extension,
+                   const char* description) {
   if (!path || capacity <= 0) return false;
   path[0] = '\0';
-  FILEDIALOG dialog(mode, extension ? extension : "", description ? description : "", static_cast<size_t>(capacity));
+  FILEDIALOG dialog(mode, extension ? extension : "", description ? description : "",
+                    static_cast<size_t>(capacity));
   if (dialog.Execute() != IDOK) return false;
   const std::string& chosen = dialog.Result();
   // The chooser refuses names that do not fit, so this only guards the copy.

@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -42,7 +43,7 @@ void LoadFont(ImGuiIO& io) {
 
 }  // namespace
 
-IMGUILAYER::IMGUILAYER(SDL_Window* window, SDL_GLContext context) {
+IMGUILAYER::IMGUILAYER(SDL_Window* window, SDL_GLContext context) : window_(window) {
   ImGuiContext* previous = ImGui::GetCurrentContext();
   context_ = ImGui::CreateContext();
   ImGui::SetCurrentContext(context_);
@@ -65,7 +66,9 @@ IMGUILAYER::~IMGUILAYER() {
   ImGui::DestroyContext(context_);
 }
 
-void IMGUILAYER::Select() const { ImGui::SetCurrentContext(context_); }
+void IMGUILAYER::Select() const {
+  ImGui::SetCurrentContext(context_);
+}
 
 void IMGUILAYER::ProcessEvent(const SDL_Event& event) {
   Select();
@@ -95,6 +98,16 @@ void IMGUILAYER::BeginFrame() {
   Select();
   ImGui_ImplOpenGL2_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  // The backend follows the pointer only while the window has the keyboard; a pointer
+  // over the window counts as well (and is all the desktop-less offscreen driver has).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool noDesktop =
+      driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (SDL_GetMouseFocus() == window_ || noDesktop) {
+    int x, y;
+    SDL_GetMouseState(&x, &y);
+    ImGui::GetIO().MousePos = ImVec2(static_cast<float>(x), static_cast<float>(y));
+  }
   ImGui::NewFrame();
 }
 

@@ -28,4 +28,5 @@ class IMGUILAYER {
 
  private:
   ImGuiContext* context_ = nullptr;
+  SDL_Window* window_ = nullptr;
 };

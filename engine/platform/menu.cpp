@@ -22,7 +22,9 @@ void MENU::AppendSeparator() {
   items_.push_back(std::move(item));
 }
 
-MENU::ITEM* MENU::Find(int id) { return const_cast<ITEM*>(static_cast<const MENU*>(this)->Find(id)); }
+MENU::ITEM* MENU::Find(int id) {
+  return const_cast<ITEM*>(static_cast<const MENU*>(this)->Find(id));
+}
 
 const MENU::ITEM* MENU::Find(int id) const {
   for (const ITEM& item : items_) {

@@ -7,6 +7,7 @@
 
 #include "orv/encoding.h"
 #include "orv/platform.h"
+#include "platform_internal.h"
 
 namespace {
 
@@ -37,7 +38,8 @@ void ShowMessage(const char* text, const char* caption, MESSAGEICON icon) {
   Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
   if (icon == MB_ICONERROR) flags = SDL_MESSAGEBOX_ERROR;
   if (icon == MB_ICONWARNING) flags = SDL_MESSAGEBOX_WARNING;
-  SDL_ShowSimpleMessageBox(flags, utf8Caption.c_str(), utf8Text.c_str(), nullptr);
+  // Owned by the main window, so that the box stays above a window that covers the screen.
+  SDL_ShowSimpleMessageBox(flags, utf8Caption.c_str(), utf8Text.c_str(), MessageBoxParent());
 }
 
 void FatalError(const char* text) {

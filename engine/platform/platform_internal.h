@@ -12,6 +12,12 @@ bool EnsureVideo();
 // main window while it is open.
 FRAMEWINDOW* MainFrame();
 
+// The main window's desktop window, for boxes that must stay above it; null without one.
+SDL_Window* MessageBoxParent();
+
+// True while a window draws its menu and dialogs: no modal loop may start then.
+bool InUiFrame();
+
 struct WINDOWACCESS {
   static IMGUILAYER* ImGui(FRAMEWINDOW& window);
   static void PushDialog(FRAMEWINDOW& window, DIALOG* dialog);
@@ -21,7 +27,9 @@ struct WINDOWACCESS {
 };
 
 struct DIALOGACCESS {
-  static void DrawFrame(DIALOG& dialog, DIALOG* const* above, size_t count) { dialog.DrawFrame(above, count); }
+  static void DrawFrame(DIALOG& dialog, DIALOG* const* above, size_t count) {
+    dialog.DrawFrame(above, count);
+  }
   static void OnKey(DIALOG& dialog, const KEYSTROKE& key) { dialog.OnKey(key); }
   static void Command(DIALOG& dialog, int id) { dialog.EvCommand(id); }
   static bool InfoOpen(const DIALOG& dialog) { return dialog.InfoOpen(); }

@@ -38,6 +38,7 @@ bool g_wakeRequested = false;
 uint32_t g_wakeTick = 0;
 bool g_quit = false;
 int g_quitStatus = 0;
+bool g_inUiFrame = false;
 
 bool IsLive(const FRAMEWINDOW* window) {
   return std::find(g_windows.begin(), g_windows.end(), window) != g_windows.end();
@@ -62,7 +63,8 @@ void DrawMenuItems(FRAMEWINDOW& window, const MENU& menu) {
     }
     const std::string shortcut = Cp1250ToUtf8(accelerator);
     ImGui::PushID(item.id);
-    if (ImGui::MenuItem(label.c_str(), shortcut.empty() ? nullptr : shortcut.c_str(), item.checked, item.enabled)) {
+    if (ImGui::MenuItem(label.c_str(), shortcut.empty() ? nullptr : shortcut.c_str(), item.checked,
+                        item.enabled)) {
       window.PostCommand(item.id);
     }
     ImGui::PopID();
@@ -97,9 +99,7 @@ struct FRAMEWINDOW::IMPL {
   std::array<bool, 8> buttonDelivered{};
   TIMER dialogFrameTimer;
 
-  int ClientTop(const FRAMEWINDOW& owner) const {
-    return owner.menu_ && imgui ? imgui->MenuBarHeight() : 0;
-  }
+  int ClientTop(const FRAMEWINDOW& owner) const { return owner.menu_ && imgui ? imgui->MenuBarHeight() : 0; }
 };
 
 bool EnsureVideo() {
@@ -115,7 +115,18 @@ bool EnsureVideo() {
   return true;
 }
 
-FRAMEWINDOW* MainFrame() { return IsLive(g_mainWindow) ? g_mainWindow : (g_windows.empty() ? nullptr : g_windows.front()); }
+bool InUiFrame() {
+  return g_inUiFrame;
+}
+
+SDL_Window* MessageBoxParent() {
+  FRAMEWINDOW* main = MainFrame();
+  return main ? main->impl_->window : nullptr;
+}
+
+FRAMEWINDOW* MainFrame() {
+  return IsLive(g_mainWindow) ? g_mainWindow : (g_windows.empty() ? nullptr : g_windows.front());
+}
 
 bool ScreenSize(int& width, int& height) {
   width = height = 0;
@@ -126,13 +137,16 @@ bool ScreenSize(int& width, int& height) {
   return true;
 }
 
-FRAMEWINDOW::FRAMEWINDOW(const char* title) : impl_(std::make_unique<IMPL>()), title_(title ? title : ""), caption_(title_) {}
+FRAMEWINDOW::FRAMEWINDOW(const char* title)
+    : impl_(std::make_unique<IMPL>()), title_(title ? title : ""), caption_(title_) {}
 
 FRAMEWINDOW::~FRAMEWINDOW() {
   if (IsOpen()) Destroy();
 }
 
-void FRAMEWINDOW::SetStyle(WINDOWSTYLE style) { style_ = style; }
+void FRAMEWINDOW::SetStyle(WINDOWSTYLE style) {
+  style_ = style;
+}
 
 void FRAMEWINDOW::SetWindowPos(int x, int y, int width, int height) {
   x_ = x;
@@ -213,7 +227,9 @@ void FRAMEWINDOW::Destroy() {
   if (g_windows.empty()) SetMessageBoxesEnabled(false);
 }
 
-bool FRAMEWINDOW::IsOpen() const { return impl_->window != nullptr; }
+bool FRAMEWINDOW::IsOpen() const {
+  return impl_->window != nullptr;
+}
 
 void FRAMEWINDOW::MakeCurrent() {
   if (!IsOpen()) return;
@@ -229,6 +245,7 @@ void FRAMEWINDOW::MakeCurrent() {
 void FRAMEWINDOW::SwapBuffers() {
   if (!IsOpen()) return;
   IMGUILAYER& imgui = *impl_->imgui;
+  g_inUiFrame = true;
   imgui.BeginFrame();
   const auto& dialogs = impl_->dialogs;
   CloseStaleModals(dialogs.size() + (!dialogs.empty() && DIALOGACCESS::InfoOpen(*dialogs.back()) ? 1 : 0));
@@ -240,6 +257,7 @@ void FRAMEWINDOW::SwapBuffers() {
     DIALOGACCESS::DrawFrame(*impl_->dialogs.front(), impl_->dialogs.data() + 1, impl_->dialogs.size() - 1);
   }
   imgui.EndFrame();
+  g_inUiFrame = false;
   SDL_GL_SwapWindow(impl_->window);
 }
 
@@ -261,13 +279,17 @@ void FRAMEWINDOW::SetCaption(const char* text) {
   if (IsOpen()) SDL_SetWindowTitle(impl_->window, Cp1250ToUtf8(caption_).c_str());
 }
 
-bool FRAMEWINDOW::IsActive() const { return IsOpen() && impl_->active; }
+bool FRAMEWINDOW::IsActive() const {
+  return IsOpen() && impl_->active;
+}
 
 bool FRAMEWINDOW::IsMinimised() const {
   return IsOpen() && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
-void FRAMEWINDOW::ShowCursor(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+void FRAMEWINDOW::ShowCursor(bool visible) {
+  SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
 
 void GetScreenCursorPos(int& x, int& y) {
   x = y = 0;
@@ -334,7 +356,9 @@ void FRAMEWINDOW::SetMenu(MENU* menu) {
   }
 }
 
-void FRAMEWINDOW::PostCommand(int id) { g_commands.push_back({this, nullptr, id}); }
+void FRAMEWINDOW::PostCommand(int id) {
+  g_commands.push_back({this, nullptr, id});
+}
 
 void FRAMEWINDOW::EvSysCommand(uint32_t command) {
   if (command == SC_CLOSE) Destroy();
@@ -342,9 +366,13 @@ void FRAMEWINDOW::EvSysCommand(uint32_t command) {
 
 // Event routing, loop and wake-ups.
 
-IMGUILAYER* WINDOWACCESS::ImGui(FRAMEWINDOW& window) { return window.impl_->imgui.get(); }
+IMGUILAYER* WINDOWACCESS::ImGui(FRAMEWINDOW& window) {
+  return window.impl_->imgui.get();
+}
 
-void WINDOWACCESS::PushDialog(FRAMEWINDOW& window, DIALOG* dialog) { window.impl_->dialogs.push_back(dialog); }
+void WINDOWACCESS::PushDialog(FRAMEWINDOW& window, DIALOG* dialog) {
+  window.impl_->dialogs.push_back(dialog);
+}
 
 void WINDOWACCESS::PopDialog(FRAMEWINDOW& window, DIALOG* dialog) {
   auto& dialogs = window.impl_->dialogs;
@@ -405,14 +433,18 @@ struct WINDOWROUTER {
     if (down) {
       if (!w.impl_->dialogs.empty() || w.impl_->imgui->WantsMouse()) return;
       delivered = true;
-      if (e.button == SDL_BUTTON_LEFT) w.EvLButtonDown(x, y);
-      else w.EvRButtonDown(x, y);
+      if (e.button == SDL_BUTTON_LEFT)
+        w.EvLButtonDown(x, y);
+      else
+        w.EvRButtonDown(x, y);
       return;
     }
     if (!delivered) return;
     delivered = false;
-    if (e.button == SDL_BUTTON_LEFT) w.EvLButtonUp(x, y);
-    else w.EvRButtonUp(x, y);
+    if (e.button == SDL_BUTTON_LEFT)
+      w.EvLButtonUp(x, y);
+    else
+      w.EvRButtonUp(x, y);
   }
 
   static void Close(FRAMEWINDOW& w) {
@@ -451,33 +483,54 @@ struct WINDOWROUTER {
     }
     Uint32 windowId = 0;
     switch (e.type) {
-      case SDL_WINDOWEVENT: windowId = e.window.windowID; break;
+      case SDL_WINDOWEVENT:
+        windowId = e.window.windowID;
+        break;
       case SDL_KEYDOWN:
-      case SDL_KEYUP: windowId = e.key.windowID; break;
-      case SDL_TEXTINPUT: windowId = e.text.windowID; break;
-      case SDL_MOUSEMOTION: windowId = e.motion.windowID; break;
+      case SDL_KEYUP:
+        windowId = e.key.windowID;
+        break;
+      case SDL_TEXTINPUT:
+        windowId = e.text.windowID;
+        break;
+      case SDL_MOUSEMOTION:
+        windowId = e.motion.windowID;
+        break;
       case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP: windowId = e.button.windowID; break;
-      case SDL_MOUSEWHEEL: windowId = e.wheel.windowID; break;
-      default: return;
+      case SDL_MOUSEBUTTONUP:
+        windowId = e.button.windowID;
+        break;
+      case SDL_MOUSEWHEEL:
+        windowId = e.wheel.windowID;
+        break;
+      default:
+        return;
     }
+    // Input while no window has the focus (or queued by a program for no window in
+    // particular) goes to the main window.
     FRAMEWINDOW* w = WindowOf(windowId);
-    // Keys typed while no window has the focus go to the main window.
-    if (!w && (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP)) w = MainFrame();
+    if (!w) w = MainFrame();
     if (!w) return;
     w->impl_->imgui->ProcessEvent(e);
     switch (e.type) {
-      case SDL_WINDOWEVENT: WindowEvent(*w, e.window); break;
+      case SDL_WINDOWEVENT:
+        WindowEvent(*w, e.window);
+        break;
       case SDL_KEYDOWN:
-      case SDL_KEYUP: Key(*w, e.key); break;
+      case SDL_KEYUP:
+        Key(*w, e.key);
+        break;
       case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP: Button(*w, e.button); break;
+      case SDL_MOUSEBUTTONUP:
+        Button(*w, e.button);
+        break;
       case SDL_MOUSEMOTION:
         if (w->impl_->dialogs.empty() && !w->impl_->imgui->WantsMouse()) {
           w->EvMouseMove(e.motion.x, e.motion.y - w->impl_->ClientTop(*w));
         }
         break;
-      default: break;
+      default:
+        break;
     }
   }
 
@@ -517,7 +570,8 @@ void RunPass() {
     }
     // A dialog closed by an earlier command of this pass has forgotten its commands.
     const auto& dialogs = c.window->impl_->dialogs;
-    if (std::find(dialogs.begin(), dialogs.end(), c.dialog) != dialogs.end()) DIALOGACCESS::Command(*c.dialog, c.id);
+    if (std::find(dialogs.begin(), dialogs.end(), c.dialog) != dialogs.end())
+      DIALOGACCESS::Command(*c.dialog, c.id);
   }
   for (FRAMEWINDOW* w : std::vector<FRAMEWINDOW*>(g_windows)) {
     if (IsLive(w)) WINDOWROUTER::Paint(*w);
@@ -531,7 +585,8 @@ void WaitForNextPass() {
   } else if (g_wakeRequested) {
     const int32_t due = static_cast<int32_t>(g_wakeTick - TickCount());
     wait = due <= 0 ? 0 : std::min<uint32_t>(static_cast<uint32_t>(due), LONGEST_WAIT_MS);
-  } else if (std::all_of(g_windows.begin(), g_windows.end(), [](FRAMEWINDOW* w) { return w->IsMinimised(); })) {
+  } else if (std::all_of(g_windows.begin(), g_windows.end(),
+                         [](FRAMEWINDOW* w) { return w->IsMinimised(); })) {
     wait = LONGEST_WAIT_MS;
   }
   g_wakeRequested = false;

@@ -215,6 +215,7 @@ void ORVLEVEL::StepUpdate() {
     if (!t->dead) continue;
     // Whatever the destructor leaves behind lands in a free slot; a slot above i gets its
     // first update later in this pass.
+    if (watcher) watcher->ThingRemoved(t);
     removingDead = true;
     delete t;
     removingDead = false;

@@ -197,6 +197,12 @@ int32_t FindSubChunk(const uint8_t* data, int32_t length, const char* id, int32_
   return -1;
 }
 
+namespace {
+bool g_modelFilesRead = true;
+}  // namespace
+
+void SetModelFilesRead(bool enabled) { g_modelFilesRead = enabled; }
+
 TRIMESH::TRIMESH(const char* name, float scale)
     : meshVertices(AllocateTable<VECTOR3D*>(MAX_MESH_VERTICES)),
       meshTriangles(AllocateTable<TRIANGLE*>(MAX_MESH_TRIANGLES)),
@@ -205,7 +211,7 @@ TRIMESH::TRIMESH(const char* name, float scale)
       listAllocated(0),
       listDirty(1),
       meshList(0) {
-  if (name) LoadLwob(name, scale);
+  if (name && g_modelFilesRead) LoadLwob(name, scale);
 }
 
 TRIMESH::~TRIMESH() {

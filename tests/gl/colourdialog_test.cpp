@@ -1,10 +1,12 @@
+#include "orv/colourdialog.h"
+
 #include <GL/gl.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "orv/colourdialog.h"
 #include "orv/dialog.h"
 #include "orv/window.h"
+#include "window_events.h"
 
 namespace {
 
@@ -15,15 +17,7 @@ struct KEYWINDOW : FRAMEWINDOW {
   SDL_Keycode sym = SDLK_RETURN;
   int paints = 0;
   void EvPaint() override {
-    if (++paints == 4) {
-      SDL_Event e{};
-      e.type = SDL_KEYDOWN;
-      e.key.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
-      e.key.state = SDL_PRESSED;
-      e.key.keysym.scancode = scancode;
-      e.key.keysym.sym = sym;
-      SDL_PushEvent(&e);
-    }
+    if (++paints == 4) QueueKeyTap(scancode, sym);
     glClear(GL_COLOR_BUFFER_BIT);
     SwapBuffers();
   }
@@ -53,7 +47,9 @@ TEST(ChooseColour, OkKeepsTheStartingColourExactlyAndCancelReturnsIt) {
   EXPECT_EQ(ChooseColour(nullptr, 0x00FF00u), 0x00FF00u);
 }
 
-TEST(ChooseColour, WithoutAWindowTheInitialColourComesBack) { EXPECT_EQ(ChooseColour(nullptr, 0x123456u), 0x123456u); }
+TEST(ChooseColour, WithoutAWindowTheInitialColourComesBack) {
+  EXPECT_EQ(ChooseColour(nullptr, 0x123456u), 0x123456u);
+}
 
 TEST(ChooseColour, TheCustomColoursAreOneSharedTableBlackAtStart) {
   uint32_t* custom = CustomColours();
@@ -64,4 +60,38 @@ TEST(ChooseColour, TheCustomColoursAreOneSharedTableBlackAtStart) {
   ChooseColour(&w, 0);
   EXPECT_EQ(CustomColours()[3], 0x00FF00u);
   custom[3] = 0;
+}
+
+TEST(ChooseColour, OverADialogItTakesTheKeysAndTheDialogGoesOnAfterwards) {
+  // The dialog asks for a colour from its command; Escape cancels the chooser (initial
+  // colour back), and a second Escape, later, closes the dialog itself.
+  struct SIDECOLOURS : DIALOG {
+    using DIALOG::DIALOG;
+    uint32_t chosen = 0;
+    int escapes = 0;
+    void SetupWindow() override { PostCommand(104); }
+    void DrawContents() override { PushButton(104, "Egy\xE9ni..."); }
+    void EvCommand(int id) override {
+      if (id == 104) {
+        chosen = ChooseColour(Parent(), 0x0000FFu);
+        return;
+      }
+      if (id == IDCANCEL) ++escapes;
+      DIALOG::EvCommand(id);
+    }
+  };
+  struct TWOKEYS : KEYWINDOW {
+    void EvPaint() override {
+      ++paints;
+      if (paints == 4 || paints == 12) QueueKeyTap(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+      glClear(GL_COLOR_BUFFER_BIT);
+      SwapBuffers();
+    }
+  } w;
+  ASSERT_TRUE(w.Create());
+  SIDECOLOURS d(&w, "Oldalak sz\xEDn\xE9nek be\xE1ll\xEDt\xE1sa");
+  EXPECT_EQ(d.Execute(), IDCANCEL);
+  EXPECT_EQ(d.chosen, 0x0000FFu);
+  EXPECT_EQ(d.escapes, 1);
+  EXPECT_GE(w.paints, 12);
 }

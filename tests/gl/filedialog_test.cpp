@@ -1,54 +1,43 @@
 // The file choosers driven through their window as a user would: typed text and keys.
+#include "orv/filedialog.h"
+
 #include <GL/gl.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <utility>
 #include <vector>
 
-#include "orv/filedialog.h"
 #include "orv/window.h"
 #include "test_support.h"
+#include "window_events.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Feeds its script of events to itself from its paint handler, which keeps running under
-// the modal chooser: each event goes out at the paint of the given number.
+// Feeds its script of input to itself from its paint handler, which keeps running under
+// the modal chooser: each step goes out at the paint of the given number.
 struct SCRIPTEDWINDOW : FRAMEWINDOW {
   SCRIPTEDWINDOW() : FRAMEWINDOW("Orvane") { SetWindowPos(0, 0, 640, 480); }
-  std::vector<std::pair<int, SDL_Event>> script;
+  std::vector<std::pair<int, std::function<void()>>> script;
   int paints = 0;
   void EvPaint() override {
     ++paints;
-    for (auto& [at, e] : script) {
-      if (at == paints) SDL_PushEvent(&e);
+    for (auto& [at, step] : script) {
+      if (at == paints) step();
     }
     glClear(GL_COLOR_BUFFER_BIT);
     SwapBuffers();
   }
-  Uint32 Id() { return SDL_GetWindowID(SDL_GL_GetCurrentWindow()); }
   void Type(int at, const char* text) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    e.text.windowID = Id();
-    std::strncpy(e.text.text, text, sizeof e.text.text - 1);
-    script.push_back({at, e});
+    script.push_back({at, [text] { QueueText(text); }});
   }
   void Key(int at, SDL_Scancode scancode, SDL_Keycode sym) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.windowID = Id();
-    e.key.state = SDL_PRESSED;
-    e.key.keysym.scancode = scancode;
-    e.key.keysym.sym = sym;
-    script.push_back({at, e});
-    e.type = SDL_KEYUP;
-    e.key.state = SDL_RELEASED;
-    script.push_back({at, e});
+    script.push_back({at, [=] { QueueKeyTap(scancode, sym); }});
   }
   void Enter(int at) { Key(at, SDL_SCANCODE_RETURN, SDLK_RETURN); }
   void Escape(int at) { Key(at, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE); }

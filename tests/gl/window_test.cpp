@@ -1,7 +1,10 @@
 // The frame window under the offscreen video driver: context, handlers, loop, dialogs.
+#include "orv/window.h"
+
 #include <GL/gl.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 #include <chrono>
 #include <cstring>
@@ -9,13 +12,18 @@
 
 #include "orv/dialog.h"
 #include "orv/menu.h"
-#include "orv/window.h"
 #include "test_support.h"
+#include "window_events.h"
 
 namespace {
 
 struct RECORDINGWINDOW : FRAMEWINDOW {
-  RECORDINGWINDOW() : FRAMEWINDOW("Pr\xF3" "ba") { SetWindowPos(0, 0, 320, 240); }
+  RECORDINGWINDOW()
+      : FRAMEWINDOW(
+            "Pr\xF3"
+            "ba") {
+    SetWindowPos(0, 0, 320, 240);
+  }
   int creates = 0, paints = 0;
   std::vector<KEYSTROKE> downs, ups;
   std::vector<uint32_t> sysCommands;
@@ -58,45 +66,13 @@ struct RECORDINGWINDOW : FRAMEWINDOW {
     FRAMEWINDOW::EvSysCommand(c);
   }
   void EvCommand(int id) override { commands.push_back(id); }
-
-  Uint32 Id() const { return SDL_GetWindowID(SDL_GL_GetCurrentWindow()); }
 };
-
-void PushKey(Uint32 window, SDL_Scancode scancode, SDL_Keycode sym, bool down, Uint16 mod = 0, bool repeat = false) {
-  SDL_Event e{};
-  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-  e.key.windowID = window;
-  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.key.repeat = repeat;
-  e.key.keysym.scancode = scancode;
-  e.key.keysym.sym = sym;
-  e.key.keysym.mod = mod;
-  SDL_PushEvent(&e);
-}
-
-void PushButton(Uint32 window, Uint8 button, bool down, int x, int y) {
-  SDL_Event e{};
-  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-  e.button.windowID = window;
-  e.button.button = button;
-  e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-  e.button.x = x;
-  e.button.y = y;
-  SDL_PushEvent(&e);
-}
-
-void PushWindowEvent(Uint32 window, Uint8 event) {
-  SDL_Event e{};
-  e.type = SDL_WINDOWEVENT;
-  e.window.windowID = window;
-  e.window.event = event;
-  SDL_PushEvent(&e);
-}
 
 // Ends itself after the parent has painted a few times, so it proves the window keeps
 // painting under a modal dialog.
 struct COUNTINGDIALOG : DIALOG {
-  COUNTINGDIALOG(RECORDINGWINDOW* w, int closeAfterPaints) : DIALOG(w, "Teszt"), window(w), limit(closeAfterPaints) {}
+  COUNTINGDIALOG(RECORDINGWINDOW* w, int closeAfterPaints)
+      : DIALOG(w, "Teszt"), window(w), limit(closeAfterPaints) {}
   RECORDINGWINDOW* window;
   int limit;
   int startPaints = 0;
@@ -115,8 +91,10 @@ struct COUNTINGDIALOG : DIALOG {
   void EvCommand(int id) override {
     commands.push_back(id);
     if (id == 500) {
-      if (window->paints - startPaints >= limit) CloseWindow(IDOK);
-      else PostCommand(500);
+      if (window->paints - startPaints >= limit)
+        CloseWindow(IDOK);
+      else
+        PostCommand(500);
       return;
     }
     DIALOG::EvCommand(id);
@@ -148,11 +126,10 @@ TEST(FrameWindow, CreateGivesACurrentContextWithDepthAndTheClientViewport) {
 TEST(FrameWindow, EachPassPumpsEventsThenPaintsOnce) {
   RECORDINGWINDOW w;
   ASSERT_TRUE(w.Create());
-  const Uint32 id = w.Id();
-  PushKey(id, SDL_SCANCODE_KP_8, SDLK_KP_8, true);
-  PushKey(id, SDL_SCANCODE_KP_8, SDLK_KP_8, true, 0, true);
-  PushKey(id, SDL_SCANCODE_UP, SDLK_UP, true);
-  PushKey(id, SDL_SCANCODE_KP_8, SDLK_KP_8, false);
+  QueueKey(SDL_SCANCODE_KP_8, SDLK_KP_8, true);
+  QueueKey(SDL_SCANCODE_KP_8, SDLK_KP_8, true, 0, true);
+  QueueKey(SDL_SCANCODE_UP, SDLK_UP, true);
+  QueueKey(SDL_SCANCODE_KP_8, SDLK_KP_8, false);
   RunPass();
   EXPECT_EQ(w.paints, 1);
   ASSERT_EQ(w.downs.size(), 3u);
@@ -169,11 +146,10 @@ TEST(FrameWindow, AcceleratorsTakeTheirKeysAndAltKeysBelongToTheDesktop) {
   RECORDINGWINDOW w;
   w.translateCtrlT = true;
   ASSERT_TRUE(w.Create());
-  const Uint32 id = w.Id();
-  PushKey(id, SDL_SCANCODE_T, SDLK_t, true, KMOD_LCTRL);
-  PushKey(id, SDL_SCANCODE_T, SDLK_t, false, KMOD_LCTRL);
-  PushKey(id, SDL_SCANCODE_S, SDLK_s, true, KMOD_LALT);
-  PushKey(id, SDL_SCANCODE_S, SDLK_s, false, KMOD_LALT);
+  QueueKey(SDL_SCANCODE_T, SDLK_t, true, KMOD_LCTRL);
+  QueueKey(SDL_SCANCODE_T, SDLK_t, false, KMOD_LCTRL);
+  QueueKey(SDL_SCANCODE_S, SDLK_s, true, KMOD_LALT);
+  QueueKey(SDL_SCANCODE_S, SDLK_s, false, KMOD_LALT);
   RunPass();  // events; the accelerator's command is queued
   RunPass();  // the command
   EXPECT_TRUE(w.downs.empty());
@@ -185,7 +161,7 @@ TEST(FrameWindow, AcceleratorsTakeTheirKeysAndAltKeysBelongToTheDesktop) {
 TEST(FrameWindow, AltF4AndTheCloseBoxAreTheCloseSystemCommand) {
   RECORDINGWINDOW w;
   ASSERT_TRUE(w.Create());
-  PushKey(w.Id(), SDL_SCANCODE_F4, SDLK_F4, true, KMOD_LALT);
+  QueueKey(SDL_SCANCODE_F4, SDLK_F4, true, KMOD_LALT);
   RunPass();
   EXPECT_EQ(w.sysCommands, std::vector<uint32_t>{SC_CLOSE});
   EXPECT_FALSE(w.IsOpen());
@@ -193,7 +169,7 @@ TEST(FrameWindow, AltF4AndTheCloseBoxAreTheCloseSystemCommand) {
 
   RECORDINGWINDOW w2;
   ASSERT_TRUE(w2.Create());
-  PushWindowEvent(w2.Id(), SDL_WINDOWEVENT_CLOSE);
+  QueueWindowEvent(SDL_WINDOWEVENT_CLOSE);
   RunPass();
   EXPECT_EQ(w2.sysCommands, std::vector<uint32_t>{SC_CLOSE});
   EXPECT_FALSE(w2.IsOpen());
@@ -211,9 +187,9 @@ TEST(FrameWindow, MouseButtonsArriveInClientCoordinatesBelowTheMenuBar) {
   EXPECT_GT(top, 10);
   EXPECT_LT(top, 40);
   RunPass();  // a first frame, so ImGui knows where the pointer is not
-  PushButton(w.Id(), SDL_BUTTON_LEFT, true, 100, 150);
-  PushButton(w.Id(), SDL_BUTTON_LEFT, false, 101, 151);
-  PushButton(w.Id(), SDL_BUTTON_RIGHT, true, 5, 200);
+  QueueMouseButton(SDL_BUTTON_LEFT, true, 100, 150);
+  QueueMouseButton(SDL_BUTTON_LEFT, false, 101, 151);
+  QueueMouseButton(SDL_BUTTON_RIGHT, true, 5, 200);
   RunPass();
   ASSERT_EQ(w.lDowns.size(), 1u);
   EXPECT_EQ(w.lDowns[0], std::make_pair(100, 150 - top));
@@ -226,10 +202,10 @@ TEST(FrameWindow, MouseButtonsArriveInClientCoordinatesBelowTheMenuBar) {
 TEST(FrameWindow, FocusEventsDecideWhetherTheWindowIsActive) {
   RECORDINGWINDOW w;
   ASSERT_TRUE(w.Create());
-  PushWindowEvent(w.Id(), SDL_WINDOWEVENT_FOCUS_GAINED);
+  QueueWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
   RunPass();
   EXPECT_TRUE(w.IsActive());
-  PushWindowEvent(w.Id(), SDL_WINDOWEVENT_FOCUS_LOST);
+  QueueWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
   RunPass();
   EXPECT_FALSE(w.IsActive());
 }
@@ -239,7 +215,8 @@ TEST(FrameWindow, CaptionIsKeptInTheEngineEncoding) {
   ASSERT_TRUE(w.Create());
   w.SetCaption("/tmp/p\xE1ly\xE1.ORVLevel - Orvane Builder");
   EXPECT_EQ(w.Caption(), "/tmp/p\xE1ly\xE1.ORVLevel - Orvane Builder");
-  EXPECT_STREQ(SDL_GetWindowTitle(SDL_GL_GetCurrentWindow()), "/tmp/p\xC3\xA1ly\xC3\xA1.ORVLevel - Orvane Builder");
+  EXPECT_STREQ(SDL_GetWindowTitle(SDL_GL_GetCurrentWindow()),
+               "/tmp/p\xC3\xA1ly\xC3\xA1.ORVLevel - Orvane Builder");
 }
 
 TEST(PaintLoop, SleepsUntilTheScheduledWakeWhenNothingHappens) {
@@ -264,13 +241,15 @@ TEST(PaintLoop, TheEarliestRequestWins) {
   const auto start = std::chrono::steady_clock::now();
   WaitForNextPass();
   // The longest sleep of all is 100 ms; far less shows the 5 ms request counted.
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count(), 90);
+  EXPECT_LT(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count(),
+      90);
 }
 
 TEST(PaintLoop, RunMessageLoopEndsWhenTheMainWindowCloses) {
   RECORDINGWINDOW w;
   ASSERT_TRUE(w.Create());
-  PushWindowEvent(w.Id(), SDL_WINDOWEVENT_CLOSE);
+  QueueWindowEvent(SDL_WINDOWEVENT_CLOSE);
   EXPECT_EQ(RunMessageLoop(), 0);
   EXPECT_FALSE(w.IsOpen());
 }
@@ -280,10 +259,10 @@ TEST(ModalDialog, TheWindowKeepsPaintingWhileItsHandlersRest) {
   ASSERT_TRUE(w.Create());
   COUNTINGDIALOG d(&w, 3);
   // A key pressed before the dialog and released during it still reaches the window.
-  PushKey(w.Id(), SDL_SCANCODE_KP_8, SDLK_KP_8, true);
+  QueueKey(SDL_SCANCODE_KP_8, SDLK_KP_8, true);
   RunPass();
-  PushKey(w.Id(), SDL_SCANCODE_KP_4, SDLK_KP_4, true);
-  PushKey(w.Id(), SDL_SCANCODE_KP_8, SDLK_KP_8, false);
+  QueueKey(SDL_SCANCODE_KP_4, SDLK_KP_4, true);
+  QueueKey(SDL_SCANCODE_KP_8, SDLK_KP_8, false);
   EXPECT_EQ(d.Execute(), IDOK);
   EXPECT_GE(w.paints - d.startPaints, 3);
   EXPECT_GT(d.frames, 0);
@@ -298,18 +277,18 @@ TEST(ModalDialog, EnterAndEscapeBecomeCommandsAndTheCloseRequestCancels) {
   ASSERT_TRUE(w.Create());
   {
     COUNTINGDIALOG d(&w, 0);
-    PushKey(w.Id(), SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, true);
+    QueueKey(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, true);
     EXPECT_EQ(d.Execute(), IDCANCEL);
     EXPECT_EQ(d.commands, std::vector<int>{IDCANCEL});
   }
   {
     COUNTINGDIALOG d(&w, 0);
-    PushKey(w.Id(), SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, true);
+    QueueKey(SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, true);
     EXPECT_EQ(d.Execute(), IDOK);
   }
   {
     COUNTINGDIALOG d(&w, 0);
-    PushWindowEvent(w.Id(), SDL_WINDOWEVENT_CLOSE);
+    QueueWindowEvent(SDL_WINDOWEVENT_CLOSE);
     EXPECT_EQ(d.Execute(), IDCANCEL);
     EXPECT_TRUE(w.IsOpen());  // the close request went to the dialog
   }
@@ -324,7 +303,7 @@ TEST(ModalDialog, ADialogDuringCreationDrawsOverAFrameOfItsOwn) {
   int sw, sh;
   ASSERT_TRUE(ScreenSize(sw, sh));  // starts the video side, so the event can be queued
   EXPECT_GT(sw, 0);
-  PushKey(0, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, true);  // no window had the focus yet
+  QueueKey(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, true);  // no window had the focus yet
   ASSERT_TRUE(w.Create());
   EXPECT_EQ(w.dialogResultAtCreate, IDCANCEL);
   EXPECT_GT(d.frames, 0);
@@ -372,11 +351,11 @@ TEST(ModalDialog, InformationBoxesAreReportedAndKeepTheDialogOpen) {
     int checks = 0;
   } d(&w, 0);
   d.PostCommand(IDOK);  // not running yet: dropped
-  PushKey(w.Id(), SDL_SCANCODE_RETURN, SDLK_RETURN, true);
-  PushKey(w.Id(), SDL_SCANCODE_RETURN, SDLK_RETURN, false);
+  QueueKey(SDL_SCANCODE_RETURN, SDLK_RETURN, true);
+  QueueKey(SDL_SCANCODE_RETURN, SDLK_RETURN, false);
   // The second Enter would close the box on screen; with the capture no box is shown,
   // so it reaches the dialog again.
-  PushKey(w.Id(), SDL_SCANCODE_RETURN, SDLK_RETURN, true);
+  QueueKey(SDL_SCANCODE_RETURN, SDLK_RETURN, true);
   EXPECT_EQ(d.Execute(), IDOK);
   EXPECT_EQ(d.checks, 2);
   ASSERT_EQ(capture.messages().size(), 2u);
@@ -404,4 +383,103 @@ TEST(FrameWindow, CursorWarpsAreReportedInClientAndScreenCoordinates) {
   w.GetCursorPos(x, y);
   EXPECT_EQ(x, 170);
   EXPECT_EQ(y, 120);
+}
+
+TEST(ImGuiLayer, TheFontHoldsTheHungarianLettersAndIsATrueTypeSans) {
+  RECORDINGWINDOW w;
+  ASSERT_TRUE(w.Create());
+  RunPass();  // a frame builds the font atlas
+  ImFont* font = ImGui::GetIO().Fonts->Fonts[0];
+  EXPECT_NE(std::string(ImGui::GetIO().Fonts->ConfigData[0].Name).find("DejaVuSans"), std::string::npos);
+  for (const ImWchar c : {ImWchar(0x151), ImWchar(0x171), ImWchar(0xE1), ImWchar(0x150), ImWchar(0x170)}) {
+    EXPECT_NE(font->FindGlyphNoFallback(c), nullptr) << c;
+  }
+}
+
+TEST(ImGuiLayer, DrawingTheInterfaceLeavesTheRenderersStateAsItWas) {
+  struct STATEWINDOW : RECORDINGWINDOW {
+    void EvPaint() override {
+      glEnable(GL_ALPHA_TEST);
+      glAlphaFunc(GL_GREATER, 0.5f);
+      glEnable(GL_DEPTH_TEST);
+      glEnable(GL_CULL_FACE);
+      glEnable(GL_TEXTURE_2D);
+      glEnable(GL_BLEND);
+      glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+      glViewport(0, 0, 200, 100);
+      glMatrixMode(GL_PROJECTION);
+      glLoadIdentity();
+      glTranslatef(1, 2, 3);
+      glMatrixMode(GL_MODELVIEW);
+      SwapBuffers();
+      ++paints;
+      GLint viewportAfter[4];
+      glGetIntegerv(GL_VIEWPORT, viewportAfter);
+      GLint src, dst;
+      glGetIntegerv(GL_BLEND_SRC, &src);
+      glGetIntegerv(GL_BLEND_DST, &dst);
+      GLfloat projection[16];
+      glGetFloatv(GL_PROJECTION_MATRIX, projection);
+      GLint mode;
+      glGetIntegerv(GL_MATRIX_MODE, &mode);
+      ok = glIsEnabled(GL_ALPHA_TEST) && glIsEnabled(GL_DEPTH_TEST) && glIsEnabled(GL_CULL_FACE) &&
+           glIsEnabled(GL_TEXTURE_2D) && glIsEnabled(GL_BLEND) && !glIsEnabled(GL_SCISSOR_TEST) &&
+           src == GL_SRC_ALPHA && dst == GL_ONE_MINUS_SRC_ALPHA && viewportAfter[2] == 200 &&
+           viewportAfter[3] == 100 && projection[12] == 1 && projection[14] == 3 && mode == GL_MODELVIEW &&
+           glGetError() == GL_NO_ERROR;
+    }
+    bool ok = false;
+  } w;
+  MENU menu;
+  menu.AppendPopup("&F\xE1jl").AppendItem("Ment\xE9s\tF2", 11844);
+  w.SetMenu(&menu);
+  ASSERT_TRUE(w.Create());
+  COUNTINGDIALOG d(&w, 2);  // the dialog is drawn in those frames as well
+  EXPECT_EQ(d.Execute(), IDOK);
+  EXPECT_TRUE(w.ok);
+}
+
+TEST(ModalDialogDeathTest, ADialogCannotStartInsideTheInterfacesFrame) {
+  struct OPENINGDIALOG : COUNTINGDIALOG {
+    using COUNTINGDIALOG::COUNTINGDIALOG;
+    void DrawContents() override {
+      COUNTINGDIALOG inner(window, 0);
+      inner.Execute();
+    }
+  };
+  EXPECT_EXIT(
+      {
+        RECORDINGWINDOW w;
+        w.Create();
+        OPENINGDIALOG d(&w, 0);
+        d.Execute();
+      },
+      testing::ExitedWithCode(1), "InUiFrame");
+}
+
+TEST(FrameWindow, ChoosingAMenuItemWithTheMousePostsItsCommand) {
+  RECORDINGWINDOW w;
+  MENU menu;
+  MENU& file = menu.AppendPopup("&F\xE1jl");
+  file.AppendItem("\xDAj", 11842, false);
+  file.AppendItem("Megnyit\xE1s\tF3", 11843);
+  w.SetMenu(&menu);
+  ASSERT_TRUE(w.Create());
+  const int top = 240 - w.GetClientRect().bottom;
+  auto clickAt = [&](int x, int windowY) {
+    w.SetCursorPos(x, windowY - top);
+    RunPass();
+    RunPass();
+    QueueMouseButton(SDL_BUTTON_LEFT, true, x, windowY);
+    RunPass();
+    QueueMouseButton(SDL_BUTTON_LEFT, false, x, windowY);
+    RunPass();
+    RunPass();
+  };
+  clickAt(15, top / 2);                  // opens "Fájl"
+  clickAt(30, top + top / 2 + 4);        // the disabled "Új": nothing
+  clickAt(30, top + top + top / 2 + 4);  // "Megnyitás"
+  RunPass();
+  EXPECT_EQ(w.commands, std::vector<int>{11843});
+  EXPECT_TRUE(w.lDowns.empty());  // clicks on the menu are not clicks in the client area
 }

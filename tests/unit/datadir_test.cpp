@@ -1,9 +1,10 @@
+#include "orv/datadir.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 
-#include "orv/datadir.h"
 #include "test_support.h"
 
 namespace fs = std::filesystem;
@@ -38,7 +39,8 @@ TEST(DataDirectory, TheArgumentIsMadeAbsoluteBeforeTheFolderChanges) {
   fs::create_directories(t.File("bin/data"));
   fs::create_directories(t.File("levels"));
   fs::current_path(t.File("levels"));
-  EXPECT_EQ(EnterDataDirectoryFrom(t.File("bin"), "../levels/./demo.ORVLevel"), t.File("levels/demo.ORVLevel"));
+  EXPECT_EQ(EnterDataDirectoryFrom(t.File("bin"), "../levels/./demo.ORVLevel"),
+            t.File("levels/demo.ORVLevel"));
   EXPECT_EQ(fs::current_path(), fs::path(t.File("bin/data")));
   EXPECT_EQ(EnterDataDirectoryFrom(t.File("bin"), "/abs/x.ORVLevel"), "/abs/x.ORVLevel");
   EXPECT_EQ(EnterDataDirectoryFrom(t.File("bin"), nullptr), "");
@@ -52,5 +54,6 @@ TEST(DataDirectory, TheRunningTestProgramFindsTheBuildsData) {
 TEST(DataDirectoryDeathTest, AMissingFolderEndsTheProgramWithAMessage) {
   TempDir t;
   fs::create_directories(t.File("bin"));
-  EXPECT_EXIT(EnterDataDirectoryFrom(t.File("bin"), "x"), testing::ExitedWithCode(1), "FATAL!: .*bin/data, .*share/orvane");
+  EXPECT_EXIT(EnterDataDirectoryFrom(t.File("bin"), "x"), testing::ExitedWithCode(1),
+              "FATAL!: .*bin/data, .*share/orvane");
 }

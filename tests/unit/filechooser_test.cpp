@@ -17,7 +17,8 @@ struct FileChooser : testing::Test {
     fs::create_directories(t.File("levels/deep"));
     fs::create_directories(t.File("Bitmaps"));
     fs::create_directories(t.File(".hidden"));
-    for (const char* name : {"b.ORVLevel", "a.orvlevel", "C.ORVLEVEL", "notes.txt", "x.ORVLevel.bak", ".h.ORVLevel"}) {
+    for (const char* name :
+         {"b.ORVLevel", "a.orvlevel", "C.ORVLEVEL", "notes.txt", "x.ORVLevel.bak", ".h.ORVLevel"}) {
       WriteFileBytes(t.File(name), {1});
     }
     WriteFileBytes(t.File("levels/inner.ORVLevel"), {1});
@@ -34,7 +35,8 @@ struct FileChooser : testing::Test {
 TEST_F(FileChooser, ListsFoldersThenMatchingFilesSortedWithoutCase) {
   FILECHOOSER c(CHOOSE_OPEN, "ORVLevel", 512, t.path());
   EXPECT_EQ(c.Directory(), t.path());
-  EXPECT_EQ(Names(c), (std::vector<std::string>{"[..]", "[Bitmaps]", "[levels]", "a.orvlevel", "b.ORVLevel", "C.ORVLEVEL"}));
+  EXPECT_EQ(Names(c), (std::vector<std::string>{"[..]", "[Bitmaps]", "[levels]", "a.orvlevel", "b.ORVLevel",
+                                                "C.ORVLEVEL"}));
   EXPECT_EQ(c.Selected(), -1);
   FILECHOOSER root(CHOOSE_OPEN, "ORVLevel", 512, "/");
   ASSERT_FALSE(root.Entries().empty());

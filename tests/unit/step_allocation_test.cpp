@@ -7,7 +7,12 @@
 
 #include "level_builders.h"
 #include "orv/movement.h"
+#include "orv/lasershot.h"
 #include "orv/orvlevel.h"
+#include "orv/pickup.h"
+#include "orv/platform.h"
+#include "orv/spaceship.h"
+#include "orv/tempest.h"
 #include "orv/thing.h"
 
 namespace {
@@ -85,6 +90,73 @@ TEST(PerStepCode, AllocatesNothing) {
   }
   EXPECT_EQ(allocations, before);
   EXPECT_NE(level.segments[0]->side[0].doorState, DOOR_CLOSED) << "the things reached the door";
+}
+
+// Ships searching, hunting, dodging, turning and flying back, with nothing to fire: only
+// the shots, explosions and items they make are new things.
+TEST(PerStepCode, ShipsAllocateNothingButWhatTheyMake) {
+  SeedRandom(7);
+  ORVLEVEL level;
+  CurrentLevel = &level;
+  level.segments[0]->segmentType = SEGMENT_RECHARGER;
+  level.sparkCountdown = 1000;
+  for (int i = 0; i < 4; ++i) {
+    SPACESHIP* ship = new SPACESHIP;
+    ship->position = {static_cast<float>(i) * 40.0f - 60.0f, 0.0f, static_cast<float>(i % 2) * 60.0f - 30.0f};
+    ship->goal = {0.0f, 50.0f, 0.0f};
+    ship->team = 0;
+    ship->skill = i;
+    ship->laserLevel = NO_LASER;
+    ship->missiles = 0;
+    ship->AddMessage("x");
+    level.Add(ship);
+  }
+  const long before = allocations;
+  for (int step = 0; step < 60; ++step) {
+    level.StepCollide();
+    level.StepUpdate();
+    level.StepDoors();
+  }
+  EXPECT_EQ(allocations, before);
+  const SPACESHIP* first = static_cast<const SPACESHIP*>(level.things[0]);
+  EXPECT_NE(first->target, -1) << "the ships hunted";
+  CurrentLevel = nullptr;
+}
+
+// Shots and missiles in flight, items spinning and refusing a ship: nothing new until
+// something ends.
+TEST(PerStepCode, ShotsAndItemsAllocateNothingWhileTheyLast) {
+  ORVLEVEL level;
+  CurrentLevel = &level;
+  level.sparkCountdown = 1000;
+  P_SHIELD* refused = new P_SHIELD({0.0f, 0.0f, 0.0f});
+  level.Add(refused);
+  level.Add(new P_ENERGY({50.0f, 0.0f, 0.0f}));
+  SPACESHIP* ship = new SPACESHIP;
+  ship->playerControlled = 1;
+  ship->shield = 200.0f;
+  level.Add(ship);
+  for (int i = 0; i < 4; ++i) {
+    const VECTOR3D at{3000.0f, 0.0f, 100.0f * static_cast<float>(i)};
+    LASERSHOT* shot = i < 3 ? new LASERSHOT(true, at.x, at.y, at.z) : new TEMPEST(true, at.x, at.y, at.z);
+    shot->position = at;
+    shot->forward = {1.0f, 0.0f, 0.0f};
+    shot->right = {0.0f, 0.0f, -1.0f};
+    shot->speed = 20.0f;
+    level.Add(shot);
+  }
+  const long before = allocations;
+  for (int step = 0; step < 20; ++step) {
+    level.StepCollide();
+    level.StepUpdate();
+    level.StepDoors();
+  }
+  EXPECT_EQ(allocations, before);
+  EXPECT_EQ(level.things[0], refused);
+  bool told = false;
+  for (const auto& line : ship->messages) told = told || line[0] != '\0';
+  EXPECT_TRUE(told) << "the item refused the ship";
+  CurrentLevel = nullptr;
 }
 
 }  // namespace

@@ -7,10 +7,18 @@
 class FRAMEWINDOW;
 
 // RGB packed as red in bits 0..7, green in 8..15, blue in 16..23.
-constexpr uint32_t PackRgb(uint32_t r, uint32_t g, uint32_t b) { return (r & 0xFF) | (g & 0xFF) << 8 | (b & 0xFF) << 16; }
-constexpr uint32_t RedOf(uint32_t rgb) { return rgb & 0xFF; }
-constexpr uint32_t GreenOf(uint32_t rgb) { return rgb >> 8 & 0xFF; }
-constexpr uint32_t BlueOf(uint32_t rgb) { return rgb >> 16 & 0xFF; }
+constexpr uint32_t PackRgb(uint32_t r, uint32_t g, uint32_t b) {
+  return (r & 0xFF) | (g & 0xFF) << 8 | (b & 0xFF) << 16;
+}
+constexpr uint32_t RedOf(uint32_t rgb) {
+  return rgb & 0xFF;
+}
+constexpr uint32_t GreenOf(uint32_t rgb) {
+  return rgb >> 8 & 0xFF;
+}
+constexpr uint32_t BlueOf(uint32_t rgb) {
+  return rgb >> 16 & 0xFF;
+}
 
 constexpr int CUSTOM_COLOUR_COUNT = 16;
 

@@ -85,7 +85,7 @@ class DIALOG {
   friend struct DIALOGACCESS;
   struct CONTROL {
     bool checked = false;
-    std::string utf8;  // edit field text as the widget holds it
+    std::string utf8;    // edit field text as the widget holds it
     int generation = 0;  // changes when the program sets the text, so a field being edited shows it
     std::vector<std::string> items;  // list entries (UTF-8)
     int selection = -1;

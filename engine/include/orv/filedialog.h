@@ -41,7 +41,8 @@ struct CHOOSERRESULT {
 class FILECHOOSER {
  public:
   // extension without the full stop; capacity as for the dialogs (0: no limit).
-  FILECHOOSER(FILECHOOSERMODE mode, std::string extension, size_t capacity, const std::string& startDirectory);
+  FILECHOOSER(FILECHOOSERMODE mode, std::string extension, size_t capacity,
+              const std::string& startDirectory);
 
   FILECHOOSERMODE Mode() const { return mode_; }
   const std::string& Directory() const { return directory_; }

@@ -12,11 +12,11 @@ class MENU {
  public:
   struct ITEM {
     std::string caption;
-    int id = 0;                    // 0 for separators and popups
+    int id = 0;  // 0 for separators and popups
     bool separator = false;
     bool enabled = true;
     bool checked = false;
-    std::unique_ptr<MENU> popup;   // set for a popup item
+    std::unique_ptr<MENU> popup;  // set for a popup item
   };
 
   // Appends and returns a popup (a top-level menu on the bar, a submenu inside a popup).

@@ -141,6 +141,16 @@ constexpr VECTOR3D DefaultCubeCorner(int k) {
           (k & 4) ? -DEFAULT_CUBE_HALF : DEFAULT_CUBE_HALF};
 }
 
+// Holders of references to things (the game kernel's camera and controlled ship) learn
+// here that the level destroys a thing, before its slot or its memory can be reused.
+class THINGWATCHER {
+ public:
+  virtual void ThingRemoved(const THING* thing) = 0;
+
+ protected:
+  ~THINGWATCHER() = default;
+};
+
 class ORVLEVEL {
  public:
   // A new level (the default cube); a non-empty path is then loaded over it.
@@ -236,6 +246,8 @@ class ORVLEVEL {
   THINGGRID* thingGrid = nullptr;
   // True makes the three steps use the plain scans throughout, to compare against.
   bool plainScans = false;
+  // Told of every dead thing StepUpdate destroys; not owned, may be null.
+  THINGWATCHER* watcher = nullptr;
 
  private:
   void AllocateTables(const char* failureText);

@@ -6,6 +6,20 @@
 // Between passes the program sleeps until the next event or until the earliest time that
 // the code run in the pass asked for with ScheduleWake, so paced frames and steps keep
 // their timing without spinning the processor.
+//
+// A program derives its application from APPLICATION and its main window from
+// FRAMEWINDOW:
+//   void ORVAPP::InitApplication() {
+//     int w, h;
+//     ScreenSize(w, h);
+//     window = new ORVWINDOW;            // FRAMEWINDOW("Orvane")
+//     window->SetStyle(WS_POPUP);
+//     window->SetWindowPos(1, 0, w, h);
+//   }
+//   void ORVAPP::InitMainWindow() { SetMainWindow(window); }
+//   int main(int argc, char** argv) { ...; return ORVAPP().Run(); }
+// Create (inside Run) shows the window and calls EvCreate with the context current; a
+// dialog run there (the level chooser) draws over a black frame of its own.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +58,8 @@ class FRAMEWINDOW : public GLSURFACE {
  public:
   // The title is Windows-1250, like every engine string.
   explicit FRAMEWINDOW(const char* title);
+  // Destroys a window still open, but without the derived class's EvDestroy: a derived
+  // window that holds GL objects calls Destroy in its own destructor.
   ~FRAMEWINDOW() override;
   FRAMEWINDOW(const FRAMEWINDOW&) = delete;
   FRAMEWINDOW& operator=(const FRAMEWINDOW&) = delete;
@@ -115,6 +131,7 @@ class FRAMEWINDOW : public GLSURFACE {
   friend struct WINDOWROUTER;
   friend void RunPass();
   friend void GetScreenCursorPos(int& x, int& y);
+  friend struct SDL_Window* MessageBoxParent();
   struct IMPL;
   std::unique_ptr<IMPL> impl_;
   std::string title_;

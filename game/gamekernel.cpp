@@ -1,0 +1,129 @@
+#include "game/gamekernel.h"
+
+#include <cstdio>
+#include <new>
+#include <string>
+
+#include "orv/encoding.h"
+#include "orv/platform.h"
+#include "orv/spaceship.h"
+#include "orv/thing.h"
+
+namespace {}  // namespace
+
+GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* levelPath) : window(w), renderer(r) {
+  level.name[0] = '\0';
+  char path[LEVEL_PATH_SIZE] = {};
+  if (levelPath && levelPath[0] != '\0') {
+    std::snprintf(path, sizeof path, "%s", levelPath);
+  }
+  level.LoadLevel(path);
+  window.ShowCursor(false);
+
+  VECTOR3D start;
+  if (level.FindStartPoint(start)) {
+    SPACESHIP* ship = new (std::nothrow) SPACESHIP();
+    if (!ship) FatalError("GAMEKERNEL::GAMEKERNEL: not enough mem.");
+    ship->position = start;
+    ship->up = {0.0f, 1.0f, 0.0f};
+    ship->right = {1.0f, 0.0f, 0.0f};
+    ship->forward = {0.0f, 0.0f, -1.0f};
+    ship->playerControlled = 1;
+    ship->team = 1;
+    ship->goal = start;
+    if (level.Add(ship) >= 0) {
+      viewThing = controlledThing = ship;
+    } else {
+      // A full thing table: the level could not take the ship, so nobody may refer to it.
+      delete ship;
+    }
+  }
+  level.watcher = this;
+  CurrentLevel = &level;
+}
+
+GAMEKERNEL::~GAMEKERNEL() {
+  level.watcher = nullptr;
+  window.ShowCursor(true);
+}
+
+void GAMEKERNEL::Run() {
+  if (!tickTimer.Expired()) return;
+  Tick();
+  tickTimer.Start(TICK_INTERVAL_MS);
+}
+
+void GAMEKERNEL::Apply(unsigned action, float amount) {
+  if (controlledThing) {
+    THING& t = *controlledThing;
+    t.Control(action, amount, t.position, t.forward, t.up, t.right);
+  } else {
+    renderer.MoveCamera(action, amount);
+  }
+}
+
+void GAMEKERNEL::Tick() {
+  if (!window.IsActiveWindow()) return;
+  int clientRight = 0, clientBottom = 0;
+  window.GetClientRect(clientRight, clientBottom);
+  const float centreX = static_cast<float>(clientRight / 2);
+  const float centreY = static_cast<float>(clientBottom / 2);
+  if (centreX == 0.0f || centreY == 0.0f) return;
+
+  if (viewThing) renderer.SetCamera(viewThing);
+  if (viewThing && viewThing->dead) viewThing = nullptr;
+  if (controlledThing && controlledThing->dead) controlledThing = nullptr;
+  if (IsExactlySpaceship(viewThing) && static_cast<const SPACESHIP*>(viewThing)->dying) {
+    renderer.MoveCamera(1, DYING_CAMERA_RETREAT);
+    viewThing = nullptr;
+    controlledThing = nullptr;
+  }
+
+  for (int i = 0; i < ACTION_COUNT; ++i) {
+    if (input.ActionKeys[i]) Apply(static_cast<unsigned>(i), i < 6 ? MOVE_AMOUNT : TURN_AMOUNT);
+  }
+
+  int cursorX = 0, cursorY = 0;
+  window.GetCursorPos(cursorX, cursorY);
+  Apply(7, (static_cast<float>(cursorX) - centreX) * MOUSE_TURN_PER_PIXEL);
+  Apply(8, (static_cast<float>(cursorY) - centreY) * MOUSE_TURN_PER_PIXEL);
+  window.SetCursorPos(static_cast<int>(centreX), static_cast<int>(centreY));
+
+  // In free-camera mode the code waits for the next key-down.
+  if (controlledThing) input.LastKeyCode = 0;
+
+  level.StepCollide();
+  level.StepUpdate();
+  level.StepDoors();
+}
+
+void GAMEKERNEL::DrawWorld() {
+  level.DrawLevel(false, false, viewThing);
+}
+
+void GAMEKERNEL::ToggleShipControl() {
+  if (controlledThing) {
+    savedControlledThing = controlledThing;
+    controlledThing = nullptr;
+    savedViewThing = viewThing;
+    viewThing = nullptr;
+  } else {
+    controlledThing = savedControlledThing;
+    viewThing = savedViewThing;
+  }
+}
+
+void GAMEKERNEL::ToggleCameraFollow() {
+  if (viewThing) {
+    savedViewThing = viewThing;
+    viewThing = nullptr;
+  } else {
+    viewThing = savedViewThing;
+  }
+}
+
+void GAMEKERNEL::ThingRemoved(const THING* thing) {
+  for (THING** ref : {&viewThing, &controlledThing, &savedViewThing, &savedControlledThing}) {
+    if (*ref == thing) *ref = nullptr;
+  }
+}
