@@ -112,15 +112,33 @@ void ORVLEVEL::CollidePair(int i, int j) {
   b.position -= n * push;
 }
 
+namespace {
+
+bool Touches(const ORVLEVEL& level, const THING& t, const VECTOR3D& startT, THING* candidate,
+             THING* const* exclude, int count) {
+  if (!candidate || candidate->ghost) return false;
+  for (int e = 0; exclude && e < count; ++e) {
+    if (exclude[e] == candidate) return false;
+  }
+  return level.ThingsCollide(t, *candidate, startT, candidate->prevPosition);
+}
+
+}  // namespace
+
 THING* ORVLEVEL::FindTouchingThing(const THING& t, const VECTOR3D& startT, THING* const* exclude,
                                    int count) const {
+  if (thingGrid->live) {
+    // Only things whose reach meets t's can be touched; they come in slot order.
+    int candidates[MAX_THINGS];
+    const int found = thingGrid->Meeting(ReachOfThing(t, startT), candidates);
+    for (int k = 0; k < found; ++k) {
+      THING* candidate = things[candidates[k]];
+      if (Touches(*this, t, startT, candidate, exclude, count)) return candidate;
+    }
+    return nullptr;
+  }
   for (int i = 0; i < MAX_THINGS; ++i) {
-    THING* candidate = things[i];
-    if (!candidate || candidate->ghost) continue;
-    bool excluded = false;
-    for (int e = 0; exclude && e < count && !excluded; ++e) excluded = exclude[e] == candidate;
-    if (excluded) continue;
-    if (ThingsCollide(t, *candidate, startT, candidate->prevPosition)) return candidate;
+    if (Touches(*this, t, startT, things[i], exclude, count)) return things[i];
   }
   return nullptr;
 }
@@ -208,10 +226,18 @@ void ORVLEVEL::StepUpdate() {
   std::optional<FIXEDGEOMETRY> fixedGeometry;
   if (!plainScans) fixedGeometry.emplace(*this);
   if (Renderer) UpdateListener(Renderer->eye, Renderer->forward, Renderer->up);
+  if (!plainScans) {
+    thingGrid->Build(things);
+    thingGrid->live = true;
+  }
   for (int i = 0; i < MAX_THINGS; ++i) {
     THING* t = things[i];
     if (!t) continue;
     t->Update();
+    if (thingGrid->live) {
+      thingGrid->FileAdded(things);
+      thingGrid->Refile(things, i);
+    }
     if (!t->dead) continue;
     // Whatever the destructor leaves behind lands in a free slot; a slot above i gets its
     // first update later in this pass.
@@ -220,7 +246,12 @@ void ORVLEVEL::StepUpdate() {
     delete t;
     removingDead = false;
     things[i] = nullptr;
+    if (thingGrid->live) {
+      thingGrid->Refile(things, i);
+      thingGrid->FileAdded(things);
+    }
   }
+  thingGrid->live = false;
   if (--sparkCountdown > 0) return;
   sparkCountdown = SPARK_INTERVAL_STEPS;
   for (int i = 0; i < MAX_SEGMENTS; ++i) {

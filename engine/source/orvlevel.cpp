@@ -190,6 +190,7 @@ int ORVLEVEL::Add(THING* thing) {
   thing->prevRight = thing->right;
   thing->prevForward = thing->forward;
   things[slot] = thing;
+  if (thingGrid && thingGrid->live) thingGrid->NoteAdded(slot);
   return slot;
 }
 

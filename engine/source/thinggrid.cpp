@@ -21,10 +21,14 @@ bool Sane(float v) {
 }  // namespace
 
 THINGREACH ReachOfThing(const THING& t) {
+  return ReachOfThing(t, t.prevPosition);
+}
+
+THINGREACH ReachOfThing(const THING& t, const VECTOR3D& startPosition) {
   const ORIENTEDBOX box = BoxOfThing(t);
   // The same expressions as ThingsCollide: the centre now and where the step started it.
   const VECTOR3D now = box.C;
-  const VECTOR3D start = t.prevPosition + (box.C - t.position);
+  const VECTOR3D start = startPosition + (box.C - t.position);
   const float halfDiagonal = Length(box.U) + Length(box.V) + Length(box.W);
   THINGREACH r{};
   r.bounded = Sane(now.x) && Sane(now.y) && Sane(now.z) && Sane(start.x) && Sane(start.y) && Sane(start.z) &&
@@ -72,6 +76,7 @@ unsigned THINGGRID::BucketOf(int64_t x, int64_t y, int64_t z) {
 void THINGGRID::Build(THING* const* things) {
   std::fill(head, head + BUCKETS, -1);
   outlierCount = 0;
+  addedCount = 0;
   // The grid's looseness follows the common sizes; the few far larger things are outliers.
   float extents[MAX_THINGS];
   int count = 0;
@@ -142,7 +147,36 @@ void THINGGRID::Move(THING* const* things, int i) {
 }
 
 int THINGGRID::Candidates(int i, int after, int* out) const {
-  const THINGREACH& r = reach[i];
+  return Gather(reach[i], after, out);
+}
+
+void THINGGRID::Refile(THING* const* things, int i) {
+  Unfile(i);
+  const THING* t = things[i];
+  if (!t || t->ghost) return;
+  reach[i] = ReachOfThing(*t);
+  File(i);
+}
+
+void THINGGRID::NoteAdded(int slot) {
+  if (addedCount < MAX_THINGS) added[addedCount++] = slot;
+}
+
+void THINGGRID::FileAdded(THING* const* things) {
+  for (int k = 0; k < addedCount; ++k) Refile(things, added[k]);
+  addedCount = 0;
+}
+
+int THINGGRID::Meeting(const THINGREACH& r, int* out) const {
+  int count = Gather(r, -1, out);
+  if (addedCount == 0) return count;
+  // Newly added things are not filed yet; none of them is among the gathered.
+  for (int k = 0; k < addedCount; ++k) out[count++] = added[k];
+  std::sort(out, out + count);
+  return static_cast<int>(std::unique(out, out + count) - out);
+}
+
+int THINGGRID::Gather(const THINGREACH& r, int after, int* out) const {
   int count = 0;
   int64_t from[3] = {0, 0, 0};
   int64_t to[3] = {-1, -1, -1};

@@ -388,3 +388,93 @@ TEST(SegmentGrid, ADoorSlidPastItsRangeLeavesTheSweepsToTheScan) {
 }
 
 }  // namespace
+
+#include "orv/lasershot.h"
+#include "orv/pickup.h"
+#include "orv/platform.h"
+#include "orv/spaceship.h"
+
+namespace {
+
+// The real things of a game: ships of two teams, items and shots flying through them. Shots
+// and items ask FindTouchingThing in their updates, ships die and leave explosions.
+void PlaceGameThings(ORVLEVEL& level, uint32_t seed) {
+  std::mt19937 random(seed);
+  std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+  auto somewhere = [&] { return VECTOR3D{unit(random) * 500.0f, unit(random) * 400.0f, unit(random) * 300.0f}; };
+  for (int i = 0; i < 400; ++i) {
+    const int kind = static_cast<int>(random() % 3);
+    THING* t = nullptr;
+    if (kind == 0) {
+      SPACESHIP* ship = new SPACESHIP;
+      ship->team = static_cast<int32_t>(random() % 2) * 3;
+      ship->shield = 5.0f;
+      t = ship;
+    } else if (kind == 1) {
+      t = new P_SHIELD(somewhere());
+    } else {
+      LASERSHOT* shot = new LASERSHOT;
+      RandomFrame(random, shot->right, shot->up, shot->forward);
+      shot->speed = 10.0f + unit(random) * 40.0f;
+      shot->damage = 10.0f;
+      t = shot;
+    }
+    const float half = kind == 0 ? 10.0f : kind == 1 ? 4.0f : 1.0f;
+    t->boxMinX = t->boxMinY = t->boxMinZ = -half;
+    t->boxMaxX = t->boxMaxY = t->boxMaxZ = half;
+    t->radius = half * 1.8f;
+    t->innerRadius = half;
+    t->position = somewhere();
+    if (kind == 2) static_cast<LASERSHOT*>(t)->lastPosition = t->position;
+    ASSERT_GE(level.Add(t), 0);
+  }
+}
+
+void GameStep(ORVLEVEL& level, uint32_t seed) {
+  CurrentLevel = &level;
+  SeedRandom(seed);
+  level.StepCollide();
+  level.StepUpdate();
+  level.StepDoors();
+  CurrentLevel = nullptr;
+}
+
+TEST(ThingPairs, GameStepsWithTouchQueriesMatchThePlainScans) {
+  const LATTICE shape{5, 4, 3, 100.0f, 0.15f, 0.0f, true};
+  for (uint32_t seed = 1; seed <= 4; ++seed) {
+    SCOPED_TRACE(seed);
+    ORVLEVEL indexed;
+    ORVLEVEL scanned;
+    scanned.plainScans = true;
+    std::mt19937 a(seed), b(seed);
+    BuildLattice(indexed, shape, a);
+    BuildLattice(scanned, shape, b);
+    // Ships draw on the program's generator when they are made.
+    CurrentLevel = &indexed;
+    SeedRandom(seed);
+    PlaceGameThings(indexed, seed);
+    CurrentLevel = &scanned;
+    SeedRandom(seed);
+    PlaceGameThings(scanned, seed);
+    CurrentLevel = nullptr;
+    int deaths = 0;
+    for (int step = 0; step < 12; ++step) {
+      GameStep(indexed, seed * 100 + step);
+      GameStep(scanned, seed * 100 + step);
+      for (int i = 0; i < MAX_THINGS; ++i) {
+        const THING* x = indexed.things[i];
+        const THING* y = scanned.things[i];
+        ASSERT_EQ(x == nullptr, y == nullptr) << "slot " << i << " after step " << step;
+        if (!x) {
+          continue;
+        }
+        ASSERT_EQ(typeid(*x), typeid(*y));
+        ASSERT_TRUE(SameBits(x->position, y->position)) << "slot " << i << " after step " << step;
+      }
+    }
+    for (int i = 0; i < MAX_THINGS; ++i) deaths += scanned.things[i] == nullptr;
+    EXPECT_GT(deaths, 0) << "shots ended and items were taken";
+  }
+}
+
+}  // namespace

@@ -108,6 +108,8 @@ struct THINGREACH {
   bool bounded;
 };
 THINGREACH ReachOfThing(const THING& thing);
+// The same for a thing that started the step at `start` instead of its prevPosition.
+THINGREACH ReachOfThing(const THING& thing, const VECTOR3D& start);
 bool ReachesMeet(const THINGREACH& a, const THINGREACH& b);
 
 // A loose hash grid of the things that can take part in pairs (present and not ghosts),
@@ -122,6 +124,17 @@ class THINGGRID {
   // The things with slot above `after` whose reach may meet thing i's, ascending; returns
   // their count. out holds at least MAX_THINGS entries.
   int Candidates(int i, int after, int* out) const;
+
+  // While the update pass runs, FindTouchingThing asks the grid. Every thing is filed again
+  // right after its own update; things added during the pass are tried for every query
+  // until their creator's update has returned. This rests on what every Update keeps to:
+  // it moves, turns or ghosts only its own thing and the things it has just created.
+  bool live = false;
+  void Refile(THING* const* things, int i);
+  void NoteAdded(int slot);
+  void FileAdded(THING* const* things);
+  // The filed and newly added things whose reach may meet r, ascending.
+  int Meeting(const THINGREACH& r, int* out) const;
 
  private:
   static constexpr int BUCKETS = 4096;
@@ -143,6 +156,9 @@ class THINGGRID {
   // Large and unbounded things, ascending: every query looks at them.
   int outliers[MAX_THINGS] = {};
   int outlierCount = 0;
+  int added[MAX_THINGS] = {};
+  int addedCount = 0;
+  int Gather(const THINGREACH& r, int after, int* out) const;
   // Half-extent limit of things filed in the grid, and the grid's cell size.
   float looseness = 1.0f;
   float cellSize = 2.0f;
