@@ -217,6 +217,7 @@ VECTOR3D* ORVLEVEL::SelectedCornerVertex() const {
 
 int ORVLEVEL::SegmentIndex(const SEGMENT* segment) const {
   if (!segment) return -1;
+  if (segmentGrid && segmentGrid->trust > 0) return segmentGrid->IndexOf(segment);
   for (int i = 0; i < MAX_SEGMENTS; ++i) {
     if (segments[i] == segment) return i;
   }

@@ -143,7 +143,7 @@ void SEGMENTGRID::Refresh(const ORVLEVEL& level) {
   bool same = built;
   for (int i = 0; i < MAX_SEGMENTS && same; ++i) {
     const SEGMENT* segment = level.segments[i];
-    if ((segment != nullptr) != present[i]) {
+    if (segment != address[i] || (segment != nullptr) != present[i]) {
       same = false;
     } else if (segment) {
       for (int k = 0; k < 8 && same; ++k) {
@@ -162,10 +162,18 @@ void SEGMENTGRID::Build(const ORVLEVEL& level) {
   int sane[MAX_SEGMENTS];
   int saneCount = 0;
   everywhereCount = 0;
+  std::fill(slotOfAddress, slotOfAddress + ADDRESS_BUCKETS, -1);
   for (int i = 0; i < MAX_SEGMENTS; ++i) {
     const SEGMENT* segment = level.segments[i];
     present[i] = segment != nullptr;
+    address[i] = segment;
     if (!segment) continue;
+    // The first slot of an address wins, as in the scan.
+    unsigned bucket = AddressBucket(segment);
+    while (slotOfAddress[bucket] >= 0 && address[slotOfAddress[bucket]] != segment) {
+      bucket = (bucket + 1) & (ADDRESS_BUCKETS - 1);
+    }
+    if (slotOfAddress[bucket] < 0) slotOfAddress[bucket] = i;
     double extent = 0.0;
     bool finite = true;
     for (int k = 0; k < 8; ++k) {
@@ -424,6 +432,20 @@ int SEGMENTGRID::Locate(const ORVLEVEL& level, const VECTOR3D& point, SEGMENT** 
   }
   if (out) *out = nullptr;
   return -1;
+}
+
+unsigned SEGMENTGRID::AddressBucket(const SEGMENT* segment) {
+  const uint64_t a = reinterpret_cast<uintptr_t>(segment);
+  return static_cast<unsigned>((a >> 4) ^ (a >> 17)) & (ADDRESS_BUCKETS - 1);
+}
+
+int SEGMENTGRID::IndexOf(const SEGMENT* segment) const {
+  if (!segment) return -1;
+  for (unsigned bucket = AddressBucket(segment);; bucket = (bucket + 1) & (ADDRESS_BUCKETS - 1)) {
+    const int slot = slotOfAddress[bucket];
+    if (slot < 0) return -1;
+    if (address[slot] == segment) return slot;
+  }
 }
 
 FIXEDGEOMETRY::FIXEDGEOMETRY(const ORVLEVEL& level) : grid(*level.segmentGrid) {

@@ -478,3 +478,29 @@ TEST(ThingPairs, GameStepsWithTouchQueriesMatchThePlainScans) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SegmentGrid, SegmentIndexAsTheScan) {
+  std::mt19937 random(21);
+  ORVLEVEL level;
+  BuildLattice(level, {6, 5, 4, 100.0f, 0.1f, 0.2f, true}, random);
+  // The same record in two slots: the lower slot is the answer.
+  SEGMENT* twice = nullptr;
+  for (int s = 0; s < MAX_SEGMENTS && !twice; ++s) twice = level.segments[s];
+  level.segments[MAX_SEGMENTS - 1] = twice;
+  const SEGMENT stranger;
+  const FIXEDGEOMETRY fixed(level);
+  for (int s = 0; s < MAX_SEGMENTS; ++s) {
+    const SEGMENT* segment = level.segments[s];
+    if (!segment) continue;
+    int scan = -1;
+    for (int i = 0; i < MAX_SEGMENTS && scan < 0; ++i) scan = level.segments[i] == segment ? i : -1;
+    ASSERT_EQ(level.SegmentIndex(segment), scan);
+  }
+  EXPECT_EQ(level.SegmentIndex(&stranger), -1);
+  EXPECT_EQ(level.SegmentIndex(nullptr), -1);
+  level.segments[MAX_SEGMENTS - 1] = nullptr;  // owned once
+}
+
+}  // namespace

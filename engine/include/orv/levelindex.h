@@ -32,6 +32,9 @@ class SEGMENTGRID {
   int builds = 0;
   // Segments tried for every point (unbounded, damaged or too large for the grid).
   int EverywhereCount() const { return everywhereCount; }
+  // ORVLEVEL::SegmentIndex's answer (the lowest slot holding the segment, or -1) from a
+  // table of the segments' addresses.
+  int IndexOf(const SEGMENT* segment) const;
 
   // The sweeps of a thing that is outside every segment try every segment. A segment
   // whose sides (with any door panel slid anywhere between closed and open) stay farther
@@ -53,6 +56,11 @@ class SEGMENTGRID {
 
   // What the exact test reads of each slot: whether it holds a segment and its eight corners.
   bool present[MAX_SEGMENTS] = {};
+  const SEGMENT* address[MAX_SEGMENTS] = {};
+  // Open addressing from a segment's address to its slot.
+  static constexpr int ADDRESS_BUCKETS = 16384;
+  int slotOfAddress[ADDRESS_BUCKETS] = {};
+  static unsigned AddressBucket(const SEGMENT* segment);
   VECTOR3D corners[MAX_SEGMENTS][8];
   // Accepted regions as boxes, in double: [slot][min x, min y, min z, max x, max y, max z].
   double reach[MAX_SEGMENTS][6] = {};
