@@ -115,6 +115,25 @@ void AddGameThings(ORVLEVEL& level, int count) {
   }
 }
 
+void AddTeamZeroShips(ORVLEVEL& level, int count) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+  for (int i = 0; i < count; ++i) {
+    SPACESHIP* ship = new SPACESHIP;
+    ship->team = 0;
+    SetBox(*ship, 10.0f);
+    const SEGMENT* segment = nullptr;
+    while (!segment) segment = level.segments[random() % MAX_SEGMENTS];
+    ship->position = CentreOf(level, *segment) + VECTOR3D{unit(random), unit(random), unit(random)} * 20.0f;
+    const int slot = level.Add(ship);
+    if (slot < 0) {
+      delete ship;
+      return;
+    }
+    courses[slot] = ZERO_VECTOR;
+  }
+}
+
 void StirThings(ORVLEVEL& level, int step) {
   const float sign = (step / 4) % 2 ? -1.0f : 1.0f;
   for (int i = 0; i < MAX_THINGS; ++i) {

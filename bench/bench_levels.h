@@ -18,5 +18,8 @@ std::unique_ptr<ORVLEVEL> FullLevel();
 // items, laser shots and missiles in flight, each in a random segment, moving.
 void AddGameThings(ORVLEVEL& level, int count);
 
+// Ships of team 0 only, each the enemy of every other, in random segments of a LimitLevel.
+void AddTeamZeroShips(ORVLEVEL& level, int count);
+
 // Moves every thing along its own course, back and forth, as its update would.
 void StirThings(ORVLEVEL& level, int step);

@@ -99,6 +99,23 @@ void BM_GameStepScan(benchmark::State& state) {
   GameStepCase(state, true);
 }
 BENCHMARK(BM_GameStep)->Unit(benchmark::kMillisecond);
+
+// 300 ships of team 0, every one the enemy of all the others: they hunt, fire and die.
+// Shown for what it costs; it has no plain-scan twin.
+void BM_AllAgainstAll(benchmark::State& state) {
+  const auto level = LimitLevel();
+  CurrentLevel = level.get();
+  AddTeamZeroShips(*level, 300);
+  level->sparkCountdown = 1 << 30;
+  level->StepCollide();
+  for (auto _ : state) {
+    level->StepCollide();
+    level->StepUpdate();
+    level->StepDoors();
+  }
+  CurrentLevel = nullptr;
+}
+BENCHMARK(BM_AllAgainstAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameStepScan)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -146,8 +146,12 @@ void SEGMENTGRID::Refresh(const ORVLEVEL& level) {
     if (segment != address[i] || (segment != nullptr) != present[i]) {
       same = false;
     } else if (segment) {
+      // SegmentCorner's lookup, written out: this runs over every corner twice a step.
       for (int k = 0; k < 8 && same; ++k) {
-        same = std::memcmp(&SegmentCorner(level, *segment, k), &corners[i][k], sizeof(VECTOR3D)) == 0;
+        const int v = segment->vertex[k];
+        const VECTOR3D* vertex = v >= 0 && v < MAX_VERTICES ? level.vertices[v] : nullptr;
+        const VECTOR3D corner = vertex ? *vertex : VECTOR3D{};
+        same = std::memcmp(&corner, &corners[i][k], sizeof(VECTOR3D)) == 0;
       }
     }
   }
