@@ -113,9 +113,16 @@ bool SweepNeighbourhood(ORVLEVEL& level, const VECTOR3D& start, SEGMENT& segment
   bool hit = SweepSegment(level, start, segment, radius, sweep, end, slide);
   int neighbours[6];
   const int count = SortedNeighbours(segment, neighbours);
+  // Neighbours whose sides stay beyond the radius of the path are left out, as in the
+  // sweep of every segment.
+  const SEGMENTGRID* grid = level.segmentGrid;
+  const bool skipFar = grid && grid->trust > 0 && grid->SweepsIndexed();
   for (int i = 0; i < count; ++i) {
     SEGMENT* neighbour = SegmentAt(level, neighbours[i]);
-    if (neighbour && SweepSegment(level, start, *neighbour, radius, sweep, end, slide)) hit = true;
+    if (!neighbour) continue;
+    double lo[3], hi[3];
+    if (skipFar && PathBox(start, end, radius, lo, hi) && !grid->SweepMayTouch(neighbours[i], lo, hi)) continue;
+    if (SweepSegment(level, start, *neighbour, radius, sweep, end, slide)) hit = true;
   }
   return hit;
 }

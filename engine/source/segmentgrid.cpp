@@ -140,20 +140,17 @@ bool DoorsStayTame(const ORVLEVEL& level) {
 SEGMENTGRID::SEGMENTGRID() = default;
 
 void SEGMENTGRID::Refresh(const ORVLEVEL& level) {
+  // The corners are functions of the segments' vertex slots and of what those slots hold.
   bool same = built;
   for (int i = 0; i < MAX_SEGMENTS && same; ++i) {
     const SEGMENT* segment = level.segments[i];
-    if (segment != address[i] || (segment != nullptr) != present[i]) {
-      same = false;
-    } else if (segment) {
-      // SegmentCorner's lookup, written out: this runs over every corner twice a step.
-      for (int k = 0; k < 8 && same; ++k) {
-        const int v = segment->vertex[k];
-        const VECTOR3D* vertex = v >= 0 && v < MAX_VERTICES ? level.vertices[v] : nullptr;
-        const VECTOR3D corner = vertex ? *vertex : VECTOR3D{};
-        same = std::memcmp(&corner, &corners[i][k], sizeof(VECTOR3D)) == 0;
-      }
-    }
+    same = segment == address[i] &&
+           (!segment || std::memcmp(segment->vertex, vertexOf[i], sizeof vertexOf[i]) == 0);
+  }
+  for (int k = 0; k < usedCount && same; ++k) {
+    const VECTOR3D* vertex = level.vertices[usedVertex[k]];
+    same = (vertex != nullptr) == usedPresent[k] &&
+           (!vertex || std::memcmp(vertex, &usedValue[k], sizeof(VECTOR3D)) == 0);
   }
   if (!same) Build(level);
   doorsTame = DoorsStayTame(level);
@@ -172,6 +169,7 @@ void SEGMENTGRID::Build(const ORVLEVEL& level) {
     present[i] = segment != nullptr;
     address[i] = segment;
     if (!segment) continue;
+    std::memcpy(vertexOf[i], segment->vertex, sizeof vertexOf[i]);
     // The first slot of an address wins, as in the scan.
     unsigned bucket = AddressBucket(segment);
     while (slotOfAddress[bucket] >= 0 && address[slotOfAddress[bucket]] != segment) {
@@ -188,6 +186,20 @@ void SEGMENTGRID::Build(const ORVLEVEL& level) {
     if (finite && extent <= SANE_COORDINATE) {
       sane[saneCount++] = i;
       largest = std::max(largest, extent);
+    }
+  }
+  // Every vertex slot a corner names, once.
+  bool named[MAX_VERTICES] = {};
+  usedCount = 0;
+  for (int i = 0; i < MAX_SEGMENTS; ++i) {
+    if (!present[i]) continue;
+    for (const int v : vertexOf[i]) {
+      if (v < 0 || v >= MAX_VERTICES || named[v]) continue;
+      named[v] = true;
+      usedVertex[usedCount] = v;
+      usedPresent[usedCount] = level.vertices[v] != nullptr;
+      usedValue[usedCount] = level.vertices[v] ? *level.vertices[v] : VECTOR3D{};
+      ++usedCount;
     }
   }
   pointLimit = 2.0 * largest + 1000.0;
@@ -266,6 +278,7 @@ void SEGMENTGRID::PlaceSweepReaches(const ORVLEVEL& level) {
         }
       }
     }
+    sweepBounded[i] = sane;
     if (!sane) continue;
     double grown[6];
     const double magnitude = std::max({std::fabs(box[0]), std::fabs(box[1]), std::fabs(box[2]),
@@ -304,6 +317,12 @@ void SEGMENTGRID::PlaceSweepReaches(const ORVLEVEL& level) {
   }
 }
 
+
+bool SEGMENTGRID::SweepMayTouch(int slot, const double lo[3], const double hi[3]) const {
+  if (!sweepBounded[slot]) return true;
+  const float* r = sweepReach[slot];
+  return !(hi[0] < r[0] || hi[1] < r[1] || hi[2] < r[2] || lo[0] > r[3] || lo[1] > r[4] || lo[2] > r[5]);
+}
 
 int SEGMENTGRID::SweepCandidates(const double lo[3], const double hi[3], int after, int* out) const {
   const double box[6] = {lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]};

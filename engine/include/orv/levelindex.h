@@ -44,6 +44,8 @@ class SEGMENTGRID {
   // The segments above `after` whose sides may come within the box, ascending, in out
   // (MAX_SEGMENTS entries); -1 when the box is too wide to be worth it.
   int SweepCandidates(const double lo[3], const double hi[3], int after, int* out) const;
+  // Whether the sides of the segment in the slot may come within the box.
+  bool SweepMayTouch(int slot, const double lo[3], const double hi[3]) const;
 
  private:
   void Build(const ORVLEVEL& level);
@@ -54,7 +56,13 @@ class SEGMENTGRID {
   // A segment reaching more cells than this is tried everywhere instead.
   static constexpr int MAX_CELLS_PER_SEGMENT = 512;
 
-  // What the exact test reads of each slot: whether it holds a segment and its eight corners.
+  // What the exact test reads of each slot: whether it holds a segment and its eight corners,
+  // and, to compare cheaply, the corners' vertex slots and what those held.
+  int32_t vertexOf[MAX_SEGMENTS][8] = {};
+  int usedVertex[MAX_SEGMENTS * 8] = {};
+  bool usedPresent[MAX_SEGMENTS * 8] = {};
+  VECTOR3D usedValue[MAX_SEGMENTS * 8];
+  int usedCount = 0;
   bool present[MAX_SEGMENTS] = {};
   const SEGMENT* address[MAX_SEGMENTS] = {};
   // Open addressing from a segment's address to its slot.
@@ -79,6 +87,7 @@ class SEGMENTGRID {
 
   // The same cells listing the segments by the boxes their sides can reach.
   float sweepReach[MAX_SEGMENTS][6] = {};
+  bool sweepBounded[MAX_SEGMENTS] = {};
   int sweepStart[MAX_CELLS + 1] = {};
   int sweepEntries[MAX_ENTRIES] = {};
   int sweepEverywhere[MAX_SEGMENTS] = {};
