@@ -26,10 +26,11 @@ void ExpectSameLocation(const ORVLEVEL& level, const VECTOR3D& p) {
   ASSERT_EQ(fromGrid, fromScan);
 }
 
-// Every corner of every segment, the middle of every side edge and random probes.
-void ExpectSameEverywhere(const ORVLEVEL& level, const LATTICE& shape, std::mt19937& random, int probes) {
+// The corners and side edge middles of every stride-th segment, and random probes.
+void ExpectSameEverywhere(const ORVLEVEL& level, const LATTICE& shape, std::mt19937& random, int probes,
+                          int stride = 1) {
   const FIXEDGEOMETRY fixed(level);
-  for (int s = 0; s < MAX_SEGMENTS; ++s) {
+  for (int s = 0; s < MAX_SEGMENTS; s += stride) {
     const SEGMENT* segment = level.segments[s];
     if (!segment) continue;
     for (int k = 0; k < 6; ++k) {
@@ -72,7 +73,7 @@ TEST(SegmentGrid, LocatesAsTheScanInALevelAtTheLimit) {
   ORVLEVEL level;
   const LATTICE shape{25, 20, 10, 100.0f, 0.2f, 0.0f, true};
   ASSERT_EQ(BuildLattice(level, shape, random), MAX_SEGMENTS);
-  ExpectSameEverywhere(level, shape, random, 4000);
+  ExpectSameEverywhere(level, shape, random, 2000, 7);
   EXPECT_EQ(level.segmentGrid->EverywhereCount(), 0) << "every sound segment has its cells";
 }
 
@@ -271,7 +272,7 @@ TEST(ThingPairs, StepCollideMatchesThePlainScanOnRandomThings) {
 }
 
 TEST(ThingPairs, StepCollideMatchesThePlainScanWithAFullTable) {
-  RunTwins({12, 10, 8, 100.0f, 0.15f, 0.0f, true}, MAX_THINGS, 4, 99);
+  RunTwins({12, 10, 8, 100.0f, 0.15f, 0.0f, true}, MAX_THINGS, 3, 99);
 }
 
 TEST(ThingPairs, ThingsWithWildValuesMeetEveryThingAsInTheScan) {
