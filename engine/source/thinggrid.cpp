@@ -7,6 +7,7 @@
 
 #include "orv/leveltick.h"
 #include "orv/levelindex.h"
+#include "orv/spaceship.h"
 #include "orv/thing.h"
 
 namespace {
@@ -80,8 +81,11 @@ void THINGGRID::Build(THING* const* things) {
   // The grid's looseness follows the common sizes; the few far larger things are outliers.
   float extents[MAX_THINGS];
   int count = 0;
+  shipCount = 0;
   for (int i = 0; i < MAX_THINGS; ++i) {
     kind[i] = NOT_FILED;
+    isShip[i] = IsExactlySpaceship(things[i]);
+    if (isShip[i]) ships[shipCount++] = i;
     const THING* t = things[i];
     if (!t || t->ghost) continue;
     reach[i] = ReachOfThing(*t);
@@ -150,7 +154,32 @@ int THINGGRID::Candidates(int i, int after, int* out) const {
   return Gather(reach[i], after, out);
 }
 
+void THINGGRID::NoteShip(THING* const* things, int i) {
+  const bool ship = IsExactlySpaceship(things[i]);
+  if (ship == isShip[i]) return;
+  isShip[i] = ship;
+  int at = 0;
+  while (at < shipCount && ships[at] < i) ++at;
+  if (ship) {
+    for (int k = shipCount; k > at; --k) ships[k] = ships[k - 1];
+    ships[at] = i;
+    ++shipCount;
+  } else {
+    for (int k = at; k + 1 < shipCount; ++k) ships[k] = ships[k + 1];
+    --shipCount;
+  }
+}
+
+SHIPSLOTS ShipSlots(const ORVLEVEL& level) {
+  const THINGGRID& grid = *level.thingGrid;
+  if (!grid.live) return {nullptr, MAX_THINGS};
+  int count = 0;
+  const int* list = grid.Ships(count);
+  return {list, count};
+}
+
 void THINGGRID::Refile(THING* const* things, int i) {
+  NoteShip(things, i);
   Unfile(i);
   const THING* t = things[i];
   if (!t || t->ghost) return;

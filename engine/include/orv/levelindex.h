@@ -152,6 +152,11 @@ class THINGGRID {
   void FileAdded(THING* const* things);
   // The filed and newly added things whose reach may meet r, ascending.
   int Meeting(const THINGREACH& r, int* out) const;
+  // During the pass: the slots holding a thing of exactly class SPACESHIP, ascending.
+  const int* Ships(int& count) const {
+    count = shipCount;
+    return ships;
+  }
 
  private:
   static constexpr int BUCKETS = 4096;
@@ -175,9 +180,22 @@ class THINGGRID {
   int outlierCount = 0;
   int added[MAX_THINGS] = {};
   int addedCount = 0;
+  int ships[MAX_THINGS] = {};
+  int shipCount = 0;
+  bool isShip[MAX_THINGS] = {};
+  void NoteShip(THING* const* things, int i);
   int Gather(const THINGREACH& r, int after, int* out) const;
   // Half-extent limit of things filed in the grid, and the grid's cell size.
   float looseness = 1.0f;
   float cellSize = 2.0f;
   float inverseCell = 0.5f;
 };
+
+// The slots that can hold a thing of exactly class SPACESHIP, in ascending order: while the
+// update pass runs, the level's list of them; otherwise every slot. Slot k is At(k).
+struct SHIPSLOTS {
+  const int* list;
+  int count;
+  int At(int k) const { return list ? list[k] : k; }
+};
+SHIPSLOTS ShipSlots(const ORVLEVEL& level);
