@@ -29,40 +29,40 @@ constexpr COMMANDHANDLER COMMAND_HANDLERS[] = {
     {CM_FILEOPEN, &ORVEWINDOW::CmOpen},
     {CM_FILESAVE, &ORVEWINDOW::CmSave},
     {CM_FILESAVEAS, &ORVEWINDOW::CmSaveAs},
-    {CM_GROWSEGMENT, &ORVEWINDOW::CmNotYetAvailable},
+    {CM_GROWSEGMENT, &ORVEWINDOW::CmGrowSegment},
     {CM_JOINMODE, &ORVEWINDOW::CmJoinMode},
-    {CM_SEGMENTTYPES, &ORVEWINDOW::CmNotYetAvailable},
-    {CM_DELETESEGMENT, &ORVEWINDOW::CmNotYetAvailable},
-    {CM_POINTZPLUS, &ORVEWINDOW::CmNotYetAvailable},
-    {CM_POINTZMINUS, &ORVEWINDOW::CmNotYetAvailable},
-    {CM_POINTXPLUS, &ORVEWINDOW::CmNotYetAvailable},
-    {CM_POINTXMINUS, &ORVEWINDOW::CmNotYetAvailable},
-    {CM_POINTYPLUS, &ORVEWINDOW::CmNotYetAvailable},
-    {CM_POINTYMINUS, &ORVEWINDOW::CmNotYetAvailable},
+    {CM_SEGMENTTYPES, &ORVEWINDOW::CmSegmentTypes},
+    {CM_DELETESEGMENT, &ORVEWINDOW::CmDeleteSegment},
+    {CM_POINTZPLUS, &ORVEWINDOW::CmPointZPlus},
+    {CM_POINTZMINUS, &ORVEWINDOW::CmPointZMinus},
+    {CM_POINTXPLUS, &ORVEWINDOW::CmPointXPlus},
+    {CM_POINTXMINUS, &ORVEWINDOW::CmPointXMinus},
+    {CM_POINTYPLUS, &ORVEWINDOW::CmPointYPlus},
+    {CM_POINTYMINUS, &ORVEWINDOW::CmPointYMinus},
     {CM_NEXTCORNER, &ORVEWINDOW::CmNextCorner},
-    {CM_POINTSETTINGS, &ORVEWINDOW::CmNotYetAvailable},
-    {CM_RESTORETEXTURE, &ORVEWINDOW::CmNotYetAvailable},
-    {CM_TEXTURES, &ORVEWINDOW::CmNotYetAvailable},
-    {CM_APPLYTEXTURE, &ORVEWINDOW::CmNotYetAvailable},
-    {CM_TEXSETTINGS, &ORVEWINDOW::CmNotYetAvailable},
-    {CM_TEXCALCULATE, &ORVEWINDOW::CmNotYetAvailable},
-    {CM_CLEARSIDETEXTURE, &ORVEWINDOW::CmNotYetAvailable},
-    {CM_SIDECOLOUR, &ORVEWINDOW::CmNotYetAvailable},
+    {CM_POINTSETTINGS, &ORVEWINDOW::CmPointSettings},
+    {CM_RESTORETEXTURE, &ORVEWINDOW::CmRestoreTexture},
+    {CM_TEXTURES, &ORVEWINDOW::CmTextures},
+    {CM_APPLYTEXTURE, &ORVEWINDOW::CmApplyTexture},
+    {CM_TEXSETTINGS, &ORVEWINDOW::CmTexSettings},
+    {CM_TEXCALCULATE, &ORVEWINDOW::CmTexCalculate},
+    {CM_CLEARSIDETEXTURE, &ORVEWINDOW::CmClearSideTexture},
+    {CM_SIDECOLOUR, &ORVEWINDOW::CmSideColour},
     {CM_FITMODE, &ORVEWINDOW::CmFitMode},
-    {CM_WALLTYPES, &ORVEWINDOW::CmNotYetAvailable},
-    {CM_NEWLIGHT, &ORVEWINDOW::CmNotYetAvailable},
-    {CM_COMPUTELIGHTING, &ORVEWINDOW::CmNotYetAvailable},
-    {CM_DELETENEARESTLIGHT, &ORVEWINDOW::CmNotYetAvailable},
-    {CM_FULLLIGHTING, &ORVEWINDOW::CmNotYetAvailable},
-    {CM_PLACEENEMYSHIP, &ORVEWINDOW::CmNotYetAvailable},
-    {CM_DELETENEARESTPOINT, &ORVEWINDOW::CmNotYetAvailable},
-    {CM_PLACESTARTPOINT, &ORVEWINDOW::CmNotYetAvailable},
-    {CM_PLACEENERGY, &ORVEWINDOW::CmNotYetAvailable},
-    {CM_PLACETEMPEST, &ORVEWINDOW::CmNotYetAvailable},
-    {CM_PLACESHIELD, &ORVEWINDOW::CmNotYetAvailable},
-    {CM_PLACELASERBOOST, &ORVEWINDOW::CmNotYetAvailable},
-    {CM_PLACESHIPLEVEL, &ORVEWINDOW::CmNotYetAvailable},
-    {CM_DELETENEARESTTHING, &ORVEWINDOW::CmNotYetAvailable},
+    {CM_WALLTYPES, &ORVEWINDOW::CmWallTypes},
+    {CM_NEWLIGHT, &ORVEWINDOW::CmNewLight},
+    {CM_COMPUTELIGHTING, &ORVEWINDOW::CmComputeLighting},
+    {CM_DELETENEARESTLIGHT, &ORVEWINDOW::CmDeleteNearestLight},
+    {CM_FULLLIGHTING, &ORVEWINDOW::CmFullLighting},
+    {CM_PLACEENEMYSHIP, &ORVEWINDOW::CmPlaceEnemyShip},
+    {CM_DELETENEARESTPOINT, &ORVEWINDOW::CmDeleteNearestPoint},
+    {CM_PLACESTARTPOINT, &ORVEWINDOW::CmPlaceStartPoint},
+    {CM_PLACEENERGY, &ORVEWINDOW::CmPlaceEnergy},
+    {CM_PLACETEMPEST, &ORVEWINDOW::CmPlaceTempest},
+    {CM_PLACESHIELD, &ORVEWINDOW::CmPlaceShield},
+    {CM_PLACELASERBOOST, &ORVEWINDOW::CmPlaceLaserBoost},
+    {CM_PLACESHIPLEVEL, &ORVEWINDOW::CmPlaceShipLevel},
+    {CM_DELETENEARESTTHING, &ORVEWINDOW::CmDeleteNearestThing},
 };
 
 const COMMANDHANDLER* FindHandler(int command) {
@@ -138,7 +138,9 @@ void ORVEWINDOW::EvKeyDown(const KEYSTROKE& key) {
 void ORVEWINDOW::EvKeyUp(const KEYSTROKE& key) {
   Kernel->EvKeyUp(key.flags);
 }
+// A press above the client area is on the menu bar, which the view does not own.
 void ORVEWINDOW::EvLButtonDown(int x, int y) {
+  if (y < 0) return;
   Kernel->EvLButtonDown(x, y);
 }
 void ORVEWINDOW::EvRButtonDown(int, int) {
@@ -152,9 +154,6 @@ void ORVEWINDOW::EvCommand(int id) {
   if (const COMMANDHANDLER* h = FindHandler(id)) (this->*h->handler)();
 }
 
-void ORVEWINDOW::CmNotYetAvailable() {
-  Beep();
-}
 void ORVEWINDOW::CmNextCorner() {
   Kernel->NextCorner();
 }
