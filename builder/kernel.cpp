@@ -1,7 +1,11 @@
 #include "builder/kernel.h"
 
 #include "builder/commands.h"
+#include "builder/dialogs/segmentdialogs.h"
 #include "builder/orverender.h"
+#include "builder/orvewindow.h"
+#include "orv/edit/segments.h"
+#include "orv/edit/textures.h"
 #include "orv/intersect.h"
 #include "orv/keys.h"
 #include "orv/menu.h"
@@ -109,15 +113,21 @@ void KERNEL::EvRButtonUp() {
   MouseLook = 0;
 }
 
-// The join of two sides and the continuing of a texture onto the clicked side arrive with
-// the segment and texture tools; until then a click in either mode fails the way theirs
-// fails on a miss: a beep, and the mode stays.
+// A successful join ends join mode and is followed by a plain pick of the same point; a
+// failed join or fit beeps and its mode stays.
 void KERNEL::EvLButtonDown(int x, int y) {
-  if (JoinMode()) Beep();
+  const auto pick = [this, x, y] { return Pick(x, y, *window); };
+  if (JoinMode()) {
+    if (PickAndJoin(*CurrentLevel, pick, MainWindow ? MainWindow->mergeShift : DEFAULT_MERGE_SHIFT)) {
+      SetMode(CM_JOINMODE, false);
+    } else {
+      Beep();
+    }
+  }
   if (FitMode()) {
-    Beep();
+    if (!PickAndFit(*CurrentLevel, pick)) Beep();
   } else {
-    Pick(x, y, *window);
+    pick();
   }
 }
 
@@ -132,8 +142,6 @@ void KERNEL::SetMode(int command, bool on) {
   if (window->Menu()) window->Menu()->CheckMenuItem(command, on);
 }
 
-// Asking for the corner shift of the join belongs to segment joining, which is not built
-// yet: the mode goes on without the question.
 void KERNEL::JoinModeCommand() {
   if (JoinMode()) {
     SetMode(CM_JOINMODE, false);
@@ -141,6 +149,11 @@ void KERNEL::JoinModeCommand() {
     Beep();
   } else {
     SetMode(CM_JOINMODE, true);
+    // Left without OK, the dialog keeps the shift the last join used.
+    const int previous = MainWindow ? MainWindow->mergeShift : DEFAULT_MERGE_SHIFT;
+    ORVESETMERGESHIFTDLG dialog(window, previous);
+    dialog.Execute();
+    if (MainWindow) MainWindow->mergeShift = dialog.Shift();
   }
 }
 

@@ -33,8 +33,38 @@ class ORVEWINDOW : public FRAMEWINDOW {
   void CmNextCorner();
   void CmJoinMode();
   void CmFitMode();
-  // Editing commands whose operations are not in the editor yet: they only beep.
-  void CmNotYetAvailable();
+  // The editing commands (editcommands.cpp).
+  void CmGrowSegment();
+  void CmDeleteSegment();
+  void CmPointZPlus();
+  void CmPointZMinus();
+  void CmPointXPlus();
+  void CmPointXMinus();
+  void CmPointYPlus();
+  void CmPointYMinus();
+  void CmPointSettings();
+  void CmSegmentTypes();
+  void CmRestoreTexture();
+  void CmTextures();
+  void CmApplyTexture();
+  void CmTexSettings();
+  void CmTexCalculate();
+  void CmClearSideTexture();
+  void CmSideColour();
+  void CmWallTypes();
+  void CmNewLight();
+  void CmComputeLighting();
+  void CmDeleteNearestLight();
+  void CmFullLighting();
+  void CmPlaceEnemyShip();
+  void CmPlaceStartPoint();
+  void CmDeleteNearestPoint();
+  void CmPlaceShield();
+  void CmPlaceEnergy();
+  void CmPlaceTempest();
+  void CmPlaceLaserBoost();
+  void CmPlaceShipLevel();
+  void CmDeleteNearestThing();
 
   float pointStep = 1.0f;
   std::unique_ptr<MENU> menu;

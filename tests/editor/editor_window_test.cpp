@@ -266,32 +266,45 @@ TEST_F(EditorWindow, TheModesNeedASelectionAndLiveInTheMenuCheckMarks) {
   Project({-100, 0, 0}, x, y);
   Click(x, y);
   ASSERT_EQ(CurrentLevel->selectedSide, 3);
-  // Ctrl+Shift+T switches texture-fit mode on; a click in it does not pick.
+  // Ctrl+Shift+T switches texture-fit mode on. A fit click on empty space fails with a
+  // beep (its pick leaves side 0 selected); one on a side sharing an edge continues the
+  // texture there and selects it. The mode stays on.
   Press(SDL_SCANCODE_T, SDLK_t, KMOD_LCTRL | KMOD_LSHIFT);
   Pass();
   EXPECT_TRUE(menu.IsChecked(CM_FITMODE));
-  Project({0, 0, -100}, x, y);
+  const RECT client = window.GetClientRect();
   testing::internal::CaptureStderr();
-  Click(x, y);
+  Click(4, client.bottom - 4);
   err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(std::count(err.begin(), err.end(), '\a'), 1);
-  EXPECT_EQ(CurrentLevel->selectedSide, 3);
-  EXPECT_TRUE(menu.IsChecked(CM_FITMODE));
-  window.CmFitMode();
-  EXPECT_FALSE(menu.IsChecked(CM_FITMODE));
-  Click(x, y);
-  EXPECT_EQ(CurrentLevel->selectedSide, 5);
-
-  // Join mode: a click that cannot join beeps, keeps the mode and still picks.
-  window.CmJoinMode();
-  EXPECT_TRUE(menu.IsChecked(CM_JOINMODE));
+  EXPECT_EQ(CurrentLevel->selectedSide, 0);
   Project({-100, 0, 0}, x, y);
   testing::internal::CaptureStderr();
   Click(x, y);
   err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\a'), 0);
+  EXPECT_EQ(CurrentLevel->selectedSide, 3);
+  EXPECT_TRUE(menu.IsChecked(CM_FITMODE));
+  window.CmFitMode();
+  EXPECT_FALSE(menu.IsChecked(CM_FITMODE));
+  Project({0, 0, -100}, x, y);
+  Click(x, y);
+  EXPECT_EQ(CurrentLevel->selectedSide, 5);
+
+  // Join mode asks for the corner shift (Enter takes the shown 3, shift 0); a click that
+  // cannot join (the selected side itself) beeps, keeps the mode and still picks.
+  window.mergeShift = 2;
+  Key(SDL_SCANCODE_RETURN, SDLK_RETURN, true);
+  Key(SDL_SCANCODE_RETURN, SDLK_RETURN, false);
+  window.CmJoinMode();
+  EXPECT_TRUE(menu.IsChecked(CM_JOINMODE));
+  EXPECT_EQ(window.mergeShift, 0);
+  testing::internal::CaptureStderr();
+  Click(x, y);
+  err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(std::count(err.begin(), err.end(), '\a'), 1);
   EXPECT_TRUE(menu.IsChecked(CM_JOINMODE));
-  EXPECT_EQ(CurrentLevel->selectedSide, 3);
+  EXPECT_EQ(CurrentLevel->selectedSide, 5);
   window.CmJoinMode();
   EXPECT_FALSE(menu.IsChecked(CM_JOINMODE));
 }
