@@ -11,6 +11,7 @@ packages=(
   libopenal-dev libopenal1
   libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick
 )
 

@@ -12,6 +12,7 @@
 namespace {
 
 MessageHook g_messageHook = nullptr;
+EndProgramHook g_endProgramHook = nullptr;
 bool g_boxesEnabled = false;
 bool g_tickFrozen = false;
 uint32_t g_frozenTick = 0;
@@ -21,6 +22,7 @@ uint32_t g_randomState = 1;
 
 void SetMessageHook(MessageHook hook) { g_messageHook = hook; }
 void SetMessageBoxesEnabled(bool enabled) { g_boxesEnabled = enabled; }
+void SetEndProgramHook(EndProgramHook hook) { g_endProgramHook = hook; }
 
 bool ReportMessage(const char* text, const char* caption, MESSAGEICON icon) {
   if (g_messageHook && g_messageHook(text, caption, icon)) return false;
@@ -50,6 +52,7 @@ void FatalError(const char* text) {
 void EndProgram(int status) {
   std::fflush(stdout);
   std::fflush(stderr);
+  if (g_endProgramHook) g_endProgramHook(status);
   // The programs end at once, without running destructors of the level or the sound
   // device: the desktop takes back the window, the context and the audio device.
   std::_Exit(status);

@@ -294,6 +294,9 @@ void FRAMEWINDOW::ShowCursor(bool visible) {
 void GetScreenCursorPos(int& x, int& y) {
   x = y = 0;
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  // Take in what arrived since the pass began (a frame may have been drawn meanwhile), so
+  // that a move is not lost to a SetCursorPos that follows the reading.
+  SDL_PumpEvents();
   // Over a window its events tell the place; elsewhere the desktop's own idea counts.
   // The offscreen and dummy drivers have no desktop: their pointer lives in the main window.
   SDL_Window* focus = SDL_GetMouseFocus();

@@ -163,14 +163,17 @@ void ReadWave(const char* fileName, uint32_t& format, void*& sampleData, uint32_
   if (!reader.Find(fmt.End(), formEnd, FourCC("data"), 0, data)) {
     WaveFailed("Waveform file " + name + " is corrupted! 'data' chunk not found!");
   }
-  // The block has the size the chunk claims; what the file does not hold stays silent.
-  void* const memory = std::calloc(std::max<size_t>(data.size, 1), 1);
+  // A cut file keeps the samples it holds. The size its header claims (up to 4 GB, for a
+  // file of a few bytes) is never allocated.
+  const uint32_t held =
+      static_cast<uint32_t>(std::min<uint64_t>(data.size, reader.FileSize() - data.dataOffset));
+  void* const memory = std::calloc(std::max<size_t>(held, 1), 1);
   if (!memory) FatalError("ReadWave: not enough mem.");
-  reader.ReadAt(data.dataOffset, memory, data.size);
+  reader.ReadAt(data.dataOffset, memory, held);
 
   format = OpenALFormat(wave);
   sampleData = memory;
-  sampleBytes = data.size;
+  sampleBytes = held;
   frequency = wave.samplesPerSec;
   sampleMemory = memory;
 }

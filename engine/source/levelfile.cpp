@@ -195,11 +195,13 @@ class LEVELREADER {
       return Truncated("szegmens"), false;
     }
     // A tail starts with its own size field and ends with the side; a side is its head and
-    // tail; a segment is its head, six sides and perhaps the segment type.
+    // tail; a segment is its head, six sides and perhaps the segment type. Each size is
+    // computed from the one before only once that one is known to fit, so that no sum of
+    // what the file holds can overflow.
     const bool tailFits = t >= 4 && t <= SIDE_TAIL_SIZE && t % 4 == 0;
-    const bool sideFits = y == SIDE_HEAD_SIZE + t;
-    const int32_t sidesEnd = SEGMENT_HEAD_SIZE + 6 * y;
-    const bool segmentFits = z == sidesEnd || z == sidesEnd + 4;
+    const bool sideFits = tailFits && y == SIDE_HEAD_SIZE + t;
+    const int32_t sidesEnd = sideFits ? SEGMENT_HEAD_SIZE + 6 * y : 0;
+    const bool segmentFits = sideFits && (z == sidesEnd || z == sidesEnd + 4);
     if (!tailFits || !sideFits || !segmentFits) {
       Damaged("lehetetlen rekordméretek az első szegmensben (szegmens " + std::to_string(z) + ", oldal " +
               std::to_string(y) + ", oldalvég " + std::to_string(t) + " bájt)");
@@ -373,6 +375,12 @@ void WriteLevel(ORVLEVEL& level, BYTEWRITER& out) {
 
 // The old file stays whole until the new one is: write beside it, flush, rename over.
 bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes, std::string& reason) {
+  // A file that may not be written stays as it is, as it would if it were written in
+  // place: the rename below would replace even a read-only file.
+  if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
   std::string temp = path + ".XXXXXX";
   const int fd = mkstemp(temp.data());
   if (fd < 0) {

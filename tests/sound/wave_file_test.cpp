@@ -81,16 +81,17 @@ TEST(ReadWave, NeverReadsPastTheChunksOrTheFile) {
   EXPECT_EQ(shortRead.frequency, 11025u);
   EXPECT_EQ(shortRead.Samples(), SAMPLES);
 
-  // A "data" chunk claiming more than the file holds: the block has the claimed size, the
-  // bytes that are there, and silence after them.
-  BYTES cut = Riff("WAVE", Cat({Chunk("fmt ", FormatData(1, 1, 8000, 8)), Chunk("data", SAMPLES, 1000)}));
-  WriteFileBytes(dir.File("cut.wav"), cut);
-  WAVE cutRead;
-  Read(dir.File("cut.wav"), cutRead);
-  ASSERT_EQ(cutRead.sampleBytes, 1000u);
-  BYTES expected = SAMPLES;
-  expected.resize(1000, 0);
-  EXPECT_EQ(cutRead.Samples(), expected);
+  // A "data" chunk claiming more than the file holds, a little or up to 4 GB: the block
+  // holds the bytes that are there, and no more is allocated.
+  for (const uint32_t claimed : {1000u, 0xFFFFFF70u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(claimed);
+    BYTES cut =
+        Riff("WAVE", Cat({Chunk("fmt ", FormatData(1, 1, 8000, 8)), Chunk("data", SAMPLES, claimed)}));
+    WriteFileBytes(dir.File("cut.wav"), cut);
+    WAVE cutRead;
+    Read(dir.File("cut.wav"), cutRead);
+    EXPECT_EQ(cutRead.Samples(), SAMPLES);
+  }
 }
 
 TEST(ReadWaveDeathTest, EachFaultShowsItsMessageAndEndsWithMinusOne) {

@@ -490,6 +490,16 @@ TEST(LevelFile, DamagedFilesAreRefusedAtTheFault) {
   cases.push_back({"tail without its size field", base().Segment(0, 60 + 6 * 92 + 4, 92, 0), "oldalv", 0});
   cases.push_back({"side size not head plus tail", base().Segment(0, 736, 100, 20), "oldal 100", 0});
   cases.push_back({"segment size not head plus sides", base().Segment(0, 800, 112, 20), "szegmens 800", 0});
+  // Sizes whose sums overflow 32 bits.
+  cases.push_back(
+      {"side size far out of range", base().Segment(0, 736, -939524030, 20), "oldal -939524030", 0});
+  {
+    FILEBYTES f = base();
+    f.I32(0).I32(736).I32(-1).I32(-1).I32(-1).I32(-1).I32(-1).I32(-1);
+    for (int k = 0; k < 8; ++k) f.I32(k);
+    f.I32(112).Str("", 88).I32(2147483647);
+    cases.push_back({"tail size far out of range", f, "2147483647", 0});
+  }
 
   TempDir dir;
   for (const CASE& c : cases) {

@@ -8,8 +8,9 @@ using SAMPLEMEMORY = void*;
 void FreeSampleMemory(SAMPLEMEMORY memory);
 
 // Reads the first WAVE form of the file: the OpenAL format from its "fmt " chunk, and
-// its "data" chunk into new sample memory (sampleData points into it). A missing file
-// or chunk shows a message and ends the program with status -1.
+// its "data" chunk into new sample memory (sampleData points into it); of a chunk that
+// claims more than the file holds, the bytes that are there. A missing file or chunk
+// shows a message and ends the program with status -1.
 void ReadWave(const char* fileName, uint32_t& format, void*& sampleData, uint32_t& sampleBytes,
               uint32_t& frequency, SAMPLEMEMORY& sampleMemory);
 

@@ -27,6 +27,12 @@ bool ReportMessage(const char* text, const char* caption, MESSAGEICON icon);
 // Every end of a program goes through here, so the status is decided in one place.
 [[noreturn]] void EndProgram(int status);
 
+// A harness that runs a reader over and over (the fuzzers) cannot let one input end the
+// process: its hook is called with the status instead and leaves by throwing. Should the
+// hook return, the program ends after all. No hook (the default): the program ends at once.
+using EndProgramHook = void (*)(int status);
+void SetEndProgramHook(EndProgramHook hook);
+
 void Beep();
 
 // Milliseconds from a monotonic clock, truncated to 32 bits (wraps like the system tick).
