@@ -138,7 +138,9 @@ void ORVEWINDOW::EvKeyDown(const KEYSTROKE& key) {
 void ORVEWINDOW::EvKeyUp(const KEYSTROKE& key) {
   Kernel->EvKeyUp(key.flags);
 }
+// A press above the client area is on the menu bar, which the view does not own.
 void ORVEWINDOW::EvLButtonDown(int x, int y) {
+  if (y < 0) return;
   Kernel->EvLButtonDown(x, y);
 }
 void ORVEWINDOW::EvRButtonDown(int, int) {

@@ -349,7 +349,8 @@ TEST_F(Editor, AClickedSideBlinksAtHalfColourAndAClickOnSpaceKeepsTheSegmentWith
   EXPECT_LE(changedTop, changedBottom) << "the fit mode's item shows no check mark";
   EXPECT_LT(changedBottom - changedTop, 24) << "more than one row changed";
   CloseMenu(OBJECTS_MENU_X, checked);
-  // In fit mode a click does not pick: nothing starts blinking.
+  // In fit mode a click on a side sharing an edge with the selected one continues the
+  // texture there and selects it: the -x wall blinks again.
   Click(x - wx, y - wy - top);
-  EXPECT_TRUE(ClientStaysFor(1300));
+  EXPECT_FALSE(ClientStaysFor(1300));
 }
