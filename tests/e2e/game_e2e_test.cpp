@@ -349,10 +349,10 @@ TEST_F(Game, TheLevelChooserListsOnlyLevelFilesAndStartsTheOneChosen) {
   ASSERT_FALSE(window.empty()) << game->Output();
   ASSERT_TRUE(Focus(x, window));
   ASSERT_TRUE(WaitFor([&] { return Lit(Screenshot(x)) > 0.01; })) << "no chooser";
-  // The chooser shows the data folder: "..", then its files of the filter, by name. Had it
-  // listed the textures, "CeilingLight.bmp" would come before "Demo.ORVLevel".
-  ASSERT_TRUE(XDo(x, {"key", KEY_DOWN}));
-  ASSERT_TRUE(XDo(x, {"key", KEY_DOWN}));
+  // The chooser shows the data folder: "..", then its files of the filter, by name
+  // ("Arena.ORVLevel" before "Demo.ORVLevel"). Had it listed the textures,
+  // "CeilingLight.bmp" would come before "Demo.ORVLevel".
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(XDo(x, {"key", KEY_DOWN}));
   ASSERT_TRUE(XDo(x, {"key", KEY_RETURN}));
   EXPECT_TRUE(WaitUntilShown(FRAME{})) << game->Output();
 }
