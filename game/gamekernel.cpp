@@ -5,17 +5,27 @@
 #include <string>
 
 #include "orv/encoding.h"
+#include "orv/filedialog.h"
 #include "orv/platform.h"
 #include "orv/spaceship.h"
 #include "orv/thing.h"
 
-namespace {}  // namespace
+namespace {
+
+// The chooser's filter text, in the engine's code page.
+const std::string LEVEL_FILTER_DESCRIPTION = Utf8ToCp1250("ORV pályák");
+constexpr const char* LEVEL_EXTENSION = "ORVLevel";
+
+}  // namespace
 
 GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* levelPath) : window(w), renderer(r) {
   level.name[0] = '\0';
   char path[LEVEL_PATH_SIZE] = {};
   if (levelPath && levelPath[0] != '\0') {
     std::snprintf(path, sizeof path, "%s", levelPath);
+  } else {
+    OpenFileDialog(path, LEVEL_PATH_SIZE, LEVEL_EXTENSION, LEVEL_FILTER_DESCRIPTION.c_str());
+    if (path[0] == '\0') EndProgram(0);
   }
   level.LoadLevel(path);
   window.ShowCursor(false);
@@ -89,6 +99,16 @@ void GAMEKERNEL::Tick() {
   Apply(8, (static_cast<float>(cursorY) - centreY) * MOUSE_TURN_PER_PIXEL);
   window.SetCursorPos(static_cast<int>(centreX), static_cast<int>(centreY));
 
+  if (IsExactlySpaceship(controlledThing)) {
+    SPACESHIP& ship = *static_cast<SPACESHIP*>(controlledThing);
+    if (input.FirePrimaryHeld) ship.FirePrimary(level);
+    if (input.FireSecondaryHeld) ship.FireSecondary(level);
+    if (input.LastKeyCode == CODE_MISSILE_SIDE) ship.ToggleMissileSide();
+    if (input.LastKeyCode == CODE_SUPPLY_MENU) ship.OpenSupplyMenu();
+    if (input.LastKeyCode >= CODE_MENU_FIRST && input.LastKeyCode <= CODE_MENU_LAST) {
+      ship.SupplyMenuChoice(input.LastKeyCode - 2);
+    }
+  }
   // In free-camera mode the code waits for the next key-down.
   if (controlledThing) input.LastKeyCode = 0;
 

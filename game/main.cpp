@@ -9,6 +9,7 @@
 #include "orv/datadir.h"
 #include "orv/encoding.h"
 #include "orv/platform.h"
+#include "orv/thingmodels.h"
 
 namespace {
 
@@ -25,10 +26,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string levelPath = EnterDataDirectory(argc, argv);
-  if (levelPath.empty()) {
-    std::fprintf(stderr, "usage: orv LEVEL.ORVLevel\n");
-    return 2;
-  }
   // The chooser takes only files that exist; a level named on the command line obeys the same rule.
   if (!levelPath.empty() && !IsFile(levelPath)) {
     const std::string text = Utf8ToCp1250(levelPath) + Utf8ToCp1250(" nem található!");
@@ -36,6 +33,8 @@ int main(int argc, char** argv) {
     EndProgram(1);
   }
   SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
+  // Every model is read once, before any thing exists.
+  LoadThingModels();
   ORVAPP app(levelPath);
   return app.Run();
 }

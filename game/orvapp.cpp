@@ -29,7 +29,7 @@ void ORVAPP::InitApplication() {
   window = Create<ORVWINDOW>("ORVWINDOW::ORVWINDOW", levelPath);
   window->SetStyle(WS_POPUP);
   // One pixel right of the screen's left edge, as the game has always stood.
-  window->Place(1, 0, width, height);
+  window->SetWindowPos(1, 0, width, height);
   SoundDevice = Create<OBJECTAL>(CREATE_FAILED);
   LaserShotSound = Create<ADVBUFFER>(CREATE_FAILED, "LaserShot.wav");
   ExplosionSound = Create<ADVBUFFER>(CREATE_FAILED, "ExpGen.wav");

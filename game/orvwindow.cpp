@@ -22,12 +22,6 @@ namespace {
 
 ORVWINDOW::ORVWINDOW(std::string path) : FRAMEWINDOW("Orvane"), levelPath(std::move(path)) {}
 
-void ORVWINDOW::Place(int x, int y, int width, int height) {
-  originX = x;
-  originY = y;
-  SetWindowPos(x, y, width, height);
-}
-
 bool ORVWINDOW::IsActiveWindow() const {
   return IsActive();
 }
@@ -41,13 +35,11 @@ void ORVWINDOW::GetClientRect(int& right, int& bottom) const {
 }
 
 void ORVWINDOW::GetCursorPos(int& x, int& y) const {
-  FRAMEWINDOW::GetCursorPos(x, y);
-  x += originX;
-  y += originY;
+  GetScreenCursorPos(x, y);
 }
 
 void ORVWINDOW::SetCursorPos(int x, int y) {
-  FRAMEWINDOW::SetCursorPos(x - originX, y - originY);
+  SetScreenCursorPos(x, y);
 }
 
 void ORVWINDOW::ShowCursor(bool visible) {

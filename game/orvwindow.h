@@ -13,11 +13,7 @@ class ORVWINDOW : public FRAMEWINDOW, public GAMEHOST {
   // levelPath: the level to play, or empty for the level chooser.
   explicit ORVWINDOW(std::string levelPath);
 
-  // Where the window stands on the screen; the kernel's cursor positions are screen
-  // positions, the window's own are client positions.
-  void Place(int x, int y, int width, int height);
-
-  // GAMEHOST
+  // GAMEHOST; the cursor in screen coordinates, as the kernel measures it.
   bool IsActiveWindow() const override;
   void GetClientRect(int& right, int& bottom) const override;
   void GetCursorPos(int& x, int& y) const override;
@@ -37,8 +33,6 @@ class ORVWINDOW : public FRAMEWINDOW, public GAMEHOST {
 
  private:
   std::string levelPath;
-  int originX = 0;
-  int originY = 0;
 };
 
 // The program-wide references of the game.

@@ -254,7 +254,8 @@ void TRIMESH::LoadLwob(const char* name, float scale) {
     char text[600];
     std::snprintf(text, sizeof text, "%s nem tal\xE1lhat\xF3!", name);
     ShowMessage(text, "FATAL!", MB_ICONNONE);
-    EndProgram(0);
+    // A model the program cannot do without is missing: that is a failed start.
+    EndProgram(1);
   }
   const FileCloser closer{file};
 

@@ -27,6 +27,10 @@ constexpr const char* KEY_KP1 = "87";
 constexpr const char* KEY_KP3 = "89";
 constexpr const char* KEY_S = "39";
 constexpr const char* KEY_V = "55";
+// Keys away from the keypad go by name ("9" would be the digit key).
+constexpr const char* KEY_ESCAPE = "Escape";
+constexpr const char* KEY_DOWN = "Down";
+constexpr const char* KEY_RETURN = "Return";
 
 // A view counts as shown when this share of the screen agrees with the picture: room for
 // a head-up display or a model over the view, while one step away agrees far less.
@@ -102,7 +106,7 @@ class Game : public ::testing::Test {
   // Starts the game on the demo level, focuses its window and waits for its first view.
   void Start() {
     game = std::make_unique<CHILD>(x, std::vector<std::string>{BinPath("orv"), DataPath("Demo.ORVLevel")});
-    window = FindWindow(x, "Orvane");
+    window = WaitForWindow(x, "Orvane");
     ASSERT_FALSE(window.empty()) << game->Output();
     ASSERT_TRUE(Focus(x, window));
     ASSERT_TRUE(WaitUntilShown(FRAME{})) << game->Output();
@@ -110,16 +114,20 @@ class Game : public ::testing::Test {
 
   bool WaitUntilShown(const FRAME& f) {
     const IMAGE picture = Picture(f);
-    return WaitUntil([&] { return Agreement(Screenshot(x), picture, 1) >= SHOWN; });
+    return WaitFor([&] { return Agreement(Screenshot(x), picture, 1) >= SHOWN; });
   }
 
   // Holds the key until the screen shows the path's view n for some n beyond the given
   // one (forward: greater, else smaller), then lets it go; returns that n.
   int HoldUntilPast(const char* key, PATH& path, int past, bool forward) {
     int n = NOT_SHOWN;
+    const int first = forward ? past + 1 : past - 1;
+    const int last = forward ? MAX_STEPS : -MAX_STEPS;
+    // Every picture drawn before the key goes down, so that looking is quick while it is held.
+    for (int i = first; i != last; i += forward ? 1 : -1) path.At(i);
     EXPECT_TRUE(XDo(x, {"keydown", key}));
-    const bool moved = WaitUntil([&] {
-      n = StepsShown(Screenshot(x), path, forward ? past + 1 : past - 1, forward ? MAX_STEPS : -MAX_STEPS);
+    const bool moved = WaitFor([&] {
+      n = StepsShown(Screenshot(x), path, first, last);
       return n != NOT_SHOWN;
     });
     EXPECT_TRUE(XDo(x, {"keyup", key}));
@@ -132,7 +140,7 @@ class Game : public ::testing::Test {
     if (!other) {
       other = std::make_unique<CHILD>(
           x, std::vector<std::string>{"xmessage", "-geometry", "240x60+0+0", "elsewhere"});
-      otherWindow = FindWindow(x, "xmessage");
+      otherWindow = WaitForWindow(x, "xmessage");
     }
     return otherWindow;
   }
@@ -153,7 +161,7 @@ class Game : public ::testing::Test {
     ASSERT_TRUE(XDo(x, {"mousemove", std::to_string(toX), std::to_string(toY)}));
     ASSERT_TRUE(Focus(x, window));
     int mx = -1, my = -1;
-    ASSERT_TRUE(WaitUntil([&] {
+    ASSERT_TRUE(WaitFor([&] {
       MouseLocation(x, mx, my);
       return mx == CENTRE_X && my == CENTRE_Y;
     })) << "cursor left at "
@@ -179,10 +187,11 @@ TEST_F(Game, CoversTheScreenFromXOneWithoutBorderAndShowsTheLevelFromTheStartPoi
 
   const IMAGE start = Picture(FRAME{});
   IMAGE shot;
-  EXPECT_TRUE(WaitUntil([&] {
+  // All but the head-up display over it.
+  EXPECT_TRUE(WaitFor([&] {
     shot = Screenshot(x);
-    return Agreement(shot, start, 1) >= 0.99;
-  }));
+    return Agreement(shot, start, 1) >= 0.95;
+  })) << Agreement(shot, start, 1);
   // One step forward is a different picture: the match is not a loose one.
   EXPECT_LT(Agreement(shot, Picture(FRAME{}.Step(0)), 1), 0.8);
 }
@@ -227,9 +236,10 @@ TEST_F(Game, AMouseOffsetTurnsAThousandthOfARadianPerPixelAndTheCursorReturnsToT
 TEST_F(Game, SFreesTheCameraFromTheShipAndSGivesItBack) {
   Start();
   ASSERT_TRUE(XDo(x, {"key", KEY_S}));
-  // The free camera turns; the ship stays as it was.
-  PATH turn(FRAME{}, 6, 7);
-  EXPECT_NE(HoldUntilPast(KEY_KP1, turn, 0, true), NOT_SHOWN);
+  // The free camera flies on down the corridor; a few steps take it out of the ship's model,
+  // which stays behind it.
+  PATH corridor(FRAME{}, 0, 1);
+  EXPECT_NE(HoldUntilPast(KEY_KP8, corridor, 3, true), NOT_SHOWN);
   ASSERT_TRUE(XDo(x, {"key", KEY_S}));
   EXPECT_TRUE(WaitUntilShown(FRAME{})) << "the camera did not go back to the ship";
 }
@@ -246,8 +256,31 @@ TEST_F(Game, VLeavesTheCameraWhereItIsWhileTheShipFliesOn) {
 
   ASSERT_TRUE(XDo(x, {"key", KEY_V}));
   PATH corridor(FRAME{}, 0, 1);
-  EXPECT_TRUE(WaitUntil([&] { return StepsShown(Screenshot(x), corridor, 1, MAX_STEPS) != NOT_SHOWN; }))
+  EXPECT_TRUE(WaitFor([&] { return StepsShown(Screenshot(x), corridor, 1, MAX_STEPS) != NOT_SHOWN; }))
       << "the camera did not join the ship further down the corridor";
+}
+
+// Pixels of a strong red, the colour of the laser shots.
+long RedPixels(const IMAGE& image) {
+  long red = 0;
+  for (size_t i = 0; i + 2 < image.rgb.size(); i += 3) {
+    red += image.rgb[i] > 180 && image.rgb[i + 1] < 90 && image.rgb[i + 2] < 90;
+  }
+  return red;
+}
+
+TEST_F(Game, TheLeftButtonFiresLaserShotsDownTheCorridor) {
+  Start();
+  // The walls have red lamps of their own: the shots add to what the empty view shows.
+  const long walls = RedPixels(Picture(FRAME{}));
+  ASSERT_TRUE(XDo(x, {"mousedown", "1"}));
+  long red = 0;
+  const bool fired = WaitFor([&] {
+    red = RedPixels(Screenshot(x));
+    return red > walls + 200;
+  });
+  ASSERT_TRUE(XDo(x, {"mouseup", "1"}));
+  EXPECT_TRUE(fired) << red << " red pixels, " << walls << " on the walls";
 }
 
 TEST_F(Game, AltF4EndsTheGameAtOnceWithStatusZero) {
@@ -276,6 +309,54 @@ TEST_F(Game, NothingMovesWhileAnotherWindowIsActive) {
   EXPECT_EQ(mx, CENTRE_X);
 }
 
+// Share of the screen that is not black.
+double Lit(const IMAGE& screen) {
+  if (screen.width == 0) return 0.0;
+  long lit = 0;
+  for (size_t i = 0; i < screen.rgb.size(); i += 3)
+    lit += (screen.rgb[i] | screen.rgb[i + 1] | screen.rgb[i + 2]) != 0;
+  return static_cast<double>(lit) / static_cast<double>(screen.width * screen.height);
+}
+
+TEST_F(Game, CancellingTheLevelChooserEndsTheGameWithStatusZeroBeforeAnythingIsDrawn) {
+  game = std::make_unique<CHILD>(x, std::vector<std::string>{BinPath("orv")});
+  window = WaitForWindow(x, "Orvane");
+  ASSERT_FALSE(window.empty()) << game->Output();
+  ASSERT_TRUE(Focus(x, window));
+  const IMAGE start = Picture(FRAME{});
+  IMAGE shot;
+  ASSERT_TRUE(WaitFor([&] {
+    shot = Screenshot(x);
+    return Lit(shot) > 0.01;
+  })) << "no chooser";
+  EXPECT_LT(Agreement(shot, start, 1), 0.5);
+
+  ASSERT_TRUE(XDo(x, {"key", KEY_ESCAPE}));
+  int status = -1;
+  bool levelShown = false;
+  ASSERT_TRUE(WaitFor([&] {
+    levelShown = levelShown || Agreement(Screenshot(x), start, 1) >= 0.5;
+    return !game->Running();
+  }));
+  ASSERT_TRUE(game->WaitExit(status, 0.0));
+  EXPECT_EQ(status, 0) << game->Output();
+  EXPECT_FALSE(levelShown);
+}
+
+TEST_F(Game, TheLevelChooserListsOnlyLevelFilesAndStartsTheOneChosen) {
+  game = std::make_unique<CHILD>(x, std::vector<std::string>{BinPath("orv")});
+  window = WaitForWindow(x, "Orvane");
+  ASSERT_FALSE(window.empty()) << game->Output();
+  ASSERT_TRUE(Focus(x, window));
+  ASSERT_TRUE(WaitFor([&] { return Lit(Screenshot(x)) > 0.01; })) << "no chooser";
+  // The chooser shows the data folder: "..", then its files of the filter, by name
+  // ("Arena.ORVLevel" before "Demo.ORVLevel"). Had it listed the textures,
+  // "CeilingLight.bmp" would come before "Demo.ORVLevel".
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(XDo(x, {"key", KEY_DOWN}));
+  ASSERT_TRUE(XDo(x, {"key", KEY_RETURN}));
+  EXPECT_TRUE(WaitUntilShown(FRAME{})) << game->Output();
+}
+
 // A copy of the program beside a data folder that lacks one file.
 std::string ProgramWithout(const TempDir& dir, const std::string& missing) {
   namespace fs = std::filesystem;
@@ -300,12 +381,11 @@ TEST_F(Game, AMissingSoundStopsTheGameBeforeItsWindowOpensWithAFailureStatus) {
 TEST_F(Game, AMissingTextureIsNamedInABoxAndTheGameStopsWithAFailureStatus) {
   TempDir dir;
   CHILD game(x, {ProgramWithout(dir, "SmallExplosion.bmp"), DataPath("Demo.ORVLevel")});
-  ASSERT_TRUE(WaitUntil([&] {
-    return game.Output().find("SmallExplosion.bmp nem tal") != std::string::npos;
-  })) << game.Output();
+  ASSERT_TRUE(WaitFor([&] { return game.Output().find("SmallExplosion.bmp nem tal") != std::string::npos; }))
+      << game.Output();
   // The player closes the box; the game ends then.
   int status = 0;
-  ASSERT_TRUE(WaitUntil([&] {
+  ASSERT_TRUE(WaitFor([&] {
     XDo(x, {"key", "Return"});
     return game.WaitExit(status, 0.5);
   }));

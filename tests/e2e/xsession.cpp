@@ -23,12 +23,6 @@ namespace gamesession {
 
 namespace {
 
-using CLOCK = std::chrono::steady_clock;
-
-double SecondsSince(CLOCK::time_point start) {
-  return std::chrono::duration<double>(CLOCK::now() - start).count();
-}
-
 std::vector<char*> ArgvOf(const std::vector<std::string>& argv) {
   std::vector<char*> out;
   for (const std::string& a : argv) out.push_back(const_cast<char*>(a.c_str()));
@@ -63,53 +57,6 @@ int StatusOf(int raw) {
 }
 
 }  // namespace
-
-bool WaitUntil(const std::function<bool()>& condition, double seconds) {
-  const CLOCK::time_point start = CLOCK::now();
-  while (true) {
-    if (condition()) return true;
-    if (SecondsSince(start) > seconds) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-}
-
-XSERVER::XSERVER() {
-  int fds[2];
-  if (pipe(fds) != 0) return;
-  const std::string fd = std::to_string(fds[1]);
-  pid_ = fork();
-  if (pid_ == 0) {
-    close(fds[0]);
-    setpgid(0, 0);
-    const int devnull = open("/dev/null", O_WRONLY);
-    dup2(devnull, 1);
-    dup2(devnull, 2);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-           static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
-  // The server writes its display number once it accepts connections.
-  std::string number;
-  pollfd p{fds[0], POLLIN, 0};
-  const CLOCK::time_point start = CLOCK::now();
-  while (SecondsSince(start) < WAIT_SECONDS) {
-    if (poll(&p, 1, 200) <= 0) continue;
-    char c;
-    const ssize_t n = read(fds[0], &c, 1);
-    if (n <= 0 || c == '\n') break;
-    number += c;
-  }
-  close(fds[0]);
-  if (!number.empty()) display_ = ":" + number;
-}
-
-XSERVER::~XSERVER() {
-  if (pid_ <= 0) return;
-  kill(pid_, SIGTERM);
-  int raw;
-  waitpid(pid_, &raw, 0);
-}
 
 CHILD::CHILD(const XSERVER& x, const std::vector<std::string>& argv) {
   char path[] = "/tmp/orv-e2e-XXXXXX";
@@ -149,7 +96,7 @@ bool CHILD::Running() {
 }
 
 bool CHILD::WaitExit(int& status, double seconds) {
-  const bool ended = WaitUntil([this] { return !Running(); }, seconds);
+  const bool ended = WaitUntil([this] { return !Running(); }, static_cast<int>(seconds * 1000.0));
   status = status_;
   return ended;
 }
@@ -186,19 +133,21 @@ std::string RunOn(const XSERVER& x, const std::vector<std::string>& argv, int* s
   return out;
 }
 
-std::string FindWindow(const XSERVER& x, const std::string& name) {
+std::string WaitForWindow(const XSERVER& x, const std::string& name) {
   std::string id;
-  WaitUntil([&] {
-    const std::string out = RunOn(x, {"xdotool", "search", "--onlyvisible", "--name", name});
-    id = out.substr(0, out.find('\n'));
-    return !id.empty();
-  });
+  WaitUntil(
+      [&] {
+        const std::string out = RunOn(x, {"xdotool", "search", "--onlyvisible", "--name", name});
+        id = out.substr(0, out.find('\n'));
+        return !id.empty();
+      },
+      WAIT_MS);
   return id;
 }
 
 bool Focus(const XSERVER& x, const std::string& window) {
   // A window that has only just been mapped may refuse the focus for a moment.
-  return WaitUntil([&] { return XDo(x, {"windowfocus", "--sync", window}); });
+  return WaitUntil([&] { return XDo(x, {"windowfocus", "--sync", window}); }, WAIT_MS);
 }
 
 bool XDo(const XSERVER& x, const std::vector<std::string>& args) {
@@ -213,17 +162,6 @@ void MouseLocation(const XSERVER& x, int& mx, int& my) {
   mx = my = -1;
   const std::string out = RunOn(x, {"xdotool", "getmouselocation"});
   std::sscanf(out.c_str(), "x:%d y:%d", &mx, &my);
-}
-
-IMAGE Screenshot(const XSERVER& x) {
-  IMAGE image;
-  image.rgb.reserve(SCREEN_WIDTH * SCREEN_HEIGHT * 3);
-  const std::string out = RunOn(x, {"import", "-window", "root", "-depth", "8", "rgb:-"});
-  if (out.size() != static_cast<size_t>(SCREEN_WIDTH) * SCREEN_HEIGHT * 3) return image;
-  image.width = SCREEN_WIDTH;
-  image.height = SCREEN_HEIGHT;
-  image.rgb.assign(out.begin(), out.end());
-  return image;
 }
 
 double Agreement(const IMAGE& screen, const IMAGE& picture, int offsetX, int x0, int y0, int x1, int y1) {

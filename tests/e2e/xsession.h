@@ -1,6 +1,6 @@
-// What the end-to-end tests need around the real programs: an X server of their own,
-// child processes, xdotool and screenshots, and pictures of the same level drawn by the
-// engine itself for comparison.
+// What the game's end-to-end tests add to the shared support: programs started with an
+// environment made before fork (the test process runs Mesa's threads), xdotool, the focus,
+// comparisons of screenshots with pictures of the same level drawn by the engine itself.
 #pragma once
 
 #include <sys/types.h>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e_support.h"
 #include "orv/vector3d.h"
 
 // The game's end-to-end helpers keep to a namespace of their own beside the editor's.
@@ -19,32 +20,15 @@ namespace gamesession {
 constexpr int SCREEN_WIDTH = 1024;
 constexpr int SCREEN_HEIGHT = 768;
 // Every wait for a condition gives up after this long.
-constexpr double WAIT_SECONDS = 45.0;
+constexpr int WAIT_MS = 45000;
+constexpr double WAIT_SECONDS = WAIT_MS / 1000.0;
 
-struct IMAGE {
-  int width = 0;
-  int height = 0;
-  std::vector<uint8_t> rgb;  // rows from the top, 3 bytes a pixel
-  const uint8_t* At(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
-};
+using IMAGE = SCREENSHOT;
 
-// Polls the condition until it holds or the time runs out.
-bool WaitUntil(const std::function<bool()>& condition, double seconds = WAIT_SECONDS);
-
-// An Xvfb server with one 1024 x 768 x 24 screen on a display number of its own choice.
-class XSERVER {
- public:
-  XSERVER();
-  ~XSERVER();
-  XSERVER(const XSERVER&) = delete;
-  XSERVER& operator=(const XSERVER&) = delete;
-  bool Ok() const { return !display_.empty(); }
-  const std::string& Display() const { return display_; }
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
+// Polls the condition until it holds or WAIT_MS have passed.
+inline bool WaitFor(const std::function<bool()>& condition) {
+  return WaitUntil(condition, WAIT_MS);
+}
 
 // A program started on the server; killed at the end of the scope if it still runs.
 class CHILD {
@@ -70,13 +54,15 @@ class CHILD {
 std::string RunOn(const XSERVER& x, const std::vector<std::string>& argv, int* status = nullptr);
 
 // The X window id of the first mapped window with the name, waiting for it to appear; "" if none.
-std::string FindWindow(const XSERVER& x, const std::string& name);
+std::string WaitForWindow(const XSERVER& x, const std::string& name);
 // Gives the window the keyboard focus, waiting until the server takes it.
 bool Focus(const XSERVER& x, const std::string& window);
 // xdotool with the arguments; true on success.
 bool XDo(const XSERVER& x, const std::vector<std::string>& args);
 void MouseLocation(const XSERVER& x, int& mx, int& my);
-IMAGE Screenshot(const XSERVER& x);
+inline IMAGE Screenshot(const XSERVER& x) {
+  return TakeScreenshot(x);
+}
 
 // Share of the pixels of the screen's part that agree (each channel within 24 levels) with
 // the picture placed on the screen at (offsetX, 0); the part is x in [x0, x1), y in [y0, y1)

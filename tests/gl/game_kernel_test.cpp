@@ -3,8 +3,11 @@
 // must drop when the level destroys a thing.
 #include <gtest/gtest.h>
 
+#include <typeinfo>
+
 #include "game/gamekernel.h"
 #include "gl_context.h"
+#include "orv/lasershot.h"
 #include "orv/moveframe.h"
 #include "orv/orvlevel.h"
 #include "orv/platform.h"
@@ -234,6 +237,49 @@ TEST_F(GameKernel, ReferencesToAThingTheLevelDestroysAreDropped) {
   EXPECT_EQ(kernel.ControlledThing(), nullptr);
   EXPECT_EQ(kernel.ViewThing(), nullptr);
   kernel.Tick();  // the free camera still flies
+}
+
+TEST_F(GameKernel, TheShipFiresAndTakesItsOneShotKeysOnlyWhileItIsControlled) {
+  auto lasers = [&] {
+    int n = 0;
+    for (int i = 0; i < MAX_THINGS; ++i)
+      n += kernel.Level().things[i] && typeid(*kernel.Level().things[i]) == typeid(LASERSHOT);
+    return n;
+  };
+  kernel.input.FirePrimaryHeld = 1;
+  kernel.input.LastKeyCode = CODE_MISSILE_SIDE;
+  const uint8_t side = Ship().missileSide;
+  kernel.Tick();
+  EXPECT_EQ(lasers(), 2);  // one from each gun
+  EXPECT_NE(Ship().missileSide, side);
+  EXPECT_EQ(kernel.input.LastKeyCode, 0);
+
+  // In the free camera nothing fires and the code waits.
+  SPACESHIP* const ship = &Ship();
+  kernel.ToggleShipControl();
+  kernel.input.LastKeyCode = CODE_MISSILE_SIDE;
+  const int before = lasers();
+  for (int i = 0; i < 20; ++i) kernel.Tick();
+  EXPECT_LE(lasers(), before);
+  EXPECT_NE(ship->missileSide, side);
+  EXPECT_EQ(kernel.input.LastKeyCode, CODE_MISSILE_SIDE);
+}
+
+TEST_F(GameKernel, BAndTheDigitKeysWorkTheSupplyMenuInASupportSegment) {
+  // Into the support bay, where the next step finds the segment.
+  Ship().position = Ship().prevPosition = {-400.0f, 0.0f, -1000.0f};
+  kernel.Tick();
+  ASSERT_TRUE(Ship().InSupportSegment());
+  kernel.input.LastKeyCode = CODE_SUPPLY_MENU;
+  kernel.Tick();
+  const int32_t mainPage = Ship().menuState;
+  EXPECT_NE(mainPage, -1);
+  kernel.input.LastKeyCode = 2;  // key 1: the first entry
+  kernel.Tick();
+  EXPECT_NE(Ship().menuState, mainPage);
+  kernel.input.LastKeyCode = 1;  // Esc: back to the main page
+  kernel.Tick();
+  EXPECT_EQ(Ship().menuState, mainPage);
 }
 
 TEST_F(GameKernel, RunStepsAtMostOncePerFortyMilliseconds) {
