@@ -1,8 +1,9 @@
 // A level designer's session in the real orvbuilder under its own X server: segments grown
 // from picked sides, a door and a recharger set in their dialogs, a texture loaded in the
 // manager, applied, scaled and given coordinates, the camera flown inside, a start point,
-// a light, the lighting, an enemy ship and the five items placed, the level saved. The
-// saved file must pass the level file tool's check and hold what the session built.
+// a light, the lighting, an enemy ship and the five items placed, the camera turned and
+// flown on to grow a third segment and join it to the second, the level saved. The saved
+// file must pass the level file tool's check and hold what the session built.
 //
 // The test keeps a copy of the level, edited by the same operations, to know where each
 // side it wants appears on screen (through the editor's own picking rule) and what the
@@ -11,7 +12,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -38,6 +41,9 @@ constexpr int CHANGE_TIMEOUT_MS = 15000;
 
 // X key codes (evdev code + 8).
 constexpr int KEY_KP8 = 80;
+constexpr int KEY_KP4 = 83;
+constexpr int KEY_KP6 = 85;
+constexpr int KEY_M = 58;
 constexpr int KEY_F2 = 68;
 constexpr int KEY_RETURN = 36;
 constexpr int KEY_CTRL = 37;
@@ -179,7 +185,9 @@ class LevelBuilding : public ::testing::Test {
         }
       }
     }
-    ADD_FAILURE() << "side " << side << " of segment " << segment << " does not show in the view";
+    ADD_FAILURE() << "side " << side << " of segment " << segment << " does not show in the view from ("
+                  << camera.eye.x << ", " << camera.eye.y << ", " << camera.eye.z << ") along ("
+                  << camera.forward.x << ", " << camera.forward.y << ", " << camera.forward.z << ")";
   }
 
   // The top left corner of the title bar of the dialog on top, once one shows.
@@ -286,6 +294,57 @@ class LevelBuilding : public ::testing::Test {
     ASSERT_TRUE(WaitUntil([&] { return !ThingsPopupOpen(); }, CHANGE_TIMEOUT_MS, 100));
   }
 
+  // Mouse look with the right button: the camera turns by the offset from the view's
+  // centre at each step, which puts the pointer back; so in moves of a small offset each.
+  void Turn(int dx, int dy) {
+    const int cx = wx + ww / 2, cy = wy + top + (wh - top) / 2;
+    const std::string centre = std::to_string(cx) + " " + std::to_string(cy);
+    Xdo("mousemove " + centre + " mousedown 3 sleep 0.2");
+    const int moves = std::max(std::abs(dx), std::abs(dy)) / 150 + 1;
+    for (int i = 0; i < moves; ++i) {
+      Xdo("mousemove " + std::to_string(cx + dx / moves) + " " + std::to_string(cy + dy / moves) +
+          " sleep 0.25");
+    }
+    Xdo("mousemove " + centre + " sleep 0.2 mouseup 3");
+  }
+  // Where the camera is and how it looks, read back from an enemy ship put there (a ship
+  // takes the camera's whole pose) and saved; the copy gets the same ship.
+  void MeasureCamera(const std::string& file) {
+    ThingsMenu(0, 0);  // Hajók, robotok -> Ellenséges hajó
+    const std::vector<uint8_t> before = ReadFileBytes(file);
+    Key(KEY_F2);
+    ASSERT_TRUE(WaitUntil([&] { return ReadFileBytes(file) != before; }, CHANGE_TIMEOUT_MS));
+    ORVLEVEL marked(file.c_str());
+    for (int i = MAX_THINGS - 1; i >= 0; --i) {
+      if (const auto* ship = dynamic_cast<const SPACESHIP*>(marked.things[i])) {
+        camera = {ship->position, ship->up, ship->forward, ship->right};
+        break;
+      }
+    }
+    PlaceEnemyShip(copy, camera);
+  }
+  // Holds a camera key for short whiles until the camera has got where it should.
+  void FlyUntil(int key, const std::string& file, const std::function<bool(const VECTOR3D&)>& arrived) {
+    for (int attempt = 0; attempt < 10 && !arrived(camera.eye); ++attempt) {
+      Xdo("keydown " + std::to_string(key) + " sleep 0.3 keyup " + std::to_string(key));
+      MeasureCamera(file);
+      if (HasFatalFailure()) return;
+    }
+    ASSERT_TRUE(arrived(camera.eye)) << "the camera is at " << camera.eye.x << " " << camera.eye.y << " "
+                                     << camera.eye.z;
+  }
+  // The side of the copy's segment whose corners all have this coordinate.
+  int SideAt(int segment, float VECTOR3D::*axis, float value) {
+    for (int s = 0; s < 6; ++s) {
+      const VECTOR3D* c = copy.SideCornerPoints(segment, s);
+      bool all = true;
+      for (int i = 0; i < 4; ++i) all = all && std::fabs(c[i].*axis - value) < 0.01f;
+      if (all) return s;
+    }
+    ADD_FAILURE() << "segment " << segment << " has no such side";
+    return 0;
+  }
+
   TempDir temp;
   XSERVER server;
   std::unique_ptr<PROGRAM> program;
@@ -379,6 +438,7 @@ TEST_F(LevelBuilding, ADesignersSessionSavesALevelThatPassesTheCheck) {
   }
   ASSERT_TRUE(inside(camera.eye)) << "the camera did not get inside the cube";
   PlaceStartPoint(copy, camera.eye);
+  const VECTOR3D startEye = camera.eye;
 
   // A light at the camera, the lighting, an enemy and the five items.
   Chord({KEY_CTRL}, KEY_L);
@@ -390,7 +450,58 @@ TEST_F(LevelBuilding, ADesignersSessionSavesALevelThatPassesTheCheck) {
   ComputeLighting(copy);
   ThingsMenu(0, 0);  // Hajók, robotok -> Ellenséges hajó
   PlaceEnemyShip(copy, camera);
-  for (int item = 0; item < 5; ++item) ThingsMenu(2, item);  // Felvehető cuccok
+  const ITEMKIND menuOrder[5] = {ITEM_ENERGY, ITEM_TEMPEST, ITEM_SHIELD, ITEM_LASERBOOST, ITEM_SHIPLEVEL};
+  for (int item = 0; item < 5; ++item) {
+    ThingsMenu(2, item);  // Felvehető cuccok
+    PlaceItem(copy, menuOrder[item], camera.eye);
+  }
+
+  // A third segment out of the first one's -x side, joined to the second one where the
+  // two meet. The camera turns to look along -z, flies into the first segment, turns to
+  // look along -x, grows the third, flies into it to select its +z side, slides on into
+  // the second and joins that one's -z side to it, turning where a side needs to be seen.
+  Turn(0, -785);
+  Turn(785, 0);
+  MeasureCamera(file);
+  FlyUntil(KEY_KP8, file, [](const VECTOR3D& p) { return p.z < -150; });
+  Turn(-1570, 0);
+  MeasureCamera(file);
+  ClickSide(1, SideAt(1, &VECTOR3D::x, -100));
+  Chord({KEY_ALT}, KEY_S);
+  ASSERT_TRUE(GrowSegment(copy));
+  FlyUntil(KEY_KP8, file, [](const VECTOR3D& p) { return p.x < -150; });
+  // Half a quarter turn to the left brings the third segment's +z side into view.
+  Turn(-785, 0);
+  MeasureCamera(file);
+  const int third = 3, thirdSide = SideAt(3, &VECTOR3D::z, -100);
+  ClickSide(third, thirdSide);
+  Turn(785, 0);
+  MeasureCamera(file);
+  FlyUntil(camera.right.z < 0 ? KEY_KP4 : KEY_KP6, file, [](const VECTOR3D& p) { return p.z > -60; });
+  // And half a quarter turn to the right the second segment's -z side.
+  Turn(785, 0);
+  MeasureCamera(file);
+  const int second = 2, secondSide = SideAt(2, &VECTOR3D::z, -100);
+  copy.selectedSegment = third;
+  copy.selectedSide = thirdSide;
+  // The number of the clicked side's corner that meets the selected side's corner 0.
+  VECTOR3D a[4], b[4];
+  std::copy_n(copy.SideCornerPoints(third, thirdSide), 4, a);
+  std::copy_n(copy.SideCornerPoints(second, secondSide), 4, b);
+  int corner = -1;
+  for (int n = 0; n < 4 && corner < 0; ++n) {
+    bool fits = true;
+    for (int i = 0; i < 4; ++i) fits = fits && Length(a[i] - b[((n - i) % 4 + 4) % 4]) < 0.01f;
+    if (fits) corner = n;
+  }
+  ASSERT_GE(corner, 0);
+  Chord({KEY_CTRL, KEY_ALT}, KEY_M);
+  ASSERT_TRUE(WaitForDialog(tx, ty));
+  Type(std::to_string(corner));
+  Key(KEY_RETURN);
+  ASSERT_TRUE(WaitForNoDialog());
+  ClickSide(second, secondSide);
+  ASSERT_TRUE(JoinSides(copy, third, thirdSide, second, secondSide, MergeShiftFromCorner(corner)));
 
   const std::vector<uint8_t> firstSave = ReadFileBytes(file);
   Key(KEY_F2);
@@ -404,8 +515,8 @@ TEST_F(LevelBuilding, ADesignersSessionSavesALevelThatPassesTheCheck) {
   ORVLEVEL saved(file.c_str());
   int segments = 0;
   for (int i = 0; i < MAX_SEGMENTS; ++i) segments += saved.segments[i] != nullptr;
-  ASSERT_EQ(segments, 3);
-  for (int i = 0; i < 3; ++i) {
+  ASSERT_EQ(segments, 4);
+  for (int i = 0; i < 4; ++i) {
     const SEGMENT& got = *saved.segments[i];
     const SEGMENT& want = *copy.segments[i];
     EXPECT_EQ(got.segmentType, want.segmentType) << i;
@@ -425,26 +536,27 @@ TEST_F(LevelBuilding, ADesignersSessionSavesALevelThatPassesTheCheck) {
   ASSERT_NE(saved.textures[1], nullptr);
   EXPECT_STREQ(saved.textures[1]->fileName, "FloorPlate.bmp");
   ASSERT_NE(saved.staticLights[0], nullptr);
-  EXPECT_EQ(saved.staticLights[0]->position, camera.eye);
+  EXPECT_EQ(saved.staticLights[0]->position, startEye);
   EXPECT_EQ(saved.staticLights[1], nullptr);
   VECTOR3D start;
   ASSERT_TRUE(saved.FindStartPoint(start));
-  EXPECT_EQ(start, camera.eye);
+  EXPECT_EQ(start, startEye);
 
-  std::vector<std::string> kinds;
-  for (int i = 0; i < MAX_THINGS; ++i) {
-    if (!saved.things[i]) continue;
-    EXPECT_EQ(saved.things[i]->position, camera.eye);
-    kinds.push_back(typeid(*saved.things[i]).name());
+  EXPECT_EQ(saved.segments[2]->neighbour[secondSide], third);
+  for (int v = 0; v < MAX_VERTICES; ++v) {
+    EXPECT_EQ(saved.vertices[v] != nullptr, copy.vertices[v] != nullptr) << v;
   }
-  const std::vector<std::string> expected = {typeid(SPACESHIP).name(),    typeid(P_ENERGY).name(),
-                                             typeid(P_TEMPEST).name(),    typeid(P_SHIELD).name(),
-                                             typeid(P_LASERBOOST).name(), typeid(P_SHIPLEVEL).name()};
-  EXPECT_EQ(kinds, expected);
+  for (int i = 0; i < MAX_THINGS; ++i) {
+    ASSERT_EQ(saved.things[i] != nullptr, copy.things[i] != nullptr) << i;
+    if (!saved.things[i]) continue;
+    EXPECT_EQ(typeid(*saved.things[i]), typeid(*copy.things[i])) << i;
+    EXPECT_EQ(saved.things[i]->position, copy.things[i]->position) << i;
+    EXPECT_EQ(saved.things[i]->forward, copy.things[i]->forward) << i;
+  }
   const auto* ship = dynamic_cast<const SPACESHIP*>(saved.things[0]);
   ASSERT_NE(ship, nullptr);
   EXPECT_EQ(ship->team, 3);
-  EXPECT_EQ(ship->forward, camera.forward);
+  for (int k = 1; k <= 5; ++k) EXPECT_NE(dynamic_cast<const PICKUP*>(saved.things[k]), nullptr) << k;
 }
 
 }  // namespace
