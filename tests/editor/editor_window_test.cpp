@@ -308,8 +308,10 @@ TEST_F(EditorWindow, TheModesNeedASelectionAndLiveInTheMenuCheckMarks) {
   window.CmJoinMode();
   EXPECT_TRUE(menu.IsChecked(CM_JOINMODE));
   EXPECT_EQ(window.mergeShift, 0);
+  // Under this driver the interface keeps the pointer where the dialog had it, so a queued
+  // click would go to the interface: the click goes to the kernel directly.
   testing::internal::CaptureStderr();
-  Click(x, y);
+  Kernel->EvLButtonDown(x, y);
   err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(std::count(err.begin(), err.end(), '\a'), 1);
   EXPECT_TRUE(menu.IsChecked(CM_JOINMODE));
