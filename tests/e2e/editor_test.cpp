@@ -271,24 +271,43 @@ double Patch(const SCREENSHOT& s, int x, int y) {
   return s.MeanBrightness(x - 8, y - 8, x + 8, y + 8);
 }
 
-// Watches a screen point for a while: the brightness of every frame seen there.
+// Watches a screen point for a while: the brightness of every picture taken there, and the
+// flips between its two levels if it has two (a blink halves it).
 struct BLINKWATCH {
   std::vector<double> levels;
-  std::vector<double> changeTimesMs;
+  // A picture takes a varying while to take, so a flip is only known to lie between the
+  // start of the last picture before it and the end of the first one after it.
+  struct FLIP {
+    double earliestMs, latestMs;
+  };
+  std::vector<FLIP> flips;
 };
 
 BLINKWATCH Watch(const XSERVER& server, int x, int y, int ms) {
-  BLINKWATCH w;
+  struct SAMPLE {
+    double startMs, endMs, level;
+  };
+  std::vector<SAMPLE> samples;
   const auto start = std::chrono::steady_clock::now();
-  for (;;) {
-    const double elapsed =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (elapsed > ms) break;
+  auto now = [&] {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
+  while (now() < ms) {
+    const double begun = now();
     const double level = Patch(TakeScreenshot(server), x, y);
-    if (!w.levels.empty() && std::fabs(level - w.levels.back()) > 0.1 * std::max(level, w.levels.back())) {
-      w.changeTimesMs.push_back(elapsed);
+    samples.push_back({begun, now(), level});
+  }
+  BLINKWATCH w;
+  for (const SAMPLE& sample : samples) w.levels.push_back(sample.level);
+  if (w.levels.empty()) return w;
+  const double low = *std::min_element(w.levels.begin(), w.levels.end());
+  const double high = *std::max_element(w.levels.begin(), w.levels.end());
+  if (high - low < 0.2 * high) return w;
+  const double middle = (low + high) / 2.0;
+  for (size_t i = 1; i < samples.size(); ++i) {
+    if ((samples[i].level > middle) != (samples[i - 1].level > middle)) {
+      w.flips.push_back({samples[i - 1].startMs, samples[i].endMs});
     }
-    w.levels.push_back(level);
   }
   return w;
 }
@@ -352,20 +371,19 @@ TEST_F(Editor, AClickedSideBlinksAtHalfColourAndAClickOnSpaceKeepsTheSegmentWith
   int x, y, ox, oy;
   ScreenOf({-100, 0, 0}, x, y);    // the middle of the -x wall, seen from inside
   ScreenOf({0, 0, -100}, ox, oy);  // the -z wall
-  ASSERT_TRUE(
-      ClickUntil(x - wx, y - wy - top, [&] { return !Watch(server, x, y, 1200).changeTimesMs.empty(); }));
+  ASSERT_TRUE(ClickUntil(x - wx, y - wy - top, [&] { return !Watch(server, x, y, 1200).flips.empty(); }));
   const BLINKWATCH w = Watch(server, x, y, 2600);
-  ASSERT_GE(w.changeTimesMs.size(), 3u);
+  ASSERT_GE(w.flips.size(), 3u);
   const double low = *std::min_element(w.levels.begin(), w.levels.end());
   const double high = *std::max_element(w.levels.begin(), w.levels.end());
   EXPECT_NEAR(low / high, 0.5, 0.08);
-  // Half a second at half colour, half a second at full: one flash a second.
-  for (size_t i = 1; i < w.changeTimesMs.size(); ++i) {
-    const double interval = w.changeTimesMs[i] - w.changeTimesMs[i - 1];
-    EXPECT_GT(interval, 250.0);
-    EXPECT_LT(interval, 800.0);
+  // Half a second at half colour, half a second at full: one flash a second. What the
+  // pictures allow for each half must include half a second (give or take a frame).
+  for (size_t i = 1; i < w.flips.size(); ++i) {
+    EXPECT_LE(w.flips[i].earliestMs - w.flips[i - 1].latestMs, 560.0);
+    EXPECT_GE(w.flips[i].latestMs - w.flips[i - 1].earliestMs, 480.0);
   }
-  EXPECT_TRUE(Watch(server, ox, oy, 1200).changeTimesMs.empty());
+  EXPECT_TRUE(Watch(server, ox, oy, 1200).flips.empty());
 
   // A click on space: the -x wall stops blinking, at full colour.
   ASSERT_TRUE(ClickUntil(10, ClientHeight() - 10, [&] { return ClientStaysFor(1300); }));
@@ -499,13 +517,12 @@ TEST_F(Editor, SavesWithF2OpensWithF3AndCancellingChangesNothing) {
   // that corner one unit down z and still saves nothing; the next F2 writes the move.
   int x, y;
   ScreenOf({-100, 0, 0}, x, y);
-  ASSERT_TRUE(
-      ClickUntil(x - wx, y - wy - top, [&] { return !Watch(server, x, y, 1200).changeTimesMs.empty(); }));
+  ASSERT_TRUE(ClickUntil(x - wx, y - wy - top, [&] { return !Watch(server, x, y, 1200).flips.empty(); }));
   struct stat selected {};
   ASSERT_EQ(stat(saved.c_str(), &selected), 0);
   Chord(KEY_CTRL, 0, KEY_S);
   // Two turns of the blink later the key has long been handled.
-  ASSERT_GE(Watch(server, x, y, 1300).changeTimesMs.size(), 2u);
+  ASSERT_GE(Watch(server, x, y, 1300).flips.size(), 2u);
   EXPECT_FALSE(modifiedSince(selected));
   EXPECT_EQ(WindowName(server, window), saved + " - Orvane Builder");
   Key(KEY_F2);
