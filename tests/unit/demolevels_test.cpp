@@ -217,7 +217,7 @@ TEST_F(TrainingRun, TheDroneFallsTheUpgradeIsTakenAndTheDoorLeadsIntoTheGreenHal
   }
   EXPECT_EQ(Enemies(), enemies - 1) << "the drone is still there after " << steps << " steps";
   EXPECT_LT(steps, 400);
-  EXPECT_GT(player->shield, 50.0f) << "the drone is too dangerous for a first fight";
+  EXPECT_EQ(player->shield, 100.0f) << "the drone to practise on fired back";
 
   // Forward, as long as the forward key is held: through the upgrade, the drone's
   // leavings and the first door, into the hall behind it.
