@@ -186,6 +186,14 @@ TEST_F(Content, AnInstalledCopyStartsFromAnotherFolderAndPlaysTheFirstLevel) {
   const IMAGE shot = Screenshot(x);
   EXPECT_TRUE(LaserLabelShows(shot, 1)) << "no head-up display: the ship did not start";
   QuitWithAltF4();
+
+  // Without a level the chooser opens in the installed levels' folder: "..", then
+  // Arena, Demo, Large and Training.
+  Start({"/bin/sh", "-c", "cd / && exec " + prefix.File("bin/orv")});
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(XDo(x, {"key", "Down"}));
+  ASSERT_TRUE(XDo(x, {"key", "Return"}));
+  EXPECT_TRUE(WaitFor([&] { return LaserLabelShows(Screenshot(x), 1); })) << "no level started from the chooser";
+  QuitWithAltF4();
 }
 
 TEST_F(Content, TheFirstLevelsOpeningTakesTheUpgradeShootsTheDroneAndOpensTheDoor) {
