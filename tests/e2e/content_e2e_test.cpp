@@ -30,7 +30,8 @@ constexpr int CY = SCREEN_HEIGHT / 2;
 // head-up display's translucent green text stands out of whatever lies behind it. (x, y)
 // is the pen in the display's coordinates (from the client centre, y down), (dx, dy) a
 // shift in window pixels.
-double Greenness(const IMAGE& shot, const std::vector<uint8_t>& mask, const std::vector<uint8_t>* unless = nullptr) {
+double Greenness(const IMAGE& shot, const std::vector<uint8_t>& mask,
+                 const std::vector<uint8_t>* unless = nullptr) {
   double sum = 0;
   int count = 0;
   for (int py = 0; py < SCREEN_HEIGHT; ++py) {
@@ -114,7 +115,8 @@ bool InTheGreenHall(const IMAGE& shot) {
 
 double LitShare(const IMAGE& shot) {
   long lit = 0;
-  for (size_t i = 0; i + 2 < shot.rgb.size(); i += 3) lit += (shot.rgb[i] | shot.rgb[i + 1] | shot.rgb[i + 2]) > 16;
+  for (size_t i = 0; i + 2 < shot.rgb.size(); i += 3)
+    lit += (shot.rgb[i] | shot.rgb[i + 1] | shot.rgb[i + 2]) > 16;
   return static_cast<double>(lit) / (static_cast<double>(shot.width) * shot.height);
 }
 
@@ -169,16 +171,17 @@ TEST_F(Content, AnInstalledCopyStartsFromAnotherFolderAndPlaysTheFirstLevel) {
   int status = -1;
   RunOn(x, {ORV_CMAKE_COMMAND, "--install", ORV_BUILD_DIR, "--prefix", prefix.path()}, &status);
   ASSERT_EQ(status, 0) << "cmake --install failed";
-  for (const char* file : {"bin/orv", "bin/orvbuilder", "bin/orvlevel", "share/orvane/Training.ORVLevel",
-                           "share/orvane/Arena.ORVLevel", "share/orvane/Large.ORVLevel",
-                           "share/orvane/WallTex.bmp", "share/orvane/SpaceShip.lwo",
-                           "share/applications/orv.desktop", "share/applications/orvbuilder.desktop",
-                           "share/icons/hicolor/256x256/apps/orv.png",
-                           "share/icons/hicolor/256x256/apps/orvbuilder.png"}) {
+  for (const char* file :
+       {"bin/orv", "bin/orvbuilder", "bin/orvlevel", "share/orvane/Training.ORVLevel",
+        "share/orvane/Arena.ORVLevel", "share/orvane/Large.ORVLevel", "share/orvane/WallTex.bmp",
+        "share/orvane/SpaceShip.lwo", "share/applications/orv.desktop",
+        "share/applications/orvbuilder.desktop", "share/icons/hicolor/256x256/apps/orv.png",
+        "share/icons/hicolor/256x256/apps/orvbuilder.png"}) {
     EXPECT_TRUE(fs::is_regular_file(prefix.File(file))) << file;
   }
   const std::vector<unsigned char> entry = ReadFileBytes(prefix.File("share/applications/orv.desktop"));
-  EXPECT_NE(std::string(entry.begin(), entry.end()).find("Exec=" + prefix.File("bin/orv")), std::string::npos);
+  EXPECT_NE(std::string(entry.begin(), entry.end()).find("Exec=" + prefix.File("bin/orv")),
+            std::string::npos);
 
   // From the root folder, far from the build tree and from the data.
   Start({"/bin/sh", "-c",
@@ -192,7 +195,8 @@ TEST_F(Content, AnInstalledCopyStartsFromAnotherFolderAndPlaysTheFirstLevel) {
   Start({"/bin/sh", "-c", "cd / && exec " + prefix.File("bin/orv")});
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(XDo(x, {"key", "Down"}));
   ASSERT_TRUE(XDo(x, {"key", "Return"}));
-  EXPECT_TRUE(WaitFor([&] { return LaserLabelShows(Screenshot(x), 1); })) << "no level started from the chooser";
+  EXPECT_TRUE(WaitFor([&] { return LaserLabelShows(Screenshot(x), 1); }))
+      << "no level started from the chooser";
   QuitWithAltF4();
 }
 
@@ -203,15 +207,15 @@ TEST_F(Content, TheFirstLevelsOpeningTakesTheUpgradeShootsTheDroneAndOpensTheDoo
   ASSERT_FALSE(InTheGreenHall(seen));
 
   // Forward into the laser upgrade that floats in the corridor.
-  ASSERT_TRUE(HoldUntil({"keydown", KEY_KP8}, {"keyup", KEY_KP8}, [](const IMAGE& s) { return LaserLabelShows(s, 2); },
-                        seen))
+  ASSERT_TRUE(HoldUntil(
+      {"keydown", KEY_KP8}, {"keyup", KEY_KP8}, [](const IMAGE& s) { return LaserLabelShows(s, 2); }, seen))
       << "the upgrade was not taken";
   seen.SavePng(BinPath("../content-upgrade.png"));
 
   // The laser on the drone straight ahead until it blows up.
   const MEANS before = Middle(Screenshot(x));
-  ASSERT_TRUE(HoldUntil({"mousedown", "1"}, {"mouseup", "1"}, [&](const IMAGE& s) { return FireAhead(s, before); },
-                        seen))
+  ASSERT_TRUE(HoldUntil(
+      {"mousedown", "1"}, {"mouseup", "1"}, [&](const IMAGE& s) { return FireAhead(s, before); }, seen))
       << "the drone did not blow up";
   seen.SavePng(BinPath("../content-explosion.png"));
 
@@ -220,7 +224,8 @@ TEST_F(Content, TheFirstLevelsOpeningTakesTheUpgradeShootsTheDroneAndOpensTheDoo
   // the ship is what opens it.
   ASSERT_TRUE(WaitFor([&] {
     const MEANS m = Middle(Screenshot(x));
-    return std::abs(m.r - before.r) < 12.0 && std::abs(m.g - before.g) < 12.0 && std::abs(m.b - before.b) < 12.0;
+    return std::abs(m.r - before.r) < 12.0 && std::abs(m.g - before.g) < 12.0 &&
+           std::abs(m.b - before.b) < 12.0;
   })) << "the door did not close";
 
   // On through the drone's place and the door, into the green hall behind it.

@@ -5,8 +5,8 @@
 // pillars, two hunters and the better items; a long corridor closed by a third door
 // brings the player back to the start.
 #include "levelkit.h"
-#include "orv/spaceship.h"
 #include "levels.h"
+#include "orv/spaceship.h"
 
 namespace {
 
