@@ -15,8 +15,14 @@ namespace {
 std::string g_folder;
 bool g_showMessages = false;
 
+// An assertion shows its condition and, on a line of its own, where it stands. A file can
+// choose a caption too (an unknown thing class is shown as one), but not that text.
+bool IsAssertion(const char* text, const char* caption) {
+  return caption && text && std::strcmp(caption, "Assertion failed") == 0 && std::strchr(text, '\n');
+}
+
 bool QuietMessage(const char* text, const char* caption, MESSAGEICON) {
-  if (caption && std::strcmp(caption, "Assertion failed") == 0) {
+  if (IsAssertion(text, caption)) {
     Finding(std::string("assertion failed: ") + (text ? text : ""));
   }
   return !g_showMessages;

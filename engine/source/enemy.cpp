@@ -3,6 +3,7 @@
 // and weapons.
 #include <cmath>
 
+#include "orv/levelindex.h"
 #include "orv/orvlevel.h"
 #include "orv/platform.h"
 #include "orv/spaceship.h"
@@ -85,7 +86,10 @@ void SPACESHIP::SelectTarget() {
     return;
   }
   const SEGMENT* hint = SegmentInSlot(level, segmentIndex);
-  for (int i = 0; i < MAX_THINGS; ++i) {
+  // Only the slots that can hold a ship, still in slot order.
+  const SHIPSLOTS slots = ShipSlots(level);
+  for (int k = 0; k < slots.count; ++k) {
+    const int i = slots.At(k);
     const THING* t = level.things[i];
     if (t == this || !IsExactlySpaceship(t)) continue;
     const SPACESHIP& ship = static_cast<const SPACESHIP&>(*t);

@@ -2,8 +2,11 @@
 // updates and removal of the dead, recharger sparks and the door state machine.
 #include "orv/leveltick.h"
 
+#include <cstring>
 #include <new>
+#include <optional>
 
+#include "orv/levelindex.h"
 #include "orv/movement.h"
 #include "orv/objectal.h"
 #include "orv/orvlevel.h"
@@ -109,28 +112,98 @@ void ORVLEVEL::CollidePair(int i, int j) {
   b.position -= n * push;
 }
 
+namespace {
+
+bool Touches(const ORVLEVEL& level, const THING& t, const VECTOR3D& startT, THING* candidate,
+             THING* const* exclude, int count) {
+  if (!candidate || candidate->ghost) return false;
+  for (int e = 0; exclude && e < count; ++e) {
+    if (exclude[e] == candidate) return false;
+  }
+  return level.ThingsCollide(t, *candidate, startT, candidate->prevPosition);
+}
+
+}  // namespace
+
 THING* ORVLEVEL::FindTouchingThing(const THING& t, const VECTOR3D& startT, THING* const* exclude,
                                    int count) const {
+  if (thingGrid->live) {
+    // Only things whose reach meets t's can be touched; they come in slot order.
+    int candidates[MAX_THINGS];
+    const int found = thingGrid->Meeting(ReachOfThing(t, startT), candidates);
+    for (int k = 0; k < found; ++k) {
+      THING* candidate = things[candidates[k]];
+      if (Touches(*this, t, startT, candidate, exclude, count)) return candidate;
+    }
+    return nullptr;
+  }
   for (int i = 0; i < MAX_THINGS; ++i) {
-    THING* candidate = things[i];
-    if (!candidate || candidate->ghost) continue;
-    bool excluded = false;
-    for (int e = 0; exclude && e < count && !excluded; ++e) excluded = exclude[e] == candidate;
-    if (excluded) continue;
-    if (ThingsCollide(t, *candidate, startT, candidate->prevPosition)) return candidate;
+    if (Touches(*this, t, startT, things[i], exclude, count)) return things[i];
   }
   return nullptr;
 }
 
 void ORVLEVEL::StepCollide() {
-  // Every pair once, the second partner dead or not; the plain scan of all later slots is
-  // where a broad phase would hand over only the candidates near things[i].
+  if (plainScans) {
+    StepCollideScan();
+    return;
+  }
+  // Nothing in the step moves a vertex: the segment grid answers every FindSegment.
+  const FIXEDGEOMETRY fixedGeometry(*this);
+  CollidePairs(true);
+  MoveAndLocate();
+}
+
+void ORVLEVEL::StepCollideScan() {
+  CollidePairs(false);
+  MoveAndLocate();
+}
+
+void ORVLEVEL::CollidePairs(bool indexed) {
+  if (!indexed) {
+    // Every pair once, the second partner dead or not.
+    for (int i = 0; i < MAX_THINGS; ++i) {
+      if (!things[i] || things[i]->dead) continue;
+      for (int j = i; j < MAX_THINGS; ++j) {
+        if (things[j]) CollidePair(i, j);
+      }
+    }
+    return;
+  }
+  // The same pairs in the same order, less those that cannot hit (a pair of a thing with
+  // itself, ghosts, things whose reaches are apart): those pairs change nothing. A push
+  // moves both partners, so they are filed again, and the first one's remaining
+  // candidates are gathered anew from where it now is.
+  THINGGRID& grid = *thingGrid;
+  grid.Build(things);
+  int candidates[MAX_THINGS];
   for (int i = 0; i < MAX_THINGS; ++i) {
-    if (!things[i] || things[i]->dead) continue;
-    for (int j = i; j < MAX_THINGS; ++j) {
-      if (things[j]) CollidePair(i, j);
+    const THING* a = things[i];
+    if (!a || a->dead || a->ghost) continue;
+    int after = i;
+    bool regather = true;
+    while (regather) {
+      regather = false;
+      const int count = grid.Candidates(i, after, candidates);
+      for (int k = 0; k < count && !regather; ++k) {
+        const int j = candidates[k];
+        const VECTOR3D aWas = a->position;
+        const VECTOR3D bWas = things[j]->position;
+        CollidePair(i, j);
+        after = j;
+        const bool aMoved = std::memcmp(&aWas, &a->position, sizeof(VECTOR3D)) != 0;
+        const bool bMoved = std::memcmp(&bWas, &things[j]->position, sizeof(VECTOR3D)) != 0;
+        if (bMoved) grid.Move(things, j);
+        if (aMoved) {
+          grid.Move(things, i);
+          regather = true;
+        }
+      }
     }
   }
+}
+
+void ORVLEVEL::MoveAndLocate() {
   for (int i = 0; i < MAX_THINGS; ++i) {
     THING* t = things[i];
     if (!t || t->dead) continue;
@@ -149,11 +222,22 @@ void ORVLEVEL::StepCollide() {
 }
 
 void ORVLEVEL::StepUpdate() {
+  // Updates move things and add them, never vertices: sight tests locate through the grid.
+  std::optional<FIXEDGEOMETRY> fixedGeometry;
+  if (!plainScans) fixedGeometry.emplace(*this);
   if (Renderer) UpdateListener(Renderer->eye, Renderer->forward, Renderer->up);
+  if (!plainScans) {
+    thingGrid->Build(things);
+    thingGrid->live = true;
+  }
   for (int i = 0; i < MAX_THINGS; ++i) {
     THING* t = things[i];
     if (!t) continue;
     t->Update();
+    if (thingGrid->live) {
+      thingGrid->FileAdded(things);
+      thingGrid->Refile(things, i);
+    }
     if (!t->dead) continue;
     // Whatever the destructor leaves behind lands in a free slot; a slot above i gets its
     // first update later in this pass.
@@ -162,7 +246,12 @@ void ORVLEVEL::StepUpdate() {
     delete t;
     removingDead = false;
     things[i] = nullptr;
+    if (thingGrid->live) {
+      thingGrid->Refile(things, i);
+      thingGrid->FileAdded(things);
+    }
   }
+  thingGrid->live = false;
   if (--sparkCountdown > 0) return;
   sparkCountdown = SPARK_INTERVAL_STEPS;
   for (int i = 0; i < MAX_SEGMENTS; ++i) {

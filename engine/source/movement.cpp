@@ -1,6 +1,11 @@
 #include "orv/movement.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 #include "orv/intersect.h"
+#include "orv/levelindex.h"
 #include "orv/orvlevel.h"
 #include "orv/thing.h"
 #include "orv/topology.h"
@@ -44,16 +49,63 @@ int SortedNeighbours(const SEGMENT& segment, int (&out)[6]) {
   return count;
 }
 
-// The plain scan over the whole segment table; a spatial index would answer the same
-// segments in the same ascending order.
-bool SweepEverySegment(ORVLEVEL& level, const VECTOR3D& start, float radius, bool sweep, VECTOR3D& end,
-                       bool slide) {
+// The segments above `after`, in ascending index.
+bool SweepSegmentsFrom(ORVLEVEL& level, int after, const VECTOR3D& start, float radius, bool sweep,
+                       VECTOR3D& end, bool slide) {
   bool hit = false;
-  for (int i = 0; i < MAX_SEGMENTS; ++i) {
+  for (int i = after + 1; i < MAX_SEGMENTS; ++i) {
     SEGMENT* segment = level.segments[i];
     if (segment && SweepSegment(level, start, *segment, radius, sweep, end, slide)) hit = true;
   }
   return hit;
+}
+
+// A side can only be touched when it comes within the radius of the path from start to the
+// end as it stands; the box around that, with room for rounding.
+bool PathBox(const VECTOR3D& start, const VECTOR3D& end, float radius, double lo[3], double hi[3]) {
+  const double a[3] = {start.x, start.y, start.z};
+  const double b[3] = {end.x, end.y, end.z};
+  // NaN and far values are left to the scan, where the tests' own arithmetic decides.
+  constexpr double FAR = 1e8;
+  double magnitude = std::fabs(static_cast<double>(radius));
+  if (!(magnitude <= FAR)) return false;
+  for (int c = 0; c < 3; ++c) {
+    if (!(std::fabs(a[c]) <= FAR && std::fabs(b[c]) <= FAR)) return false;
+    magnitude = std::max({magnitude, std::fabs(a[c]), std::fabs(b[c])});
+  }
+  const double grow = std::max(0.0, static_cast<double>(radius)) + magnitude * 1e-5 + 1e-3;
+  for (int c = 0; c < 3; ++c) {
+    lo[c] = std::min(a[c], b[c]) - grow;
+    hi[c] = std::max(a[c], b[c]) + grow;
+  }
+  return true;
+}
+
+// Every segment in ascending index, as the plain scan; through the segment grid while the
+// step vouches for the geometry, trying only the segments near the path. A slide moves the
+// end, so the rest are gathered again from the new path.
+bool SweepEverySegment(ORVLEVEL& level, const VECTOR3D& start, float radius, bool sweep, VECTOR3D& end,
+                       bool slide) {
+  const SEGMENTGRID* grid = level.segmentGrid;
+  if (!grid || grid->trust <= 0 || !grid->SweepsIndexed()) {
+    return SweepSegmentsFrom(level, -1, start, radius, sweep, end, slide);
+  }
+  bool hit = false;
+  int after = -1;
+  int candidates[MAX_SEGMENTS];
+  for (;;) {
+    double lo[3], hi[3];
+    const int count = PathBox(start, end, radius, lo, hi) ? grid->SweepCandidates(lo, hi, after, candidates) : -1;
+    if (count < 0) return SweepSegmentsFrom(level, after, start, radius, sweep, end, slide) || hit;
+    bool moved = false;
+    for (int k = 0; k < count && !moved; ++k) {
+      const VECTOR3D was = end;
+      if (SweepSegment(level, start, *level.segments[candidates[k]], radius, sweep, end, slide)) hit = true;
+      after = candidates[k];
+      moved = std::memcmp(&was, &end, sizeof end) != 0;
+    }
+    if (!moved) return hit;
+  }
 }
 
 bool SweepNeighbourhood(ORVLEVEL& level, const VECTOR3D& start, SEGMENT& segment, float radius, bool sweep,
@@ -61,9 +113,16 @@ bool SweepNeighbourhood(ORVLEVEL& level, const VECTOR3D& start, SEGMENT& segment
   bool hit = SweepSegment(level, start, segment, radius, sweep, end, slide);
   int neighbours[6];
   const int count = SortedNeighbours(segment, neighbours);
+  // Neighbours whose sides stay beyond the radius of the path are left out, as in the
+  // sweep of every segment.
+  const SEGMENTGRID* grid = level.segmentGrid;
+  const bool skipFar = grid && grid->trust > 0 && grid->SweepsIndexed();
   for (int i = 0; i < count; ++i) {
     SEGMENT* neighbour = SegmentAt(level, neighbours[i]);
-    if (neighbour && SweepSegment(level, start, *neighbour, radius, sweep, end, slide)) hit = true;
+    if (!neighbour) continue;
+    double lo[3], hi[3];
+    if (skipFar && PathBox(start, end, radius, lo, hi) && !grid->SweepMayTouch(neighbours[i], lo, hi)) continue;
+    if (SweepSegment(level, start, *neighbour, radius, sweep, end, slide)) hit = true;
   }
   return hit;
 }

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,13 +24,12 @@ namespace {
 constexpr int START_TIMEOUT_MS = 30000;
 constexpr int CHANGE_TIMEOUT_MS = 15000;
 
-// X key codes.
+// X key codes (xdotool takes a number of two digits or more as a key code).
 constexpr int KEY_KP8 = 80;
 constexpr int KEY_UP = 111;
 constexpr int KEY_DOWN = 116;
 constexpr int KEY_F2 = 68;
 constexpr int KEY_F3 = 69;
-constexpr int KEY_ESCAPE = 9;
 constexpr int KEY_RETURN = 36;
 constexpr int KEY_CTRL = 37;
 constexpr int KEY_SHIFT = 50;
@@ -90,6 +91,21 @@ class Editor : public ::testing::Test {
   void Click(int x, int y, int button = 1) {
     Xdo("mousemove " + std::to_string(wx + x) + " " + std::to_string(wy + top + y) + " click " +
         std::to_string(button));
+  }
+  // A click that the interface may still take for the menu bar, where the pointer was at
+  // its last frame: repeated, as a user would, until the condition shows it arrived.
+  bool ClickUntil(int x, int y, const std::function<bool()>& arrived) {
+    return WaitUntil(
+        [&] {
+          Click(x, y);
+          return arrived();
+        },
+        CHANGE_TIMEOUT_MS, 0);
+  }
+  // The beeps the editor gave so far (it rings the terminal bell on its error output).
+  long Beeps() const {
+    const std::string log = program->Log();
+    return std::count(log.begin(), log.end(), '\a');
   }
 
   // Window geometry and the client area's top from a fresh screenshot.
@@ -196,11 +212,18 @@ class Editor : public ::testing::Test {
   void ClickTitle(int titleX) {
     Xdo("mousemove " + std::to_string(wx + titleX) + " " + std::to_string(wy + top / 2) + " click 1");
   }
-  // Clicking the title again closes the popup; waits until the bar's popups are gone.
-  void CloseMenu(int titleX, const POPUP& popup) {
-    ClickTitle(titleX);
-    WaitUntil([&] { return !Shot().SameIn(popup.shot, popup.x0, popup.y0, popup.x1, popup.y1); },
-              CHANGE_TIMEOUT_MS);
+  // A click on the bar's empty right end closes an open popup; the view never sees it.
+  // Until the popup has gone the click is tried again, as a user would.
+  void CloseMenu(const POPUP& popup) {
+    const std::string emptyBar = std::to_string(wx + ww - 20) + " " + std::to_string(wy + top / 2);
+    const bool closed = WaitUntil(
+        [&] {
+          Xdo("mousemove " + emptyBar + " click 1");
+          return WaitUntil([&] { return !Shot().SameIn(popup.shot, popup.x0, popup.y0, popup.x1, popup.y1); },
+                           1500);
+        },
+        CHANGE_TIMEOUT_MS);
+    ASSERT_TRUE(closed) << "the popup stays open";
   }
   // The popup's text rows, top to bottom: 'E' for bright (enabled) text, 'd' for dimmed.
   static std::string Rows(const POPUP& p) {
@@ -302,21 +325,23 @@ TEST_F(Editor, MenusOpenWithTheirItemsAndOnlyTheItemsWithoutAHandlerDisabled) {
     SCOPED_TRACE(m.x);
     const POPUP popup = OpenMenu(m.x);
     EXPECT_EQ(Rows(popup), m.rows);
-    CloseMenu(m.x, popup);
+    CloseMenu(popup);
   }
 }
 
 TEST_F(Editor, AClickedSideBlinksAtHalfColourAndAClickOnSpaceKeepsTheSegmentWithSideZero) {
   constexpr int OBJECTS_MENU_X = 92;
-  // With nothing selected texture-fit mode cannot go on.
+  // With nothing selected texture-fit mode cannot go on: a beep, and no check mark.
   Chord(KEY_CTRL, KEY_SHIFT, KEY_T);
+  ASSERT_TRUE(WaitUntil([&] { return Beeps() == 1; }, CHANGE_TIMEOUT_MS));
   const POPUP unchecked = OpenMenu(OBJECTS_MENU_X);
-  CloseMenu(OBJECTS_MENU_X, unchecked);
+  CloseMenu(unchecked);
 
   int x, y, ox, oy;
   ScreenOf({-100, 0, 0}, x, y);    // the middle of the -x wall, seen from inside
   ScreenOf({0, 0, -100}, ox, oy);  // the -z wall
-  Click(x - wx, y - wy - top);
+  ASSERT_TRUE(
+      ClickUntil(x - wx, y - wy - top, [&] { return !Watch(server, x, y, 1200).changeTimesMs.empty(); }));
   const BLINKWATCH w = Watch(server, x, y, 2600);
   ASSERT_GE(w.changeTimesMs.size(), 3u);
   const double low = *std::min_element(w.levels.begin(), w.levels.end());
@@ -331,9 +356,8 @@ TEST_F(Editor, AClickedSideBlinksAtHalfColourAndAClickOnSpaceKeepsTheSegmentWith
   EXPECT_TRUE(Watch(server, ox, oy, 1200).changeTimesMs.empty());
 
   // A click on space: the -x wall stops blinking, at full colour.
-  Click(10, ClientHeight() - 10);
-  ASSERT_TRUE(WaitUntil([&] { return Patch(Shot(), x, y) > 0.9 * high; }, CHANGE_TIMEOUT_MS));
-  EXPECT_TRUE(ClientStaysFor(1300));
+  ASSERT_TRUE(ClickUntil(10, ClientHeight() - 10, [&] { return ClientStaysFor(1300); }));
+  EXPECT_GT(Patch(Shot(), x, y), 0.9 * high);
   // Side 0 of the same segment is selected now (edge-on to this camera, so unseen): the
   // fit mode, which needs a selected side, goes on and shows its check mark.
   Chord(KEY_CTRL, KEY_SHIFT, KEY_T);
@@ -348,9 +372,173 @@ TEST_F(Editor, AClickedSideBlinksAtHalfColourAndAClickOnSpaceKeepsTheSegmentWith
   }
   EXPECT_LE(changedTop, changedBottom) << "the fit mode's item shows no check mark";
   EXPECT_LT(changedBottom - changedTop, 24) << "more than one row changed";
-  CloseMenu(OBJECTS_MENU_X, checked);
+  CloseMenu(checked);
+  EXPECT_EQ(Beeps(), 1);
   // In fit mode a click on a side sharing an edge with the selected one continues the
   // texture there and selects it: the -x wall blinks again.
-  Click(x - wx, y - wy - top);
-  EXPECT_FALSE(ClientStaysFor(1300));
+  ASSERT_TRUE(ClickUntil(x - wx, y - wy - top, [&] { return !ClientStaysFor(1300); }));
+}
+
+TEST_F(Editor, KeypadEightAndUpFlyForwardDownDoesNothingAndTheRightButtonTurnsTheView) {
+  // The start camera looks straight at the cube's centre, so flying forward keeps the
+  // centre (and the y axis through it) in the middle of the view while the floor's edge
+  // of the axis moves away from it.
+  const int startDrop = GreenDropBelowCentre(Shot());
+  ASSERT_NEAR(startDrop, 0.1716 * ww / 2, 3.0);
+  auto waitStill = [&] {
+    SCREENSHOT last = Shot();
+    return WaitUntil(
+        [&] {
+          const SCREENSHOT now = Shot();
+          const bool same = ClientSame(last, now);
+          last = now;
+          return same;
+        },
+        CHANGE_TIMEOUT_MS);
+  };
+
+  Xdo("keydown " + std::to_string(KEY_DOWN));
+  EXPECT_TRUE(ClientStaysFor(600)) << "the Down arrow moved the camera";
+  Xdo("keyup " + std::to_string(KEY_DOWN));
+
+  int drop = startDrop;
+  for (const int key : {KEY_UP, KEY_KP8}) {
+    SCOPED_TRACE(key);
+    const int before = drop;
+    Xdo("keydown " + std::to_string(key));
+    const bool moved =
+        WaitUntil([&] { return GreenDropBelowCentre(Shot()) > before + 12; }, CHANGE_TIMEOUT_MS);
+    Xdo("keyup " + std::to_string(key));
+    ASSERT_TRUE(moved);
+    ASSERT_TRUE(waitStill());
+    const SCREENSHOT s = Shot();
+    drop = GreenDropBelowCentre(s);
+    EXPECT_GT(drop, before);
+    EXPECT_NEAR(GreenColumnAt(s, ClientHeight() / 2 + 4), ww / 2, 2);
+  }
+
+  // Moving the mouse without the right button turns nothing.
+  const int cx = wx + ww / 2, cy = wy + top + ClientHeight() / 2;
+  const SCREENSHOT still = Shot();
+  Xdo("mousemove " + std::to_string(cx + 40) + " " + std::to_string(cy));
+  EXPECT_TRUE(ClientStaysFor(400));
+  // With it held, 40 pixels right of the centre turn the view 0.04 radians to the right
+  // once, and the cursor goes back to the centre.
+  Xdo("mousemove " + std::to_string(cx) + " " + std::to_string(cy) + " mousedown 3");
+  // A camera step that read the cursor just before it moved puts it back on the centre
+  // and so cancels the move: the hand moves again, as a user's would.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        Xdo("mousemove " + std::to_string(cx + 40) + " " + std::to_string(cy));
+        return WaitUntil([&] { return ClientChangedFrom(still); }, 2000);
+      },
+      CHANGE_TIMEOUT_MS, 0));
+  ASSERT_TRUE(waitStill());
+  EXPECT_EQ(server.Run("xdotool getmouselocation --shell | head -2 | tr '\\n' ' '"),
+            "X=" + std::to_string(cx) + " Y=" + std::to_string(cy));
+  Xdo("mouseup 3");
+  const int shift = GreenColumnAt(Shot(), ClientHeight() / 2) - ww / 2;
+  EXPECT_NEAR(shift, -std::tan(0.04) * ww / 2, 4.0);
+}
+
+TEST_F(Editor, SavesWithF2OpensWithF3AndCancellingChangesNothing) {
+  // F2 on a level never saved asks where to save it.
+  const std::string saved = temp.File("new.ORVLevel");
+  const SCREENSHOT view = Shot();
+  Key(KEY_F2);
+  ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(view); }, CHANGE_TIMEOUT_MS)) << "no save chooser";
+  Xdo("type --delay 20 '" + saved + "'");
+  Key(KEY_RETURN);
+  ASSERT_TRUE(WaitUntil([&] { return WindowName(server, window) == saved + " - Orvane Builder"; },
+                        CHANGE_TIMEOUT_MS));
+  ASSERT_TRUE(WaitUntil([&] { return ClientSame(view, Shot()); }, CHANGE_TIMEOUT_MS)) << "the chooser stayed";
+  // The letters typed went to the chooser's name field, not to the accelerators (plain S
+  // and T would have run their commands, which beep).
+  EXPECT_EQ(Beeps(), 0);
+  const std::vector<unsigned char> bytes = ReadFileBytes(saved);
+  ASSERT_FALSE(bytes.empty());
+  // The file is a whole level: the level tool reads it and writes the very same bytes.
+  const std::string resaved = temp.File("resaved.ORVLevel");
+  ASSERT_EQ(
+      std::system((BinPath("orvlevel") + " resave '" + saved + "' '" + resaved + "' > /dev/null").c_str()),
+      0);
+  EXPECT_EQ(ReadFileBytes(resaved), bytes);
+
+  // Ctrl+S is a point move, not Save: no chooser, no write, the caption stays.
+  struct stat before {};
+  ASSERT_EQ(stat(saved.c_str(), &before), 0);
+  Chord(KEY_CTRL, 0, KEY_S);
+  EXPECT_TRUE(ClientStaysFor(600));
+  struct stat after {};
+  ASSERT_EQ(stat(saved.c_str(), &after), 0);
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  // F2 on a saved level writes to its file at once, without asking.
+  Key(KEY_F2);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        struct stat now {};
+        return stat(saved.c_str(), &now) == 0 &&
+               (now.st_mtim.tv_sec != before.st_mtim.tv_sec || now.st_mtim.tv_nsec != before.st_mtim.tv_nsec);
+      },
+      CHANGE_TIMEOUT_MS));
+  EXPECT_TRUE(ClientSame(view, Shot())) << "a chooser opened";
+  EXPECT_EQ(ReadFileBytes(saved), bytes);
+
+  // F3 opens another level, whose walls are lit red, and the caption names its file.
+  const std::string red = temp.File("red.ORVLevel");
+  {
+    ORVLEVEL level;
+    for (SIDE& side : level.segments[0]->side) {
+      for (VECTOR3D& colour : side.cornerColour) colour = {1.0f, 0.0f, 0.0f};
+    }
+    ASSERT_TRUE(level.SaveLevel(red.c_str()));
+  }
+  Key(KEY_F3);
+  ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(view); }, CHANGE_TIMEOUT_MS)) << "no open chooser";
+  Xdo("type --delay 20 '" + red + "'");
+  Key(KEY_RETURN);
+  ASSERT_TRUE(
+      WaitUntil([&] { return WindowName(server, window) == red + " - Orvane Builder"; }, CHANGE_TIMEOUT_MS));
+  int x, y;
+  ScreenOf({-100, 0, 0}, x, y);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const SCREENSHOT s = Shot();
+        const double r = s.MeanBrightness(x - 8, y - 8, x + 8, y + 8);
+        const uint8_t* p = s.At(x, y);
+        return r > 10 && p[1] < 8 && p[2] < 8;
+      },
+      CHANGE_TIMEOUT_MS))
+      << "the opened level is not shown";
+
+  // Cancelling the chooser keeps the level and the caption.
+  const SCREENSHOT redView = Shot();
+  Key(KEY_F3);
+  ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(redView); }, CHANGE_TIMEOUT_MS)) << "no open chooser";
+  Xdo("key Escape");  // by name: a one-digit number would be the digit's key
+  ASSERT_TRUE(WaitUntil([&] { return ClientSame(redView, Shot()); }, CHANGE_TIMEOUT_MS));
+  EXPECT_EQ(WindowName(server, window), red + " - Orvane Builder");
+}
+
+TEST_F(Editor, ResizingKeepsTheNinetyDegreeViewAcrossAndSquarePixels) {
+  // The y axis meets the floor at (0, -100, 0): seen from the start camera that point lies
+  // 0.1716 half-widths below the centre, whatever the window's height, if the view spans
+  // 90 degrees across and is not stretched.
+  const struct { int width, height; } sizes[] = {{640, 480}, {900, 400}, {500, 700}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    Xdo("windowsize " + window + " " + std::to_string(size.width) + " " + std::to_string(size.height));
+    ASSERT_TRUE(
+        WaitUntil([&] { return ReadLayout() && ww == size.width && wh == size.height; }, CHANGE_TIMEOUT_MS));
+    double expected = 0.0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          expected = 0.1716 * ww / 2;
+          return ReadLayout() && std::abs(GreenDropBelowCentre(Shot()) - expected) <= 3.0;
+        },
+        CHANGE_TIMEOUT_MS))
+        << "drop " << GreenDropBelowCentre(Shot()) << ", expected " << expected;
+    EXPECT_NEAR(greenColumn, ww / 2, 1);
+  }
 }

@@ -69,6 +69,13 @@ class EditorWindow : public ::testing::Test {
     move.motion.x = x;
     move.motion.y = y + top;
     SDL_PushEvent(&move);
+    // The pointer is really there and rests for two frames before the press, so the
+    // interface knows it is over the view: right after a dialog it still counts the
+    // pointer as its own until the dialog's popup has gone, a frame later.
+    window.SetCursorPos(x, y);
+    Pass();
+    window.SwapBuffers();
+    window.SwapBuffers();
     for (const bool down : {true, false}) {
       SDL_Event e{};
       e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
@@ -299,8 +306,10 @@ TEST_F(EditorWindow, TheModesNeedASelectionAndLiveInTheMenuCheckMarks) {
   window.CmJoinMode();
   EXPECT_TRUE(menu.IsChecked(CM_JOINMODE));
   EXPECT_EQ(window.mergeShift, 0);
+  // Under this driver the interface keeps the pointer where the dialog had it, so a queued
+  // click would go to the interface: the click goes to the kernel directly.
   testing::internal::CaptureStderr();
-  Click(x, y);
+  Kernel->EvLButtonDown(x, y);
   err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(std::count(err.begin(), err.end(), '\a'), 1);
   EXPECT_TRUE(menu.IsChecked(CM_JOINMODE));

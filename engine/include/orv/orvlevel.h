@@ -12,6 +12,8 @@
 
 struct TEXTURE;
 class THING;
+class SEGMENTGRID;
+class THINGGRID;
 
 static_assert(std::endian::native == std::endian::little,
               "level records are stored as little-endian raw images");
@@ -202,6 +204,9 @@ class ORVLEVEL {
   void StepCollide();
   void StepUpdate();
   void StepDoors();
+  // StepCollide with every pair of the table tried and every point located by scanning:
+  // the same result, kept to check and measure the indexed step against.
+  void StepCollideScan();
   // Whether a and b hit each other while moving from their starts to where they are now.
   bool ThingsCollide(const THING& a, const THING& b, const VECTOR3D& startA, const VECTOR3D& startB) const;
   void CollidePair(int i, int j);
@@ -236,6 +241,11 @@ class ORVLEVEL {
   int32_t sparkCountdown = 0;
   bool listCompiled = false;
   int32_t displayList = 0;
+  // The indexes of the step (orv/levelindex.h), owned by the level; they change no answer.
+  SEGMENTGRID* segmentGrid = nullptr;
+  THINGGRID* thingGrid = nullptr;
+  // True makes the three steps use the plain scans throughout, to compare against.
+  bool plainScans = false;
   // Told of every dead thing StepUpdate destroys; not owned, may be null.
   THINGWATCHER* watcher = nullptr;
 
@@ -244,6 +254,8 @@ class ORVLEVEL {
   void DestroyContents();
   void BuildDefaultCube();
   void SetPath(const char* newPath, const char* failureText);
+  void CollidePairs(bool indexed);
+  void MoveAndLocate();
 
   VECTOR3D cornerScratch[4];
   bool clearing = false;
