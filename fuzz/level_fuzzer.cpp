@@ -6,6 +6,7 @@
 
 #include "fuzz_support.h"
 #include "orv/orvlevel.h"
+#include "orv/trimesh.h"
 #include "orv/platform.h"
 
 namespace {
@@ -19,6 +20,9 @@ std::vector<char> Contents(const std::string& path) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   StartFuzzing();
+  // Ships and items in a level would read their models from the working directory; the
+  // reader is what is fuzzed, not the model files.
+  SetModelFilesRead(false);
   return 0;
 }
 

@@ -15,7 +15,9 @@ seconds=${1:-60}
 build=build-fuzz
 
 bash scripts/install-deps.sh
-cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DORV_FUZZ=ON
+# Warnings are the gcc build's business; the fuzz build only needs the readers to run.
+cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DORV_FUZZ=ON \
+  -DORV_WERROR=OFF -DORV_BUILD_TESTS=OFF -DORV_BUILD_BENCH=OFF
 cmake --build "$build" -j "$(nproc)"
 
 # Seeds: small files of every kind from the seed writer, and the generated models and small

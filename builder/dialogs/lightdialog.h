@@ -17,7 +17,7 @@ class ORVENEWLIGHTDLG : public EDITORDIALOG {
     ID_BRIGHTNESS = 109,
   };
 
-  // eye: where the light goes.
+  // eye: the camera position, read when OK puts the light there (it must outlive the dialog).
   ORVENEWLIGHTDLG(FRAMEWINDOW* parent, ORVLEVEL& level, const VECTOR3D& eye);
 
  protected:
@@ -27,5 +27,5 @@ class ORVENEWLIGHTDLG : public EDITORDIALOG {
 
  private:
   ORVLEVEL& level_;
-  VECTOR3D eye_;
+  const VECTOR3D& eye_;
 };

@@ -87,6 +87,18 @@ class Editor : public ::testing::Test {
     if (modifier2) a += "keyup " + std::to_string(modifier2) + " ";
     Xdo(a + "keyup " + std::to_string(modifier1));
   }
+  // Types a name into the chooser that has just opened and accepts it. The name field takes
+  // the keyboard a frame after the chooser shows, and letters typed before would be lost:
+  // so the typing waits until the field's caret has blinked, which it does only with the
+  // keyboard.
+  void TypeIntoChooser(const std::string& path) {
+    for (int change = 0; change < 2; ++change) {
+      const SCREENSHOT now = Shot();
+      ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(now); }, CHANGE_TIMEOUT_MS)) << "no caret";
+    }
+    Xdo("type --delay 20 '" + path + "'");
+    Key(KEY_RETURN);
+  }
   // A left click at a client position.
   void Click(int x, int y, int button = 1) {
     Xdo("mousemove " + std::to_string(wx + x) + " " + std::to_string(wy + top + y) + " click " +
@@ -425,8 +437,14 @@ TEST_F(Editor, KeypadEightAndUpFlyForwardDownDoesNothingAndTheRightButtonTurnsTh
   // With it held, 40 pixels right of the centre turn the view 0.04 radians to the right
   // once, and the cursor goes back to the centre.
   Xdo("mousemove " + std::to_string(cx) + " " + std::to_string(cy) + " mousedown 3");
-  Xdo("mousemove " + std::to_string(cx + 40) + " " + std::to_string(cy));
-  ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(still); }, CHANGE_TIMEOUT_MS));
+  // A camera step that read the cursor just before it moved puts it back on the centre
+  // and so cancels the move: the hand moves again, as a user's would.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        Xdo("mousemove " + std::to_string(cx + 40) + " " + std::to_string(cy));
+        return WaitUntil([&] { return ClientChangedFrom(still); }, 2000);
+      },
+      CHANGE_TIMEOUT_MS, 0));
   ASSERT_TRUE(waitStill());
   EXPECT_EQ(server.Run("xdotool getmouselocation --shell | head -2 | tr '\\n' ' '"),
             "X=" + std::to_string(cx) + " Y=" + std::to_string(cy));
@@ -441,11 +459,13 @@ TEST_F(Editor, SavesWithF2OpensWithF3AndCancellingChangesNothing) {
   const SCREENSHOT view = Shot();
   Key(KEY_F2);
   ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(view); }, CHANGE_TIMEOUT_MS)) << "no save chooser";
-  Xdo("type --delay 20 '" + saved + "'");
-  Key(KEY_RETURN);
+  TypeIntoChooser(saved);
   ASSERT_TRUE(WaitUntil([&] { return WindowName(server, window) == saved + " - Orvane Builder"; },
                         CHANGE_TIMEOUT_MS));
   ASSERT_TRUE(WaitUntil([&] { return ClientSame(view, Shot()); }, CHANGE_TIMEOUT_MS)) << "the chooser stayed";
+  // The letters typed went to the chooser's name field, not to the accelerators (plain
+  // S, W and T would have run their commands; with nothing selected they beep).
+  EXPECT_EQ(Beeps(), 0);
   const std::vector<unsigned char> bytes = ReadFileBytes(saved);
   ASSERT_FALSE(bytes.empty());
   // The file is a whole level: the level tool reads it and writes the very same bytes.
@@ -465,16 +485,40 @@ TEST_F(Editor, SavesWithF2OpensWithF3AndCancellingChangesNothing) {
   EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
   EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
   // F2 on a saved level writes to its file at once, without asking.
+  auto modifiedSince = [&](const struct stat& then) {
+    struct stat now {};
+    return stat(saved.c_str(), &now) == 0 &&
+           (now.st_mtim.tv_sec != then.st_mtim.tv_sec || now.st_mtim.tv_nsec != then.st_mtim.tv_nsec);
+  };
   Key(KEY_F2);
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        struct stat now {};
-        return stat(saved.c_str(), &now) == 0 &&
-               (now.st_mtim.tv_sec != before.st_mtim.tv_sec || now.st_mtim.tv_nsec != before.st_mtim.tv_nsec);
-      },
-      CHANGE_TIMEOUT_MS));
+  ASSERT_TRUE(WaitUntil([&] { return modifiedSince(before); }, CHANGE_TIMEOUT_MS));
   EXPECT_TRUE(ClientSame(view, Shot())) << "a chooser opened";
   EXPECT_EQ(ReadFileBytes(saved), bytes);
+
+  // With the -x wall selected (its corner 0 is the vertex (-100, 100, -100)), Ctrl+S moves
+  // that corner one unit down z and still saves nothing; the next F2 writes the move.
+  int x, y;
+  ScreenOf({-100, 0, 0}, x, y);
+  ASSERT_TRUE(
+      ClickUntil(x - wx, y - wy - top, [&] { return !Watch(server, x, y, 1200).changeTimesMs.empty(); }));
+  struct stat selected {};
+  ASSERT_EQ(stat(saved.c_str(), &selected), 0);
+  Chord(KEY_CTRL, 0, KEY_S);
+  // Two turns of the blink later the key has long been handled.
+  ASSERT_GE(Watch(server, x, y, 1300).changeTimesMs.size(), 2u);
+  EXPECT_FALSE(modifiedSince(selected));
+  EXPECT_EQ(WindowName(server, window), saved + " - Orvane Builder");
+  Key(KEY_F2);
+  ASSERT_TRUE(WaitUntil([&] { return modifiedSince(selected); }, CHANGE_TIMEOUT_MS));
+  {
+    ORVLEVEL level(saved.c_str());
+    const VECTOR3D* corner = level.vertices[level.segments[0]->vertex[sideCorners[3][0]]];
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(*corner, (VECTOR3D{-100, 100, -101}));
+  }
+  // Opening keeps the selection; a click on space leaves only the unseen side 0 selected,
+  // so that nothing blinks in the next level.
+  ASSERT_TRUE(ClickUntil(10, ClientHeight() - 10, [&] { return ClientStaysFor(1300); }));
 
   // F3 opens another level, whose walls are lit red, and the caption names its file.
   const std::string red = temp.File("red.ORVLevel");
@@ -487,12 +531,9 @@ TEST_F(Editor, SavesWithF2OpensWithF3AndCancellingChangesNothing) {
   }
   Key(KEY_F3);
   ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(view); }, CHANGE_TIMEOUT_MS)) << "no open chooser";
-  Xdo("type --delay 20 '" + red + "'");
-  Key(KEY_RETURN);
+  TypeIntoChooser(red);
   ASSERT_TRUE(
       WaitUntil([&] { return WindowName(server, window) == red + " - Orvane Builder"; }, CHANGE_TIMEOUT_MS));
-  int x, y;
-  ScreenOf({-100, 0, 0}, x, y);
   ASSERT_TRUE(WaitUntil(
       [&] {
         const SCREENSHOT s = Shot();

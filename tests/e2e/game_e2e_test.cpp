@@ -121,9 +121,13 @@ class Game : public ::testing::Test {
   // one (forward: greater, else smaller), then lets it go; returns that n.
   int HoldUntilPast(const char* key, PATH& path, int past, bool forward) {
     int n = NOT_SHOWN;
+    const int first = forward ? past + 1 : past - 1;
+    const int last = forward ? MAX_STEPS : -MAX_STEPS;
+    // Every picture drawn before the key goes down, so that looking is quick while it is held.
+    for (int i = first; i != last; i += forward ? 1 : -1) path.At(i);
     EXPECT_TRUE(XDo(x, {"keydown", key}));
     const bool moved = WaitFor([&] {
-      n = StepsShown(Screenshot(x), path, forward ? past + 1 : past - 1, forward ? MAX_STEPS : -MAX_STEPS);
+      n = StepsShown(Screenshot(x), path, first, last);
       return n != NOT_SHOWN;
     });
     EXPECT_TRUE(XDo(x, {"keyup", key}));
@@ -256,6 +260,29 @@ TEST_F(Game, VLeavesTheCameraWhereItIsWhileTheShipFliesOn) {
       << "the camera did not join the ship further down the corridor";
 }
 
+// Pixels of a strong red, the colour of the laser shots.
+long RedPixels(const IMAGE& image) {
+  long red = 0;
+  for (size_t i = 0; i + 2 < image.rgb.size(); i += 3) {
+    red += image.rgb[i] > 180 && image.rgb[i + 1] < 90 && image.rgb[i + 2] < 90;
+  }
+  return red;
+}
+
+TEST_F(Game, TheLeftButtonFiresLaserShotsDownTheCorridor) {
+  Start();
+  // The walls have red lamps of their own: the shots add to what the empty view shows.
+  const long walls = RedPixels(Picture(FRAME{}));
+  ASSERT_TRUE(XDo(x, {"mousedown", "1"}));
+  long red = 0;
+  const bool fired = WaitFor([&] {
+    red = RedPixels(Screenshot(x));
+    return red > walls + 200;
+  });
+  ASSERT_TRUE(XDo(x, {"mouseup", "1"}));
+  EXPECT_TRUE(fired) << red << " red pixels, " << walls << " on the walls";
+}
+
 TEST_F(Game, AltF4EndsTheGameAtOnceWithStatusZero) {
   Start();
   ASSERT_TRUE(XDo(x, {"key", "alt+F4"}));
@@ -322,10 +349,10 @@ TEST_F(Game, TheLevelChooserListsOnlyLevelFilesAndStartsTheOneChosen) {
   ASSERT_FALSE(window.empty()) << game->Output();
   ASSERT_TRUE(Focus(x, window));
   ASSERT_TRUE(WaitFor([&] { return Lit(Screenshot(x)) > 0.01; })) << "no chooser";
-  // The chooser shows the data folder: "..", then its files of the filter, by name. Had it
-  // listed the textures, "CeilingLight.bmp" would come before "Demo.ORVLevel".
-  ASSERT_TRUE(XDo(x, {"key", KEY_DOWN}));
-  ASSERT_TRUE(XDo(x, {"key", KEY_DOWN}));
+  // The chooser shows the data folder: "..", then its files of the filter, by name
+  // ("Arena.ORVLevel" before "Demo.ORVLevel"). Had it listed the textures,
+  // "CeilingLight.bmp" would come before "Demo.ORVLevel".
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(XDo(x, {"key", KEY_DOWN}));
   ASSERT_TRUE(XDo(x, {"key", KEY_RETURN}));
   EXPECT_TRUE(WaitUntilShown(FRAME{})) << game->Output();
 }

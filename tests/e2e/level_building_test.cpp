@@ -353,23 +353,31 @@ TEST_F(LevelBuilding, ADesignersSessionSavesALevelThatPassesTheCheck) {
   Key(KEY_RETURN);
   ASSERT_TRUE(WaitForNoDialog());
 
-  // Into the cube, where the start point marks the camera: the first save tells where.
-  Xdo("keydown " + std::to_string(KEY_KP8) + " sleep 0.4 keyup " + std::to_string(KEY_KP8));
-  WaitUntil([] { return false; }, 300);
-  ThingsMenu(1, 1);  // Pontok -> Egyfős játékos kezdőpont
-  Key(KEY_F2);
-  ASSERT_TRUE(WaitForDialog(tx, ty)) << "no save chooser";
-  Type(file);
-  Key(KEY_RETURN);
-  ASSERT_TRUE(WaitUntil([&] { return ReadFileBytes(file).size() > 0; }, CHANGE_TIMEOUT_MS));
-  ASSERT_TRUE(WaitForNoDialog());
-  {
-    ORVLEVEL first(file.c_str());
-    ASSERT_NE(first.specPoints[0], nullptr);
-    camera.eye = first.specPoints[0]->position;
+  // Into the cube. The start point marks where the camera is, which the saved file tells;
+  // steps are taken while a key is held, so fly on until it is inside.
+  auto inside = [](const VECTOR3D& p) {
+    return std::fabs(p.x) < 100 && std::fabs(p.y) < 100 && std::fabs(p.z) < 100;
+  };
+  bool savedOnce = false;
+  for (int attempt = 0; attempt < 6 && !inside(camera.eye); ++attempt) {
+    if (attempt > 0) ThingsMenu(1, 0);  // Pontok -> Legközelebbi pont törlése: the last mark
+    Xdo("keydown " + std::to_string(KEY_KP8) + " sleep 0.3 keyup " + std::to_string(KEY_KP8));
+    ThingsMenu(1, 1);  // Pontok -> Egyfős játékos kezdőpont
+    const std::vector<uint8_t> before = ReadFileBytes(file);
+    Key(KEY_F2);
+    if (!savedOnce) {
+      ASSERT_TRUE(WaitForDialog(tx, ty)) << "no save chooser";
+      Type(file);
+      Key(KEY_RETURN);
+      savedOnce = true;
+    }
+    ASSERT_TRUE(WaitUntil([&] { return ReadFileBytes(file) != before; }, CHANGE_TIMEOUT_MS));
+    ASSERT_TRUE(WaitForNoDialog());
+    ORVLEVEL marked(file.c_str());
+    ASSERT_NE(marked.specPoints[0], nullptr);
+    camera.eye = marked.specPoints[0]->position;
   }
-  ASSERT_TRUE(std::fabs(camera.eye.x) < 100 && std::fabs(camera.eye.y) < 100 && std::fabs(camera.eye.z) < 100)
-      << "the camera did not end inside the cube";
+  ASSERT_TRUE(inside(camera.eye)) << "the camera did not get inside the cube";
   PlaceStartPoint(copy, camera.eye);
 
   // A light at the camera, the lighting, an enemy and the five items.

@@ -394,9 +394,10 @@ TEST(SideColourDialog, ComponentsAreTruncatedModulo256) {
   for (const auto& c : cases) EXPECT_EQ(ColourComponent(c.typed), c.component) << c.typed;
 }
 
-TEST(NewLightDialog, AddsTheTypedLightAtTheCamera) {
+TEST(NewLightDialog, AddsTheTypedLightWhereTheCameraIsOnOk) {
   ORVLEVEL level;
-  DRIVEN<ORVENEWLIGHTDLG> dialog(nullptr, level, VECTOR3D(1, 2, 3));
+  VECTOR3D eye(9, 9, 9);
+  DRIVEN<ORVENEWLIGHTDLG> dialog(nullptr, level, eye);
   dialog.Open();
   EXPECT_EQ(dialog.GetDlgItemText(ORVENEWLIGHTDLG::ID_RED), "255");
   EXPECT_EQ(dialog.GetDlgItemText(ORVENEWLIGHTDLG::ID_GREEN), "255");
@@ -404,6 +405,7 @@ TEST(NewLightDialog, AddsTheTypedLightAtTheCamera) {
   EXPECT_EQ(dialog.GetDlgItemText(ORVENEWLIGHTDLG::ID_BRIGHTNESS), "10000");
   dialog.SetDlgItemText(ORVENEWLIGHTDLG::ID_GREEN, "51");
   dialog.SetDlgItemText(ORVENEWLIGHTDLG::ID_BLUE, "x");
+  eye = {1, 2, 3};  // the camera moved while the dialog was open
   dialog.Press(ORVENEWLIGHTDLG::ID_OK);
   EXPECT_EQ(dialog.ClosedWith(), IDOK);
   ASSERT_NE(level.staticLights[0], nullptr);
@@ -417,7 +419,8 @@ TEST(NewLightDialog, AddsTheTypedLightAtTheCamera) {
 
 TEST(NewLightDialog, CustomStartsFromWhiteAndCancelAddsNothing) {
   ORVLEVEL level;
-  DRIVEN<ORVENEWLIGHTDLG> dialog(nullptr, level, VECTOR3D());
+  const VECTOR3D eye;
+  DRIVEN<ORVENEWLIGHTDLG> dialog(nullptr, level, eye);
   dialog.Open();
   dialog.SetDlgItemText(ORVENEWLIGHTDLG::ID_RED, "12");
   dialog.Press(ORVENEWLIGHTDLG::ID_CUSTOM);
