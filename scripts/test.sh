@@ -21,4 +21,12 @@ fi
 jobs=$(nproc)
 cmake -S . -B "$build" -G Ninja "${cmake_args[@]}"
 cmake --build "$build" -j "$jobs"
-ctest --test-dir "$build" --output-on-failure -j "$jobs" "${ctest_args[@]}"
+if [ ${#ctest_args[@]} -gt 0 ]; then
+  ctest --test-dir "$build" --output-on-failure -j "$jobs" "${ctest_args[@]}"
+else
+  # The end-to-end tests each run real programs on an X server of their own; a few at a
+  # time keeps their waits far from their timeouts on a loaded machine.
+  e2e_jobs=$(( jobs < 4 ? jobs : 4 ))
+  ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE e2e
+  ctest --test-dir "$build" --output-on-failure -j "$e2e_jobs" -L e2e
+fi

@@ -7,6 +7,7 @@
 
 #include "orv/encoding.h"
 #include "orv/platform.h"
+#include "platform_internal.h"
 
 namespace {
 
@@ -23,17 +24,24 @@ void SetMessageHook(MessageHook hook) { g_messageHook = hook; }
 void SetMessageBoxesEnabled(bool enabled) { g_boxesEnabled = enabled; }
 void SetEndProgramHook(EndProgramHook hook) { g_endProgramHook = hook; }
 
-void ShowMessage(const char* text, const char* caption, MESSAGEICON icon) {
-  if (g_messageHook && g_messageHook(text, caption, icon)) return;
+bool ReportMessage(const char* text, const char* caption, MESSAGEICON icon) {
+  if (g_messageHook && g_messageHook(text, caption, icon)) return false;
   const std::string utf8Text = Cp1250ToUtf8(text ? text : "");
   const std::string utf8Caption = Cp1250ToUtf8(caption ? caption : "");
   std::fprintf(stderr, "%s: %s\n", utf8Caption.c_str(), utf8Text.c_str());
   std::fflush(stderr);
-  if (!g_boxesEnabled) return;
+  return true;
+}
+
+void ShowMessage(const char* text, const char* caption, MESSAGEICON icon) {
+  if (!ReportMessage(text, caption, icon) || !g_boxesEnabled) return;
+  const std::string utf8Text = Cp1250ToUtf8(text ? text : "");
+  const std::string utf8Caption = Cp1250ToUtf8(caption ? caption : "");
   Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
   if (icon == MB_ICONERROR) flags = SDL_MESSAGEBOX_ERROR;
   if (icon == MB_ICONWARNING) flags = SDL_MESSAGEBOX_WARNING;
-  SDL_ShowSimpleMessageBox(flags, utf8Caption.c_str(), utf8Text.c_str(), nullptr);
+  // Owned by the main window, so that the box stays above a window that covers the screen.
+  SDL_ShowSimpleMessageBox(flags, utf8Caption.c_str(), utf8Text.c_str(), MessageBoxParent());
 }
 
 void FatalError(const char* text) {

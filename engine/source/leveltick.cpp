@@ -2,48 +2,24 @@
 // updates and removal of the dead, recharger sparks and the door state machine.
 #include "orv/leveltick.h"
 
+#include <cstring>
 #include <new>
+#include <optional>
 
+#include "orv/levelindex.h"
 #include "orv/movement.h"
 #include "orv/objectal.h"
 #include "orv/orvlevel.h"
 #include "orv/platform.h"
+#include "orv/render.h"
 #include "orv/spark.h"
 #include "orv/thing.h"
+#include "orv/topology.h"
 
 namespace {
 
-float RandomUnit() { return static_cast<float>(Random()) * (1.0f / static_cast<float>(RANDOM_MAX)); }
-
-// Point location: the first segment no side of which has the point behind its plane.
-int LocateSegment(const ORVLEVEL& level, const VECTOR3D& point) {
-  for (int i = 0; i < MAX_SEGMENTS; ++i) {
-    const SEGMENT* segment = level.segments[i];
-    if (!segment) continue;
-    bool inside = true;
-    for (int k = 0; k < 6 && inside; ++k) {
-      const VECTOR3D& c0 = *level.vertices[segment->vertex[sideCorners[k][0]]];
-      const VECTOR3D& c1 = *level.vertices[segment->vertex[sideCorners[k][1]]];
-      const VECTOR3D& c2 = *level.vertices[segment->vertex[sideCorners[k][2]]];
-      inside = CosAngle(point - c0, PlaneNormal(c0, c1, c2)) >= 0.0f;
-    }
-    if (inside) return i;
-  }
-  return -1;
-}
-
-VECTOR3D RandomPointIn(const ORVLEVEL& level, const SEGMENT& segment) {
-  const float r0 = RandomUnit();
-  const float r1 = RandomUnit();
-  const float r2 = RandomUnit();
-  auto p = [&](int k) { return *level.vertices[segment.vertex[k]]; };
-  const VECTOR3D q0 = p(0) + (p(1) - p(0)) * r0;
-  const VECTOR3D q1 = p(2) + (p(3) - p(2)) * r0;
-  const VECTOR3D q2 = p(4) + (p(5) - p(4)) * r0;
-  const VECTOR3D q3 = p(6) + (p(7) - p(6)) * r0;
-  const VECTOR3D s0 = q0 + (q1 - q0) * r1;
-  const VECTOR3D s1 = q2 + (q3 - q2) * r1;
-  return s0 + (s1 - s0) * r2;
+float RandomUnit() {
+  return static_cast<float>(Random()) * (1.0f / static_cast<float>(RANDOM_MAX));
 }
 
 // The side of the segment behind side k that leads back, or null.
@@ -64,19 +40,23 @@ void SetDoor(SIDE& side, SIDE* partner, int32_t state, float doorPosition) {
   }
 }
 
+// A hundred float steps of 0.01 fall short of 1.0 by a few millionths; without this slack
+// every door would take one step more than its four seconds each way.
+constexpr float DOOR_ROUNDING = 1e-4f;
+
 void AnimateDoor(SIDE& side, SIDE* partner) {
   if (side.doorState == DOOR_OPENING) {
     side.doorPosition += DOOR_STEP;
-    if (side.doorPosition >= 1.0f) SetDoor(side, partner, DOOR_OPEN, DOOR_HOLD);
+    if (side.doorPosition >= 1.0f - DOOR_ROUNDING) SetDoor(side, partner, DOOR_OPEN, DOOR_HOLD);
   }
   if (side.doorState == DOOR_CLOSING) {
     side.doorPosition -= DOOR_STEP;
-    if (side.doorPosition <= 0.0f) SetDoor(side, partner, DOOR_CLOSED, 0.0f);
+    if (side.doorPosition <= DOOR_ROUNDING) SetDoor(side, partner, DOOR_CLOSED, 0.0f);
   }
   // The hold time counts down in the step in which the door became open as well.
   if (side.doorState == DOOR_OPEN) {
     side.doorPosition -= DOOR_STEP;
-    if (side.doorPosition <= 0.0f) SetDoor(side, partner, DOOR_CLOSING, 1.0f);
+    if (side.doorPosition <= DOOR_ROUNDING) SetDoor(side, partner, DOOR_CLOSING, 1.0f);
   }
 }
 
@@ -101,9 +81,12 @@ VECTOR3D RandomBoxOffset(const THING& thing) {
   return box.U * (2.0f * r0 - 1.0f) + box.V * (2.0f * r1 - 1.0f) + box.W * (2.0f * r2 - 1.0f);
 }
 
-bool LeavesRemains() { return CurrentLevel && CurrentLevel->IsRemovingDead(); }
+bool LeavesRemains() {
+  return CurrentLevel && CurrentLevel->IsRemovingDead();
+}
 
-bool ORVLEVEL::ThingsCollide(const THING& a, const THING& b, const VECTOR3D& startA, const VECTOR3D& startB) const {
+bool ORVLEVEL::ThingsCollide(const THING& a, const THING& b, const VECTOR3D& startA,
+                             const VECTOR3D& startB) const {
   if (&a == &b) return false;
   const ORIENTEDBOX boxA = BoxOfThing(a);
   const ORIENTEDBOX boxB = BoxOfThing(b);
@@ -129,33 +112,104 @@ void ORVLEVEL::CollidePair(int i, int j) {
   b.position -= n * push;
 }
 
-THING* ORVLEVEL::FindTouchingThing(const THING& t, const VECTOR3D& startT, THING* const* exclude, int count) const {
+namespace {
+
+bool Touches(const ORVLEVEL& level, const THING& t, const VECTOR3D& startT, THING* candidate,
+             THING* const* exclude, int count) {
+  if (!candidate || candidate->ghost) return false;
+  for (int e = 0; exclude && e < count; ++e) {
+    if (exclude[e] == candidate) return false;
+  }
+  return level.ThingsCollide(t, *candidate, startT, candidate->prevPosition);
+}
+
+}  // namespace
+
+THING* ORVLEVEL::FindTouchingThing(const THING& t, const VECTOR3D& startT, THING* const* exclude,
+                                   int count) const {
+  if (thingGrid->live) {
+    // Only things whose reach meets t's can be touched; they come in slot order.
+    int candidates[MAX_THINGS];
+    const int found = thingGrid->Meeting(ReachOfThing(t, startT), candidates);
+    for (int k = 0; k < found; ++k) {
+      THING* candidate = things[candidates[k]];
+      if (Touches(*this, t, startT, candidate, exclude, count)) return candidate;
+    }
+    return nullptr;
+  }
   for (int i = 0; i < MAX_THINGS; ++i) {
-    THING* candidate = things[i];
-    if (!candidate || candidate->ghost) continue;
-    bool excluded = false;
-    for (int e = 0; exclude && e < count && !excluded; ++e) excluded = exclude[e] == candidate;
-    if (excluded) continue;
-    if (ThingsCollide(t, *candidate, startT, candidate->prevPosition)) return candidate;
+    if (Touches(*this, t, startT, things[i], exclude, count)) return things[i];
   }
   return nullptr;
 }
 
 void ORVLEVEL::StepCollide() {
-  // Every pair once, the second partner dead or not; the plain scan of all later slots is
-  // where a broad phase would hand over only the candidates near things[i].
+  if (plainScans) {
+    StepCollideScan();
+    return;
+  }
+  // Nothing in the step moves a vertex: the segment grid answers every FindSegment.
+  const FIXEDGEOMETRY fixedGeometry(*this);
+  CollidePairs(true);
+  MoveAndLocate();
+}
+
+void ORVLEVEL::StepCollideScan() {
+  CollidePairs(false);
+  MoveAndLocate();
+}
+
+void ORVLEVEL::CollidePairs(bool indexed) {
+  if (!indexed) {
+    // Every pair once, the second partner dead or not.
+    for (int i = 0; i < MAX_THINGS; ++i) {
+      if (!things[i] || things[i]->dead) continue;
+      for (int j = i; j < MAX_THINGS; ++j) {
+        if (things[j]) CollidePair(i, j);
+      }
+    }
+    return;
+  }
+  // The same pairs in the same order, less those that cannot hit (a pair of a thing with
+  // itself, ghosts, things whose reaches are apart): those pairs change nothing. A push
+  // moves both partners, so they are filed again, and the first one's remaining
+  // candidates are gathered anew from where it now is.
+  THINGGRID& grid = *thingGrid;
+  grid.Build(things);
+  int candidates[MAX_THINGS];
   for (int i = 0; i < MAX_THINGS; ++i) {
-    if (!things[i] || things[i]->dead) continue;
-    for (int j = i; j < MAX_THINGS; ++j) {
-      if (things[j]) CollidePair(i, j);
+    const THING* a = things[i];
+    if (!a || a->dead || a->ghost) continue;
+    int after = i;
+    bool regather = true;
+    while (regather) {
+      regather = false;
+      const int count = grid.Candidates(i, after, candidates);
+      for (int k = 0; k < count && !regather; ++k) {
+        const int j = candidates[k];
+        const VECTOR3D aWas = a->position;
+        const VECTOR3D bWas = things[j]->position;
+        CollidePair(i, j);
+        after = j;
+        const bool aMoved = std::memcmp(&aWas, &a->position, sizeof(VECTOR3D)) != 0;
+        const bool bMoved = std::memcmp(&bWas, &things[j]->position, sizeof(VECTOR3D)) != 0;
+        if (bMoved) grid.Move(things, j);
+        if (aMoved) {
+          grid.Move(things, i);
+          regather = true;
+        }
+      }
     }
   }
+}
+
+void ORVLEVEL::MoveAndLocate() {
   for (int i = 0; i < MAX_THINGS; ++i) {
     THING* t = things[i];
     if (!t || t->dead) continue;
     MoveThroughLevel(*this, *t);
     // Located where this step's movement started, not where it ended.
-    t->segmentIndex = LocateSegment(*this, t->prevPosition);
+    t->segmentIndex = FindSegment(*this, t->prevPosition, nullptr);
   }
   for (int i = 0; i < MAX_THINGS; ++i) {
     THING* t = things[i];
@@ -167,20 +221,37 @@ void ORVLEVEL::StepCollide() {
   }
 }
 
-void ORVLEVEL::StepUpdate(const VECTOR3D& eye, const VECTOR3D& forward, const VECTOR3D& up) {
-  UpdateListener(eye, forward, up);
+void ORVLEVEL::StepUpdate() {
+  // Updates move things and add them, never vertices: sight tests locate through the grid.
+  std::optional<FIXEDGEOMETRY> fixedGeometry;
+  if (!plainScans) fixedGeometry.emplace(*this);
+  if (Renderer) UpdateListener(Renderer->eye, Renderer->forward, Renderer->up);
+  if (!plainScans) {
+    thingGrid->Build(things);
+    thingGrid->live = true;
+  }
   for (int i = 0; i < MAX_THINGS; ++i) {
     THING* t = things[i];
     if (!t) continue;
     t->Update();
+    if (thingGrid->live) {
+      thingGrid->FileAdded(things);
+      thingGrid->Refile(things, i);
+    }
     if (!t->dead) continue;
     // Whatever the destructor leaves behind lands in a free slot; a slot above i gets its
     // first update later in this pass.
+    if (watcher) watcher->ThingRemoved(t);
     removingDead = true;
     delete t;
     removingDead = false;
     things[i] = nullptr;
+    if (thingGrid->live) {
+      thingGrid->Refile(things, i);
+      thingGrid->FileAdded(things);
+    }
   }
+  thingGrid->live = false;
   if (--sparkCountdown > 0) return;
   sparkCountdown = SPARK_INTERVAL_STEPS;
   for (int i = 0; i < MAX_SEGMENTS; ++i) {
@@ -188,7 +259,7 @@ void ORVLEVEL::StepUpdate(const VECTOR3D& eye, const VECTOR3D& forward, const VE
     if (!segment || segment->segmentType != SEGMENT_RECHARGER) continue;
     SPARK* spark = new (std::nothrow) SPARK(0.0f, 0.0f, 0.0f, RECHARGER_SPARK_LIFE, RECHARGER_SPARK_DECAY);
     if (!spark) FatalError("ORVLEVEL::StepUpdate: not enough mem.");
-    spark->position = RandomPointIn(*this, *segment);
+    spark->position = RandomPointInSegment(*this, *segment);
     if (Add(spark) < 0) delete spark;
   }
 }

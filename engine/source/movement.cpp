@@ -1,8 +1,14 @@
 #include "orv/movement.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 #include "orv/intersect.h"
+#include "orv/levelindex.h"
 #include "orv/orvlevel.h"
 #include "orv/thing.h"
+#include "orv/topology.h"
 
 namespace {
 
@@ -18,31 +24,6 @@ constexpr BOXCORNER BOX_CORNERS[8] = {
     {&THING::boxMinX, &THING::boxMaxY, &THING::boxMaxZ}, {&THING::boxMinX, &THING::boxMaxY, &THING::boxMinZ},
     {&THING::boxMinX, &THING::boxMinY, &THING::boxMaxZ}, {&THING::boxMinX, &THING::boxMinY, &THING::boxMinZ},
 };
-
-// The two triangles of a side, (c0', c1', c3') and (c1', c2', c3'), with the door panel's
-// moving corners displaced by its slide; false when a corner names no vertex.
-struct SIDETRIANGLES {
-  VECTOR3D first[3];
-  VECTOR3D second[3];
-};
-bool SideTriangles(const ORVLEVEL& level, const SEGMENT& segment, int k, SIDETRIANGLES& out) {
-  VECTOR3D c[4];
-  for (int i = 0; i < 4; ++i) {
-    const int vertex = segment.vertex[sideCorners[k][i]];
-    if (vertex < 0 || vertex >= MAX_VERTICES || !level.vertices[vertex]) return false;
-    c[i] = *level.vertices[vertex];
-  }
-  const SIDE& side = segment.side[k];
-  if (side.wallType == WALL_DOOR) {
-    const int d = side.doorCorner & 3;
-    const VECTOR3D slide = c[d] - c[(d + 1) & 3];
-    const VECTOR3D offset = side.doorState == DOOR_OPEN ? slide : slide * side.doorPosition;
-    c[(d + 1) & 3] += offset;
-    c[(d + 2) & 3] += offset;
-  }
-  out = {{c[0], c[1], c[3]}, {c[1], c[2], c[3]}};
-  return true;
-}
 
 SEGMENT* SegmentAt(ORVLEVEL& level, int index) {
   if (index < 0 || index >= MAX_SEGMENTS) return nullptr;
@@ -68,16 +49,63 @@ int SortedNeighbours(const SEGMENT& segment, int (&out)[6]) {
   return count;
 }
 
-// The plain scan over the whole segment table; a spatial index would answer the same
-// segments in the same ascending order.
-bool SweepEverySegment(ORVLEVEL& level, const VECTOR3D& start, float radius, bool sweep, VECTOR3D& end,
-                       bool slide) {
+// The segments above `after`, in ascending index.
+bool SweepSegmentsFrom(ORVLEVEL& level, int after, const VECTOR3D& start, float radius, bool sweep,
+                       VECTOR3D& end, bool slide) {
   bool hit = false;
-  for (int i = 0; i < MAX_SEGMENTS; ++i) {
+  for (int i = after + 1; i < MAX_SEGMENTS; ++i) {
     SEGMENT* segment = level.segments[i];
     if (segment && SweepSegment(level, start, *segment, radius, sweep, end, slide)) hit = true;
   }
   return hit;
+}
+
+// A side can only be touched when it comes within the radius of the path from start to the
+// end as it stands; the box around that, with room for rounding.
+bool PathBox(const VECTOR3D& start, const VECTOR3D& end, float radius, double lo[3], double hi[3]) {
+  const double a[3] = {start.x, start.y, start.z};
+  const double b[3] = {end.x, end.y, end.z};
+  // NaN and far values are left to the scan, where the tests' own arithmetic decides.
+  constexpr double FAR = 1e8;
+  double magnitude = std::fabs(static_cast<double>(radius));
+  if (!(magnitude <= FAR)) return false;
+  for (int c = 0; c < 3; ++c) {
+    if (!(std::fabs(a[c]) <= FAR && std::fabs(b[c]) <= FAR)) return false;
+    magnitude = std::max({magnitude, std::fabs(a[c]), std::fabs(b[c])});
+  }
+  const double grow = std::max(0.0, static_cast<double>(radius)) + magnitude * 1e-5 + 1e-3;
+  for (int c = 0; c < 3; ++c) {
+    lo[c] = std::min(a[c], b[c]) - grow;
+    hi[c] = std::max(a[c], b[c]) + grow;
+  }
+  return true;
+}
+
+// Every segment in ascending index, as the plain scan; through the segment grid while the
+// step vouches for the geometry, trying only the segments near the path. A slide moves the
+// end, so the rest are gathered again from the new path.
+bool SweepEverySegment(ORVLEVEL& level, const VECTOR3D& start, float radius, bool sweep, VECTOR3D& end,
+                       bool slide) {
+  const SEGMENTGRID* grid = level.segmentGrid;
+  if (!grid || grid->trust <= 0 || !grid->SweepsIndexed()) {
+    return SweepSegmentsFrom(level, -1, start, radius, sweep, end, slide);
+  }
+  bool hit = false;
+  int after = -1;
+  int candidates[MAX_SEGMENTS];
+  for (;;) {
+    double lo[3], hi[3];
+    const int count = PathBox(start, end, radius, lo, hi) ? grid->SweepCandidates(lo, hi, after, candidates) : -1;
+    if (count < 0) return SweepSegmentsFrom(level, after, start, radius, sweep, end, slide) || hit;
+    bool moved = false;
+    for (int k = 0; k < count && !moved; ++k) {
+      const VECTOR3D was = end;
+      if (SweepSegment(level, start, *level.segments[candidates[k]], radius, sweep, end, slide)) hit = true;
+      after = candidates[k];
+      moved = std::memcmp(&was, &end, sizeof end) != 0;
+    }
+    if (!moved) return hit;
+  }
 }
 
 bool SweepNeighbourhood(ORVLEVEL& level, const VECTOR3D& start, SEGMENT& segment, float radius, bool sweep,
@@ -85,17 +113,24 @@ bool SweepNeighbourhood(ORVLEVEL& level, const VECTOR3D& start, SEGMENT& segment
   bool hit = SweepSegment(level, start, segment, radius, sweep, end, slide);
   int neighbours[6];
   const int count = SortedNeighbours(segment, neighbours);
+  // Neighbours whose sides stay beyond the radius of the path are left out, as in the
+  // sweep of every segment.
+  const SEGMENTGRID* grid = level.segmentGrid;
+  const bool skipFar = grid && grid->trust > 0 && grid->SweepsIndexed();
   for (int i = 0; i < count; ++i) {
     SEGMENT* neighbour = SegmentAt(level, neighbours[i]);
-    if (neighbour && SweepSegment(level, start, *neighbour, radius, sweep, end, slide)) hit = true;
+    if (!neighbour) continue;
+    double lo[3], hi[3];
+    if (skipFar && PathBox(start, end, radius, lo, hi) && !grid->SweepMayTouch(neighbours[i], lo, hi)) continue;
+    if (SweepSegment(level, start, *neighbour, radius, sweep, end, slide)) hit = true;
   }
   return hit;
 }
 
 }  // namespace
 
-bool SweepTriangle(const VECTOR3D& start, const VECTOR3D& v0, const VECTOR3D& v1, const VECTOR3D& v2, float radius,
-                   bool sweep, VECTOR3D& end, bool slide) {
+bool SweepTriangle(const VECTOR3D& start, const VECTOR3D& v0, const VECTOR3D& v1, const VECTOR3D& v2,
+                   float radius, bool sweep, VECTOR3D& end, bool slide) {
   const VECTOR3D outward = -PlaneNormal(v0, v1, v2);
   float t = 0.0f;
   float u = 0.0f;
@@ -126,18 +161,18 @@ bool SweepTriangle(const VECTOR3D& start, const VECTOR3D& v0, const VECTOR3D& v1
   return first || second || third;
 }
 
-bool SweepSegment(ORVLEVEL& level, const VECTOR3D& start, SEGMENT& segment, float radius, bool sweep, VECTOR3D& end,
-                  bool slide) {
+bool SweepSegment(ORVLEVEL& level, const VECTOR3D& start, SEGMENT& segment, float radius, bool sweep,
+                  VECTOR3D& end, bool slide) {
   bool hit = false;
   for (int k = 0; k < 6; ++k) {
     const SIDE& side = segment.side[k];
     if (side.wallType == WALL_PASSABLE) continue;
-    SIDETRIANGLES triangles;
-    if (!SideTriangles(level, segment, k, triangles)) continue;
-    const VECTOR3D* a = triangles.first;
-    const VECTOR3D* b = triangles.second;
-    const bool sideHit = SweepTriangle(start, a[0], a[1], a[2], radius, sweep, end, slide) ||
-                         SweepTriangle(start, b[0], b[1], b[2], radius, sweep, end, slide);
+    SIDETRIANGLE triangles[2];
+    SideTriangles(level, segment, k, triangles);
+    const SIDETRIANGLE& a = triangles[0];
+    const SIDETRIANGLE& b = triangles[1];
+    const bool sideHit = SweepTriangle(start, a.V0, a.V1, a.V2, radius, sweep, end, slide) ||
+                         SweepTriangle(start, b.V0, b.V1, b.V2, radius, sweep, end, slide);
     if (!sideHit) continue;
     hit = true;
     if (side.wallType == WALL_DOOR && slide) level.OpenDoor(&segment, k);
@@ -165,7 +200,8 @@ bool THING::SweepCorner(ORVLEVEL& level, float x, float y, float z, SEGMENT* seg
   const VECTOR3D offset = right * x + up * y + forward * z;
   const VECTOR3D start = prevPosition + prevRight * x + prevUp * y + prevForward * z;
   VECTOR3D end = position + offset;
-  if (!SweepLevel(level, start, SWEEP_NEIGHBOURHOOD, segment, CORNER_SWEEP_RADIUS, true, end, true)) return false;
+  if (!SweepLevel(level, start, SWEEP_NEIGHBOURHOOD, segment, CORNER_SWEEP_RADIUS, true, end, true))
+    return false;
   // The whole thing follows the correction its corner received.
   position = end - offset;
   hitWall = 1;
@@ -180,7 +216,9 @@ void MoveThroughLevel(ORVLEVEL& level, THING& thing) {
   thing.hitWall = 0;
   if (!touches) return;
   for (const BOXCORNER& corner : BOX_CORNERS) {
-    if (thing.SweepCorner(level, thing.*corner.x, thing.*corner.y, thing.*corner.z, segment)) thing.hitWall = 1;
+    if (thing.SweepCorner(level, thing.*corner.x, thing.*corner.y, thing.*corner.z, segment))
+      thing.hitWall = 1;
   }
-  SweepLevel(level, thing.prevPosition, SWEEP_NEIGHBOURHOOD, segment, thing.innerRadius, true, thing.position, true);
+  SweepLevel(level, thing.prevPosition, SWEEP_NEIGHBOURHOOD, segment, thing.innerRadius, true, thing.position,
+             true);
 }

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "orv/encoding.h"
+#include "orv/levelindex.h"
 #include "orv/platform.h"
 #include "orv/texture.h"
 #include "orv/thing.h"
@@ -78,6 +79,10 @@ ORVLEVEL::ORVLEVEL(const char* levelPath) {
   if (!blinkTimer) FatalError(CREATE_FAILED);
   invisibleSideTexture = new (std::nothrow) TEXTURE("InvSide.bmp");
   if (!invisibleSideTexture) FatalError(CREATE_FAILED);
+  // The step's indexes are made once here, so that the step itself never allocates.
+  segmentGrid = new (std::nothrow) SEGMENTGRID();
+  thingGrid = new (std::nothrow) THINGGRID();
+  if (!segmentGrid || !thingGrid) FatalError(CREATE_FAILED);
   BuildDefaultCube();
   if (levelPath && levelPath[0] != '\0') LoadLevel(levelPath);
 }
@@ -85,6 +90,8 @@ ORVLEVEL::ORVLEVEL(const char* levelPath) {
 ORVLEVEL::~ORVLEVEL() {
   DestroyContents();
   delete blinkTimer;
+  delete segmentGrid;
+  delete thingGrid;
   if (CurrentLevel == this) CurrentLevel = nullptr;
 }
 
@@ -183,6 +190,7 @@ int ORVLEVEL::Add(THING* thing) {
   thing->prevRight = thing->right;
   thing->prevForward = thing->forward;
   things[slot] = thing;
+  if (thingGrid && thingGrid->live) thingGrid->NoteAdded(slot);
   return slot;
 }
 
@@ -209,6 +217,7 @@ VECTOR3D* ORVLEVEL::SelectedCornerVertex() const {
 
 int ORVLEVEL::SegmentIndex(const SEGMENT* segment) const {
   if (!segment) return -1;
+  if (segmentGrid && segmentGrid->trust > 0) return segmentGrid->IndexOf(segment);
   for (int i = 0; i < MAX_SEGMENTS; ++i) {
     if (segments[i] == segment) return i;
   }

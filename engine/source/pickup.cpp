@@ -1,5 +1,61 @@
 #include "orv/pickup.h"
 
+#include <cstdio>
+#include <new>
+
+#include "orv/buffer.h"
+#include "orv/leveltick.h"
+#include "orv/orvlevel.h"
+#include "orv/platform.h"
+#include "orv/soundeffect.h"
+#include "orv/spaceship.h"
+#include "orv/thingmodels.h"
+
+namespace {
+
+// The refusals, in Windows-1250 (the UTF-8 text beside each).
+// "Már teljesen ki van fejlesztve a hajód."
+constexpr const char* SHIP_FULLY_UPGRADED =
+    "M\xE1r teljesen ki van fejlesztve a haj\xF3"
+    "d.";
+// "A hajódnak a %d. szinten max. %d energiája lehet."
+constexpr const char* ENERGY_AT_CAP =
+    "A haj\xF3"
+    "dnak a %d. szinten max. %d energi\xE1ja lehet.";
+// "A hajódnak a %d. szinten max. %d pajzsa lehet."
+constexpr const char* SHIELD_AT_CAP =
+    "A haj\xF3"
+    "dnak a %d. szinten max. %d pajzsa lehet.";
+// "Csak egyféle rakétád lehet egyszerre. Amid van, nem Tempest."
+constexpr const char* OTHER_MISSILES =
+    "Csak egyf\xE9le rak\xE9t\xE1"
+    "d lehet egyszerre. Amid van, nem Tempest.";
+// "Max 20 Tempest rakétád lehet."
+constexpr const char* MISSILES_FULL =
+    "Max 20 Tempest rak\xE9t\xE1"
+    "d lehet.";
+// "Nem tudod felvenni a lézert: más fegyvered van már!"
+constexpr const char* OTHER_PRIMARY = "Nem tudod felvenni a l\xE9zert: m\xE1s fegyvered van m\xE1r!";
+// "Nem tudod felvenni a lézert: teljesen ki van már fejlesztve!"
+constexpr const char* LASER_FULLY_UPGRADED =
+    "Nem tudod felvenni a l\xE9zert: teljesen ki van m\xE1r fejlesztve!";
+// "%d. színtű hajó csak %d. színtig fejlesztheti a lézert!"
+constexpr const char* LASER_AT_SHIP_CAP =
+    "%d. sz\xEDnt\xFB haj\xF3 csak %d. sz\xEDntig fejlesztheti a l\xE9zert!";
+
+float ShipCap(const SPACESHIP& ship) {
+  return ShipLevelCap(ship.shipLevel);
+}
+
+// A refusal that names the ship level and a limit.
+void TellLimit(SPACESHIP& ship, const char* format, int limit) {
+  char text[SHIP_MESSAGE_SIZE];
+  std::snprintf(text, sizeof text, format, static_cast<int>(ship.shipLevel), limit);
+  ship.AddMessage(text);
+}
+
+}  // namespace
+
 PICKUP::PICKUP(const VECTOR3D& position_, const VECTOR3D& right_, const VECTOR3D& up_,
                const VECTOR3D& forward_) {
   ghost = 0;
@@ -9,8 +65,33 @@ PICKUP::PICKUP(const VECTOR3D& position_, const VECTOR3D& right_, const VECTOR3D
   forward = forward_;
 }
 
+PICKUP::~PICKUP() {
+  if (!LeavesRemains()) return;
+  SOUNDEFFECT* sound =
+      new (std::nothrow) SOUNDEFFECT(PowerupSound, position.x, position.y, position.z, false);
+  if (!sound) FatalError("PICKUP: not enough mem.");
+  AddToCurrentLevel(sound);
+}
+
+void PICKUP::Update() {
+  // Solid for the first updates, so that a freshly dropped item is pushed clear of the
+  // ship it came from and of other items; a ghost afterwards.
+  if (!ghost && --solidSteps <= 0) ghost = 1;
+  THING* const touching =
+      CurrentLevel ? CurrentLevel->FindTouchingThing(*this, position, nullptr, 0) : nullptr;
+  if (IsExactlySpaceship(touching) && Touch(*static_cast<SPACESHIP*>(touching))) dead = 1;
+}
+
 bool PICKUP::Touch(SPACESHIP&) {
   return false;
+}
+
+void PICKUP::Spin() {
+  Control(6, PICKUP_SPIN, position, forward, up, right);
+}
+
+void PICKUP::DrawModel(TRIMESH* const& model) {
+  DrawThingModel(model, position, right, up, forward, {1.0f, 1.0f, 1.0f});
 }
 
 void PICKUP::Fields(THINGBLOCK& block) {
@@ -20,6 +101,105 @@ void PICKUP::Fields(THINGBLOCK& block) {
 
 // A plain PICKUP keeps the base Save and leaves no entry: its class name is not one the
 // reader accepts, and a saved file must always load again.
+
+bool P_SHIPLEVEL::Touch(SPACESHIP& ship) {
+  if (ship.shipLevel < HIGHEST_SHIP_LEVEL) {
+    ship.shipLevel += 1;
+    return true;
+  }
+  ship.AddMessage(SHIP_FULLY_UPGRADED);
+  return false;
+}
+
+// Energy and shield may pass the cap by one item's worth; the ship's update clamps them.
+bool P_ENERGY::Touch(SPACESHIP& ship) {
+  if (ShipCap(ship) > ship.energy) {
+    ship.energy += PICKUP_BOOST;
+    return true;
+  }
+  TellLimit(ship, ENERGY_AT_CAP, static_cast<int>(ShipCap(ship)));
+  return false;
+}
+
+bool P_SHIELD::Touch(SPACESHIP& ship) {
+  if (ShipCap(ship) > ship.shield) {
+    ship.shield += PICKUP_BOOST;
+    return true;
+  }
+  TellLimit(ship, SHIELD_AT_CAP, static_cast<int>(ShipCap(ship)));
+  return false;
+}
+
+bool P_TEMPEST::Touch(SPACESHIP& ship) {
+  if (ship.secondaryKind != SECONDARY_TEMPEST) {
+    ship.AddMessage(OTHER_MISSILES);
+    return false;
+  }
+  if (ship.missiles >= MAX_MISSILES) {
+    ship.AddMessage(MISSILES_FULL);
+    return false;
+  }
+  ship.missiles += 1;
+  return true;
+}
+
+// A ship of level L may raise its laser to level 2L - 1, shown as 2L.
+bool P_LASERBOOST::Touch(SPACESHIP& ship) {
+  const int32_t k = ship.laserLevel;
+  if (k == NO_LASER) {
+    ship.laserLevel = 0;
+    return true;
+  }
+  if (k >= 0 && k < HIGHEST_LASER_LEVEL && 2 * ship.shipLevel > k + 1) {
+    ship.laserLevel = k + 1;
+    return true;
+  }
+  if (k < NO_LASER || k > HIGHEST_LASER_LEVEL) {
+    ship.AddMessage(OTHER_PRIMARY);
+  } else if (k == HIGHEST_LASER_LEVEL) {
+    ship.AddMessage(LASER_FULLY_UPGRADED);
+  } else {
+    TellLimit(ship, LASER_AT_SHIP_CAP, static_cast<int>(2 * ship.shipLevel));
+  }
+  return false;
+}
+
+void P_SHIELD::Update() {
+  PICKUP::Update();
+  Spin();
+}
+void P_ENERGY::Update() {
+  PICKUP::Update();
+  Spin();
+}
+void P_TEMPEST::Update() {
+  PICKUP::Update();
+  Spin();
+}
+void P_LASERBOOST::Update() {
+  PICKUP::Update();
+  Spin();
+}
+void P_SHIPLEVEL::Update() {
+  PICKUP::Update();
+  Spin();
+}
+
+void P_SHIELD::Draw() {
+  DrawModel(ShieldModel);
+}
+void P_ENERGY::Draw() {
+  DrawModel(EnergyModel);
+}
+void P_TEMPEST::Draw() {
+  DrawModel(MissileModel);
+}
+void P_LASERBOOST::Draw() {
+  DrawModel(LaserBoostModel);
+}
+void P_SHIPLEVEL::Draw() {
+  DrawModel(ShipLevelModel);
+}
 
 void P_SHIELD::Save(BYTEWRITER& file, int32_t index) {
   SaveRecord(file, index, CLASS_NAME, RECORD_SIZE);

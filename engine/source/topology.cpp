@@ -1,6 +1,7 @@
 #include "orv/topology.h"
 
 #include "orv/intersect.h"
+#include "orv/levelindex.h"
 #include "orv/platform.h"
 
 namespace {
@@ -8,25 +9,12 @@ namespace {
 constexpr float RANDOM_UNIT = 1.0f / 32767.0f;
 
 const VECTOR3D& CornerSlot(const ORVLEVEL& level, const SEGMENT& segment, int slot) {
-  static constexpr VECTOR3D MISSING{};
-  const int v = segment.vertex[slot];
-  if (v < 0 || v >= MAX_VERTICES || !level.vertices[v]) return MISSING;
-  return *level.vertices[v];
+  return SegmentCorner(level, segment, slot);
 }
 
 const SEGMENT* SegmentAt(const ORVLEVEL& level, int index) {
   if (index < 0 || index >= MAX_SEGMENTS) return nullptr;
   return level.segments[index];
-}
-
-bool HoldsPoint(const ORVLEVEL& level, const SEGMENT& segment, const VECTOR3D& point) {
-  for (const auto& corners : sideCorners) {
-    const VECTOR3D& c0 = CornerSlot(level, segment, corners[0]);
-    const VECTOR3D n =
-        PlaneNormal(c0, CornerSlot(level, segment, corners[1]), CornerSlot(level, segment, corners[2]));
-    if (CosAngle(point - c0, n) < 0.0f) return false;
-  }
-  return true;
 }
 
 VECTOR3D DoorOffsetOf(const SIDE& side, int doorCorner, const VECTOR3D corners[4]) {
@@ -58,10 +46,32 @@ bool LeavesThrough(const SIDETRIANGLE& triangle, int& out) {
 
 }  // namespace
 
+const VECTOR3D& SegmentCorner(const ORVLEVEL& level, const SEGMENT& segment, int slot) {
+  static constexpr VECTOR3D MISSING{};
+  const int v = segment.vertex[slot];
+  if (v < 0 || v >= MAX_VERTICES || !level.vertices[v]) return MISSING;
+  return *level.vertices[v];
+}
+
+bool SegmentHoldsPoint(const ORVLEVEL& level, const SEGMENT& segment, const VECTOR3D& point) {
+  for (const auto& corners : sideCorners) {
+    const VECTOR3D& c0 = CornerSlot(level, segment, corners[0]);
+    const VECTOR3D n =
+        PlaneNormal(c0, CornerSlot(level, segment, corners[1]), CornerSlot(level, segment, corners[2]));
+    if (CosAngle(point - c0, n) < 0.0f) return false;
+  }
+  return true;
+}
+
 int FindSegment(const ORVLEVEL& level, const VECTOR3D& point, SEGMENT** out) {
+  if (level.segmentGrid && level.segmentGrid->trust > 0) return level.segmentGrid->Locate(level, point, out);
+  return FindSegmentScan(level, point, out);
+}
+
+int FindSegmentScan(const ORVLEVEL& level, const VECTOR3D& point, SEGMENT** out) {
   for (int i = 0; i < MAX_SEGMENTS; ++i) {
     SEGMENT* const segment = level.segments[i];
-    if (!segment || !HoldsPoint(level, *segment, point)) continue;
+    if (!segment || !SegmentHoldsPoint(level, *segment, point)) continue;
     if (out) *out = segment;
     return i;
   }

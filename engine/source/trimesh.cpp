@@ -197,6 +197,12 @@ int32_t FindSubChunk(const uint8_t* data, int32_t length, const char* id, int32_
   return -1;
 }
 
+namespace {
+bool g_modelFilesRead = true;
+}  // namespace
+
+void SetModelFilesRead(bool enabled) { g_modelFilesRead = enabled; }
+
 TRIMESH::TRIMESH(const char* name, float scale)
     : meshVertices(AllocateTable<VECTOR3D*>(MAX_MESH_VERTICES)),
       meshTriangles(AllocateTable<TRIANGLE*>(MAX_MESH_TRIANGLES)),
@@ -205,7 +211,7 @@ TRIMESH::TRIMESH(const char* name, float scale)
       listAllocated(0),
       listDirty(1),
       meshList(0) {
-  if (name) LoadLwob(name, scale);
+  if (name && g_modelFilesRead) LoadLwob(name, scale);
 }
 
 TRIMESH::~TRIMESH() {
@@ -248,7 +254,8 @@ void TRIMESH::LoadLwob(const char* name, float scale) {
     char text[600];
     std::snprintf(text, sizeof text, "%s nem tal\xE1lhat\xF3!", name);
     ShowMessage(text, "FATAL!", MB_ICONNONE);
-    EndProgram(0);
+    // A model the program cannot do without is missing: that is a failed start.
+    EndProgram(1);
   }
   const FileCloser closer{file};
 

@@ -138,3 +138,14 @@ VECTOR3D SourceVector(ALuint source, ALenum param) {
   Lookup<LPALGETSOURCE3F>("alGetSource3f")(source, param, &v.x, &v.y, &v.z);
   return v;
 }
+VECTOR3D ListenerPosition() {
+  VECTOR3D v;
+  Lookup<LPALGETLISTENER3F>("alGetListener3f")(AL_POSITION, &v.x, &v.y, &v.z);
+  return v;
+}
+void ListenerOrientation(VECTOR3D& at, VECTOR3D& up) {
+  ALfloat v[6] = {};
+  Lookup<LPALGETLISTENERFV>("alGetListenerfv")(AL_ORIENTATION, v);
+  at = {v[0], v[1], v[2]};
+  up = {v[3], v[4], v[5]};
+}

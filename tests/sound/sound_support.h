@@ -48,3 +48,6 @@ ALint BufferInt(ALuint buffer, ALenum param);
 ALint SourceInt(ALuint source, ALenum param);
 ALfloat SourceFloat(ALuint source, ALenum param);
 VECTOR3D SourceVector(ALuint source, ALenum param);
+VECTOR3D ListenerPosition();
+// The listener's "at" and "up" vectors.
+void ListenerOrientation(VECTOR3D& at, VECTOR3D& up);

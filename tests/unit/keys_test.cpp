@@ -1,20 +1,32 @@
+#include "orv/keys.h"
+
 #include <SDL_keycode.h>
 #include <SDL_scancode.h>
 #include <gtest/gtest.h>
 
-#include "orv/keys.h"
-
 namespace {
 
 // What the game's handlers compute from the flags word.
-uint32_t GameKeyDownCode(uint32_t flags) { return flags % 255; }
-uint32_t GameKeyUpCode(uint32_t flags) { return (flags + 63) % 255; }
+uint32_t GameKeyDownCode(uint32_t flags) {
+  return flags % 255;
+}
+uint32_t GameKeyUpCode(uint32_t flags) {
+  return (flags + 63) % 255;
+}
 // What the editor's camera handlers compute.
-uint32_t EditorCode(uint32_t flags) { return flags & 0xFF; }
+uint32_t EditorCode(uint32_t flags) {
+  return flags & 0xFF;
+}
 
-uint32_t Down(SDL_Scancode s) { return MakeKeystroke(s, 0, 0, true, false).flags; }
-uint32_t Repeat(SDL_Scancode s) { return MakeKeystroke(s, 0, 0, true, true).flags; }
-uint32_t Up(SDL_Scancode s) { return MakeKeystroke(s, 0, 0, false, false).flags; }
+uint32_t Down(SDL_Scancode s) {
+  return MakeKeystroke(s, 0, 0, true, false).flags;
+}
+uint32_t Repeat(SDL_Scancode s) {
+  return MakeKeystroke(s, 0, 0, true, true).flags;
+}
+uint32_t Up(SDL_Scancode s) {
+  return MakeKeystroke(s, 0, 0, false, false).flags;
+}
 
 struct CODECASE {
   SDL_Scancode key;
@@ -24,18 +36,18 @@ struct CODECASE {
 
 // Every key either program binds, plus the extended twins that must not alias them.
 const CODECASE CODE_CASES[] = {
-    {SDL_SCANCODE_KP_8, 72, 72},     {SDL_SCANCODE_KP_5, 76, 76},     {SDL_SCANCODE_KP_4, 75, 75},
-    {SDL_SCANCODE_KP_6, 77, 77},     {SDL_SCANCODE_KP_PLUS, 78, 78},  {SDL_SCANCODE_LCTRL, 29, 29},
-    {SDL_SCANCODE_KP_1, 79, 79},     {SDL_SCANCODE_KP_3, 81, 81},     {SDL_SCANCODE_KP_7, 71, 71},
-    {SDL_SCANCODE_KP_9, 73, 73},     {SDL_SCANCODE_KP_0, 82, 82},     {SDL_SCANCODE_KP_PERIOD, 83, 83},
-    {SDL_SCANCODE_S, 31, 31},        {SDL_SCANCODE_V, 47, 47},        {SDL_SCANCODE_KP_MINUS, 74, 74},
-    {SDL_SCANCODE_B, 48, 48},        {SDL_SCANCODE_ESCAPE, 1, 1},     {SDL_SCANCODE_1, 2, 2},
-    {SDL_SCANCODE_9, 10, 10},        {SDL_SCANCODE_A, 30, 30},        {SDL_SCANCODE_KP_2, 80, 80},
-    {SDL_SCANCODE_RETURN, 28, 28},   {SDL_SCANCODE_KP_ENTER, 29, 28}, {SDL_SCANCODE_RCTRL, 30, 29},
-    {SDL_SCANCODE_UP, 73, 72},       {SDL_SCANCODE_DOWN, 81, 80},     {SDL_SCANCODE_LEFT, 76, 75},
-    {SDL_SCANCODE_RIGHT, 78, 77},    {SDL_SCANCODE_END, 80, 79},      {SDL_SCANCODE_PAGEDOWN, 82, 81},
-    {SDL_SCANCODE_HOME, 72, 71},     {SDL_SCANCODE_PAGEUP, 74, 73},   {SDL_SCANCODE_INSERT, 83, 82},
-    {SDL_SCANCODE_DELETE, 84, 83},   {SDL_SCANCODE_F2, 60, 60},       {SDL_SCANCODE_F3, 61, 61},
+    {SDL_SCANCODE_KP_8, 72, 72},   {SDL_SCANCODE_KP_5, 76, 76},     {SDL_SCANCODE_KP_4, 75, 75},
+    {SDL_SCANCODE_KP_6, 77, 77},   {SDL_SCANCODE_KP_PLUS, 78, 78},  {SDL_SCANCODE_LCTRL, 29, 29},
+    {SDL_SCANCODE_KP_1, 79, 79},   {SDL_SCANCODE_KP_3, 81, 81},     {SDL_SCANCODE_KP_7, 71, 71},
+    {SDL_SCANCODE_KP_9, 73, 73},   {SDL_SCANCODE_KP_0, 82, 82},     {SDL_SCANCODE_KP_PERIOD, 83, 83},
+    {SDL_SCANCODE_S, 31, 31},      {SDL_SCANCODE_V, 47, 47},        {SDL_SCANCODE_KP_MINUS, 74, 74},
+    {SDL_SCANCODE_B, 48, 48},      {SDL_SCANCODE_ESCAPE, 1, 1},     {SDL_SCANCODE_1, 2, 2},
+    {SDL_SCANCODE_9, 10, 10},      {SDL_SCANCODE_A, 30, 30},        {SDL_SCANCODE_KP_2, 80, 80},
+    {SDL_SCANCODE_RETURN, 28, 28}, {SDL_SCANCODE_KP_ENTER, 29, 28}, {SDL_SCANCODE_RCTRL, 30, 29},
+    {SDL_SCANCODE_UP, 73, 72},     {SDL_SCANCODE_DOWN, 81, 80},     {SDL_SCANCODE_LEFT, 76, 75},
+    {SDL_SCANCODE_RIGHT, 78, 77},  {SDL_SCANCODE_END, 80, 79},      {SDL_SCANCODE_PAGEDOWN, 82, 81},
+    {SDL_SCANCODE_HOME, 72, 71},   {SDL_SCANCODE_PAGEUP, 74, 73},   {SDL_SCANCODE_INSERT, 83, 82},
+    {SDL_SCANCODE_DELETE, 84, 83}, {SDL_SCANCODE_F2, 60, 60},       {SDL_SCANCODE_F3, 61, 61},
     {SDL_SCANCODE_F12, 88, 88},
 };
 

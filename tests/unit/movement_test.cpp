@@ -29,7 +29,12 @@ const SphereCase SPHERE_CASES[] = {
     {"moving test pulls back a path through the side", {20, 0, 0}, {20, 105, 0}, true, true, {20, 90, 0}},
     {"diagonal move keeps its motion along the side", {0, 0, 0}, {50, 105, 0}, true, true, {50, 90, 0}},
     {"a thing at rest within its radius is pushed out", {20, 95, 0}, {20, 95, 0}, true, true, {20, 90, 0}},
-    {"without slide nothing moves but the touch is told", {20, 0, 0}, {20, 105, 0}, false, true, {20, 105, 0}},
+    {"without slide nothing moves but the touch is told",
+     {20, 0, 0},
+     {20, 105, 0},
+     false,
+     true,
+     {20, 105, 0}},
     {"without slide, a resting touch", {20, 0, 0}, {20, 95, 0}, false, true, {20, 95, 0}},
     {"a free move touches nothing", {20, 0, 0}, {20, 80, 0}, true, false, {20, 80, 0}},
     {"a corner of the cube is left along both sides", {0, 0, 0}, {95, 95, 0}, true, true, {90, 90, 0}},
@@ -68,7 +73,8 @@ TEST(SweepLevel, WallTypesBlockAllButPassable) {
     ORVLEVEL level;
     level.segments[0]->side[0].wallType = c.wallType;
     VECTOR3D end{20, 105, 0};
-    EXPECT_EQ(SweepLevel(level, {20, 0, 0}, SWEEP_ONE_SEGMENT, level.segments[0], 10.0f, true, end, true), c.blocks);
+    EXPECT_EQ(SweepLevel(level, {20, 0, 0}, SWEEP_ONE_SEGMENT, level.segments[0], 10.0f, true, end, true),
+              c.blocks);
     ExpectNear(end, c.blocks ? VECTOR3D{20, 90, 0} : VECTOR3D{20, 105, 0});
   }
 }
@@ -190,6 +196,18 @@ TEST_F(MoveThroughLevelTest, OuterTouchAloneNeitherMovesNorOpens) {
   // Closer, the corner sweeps reach it and open it.
   Move({0, 85, 0}, {0, 96, 0});
   EXPECT_EQ(thing.hitWall, 1);
+  EXPECT_EQ(level.segments[0]->side[0].doorState, DOOR_OPENING);
+}
+
+TEST_F(MoveThroughLevelTest, FinalSweepAloneOpensTheDoor) {
+  // A point-sized box: its corners, with their sweep radius 5, stay clear of the door at 7.
+  thing.boxMinX = thing.boxMinY = thing.boxMinZ = 0.0f;
+  thing.boxMaxX = thing.boxMaxY = thing.boxMaxZ = 0.0f;
+  thing.innerRadius = 8.0f;
+  level.segments[0]->side[0].wallType = WALL_DOOR;
+  Move({0, 90, 0}, {0, 93, 0});
+  EXPECT_EQ(thing.hitWall, 0) << "only corners report the wall";
+  ExpectNear(thing.position, {0, 92, 0});
   EXPECT_EQ(level.segments[0]->side[0].doorState, DOOR_OPENING);
 }
 

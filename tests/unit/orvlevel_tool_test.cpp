@@ -81,6 +81,26 @@ TEST(OrvlevelTool, ResaveWritesCurrentRecords) {
   EXPECT_TRUE(ReadFileBytes(dir.File("c.orv")).empty());
 }
 
+// The tool runs where no model or texture file lies, as a designer's shell would.
+TEST(OrvlevelTool, ResaveOfALevelWithThingsNeedsNoResourceFiles) {
+  TempDir dir;
+  {
+    ORVLEVEL level;
+    SPACESHIP* ship = new SPACESHIP;
+    ship->position = VECTOR3D(10, 20, 30);
+    level.Add(ship);
+    level.Add(new P_SHIELD);
+    ASSERT_TRUE(level.SaveLevel(dir.File("things.orv").c_str()));
+  }
+  const std::string command = "cd " + dir.path() + " && " + BinPath("orvlevel") + " resave things.orv again.orv 2>err.txt";
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 0) << ReadText(dir.File("err.txt"));
+  EXPECT_EQ(ReadText(dir.File("err.txt")), "");
+  // A loaded ship picks its launcher side afresh, so only the size is compared.
+  EXPECT_EQ(ReadFileBytes(dir.File("things.orv")).size(), ReadFileBytes(dir.File("again.orv")).size());
+}
+
 // The default cube and a second segment joined to its +x side, sharing four vertices.
 void JoinedPair(ORVLEVEL& level) {
   SEGMENT second = *level.segments[0];

@@ -259,7 +259,7 @@ TEST_F(TrimeshFileTest, WrongHeadersAndMissingChunks) {
 }
 
 TEST(TrimeshFileDeathTest, MissingFileEndsTheProgramWithItsName) {
-  EXPECT_EXIT(TRIMESH("no-such-model.lwo", 1.0f), ::testing::ExitedWithCode(0),
+  EXPECT_EXIT(TRIMESH("no-such-model.lwo", 1.0f), ::testing::ExitedWithCode(1),
               "FATAL!: no-such-model.lwo nem található!");
 }
 

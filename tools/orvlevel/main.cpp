@@ -11,6 +11,7 @@
 #include "orv/encoding.h"
 #include "orv/orvlevel.h"
 #include "orv/platform.h"
+#include "orv/trimesh.h"
 
 namespace {
 
@@ -65,6 +66,8 @@ int Check(const char* in) {
 
 int main(int argc, char** argv) {
   SetMessageHook(PrintMessage);
+  // Level files are all this tool needs: things keep the boxes stored with them.
+  SetModelFilesRead(false);
   if (argc < 2) return Usage();
   const std::string command = argv[1];
   int status = EXIT_UNREADABLE;

@@ -16,6 +16,12 @@ class EXPLOSION : public THING {
   explicit EXPLOSION(float growth = 1.0f, float maxSize = 25.0f, float x = 0.0f, float y = 0.0f,
                      float z = 0.0f, TEXTURE* texture = nullptr, ADVBUFFER* soundSet = nullptr);
 
+  ~EXPLOSION() override;
+
+  // Grows by growth each step and dies at its maximum size.
+  void Update() override;
+  // The texture on a square facing the camera, fading as it grows.
+  void Draw() override;
   void AfterLoad() override;
 
   TEXTURE* billboardTexture = nullptr;

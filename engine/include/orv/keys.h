@@ -9,7 +9,7 @@
 // Bits of the keystroke flags word.
 constexpr uint32_t KEYFLAG_SCANCODE = 0x00FF;
 constexpr uint32_t KEYFLAG_EXTENDED = 0x0100;
-constexpr uint32_t KEYFLAG_PREVIOUS = 0x4000;  // the key was down before this event
+constexpr uint32_t KEYFLAG_PREVIOUS = 0x4000;    // the key was down before this event
 constexpr uint32_t KEYFLAG_TRANSITION = 0x8000;  // set on key-up
 
 // Modifier bits of KEYSTROKE::modifiers (either side of the keyboard).
@@ -63,11 +63,11 @@ struct SCANCODE {
 };
 
 struct KEYSTROKE {
-  uint32_t flags;       // the keystroke flags word
-  int32_t virtualKey;   // VIRTUALKEY or a letter/digit
-  uint32_t modifiers;   // KEYMOD_* held when the key changed
+  uint32_t flags;      // the keystroke flags word
+  int32_t virtualKey;  // VIRTUALKEY or a letter/digit
+  uint32_t modifiers;  // KEYMOD_* held when the key changed
   bool down;
-  bool repeat;          // an auto-repeated key-down
+  bool repeat;  // an auto-repeated key-down
 };
 
 // The set-1 scan code of an SDL scancode; keys without one give code 0.

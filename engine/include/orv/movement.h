@@ -35,10 +35,10 @@ bool SweepLevel(ORVLEVEL& level, const VECTOR3D& start, int mode, SEGMENT* segme
                 VECTOR3D& end, bool slide);
 // The same against the six sides of one segment, each as its two triangles with the door
 // panel where it has slid to.
-bool SweepSegment(ORVLEVEL& level, const VECTOR3D& start, SEGMENT& segment, float radius, bool sweep, VECTOR3D& end,
-                  bool slide);
+bool SweepSegment(ORVLEVEL& level, const VECTOR3D& start, SEGMENT& segment, float radius, bool sweep,
+                  VECTOR3D& end, bool slide);
 // The same against one side triangle, whose normal points into the segment. With sweep the
 // centre's path is followed first; then the end point is kept a radius off the triangle's
 // plane and off its edges.
-bool SweepTriangle(const VECTOR3D& start, const VECTOR3D& v0, const VECTOR3D& v1, const VECTOR3D& v2, float radius,
-                   bool sweep, VECTOR3D& end, bool slide);
+bool SweepTriangle(const VECTOR3D& start, const VECTOR3D& v0, const VECTOR3D& v1, const VECTOR3D& v2,
+                   float radius, bool sweep, VECTOR3D& end, bool slide);

@@ -12,6 +12,8 @@
 
 struct TEXTURE;
 class THING;
+class SEGMENTGRID;
+class THINGGRID;
 
 static_assert(std::endian::native == std::endian::little,
               "level records are stored as little-endian raw images");
@@ -139,6 +141,16 @@ constexpr VECTOR3D DefaultCubeCorner(int k) {
           (k & 4) ? -DEFAULT_CUBE_HALF : DEFAULT_CUBE_HALF};
 }
 
+// Holders of references to things (the game kernel's camera and controlled ship) learn
+// here that the level destroys a thing, before its slot or its memory can be reused.
+class THINGWATCHER {
+ public:
+  virtual void ThingRemoved(const THING* thing) = 0;
+
+ protected:
+  ~THINGWATCHER() = default;
+};
+
 class ORVLEVEL {
  public:
   // A new level (the default cube); a non-empty path is then loaded over it.
@@ -186,11 +198,15 @@ class ORVLEVEL {
   void DisableDisplayList();
 
   // One simulation step is these three, in this order: hits between things and the
-  // movement of every thing through the segments; every thing's update, with the dead
-  // destroyed at once, the listener at the camera and the rechargers' sparks; the doors.
+  // movement of every thing through the segments; the listener at Renderer's camera (when
+  // there is a renderer), every thing's update with the dead destroyed at once, and the
+  // rechargers' sparks; the doors.
   void StepCollide();
-  void StepUpdate(const VECTOR3D& eye, const VECTOR3D& forward, const VECTOR3D& up);
+  void StepUpdate();
   void StepDoors();
+  // StepCollide with every pair of the table tried and every point located by scanning:
+  // the same result, kept to check and measure the indexed step against.
+  void StepCollideScan();
   // Whether a and b hit each other while moving from their starts to where they are now.
   bool ThingsCollide(const THING& a, const THING& b, const VECTOR3D& startA, const VECTOR3D& startB) const;
   void CollidePair(int i, int j);
@@ -225,12 +241,21 @@ class ORVLEVEL {
   int32_t sparkCountdown = 0;
   bool listCompiled = false;
   int32_t displayList = 0;
+  // The indexes of the step (orv/levelindex.h), owned by the level; they change no answer.
+  SEGMENTGRID* segmentGrid = nullptr;
+  THINGGRID* thingGrid = nullptr;
+  // True makes the three steps use the plain scans throughout, to compare against.
+  bool plainScans = false;
+  // Told of every dead thing StepUpdate destroys; not owned, may be null.
+  THINGWATCHER* watcher = nullptr;
 
  private:
   void AllocateTables(const char* failureText);
   void DestroyContents();
   void BuildDefaultCube();
   void SetPath(const char* newPath, const char* failureText);
+  void CollidePairs(bool indexed);
+  void MoveAndLocate();
 
   VECTOR3D cornerScratch[4];
   bool clearing = false;

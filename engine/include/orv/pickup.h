@@ -4,8 +4,13 @@
 #include "orv/thing.h"
 
 class SPACESHIP;
+class TRIMESH;
 
 constexpr int32_t PICKUP_SOLID_STEPS = 3;
+// What one shield or energy item gives.
+constexpr float PICKUP_BOOST = 15.0f;
+// Items turn about their up vector by this much every step.
+constexpr float PICKUP_SPIN = 0.1f;
 
 class PICKUP : public THING {
  public:
@@ -14,14 +19,23 @@ class PICKUP : public THING {
 
   explicit PICKUP(const VECTOR3D& position = {}, const VECTOR3D& right = {1.0f, 0.0f, 0.0f},
                   const VECTOR3D& up = {0.0f, 1.0f, 0.0f}, const VECTOR3D& forward = {0.0f, 0.0f, 1.0f});
+  // A taken item leaves the power-up sound where it was.
+  ~PICKUP() override;
 
-  // True when the ship takes the item; a plain PICKUP is never taken.
+  // Solid for its first updates, then a ghost; taken by the ship that touches it first.
+  void Update() override;
+  // True when the ship takes the item; a plain PICKUP is never taken. A refusal is told
+  // in the ship's message log.
   virtual bool Touch(SPACESHIP& ship);
 
   int32_t solidSteps = PICKUP_SOLID_STEPS;
 
  protected:
   void Fields(THINGBLOCK& block) override;
+  // What the five kinds add to the update: a turn about the item's up vector.
+  void Spin();
+  // The kind's model in its own colours, the model's z axis along right.
+  void DrawModel(TRIMESH* const& model);
 };
 
 // The five kinds add no fields; each is saved under its own class name.
@@ -30,7 +44,10 @@ class P_SHIELD : public PICKUP {
   static constexpr const char* CLASS_NAME = "P_SHIELD";
   using PICKUP::PICKUP;
 
+  void Update() override;
+  void Draw() override;
   void Save(BYTEWRITER& file, int32_t index) override;
+  bool Touch(SPACESHIP& ship) override;
 };
 
 class P_ENERGY : public PICKUP {
@@ -38,7 +55,10 @@ class P_ENERGY : public PICKUP {
   static constexpr const char* CLASS_NAME = "P_ENERGY";
   using PICKUP::PICKUP;
 
+  void Update() override;
+  void Draw() override;
   void Save(BYTEWRITER& file, int32_t index) override;
+  bool Touch(SPACESHIP& ship) override;
 };
 
 class P_TEMPEST : public PICKUP {
@@ -46,7 +66,10 @@ class P_TEMPEST : public PICKUP {
   static constexpr const char* CLASS_NAME = "P_TEMPEST";
   using PICKUP::PICKUP;
 
+  void Update() override;
+  void Draw() override;
   void Save(BYTEWRITER& file, int32_t index) override;
+  bool Touch(SPACESHIP& ship) override;
 };
 
 class P_LASERBOOST : public PICKUP {
@@ -54,7 +77,10 @@ class P_LASERBOOST : public PICKUP {
   static constexpr const char* CLASS_NAME = "P_LASERBOOST";
   using PICKUP::PICKUP;
 
+  void Update() override;
+  void Draw() override;
   void Save(BYTEWRITER& file, int32_t index) override;
+  bool Touch(SPACESHIP& ship) override;
 };
 
 class P_SHIPLEVEL : public PICKUP {
@@ -62,5 +88,8 @@ class P_SHIPLEVEL : public PICKUP {
   static constexpr const char* CLASS_NAME = "P_SHIPLEVEL";
   using PICKUP::PICKUP;
 
+  void Update() override;
+  void Draw() override;
   void Save(BYTEWRITER& file, int32_t index) override;
+  bool Touch(SPACESHIP& ship) override;
 };

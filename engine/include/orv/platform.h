@@ -17,6 +17,10 @@ enum MESSAGEICON {
 // and the call returns once the user has closed it.
 void ShowMessage(const char* text, const char* caption, MESSAGEICON icon = MB_ICONNONE);
 
+// The part of ShowMessage without the box: the message hook, else the stderr line. True
+// when a box should follow (no hook took the message); dialogs show theirs inside.
+bool ReportMessage(const char* text, const char* caption, MESSAGEICON icon);
+
 // A "FATAL!" box with the text, then the end of the program with a failure status.
 [[noreturn]] void FatalError(const char* text);
 

@@ -27,6 +27,8 @@ class GLRENDERINGCONTEXT {
   void Render();
   // One frame's content, with the context current, before the swap.
   virtual void Draw() {}
+  // When the next frame falls due, for a loop that sleeps until then.
+  const TIMER& FrameTimer() const { return frameTimer; }
 
   // One of the twelve frame motions applied to the camera.
   void MoveCamera(unsigned action, float amount);

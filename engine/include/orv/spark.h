@@ -10,6 +10,11 @@ class SPARK : public THING {
 
   explicit SPARK(float x = 0.0f, float y = 0.0f, float z = 0.0f, float life = 20.0f, float decay = 2.0f);
 
+  // Loses decay each step and dies when nothing is left.
+  void Update() override;
+  // Up to four fresh bolts from the position, each at most life long.
+  void Draw() override;
+
   float life = 0.0f;
   float decay = 0.0f;
 

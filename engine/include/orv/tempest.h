@@ -11,7 +11,11 @@ class TEMPEST : public LASERSHOT {
   static constexpr const char* CLASS_NAME = "TEMPEST";
   static constexpr int32_t RECORD_SIZE = 180;
 
+  // With sound, the engine's loop starts at (x, y, z) and lasts as long as the missile.
   explicit TEMPEST(bool sound = false, float x = 0.0f, float y = 0.0f, float z = 0.0f);
+  ~TEMPEST() override;
 
+  // Lit by the segment it flies through, like a ship.
+  void Draw() override;
   void Save(BYTEWRITER& file, int32_t index) override;
 };

@@ -22,7 +22,17 @@ using SIDETRIANGLECALLBACK = bool (*)(const SIDETRIANGLE& triangle, int& out);
 
 // Index of the first segment (ascending slots) that holds the point, and the segment
 // itself; -1 and null when none does. A point on a shared side belongs to the lower index.
+// While a FIXEDGEOMETRY scope lives (the level's step holds one) the answer comes from the
+// level's segment grid, else from the plain scan; both answers are always the same.
 int FindSegment(const ORVLEVEL& level, const VECTOR3D& point, SEGMENT** out);
+// The plain scan of every slot.
+int FindSegmentScan(const ORVLEVEL& level, const VECTOR3D& point, SEGMENT** out);
+// The test both use: no side plane (through the side's first three corners) has the point
+// behind it.
+bool SegmentHoldsPoint(const ORVLEVEL& level, const SEGMENT& segment, const VECTOR3D& point);
+// Corner slot 0..7 of the segment as the vertex table holds it; the origin for a corner that
+// names no vertex (possible only in a damaged file).
+const VECTOR3D& SegmentCorner(const ORVLEVEL& level, const SEGMENT& segment, int slot);
 
 // The side's corners 0..3 as they stand in the vertex table. A corner that names no vertex
 // (possible only in a damaged file) reads as the origin.

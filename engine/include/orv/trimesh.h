@@ -29,6 +29,10 @@ struct MESHCOLOUR {
 };
 static_assert(sizeof(MESHCOLOUR) == 12);
 
+// Tools that only read and write level files have no model files beside them: with model
+// files off, a named TRIMESH records nothing and stays empty (on by default).
+void SetModelFilesRead(bool enabled);
+
 class TRIMESH {
  public:
   // Loads the file at once when a name is given; a null name gives an empty mesh.

@@ -1,0 +1,69 @@
+// The editor's command ids (the menu items and the accelerators that stand for them), the
+// menu bar built from its table, and the accelerator table.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "orv/keys.h"
+
+class MENU;
+
+enum COMMANDID : int {
+  CM_FILENEW = 11842,
+  CM_FILEOPEN = 11843,
+  CM_FILESAVE = 11844,
+  CM_FILESAVEAS = 11845,
+  CM_FILEEXIT = 11846,
+  CM_GROWSEGMENT = 11847,
+  CM_HELPTOPICS = 11848,
+  CM_HELPABOUT = 11849,
+  CM_NEXTCORNER = 11850,
+  CM_POINTZPLUS = 11851,
+  CM_POINTZMINUS = 11852,
+  CM_POINTXPLUS = 11853,
+  CM_POINTXMINUS = 11854,
+  CM_POINTYPLUS = 11855,
+  CM_POINTYMINUS = 11856,
+  CM_RESTORETEXTURE = 11857,
+  CM_JOINMODE = 11858,
+  CM_TEXTURES = 11859,
+  CM_APPLYTEXTURE = 11860,
+  CM_WALLTYPES = 11861,
+  CM_TEXSETTINGS = 11862,
+  CM_TEXCALCULATE = 11863,
+  CM_POINTSETTINGS = 11864,
+  CM_DELETESEGMENT = 11865,
+  CM_CLEARSIDETEXTURE = 11866,
+  CM_SIDECOLOUR = 11867,
+  CM_NEWLIGHT = 11868,
+  CM_COMPUTELIGHTING = 11869,
+  CM_DELETENEARESTLIGHT = 11870,
+  CM_FULLLIGHTING = 11871,
+  CM_SEGMENTTYPES = 11872,
+  CM_PLACEENEMYSHIP = 11873,
+  CM_PLACESTARTPOINT = 11874,
+  CM_DELETENEARESTPOINT = 11875,
+  CM_DELETENEARESTTHING = 11876,
+  CM_PLACESHIELD = 11877,
+  CM_PLACEENERGY = 11878,
+  CM_PLACETEMPEST = 11879,
+  CM_PLACELASERBOOST = 11880,
+  CM_PLACESHIPLEVEL = 11881,
+  CM_FITMODE = 11882,
+};
+
+// The menu bar exactly as the editor's menu resource holds it (captions Windows-1250,
+// the accelerator's name after a tab), every item in the state the resource gives it.
+std::unique_ptr<MENU> BuildEditorMenu();
+
+struct ACCELERATOR {
+  int32_t virtualKey;  // VIRTUALKEY or an upper-case letter
+  uint32_t modifiers;  // exactly these KEYMOD_* held, no others
+  int command;
+};
+constexpr int ACCELERATOR_COUNT = 25;
+extern const ACCELERATOR ACCELERATORS[ACCELERATOR_COUNT];
+
+// The command a key-down stands for, or 0.
+int TranslateAccelerator(const KEYSTROKE& key);

@@ -1,0 +1,50 @@
+#include "builder/dialogs/lightdialog.h"
+
+#include "orv/colourdialog.h"
+#include "orv/edit/lighting.h"
+
+namespace {
+
+constexpr uint32_t WHITE_RGB = 0xFFFFFF;
+
+}  // namespace
+
+ORVENEWLIGHTDLG::ORVENEWLIGHTDLG(FRAMEWINDOW* parent, ORVLEVEL& level, const VECTOR3D& eye)
+    : EDITORDIALOG(parent, "\xDAj f\xE9nyforr\xE1s", ID_OK, ID_CANCEL), level_(level), eye_(eye) {}
+
+void ORVENEWLIGHTDLG::SetupWindow() {
+  SetDlgItemText(ID_RED, "255");
+  SetDlgItemText(ID_GREEN, "255");
+  SetDlgItemText(ID_BLUE, "255");
+  SetDlgItemText(ID_BRIGHTNESS, "10000");
+}
+
+void ORVENEWLIGHTDLG::DrawContents() {
+  BeginGroup("Sz\xEDn");
+  LabelledField("R:", ID_RED, 6);
+  LabelledField("G:", ID_GREEN, 6);
+  LabelledField("B:", ID_BLUE, 6);
+  PushButton(ID_CUSTOM, "Egy\xE9ni...");
+  EndGroup();
+  LabelledField("F\xE9nyess\xE9g:", ID_BRIGHTNESS, 10);
+  PushButton(ID_OK, "OK");
+  SameLine();
+  PushButton(ID_CANCEL, "M\xE9gse");
+}
+
+void ORVENEWLIGHTDLG::EvCommand(int id) {
+  switch (id) {
+    case ID_CUSTOM: {
+      // The chooser always starts from white, whatever the fields hold.
+      SetColourFields(ID_RED, ID_GREEN, ID_BLUE, ChooseColour(Parent(), WHITE_RGB));
+      return;
+    }
+    case ID_OK:
+      AddLight(level_, eye_, FieldFloat(ID_RED), FieldFloat(ID_GREEN), FieldFloat(ID_BLUE),
+               FieldFloat(ID_BRIGHTNESS));
+      Close(IDOK);
+      return;
+    default:
+      EDITORDIALOG::EvCommand(id);
+  }
+}

@@ -1,0 +1,223 @@
+#include "builder/dialogs/texturedialogs.h"
+
+#include <cstdlib>
+
+#include "orv/edit/textures.h"
+#include "orv/filedialog.h"
+#include "orv/texture.h"
+
+namespace {
+
+constexpr int PATH_BUFFER = 512;
+constexpr const char* BITMAP_EXTENSION = "bmp";
+constexpr const char* BITMAP_DESCRIPTION = "Bitk\xE9pek";
+constexpr const char* INFO_CAPTION = "[i]";
+
+}  // namespace
+
+ORVETEXTUREDLG::ORVETEXTUREDLG(FRAMEWINDOW* parent, ORVLEVEL& level)
+    : EDITORDIALOG(parent, "Text\xFAra manager", ID_APPLY), level_(level) {}
+
+void ORVETEXTUREDLG::SetupWindow() {
+  FillList();
+}
+
+void ORVETEXTUREDLG::FillList() {
+  ListClear(ID_LIST);
+  for (int slot = 0; slot < MAX_TEXTURES; ++slot) {
+    if (!level_.textures[slot]) continue;
+    const int entry = ListAddString(ID_LIST, level_.textures[slot]->fileName);
+    if (slot == level_.currentTexture) ListSetSelIndex(ID_LIST, entry);
+  }
+}
+
+std::string ORVETEXTUREDLG::ChooseBitmap() {
+  char path[PATH_BUFFER] = {};
+  OpenFileDialog(path, PATH_BUFFER, BITMAP_EXTENSION, BITMAP_DESCRIPTION);
+  return path;
+}
+
+void ORVETEXTUREDLG::DrawContents() {
+  Label("Text\xFAraf\xE1jlok:");
+  ListBox(ID_LIST, 12, 40);
+  PushButton(ID_APPLY, "Alkalmaz");
+  SameLine();
+  PushButton(ID_LOAD, "\xDAj bet\xF6lt\xE9se");
+  SameLine();
+  PushButton(ID_DELETE, "T\xF6rl\xE9s");
+  SameLine();
+  PushButton(ID_REFRESH, "Friss\xEDt\xE9s");
+  SameLine();
+  PushButton(ID_REPLACE, "Csere");
+}
+
+void ORVETEXTUREDLG::EvCommand(int id) {
+  const int selected = ListGetSelIndex(ID_LIST);
+  switch (id) {
+    case ID_LOAD: {
+      const std::string path = ChooseBitmap();
+      if (path.empty()) return;
+      level_.Add(RelativePath(path).c_str());
+      FillList();
+      return;
+    }
+    case ID_DELETE:
+      if (selected < 0) return;
+      DeleteTextureAt(level_, selected);
+      FillList();
+      return;
+    case ID_REFRESH:
+      FillList();
+      return;
+    case ID_REPLACE: {
+      if (selected < 0) return;
+      const std::string path = ChooseBitmap();
+      if (path.empty()) return;
+      ReplaceTextureAt(level_, RelativePath(path).c_str(), selected);
+      FillList();
+      return;
+    }
+    case ID_APPLY:
+      if (selected < 0) return;
+      SelectTextureAt(level_, selected);
+      Close(IDOK);
+      return;
+    default:
+      EDITORDIALOG::EvCommand(id);
+  }
+}
+
+ORVETEXSETDLG::ORVETEXSETDLG(FRAMEWINDOW* parent, ORVLEVEL& level)
+    : EDITORDIALOG(parent, "Text\xFArabe\xE1ll\xEDt\xE1s", ID_APPLY, ID_CANCEL), level_(level) {}
+
+void ORVETEXSETDLG::SetupWindow() {
+  if (!level_.SelectedSide()) {
+    RefuseToOpen();
+    return;
+  }
+  SetDlgItemText(ID_SCALE_S, "1");
+  SetDlgItemText(ID_SCALE_T, "1");
+  SetDlgItemText(ID_ROTATION, "0");
+  SetDlgItemText(ID_OFFSET_S, "0");
+  SetDlgItemText(ID_OFFSET_T, "0");
+  SetDlgItemText(ID_REFERENCE, "0");
+}
+
+void ORVETEXSETDLG::DrawContents() {
+  BeginGroup("Nagy\xEDt\xE1s");
+  LabelledField("S ir\xE1ny\xFA:", ID_SCALE_S, 8);
+  SameLine();
+  Label("X");
+  LabelledField("T ir\xE1ny\xFA:", ID_SCALE_T, 8);
+  SameLine();
+  Label("X");
+  EndGroup();
+  LabelledField("Forgat\xE1s:", ID_ROTATION, 8);
+  SameLine();
+  Label("fok");
+  BeginGroup("Eltol\xE1s");
+  LabelledField("S ir\xE1ny\xFA:", ID_OFFSET_S, 8);
+  SameLine();
+  Label("S koord.");
+  LabelledField("T ir\xE1ny\xFA:", ID_OFFSET_T, 8);
+  SameLine();
+  Label("T koord.");
+  EndGroup();
+  LabelledField("Referenciapont #:", ID_REFERENCE, 4);
+  PushButton(ID_APPLY, "Alkalmaz");
+  SameLine();
+  PushButton(ID_CANCEL, "M\xE9gse");
+}
+
+void ORVETEXSETDLG::EvCommand(int id) {
+  if (id != ID_APPLY) {
+    EDITORDIALOG::EvCommand(id);
+    return;
+  }
+  SIDE* side = level_.SelectedSide();
+  if (!side) return;
+  TEXSETTINGS settings;
+  settings.offsetS = FieldFloat(ID_OFFSET_S);
+  settings.offsetT = FieldFloat(ID_OFFSET_T);
+  settings.rotationDegrees = FieldFloat(ID_ROTATION);
+  settings.scaleS = FieldFloat(ID_SCALE_S);
+  settings.scaleT = FieldFloat(ID_SCALE_T);
+  settings.reference = FieldLong(ID_REFERENCE);
+  if (const char* problem = CheckTexSettings(settings)) {
+    MessageBox(problem, INFO_CAPTION, MB_ICONINFORMATION);
+    return;
+  }
+  ApplyTexSettings(side->texCoord, settings);
+}
+
+ORVETEXCALCDLG::ORVETEXCALCDLG(FRAMEWINDOW* parent, ORVLEVEL& level)
+    : EDITORDIALOG(parent, "Text\xFArakoord. sz\xE1m\xEDt\xE1s", ID_OK, ID_CANCEL), level_(level) {}
+
+void ORVETEXCALCDLG::SetupWindow() {
+  const SIDE* side = level_.SelectedSide();
+  if (!side) {
+    RefuseToOpen();
+    return;
+  }
+  ShowCoords(side->texCoord);
+}
+
+void ORVETEXCALCDLG::ShowCoords(const TEXCOORD t[4]) {
+  for (int i = 0; i < 4; ++i) {
+    SetFieldOneDecimal(ID_S0 + i, t[i].s);
+    SetFieldOneDecimal(ID_T0 + i, t[i].t);
+  }
+}
+
+void ORVETEXCALCDLG::ReadFields(std::string s[4], std::string t[4]) const {
+  for (int i = 0; i < 4; ++i) {
+    s[i] = GetDlgItemText(ID_S0 + i);
+    t[i] = GetDlgItemText(ID_T0 + i);
+  }
+}
+
+void ORVETEXCALCDLG::DrawContents() {
+  Label("    S:");
+  SameLine();
+  Label("           T:");
+  for (int i = 0; i < 4; ++i) {
+    const char row[3] = {static_cast<char>('0' + i), ':', '\0'};
+    Label(row);
+    SameLine();
+    EditField(ID_S0 + i, 8);
+    SameLine();
+    EditField(ID_T0 + i, 8);
+  }
+  PushButton(ID_OK, "OK");
+  SameLine();
+  PushButton(ID_CALCULATE, "Sz\xE1m\xEDt\xE1s");
+  SameLine();
+  PushButton(ID_CANCEL, "M\xE9gse");
+}
+
+void ORVETEXCALCDLG::EvCommand(int id) {
+  std::string s[4], t[4];
+  TEXCOORD coords[4];
+  switch (id) {
+    case ID_OK:
+      ReadFields(s, t);
+      for (int i = 0; i < 4; ++i) {
+        coords[i] = {static_cast<float>(std::atof(s[i].c_str())),
+                     static_cast<float>(std::atof(t[i].c_str()))};
+      }
+      SetSelectedSideTexCoords(level_, coords);
+      Close(IDOK);
+      return;
+    case ID_CALCULATE: {
+      ReadFields(s, t);
+      const VECTOR3D* corners = SelectedSideCornerPoints(level_);
+      if (!CalculateTexCoords(s, t, corners, coords)) {
+        MessageBox(TEXCALC_NEEDS_TWO_MESSAGE, INFO_CAPTION, MB_ICONINFORMATION);
+      }
+      ShowCoords(coords);
+      return;
+    }
+    default:
+      EDITORDIALOG::EvCommand(id);
+  }
+}

@@ -1,0 +1,173 @@
+#include "builder/dialogs/typedialogs.h"
+
+#include <cmath>
+
+#include "orv/colourdialog.h"
+
+namespace {
+
+constexpr float TO_UNIT = 1.0f / 255.0f;
+
+const char* const WALL_TYPE_BUTTONS[WALL_TYPE_COUNT] = {
+    "\xC1tj\xE1rhat\xF3", "Norm\xE1l fal", "Ajt\xF3", "\xC1tl\xF5het\xF5", "\xC1tn\xE9zhet\xF5",
+};
+const char* const SEGMENT_TYPE_BUTTONS[SEGMENT_TYPE_COUNT] = {
+    "Norm\xE1l",
+    "\xDAjrat\xF6lt\xF5",
+    "Haj\xF3jav\xEDt\xF3",
+    "T\xE1mogat\xE1si",
+};
+const char* const CORNER_GROUPS[4] = {"0. pont", "1. pont", "2. pont", "3. pont"};
+
+}  // namespace
+
+uint32_t ColourComponent(float typed) {
+  // Out-of-range numbers have no integer; only their low eight bits would count anyway.
+  const double whole = std::trunc(static_cast<double>(typed));
+  if (!std::isfinite(whole)) return 0;
+  const double wrapped = std::fmod(whole, 256.0);
+  return static_cast<uint32_t>(static_cast<int>(wrapped < 0 ? wrapped + 256.0 : wrapped));
+}
+
+ORVEWALLTYPESDLG::ORVEWALLTYPESDLG(FRAMEWINDOW* parent, ORVLEVEL& level)
+    : EDITORDIALOG(parent, "Falbe\xE1ll\xEDt\xE1s", ID_APPLY, ID_CANCEL), level_(level) {}
+
+void ORVEWALLTYPESDLG::SetupWindow() {
+  const SIDE* side = level_.SelectedSide();
+  if (!side) {
+    RefuseToOpen();
+    return;
+  }
+  CheckRadioButton(ID_FIRST_TYPE, ID_LAST_TYPE, ID_FIRST_TYPE + side->wallType);
+}
+
+void ORVEWALLTYPESDLG::DrawContents() {
+  BeginGroup("Falt\xEDpusok");
+  for (int id = ID_FIRST_TYPE; id <= ID_LAST_TYPE; ++id) {
+    RadioButton(id, WALL_TYPE_BUTTONS[id - ID_FIRST_TYPE], ID_FIRST_TYPE, ID_LAST_TYPE);
+  }
+  EndGroup();
+  PushButton(ID_APPLY, "Alkalmaz");
+  SameLine();
+  PushButton(ID_CANCEL, "M\xE9gse");
+}
+
+void ORVEWALLTYPESDLG::EvCommand(int id) {
+  if (id == ID_APPLY) {
+    SIDE* side = level_.SelectedSide();
+    for (int button = ID_FIRST_TYPE; button <= ID_LAST_TYPE; ++button) {
+      if (!IsDlgButtonChecked(button)) continue;
+      if (side) side->wallType = button - ID_FIRST_TYPE;
+      Close(IDOK);
+      return;
+    }
+  } else {
+    EDITORDIALOG::EvCommand(id);
+  }
+}
+
+ORVESEGMENTTYPESDLG::ORVESEGMENTTYPESDLG(FRAMEWINDOW* parent, ORVLEVEL& level)
+    : EDITORDIALOG(parent, "Szegmenst\xEDpus be\xE1ll\xEDt\xE1sa", ID_OK, ID_CANCEL), level_(level) {}
+
+void ORVESEGMENTTYPESDLG::SetupWindow() {
+  const SEGMENT* segment = level_.SelectedSegment();
+  if (!segment) {
+    RefuseToOpen();
+    return;
+  }
+  CheckRadioButton(ID_FIRST_TYPE, ID_LAST_TYPE, ID_FIRST_TYPE + segment->segmentType);
+}
+
+void ORVESEGMENTTYPESDLG::DrawContents() {
+  BeginGroup("Szegmenst\xEDpusok");
+  for (int id = ID_FIRST_TYPE; id <= ID_LAST_TYPE; ++id) {
+    RadioButton(id, SEGMENT_TYPE_BUTTONS[id - ID_FIRST_TYPE], ID_FIRST_TYPE, ID_LAST_TYPE);
+  }
+  EndGroup();
+  PushButton(ID_OK, "OK");
+  SameLine();
+  PushButton(ID_CANCEL, "M\xE9gse");
+}
+
+void ORVESEGMENTTYPESDLG::EvCommand(int id) {
+  if (id == ID_OK) {
+    if (SEGMENT* segment = level_.SelectedSegment()) {
+      for (int button = ID_FIRST_TYPE; button <= ID_LAST_TYPE; ++button) {
+        if (IsDlgButtonChecked(button)) segment->segmentType = button - ID_FIRST_TYPE;
+      }
+    }
+    Close(IDOK);
+  } else {
+    EDITORDIALOG::EvCommand(id);
+  }
+}
+
+ORVESETSIDECOLORDLG::ORVESETSIDECOLORDLG(FRAMEWINDOW* parent, ORVLEVEL& level)
+    : EDITORDIALOG(parent, "Oldalak sz\xEDn\xE9nek be\xE1ll\xEDt\xE1sa", ID_OK, ID_CANCEL), level_(level) {}
+
+void ORVESETSIDECOLORDLG::SetupWindow() {
+  const SIDE* side = level_.SelectedSide();
+  if (!side) {
+    RefuseToOpen();
+    return;
+  }
+  for (int i = 0; i < 4; ++i) {
+    const VECTOR3D& c = side->cornerColour[i];
+    SetFieldOneDecimal(ID_RED + 10 * i, c.x * 255.0f);
+    SetFieldOneDecimal(ID_GREEN + 10 * i, c.y * 255.0f);
+    SetFieldOneDecimal(ID_BLUE + 10 * i, c.z * 255.0f);
+  }
+}
+
+void ORVESETSIDECOLORDLG::DrawCorner(int corner) {
+  const int base = 10 * corner;
+  BeginGroup(CORNER_GROUPS[corner]);
+  LabelledField("R:", ID_RED + base, 6);
+  LabelledField("G:", ID_GREEN + base, 6);
+  LabelledField("B:", ID_BLUE + base, 6);
+  PushButton(ID_CUSTOM + base, "Egy\xE9ni...");
+  EndGroup();
+}
+
+// The groups sit where the corners of a side seen face on are: 0 top left, 3 top right,
+// 1 bottom left, 2 bottom right.
+void ORVESETSIDECOLORDLG::DrawContents() {
+  DrawCorner(0);
+  SameLine();
+  DrawCorner(3);
+  DrawCorner(1);
+  SameLine();
+  DrawCorner(2);
+  PushButton(ID_OK, "OK");
+  SameLine();
+  PushButton(ID_CANCEL, "M\xE9gse");
+}
+
+void ORVESETSIDECOLORDLG::ChooseCornerColour(int corner) {
+  const int base = 10 * corner;
+  const uint32_t initial =
+      PackRgb(ColourComponent(FieldFloat(ID_RED + base)), ColourComponent(FieldFloat(ID_GREEN + base)),
+              ColourComponent(FieldFloat(ID_BLUE + base)));
+  SetColourFields(ID_RED + base, ID_GREEN + base, ID_BLUE + base, ChooseColour(Parent(), initial));
+}
+
+void ORVESETSIDECOLORDLG::EvCommand(int id) {
+  for (int corner = 0; corner < 4; ++corner) {
+    if (id == ID_CUSTOM + 10 * corner) {
+      ChooseCornerColour(corner);
+      return;
+    }
+  }
+  if (id == ID_OK) {
+    if (SIDE* side = level_.SelectedSide()) {
+      for (int i = 0; i < 4; ++i) {
+        side->cornerColour[i] = {FieldFloat(ID_RED + 10 * i) * TO_UNIT,
+                                 FieldFloat(ID_GREEN + 10 * i) * TO_UNIT,
+                                 FieldFloat(ID_BLUE + 10 * i) * TO_UNIT};
+      }
+    }
+    Close(IDOK);
+  } else {
+    EDITORDIALOG::EvCommand(id);
+  }
+}

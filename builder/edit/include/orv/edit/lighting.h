@@ -1,0 +1,16 @@
+// Static lights and the lighting baked into the corner colours of textured sides.
+#pragma once
+
+#include "orv/edit/camera.h"
+#include "orv/orvlevel.h"
+
+// Every textured side's corners get the sum of colour x brightness x cos(incidence) /
+// distance^2 over all lights, capped at 1 per component; untextured sides keep theirs.
+void ComputeLighting(ORVLEVEL& level);
+void DeleteNearestLight(ORVLEVEL& level, const VECTOR3D& eye);
+// Every corner of every side white: textures show unshaded.
+void FullLighting(ORVLEVEL& level);
+// The new-light dialog's light: colour components 0..255 become 0..1. -1 when the table
+// is full.
+int AddLight(ORVLEVEL& level, const VECTOR3D& eye, float red255, float green255, float blue255,
+             float brightness);

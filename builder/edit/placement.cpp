@@ -1,0 +1,96 @@
+#include "orv/edit/placement.h"
+
+#include <new>
+
+#include "orv/pickup.h"
+#include "orv/platform.h"
+#include "orv/spaceship.h"
+
+namespace {
+
+constexpr float NO_DISTANCE = 1e30f;
+constexpr int32_t ENEMY_TEAM = 3;
+constexpr VECTOR3D ITEM_RIGHT{1.0f, 0.0f, 0.0f};
+constexpr VECTOR3D ITEM_UP{0.0f, 1.0f, 0.0f};
+constexpr VECTOR3D ITEM_FORWARD{0.0f, 0.0f, 1.0f};
+
+PICKUP* NewItem(ITEMKIND kind, const VECTOR3D& eye) {
+  switch (kind) {
+    case ITEM_SHIELD:
+      return new (std::nothrow) P_SHIELD(eye, ITEM_RIGHT, ITEM_UP, ITEM_FORWARD);
+    case ITEM_ENERGY:
+      return new (std::nothrow) P_ENERGY(eye, ITEM_RIGHT, ITEM_UP, ITEM_FORWARD);
+    case ITEM_TEMPEST:
+      return new (std::nothrow) P_TEMPEST(eye, ITEM_RIGHT, ITEM_UP, ITEM_FORWARD);
+    case ITEM_LASERBOOST:
+      return new (std::nothrow) P_LASERBOOST(eye, ITEM_RIGHT, ITEM_UP, ITEM_FORWARD);
+    case ITEM_SHIPLEVEL:
+      return new (std::nothrow) P_SHIPLEVEL(eye, ITEM_RIGHT, ITEM_UP, ITEM_FORWARD);
+  }
+  return nullptr;
+}
+
+// The level keeps what it accepts; a full table leaves the thing to be discarded here.
+int AddOrDiscard(ORVLEVEL& level, THING* thing) {
+  const int slot = level.Add(thing);
+  if (slot < 0) delete thing;
+  return slot;
+}
+
+template <typename T>
+int NearestSlot(T* const* table, int size, const VECTOR3D& eye) {
+  int nearest = -1;
+  float best = NO_DISTANCE;
+  for (int i = 0; i < size; ++i) {
+    if (!table[i]) continue;
+    const float d = Length(table[i]->position - eye);
+    if (d < best) {
+      best = d;
+      nearest = i;
+    }
+  }
+  return nearest;
+}
+
+}  // namespace
+
+int PlaceEnemyShip(ORVLEVEL& level, const EDITCAMERA& camera) {
+  SPACESHIP* ship = new (std::nothrow) SPACESHIP();
+  if (!ship) FatalError("PlaceEnemyShip: not enough mem.");
+  ship->position = camera.eye;
+  ship->up = camera.up;
+  ship->right = camera.right;
+  ship->forward = camera.forward;
+  ship->playerControlled = 0;
+  ship->team = ENEMY_TEAM;
+  ship->target = -1;
+  ship->goal = ship->position;
+  return AddOrDiscard(level, ship);
+}
+
+int PlaceItem(ORVLEVEL& level, ITEMKIND kind, const VECTOR3D& eye) {
+  PICKUP* item = NewItem(kind, eye);
+  if (!item) FatalError("PlaceItem: not enough mem.");
+  return AddOrDiscard(level, item);
+}
+
+int PlaceStartPoint(ORVLEVEL& level, const VECTOR3D& eye) {
+  SPECPOINT point;
+  point.position = eye;
+  point.kind = SPECPOINT_START;
+  return level.Add(point);
+}
+
+void DeleteNearestSpecPoint(ORVLEVEL& level, const VECTOR3D& eye) {
+  const int nearest = NearestSlot(level.specPoints, MAX_SPECPOINTS, eye);
+  if (nearest < 0) return;
+  delete level.specPoints[nearest];
+  level.specPoints[nearest] = nullptr;
+}
+
+void DeleteNearestThing(ORVLEVEL& level, const VECTOR3D& eye) {
+  const int nearest = NearestSlot(level.things, MAX_THINGS, eye);
+  if (nearest < 0) return;
+  delete level.things[nearest];
+  level.things[nearest] = nullptr;
+}

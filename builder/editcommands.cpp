@@ -1,0 +1,128 @@
+// The editing commands of the main window: each calls one level operation on the level
+// being edited, or runs one dialog on it.
+#include <utility>
+
+#include "builder/dialogs/lightdialog.h"
+#include "builder/dialogs/segmentdialogs.h"
+#include "builder/dialogs/texturedialogs.h"
+#include "builder/dialogs/typedialogs.h"
+#include "builder/orvewindow.h"
+#include "orv/edit/camera.h"
+#include "orv/edit/lighting.h"
+#include "orv/edit/placement.h"
+#include "orv/edit/segments.h"
+#include "orv/edit/textures.h"
+#include "orv/orvlevel.h"
+#include "orv/render.h"
+
+namespace {
+
+template <typename DIALOGTYPE, typename... ARGS>
+void RunDialog(ORVEWINDOW* owner, ARGS&&... args) {
+  DIALOGTYPE dialog(owner, std::forward<ARGS>(args)...);
+  dialog.Execute();
+}
+
+EDITCAMERA Camera() {
+  return CameraOf(*Renderer);
+}
+
+}  // namespace
+
+void ORVEWINDOW::CmGrowSegment() {
+  GrowSegment(*CurrentLevel);
+}
+void ORVEWINDOW::CmDeleteSegment() {
+  DeleteSelectedSegment(*CurrentLevel);
+}
+
+void ORVEWINDOW::CmPointZPlus() {
+  MoveSelectedCorner(*CurrentLevel, 0.0f, 0.0f, pointStep);
+}
+void ORVEWINDOW::CmPointZMinus() {
+  MoveSelectedCorner(*CurrentLevel, 0.0f, 0.0f, -pointStep);
+}
+void ORVEWINDOW::CmPointXPlus() {
+  MoveSelectedCorner(*CurrentLevel, pointStep, 0.0f, 0.0f);
+}
+void ORVEWINDOW::CmPointXMinus() {
+  MoveSelectedCorner(*CurrentLevel, -pointStep, 0.0f, 0.0f);
+}
+void ORVEWINDOW::CmPointYPlus() {
+  MoveSelectedCorner(*CurrentLevel, 0.0f, pointStep, 0.0f);
+}
+void ORVEWINDOW::CmPointYMinus() {
+  MoveSelectedCorner(*CurrentLevel, 0.0f, -pointStep, 0.0f);
+}
+void ORVEWINDOW::CmPointSettings() {
+  RunDialog<ORVEPOINTSETTINGSDLG>(this, *CurrentLevel);
+}
+void ORVEWINDOW::CmSegmentTypes() {
+  RunDialog<ORVESEGMENTTYPESDLG>(this, *CurrentLevel);
+}
+
+void ORVEWINDOW::CmRestoreTexture() {
+  RestoreTexture(*CurrentLevel);
+}
+void ORVEWINDOW::CmTextures() {
+  RunDialog<ORVETEXTUREDLG>(this, *CurrentLevel);
+}
+void ORVEWINDOW::CmApplyTexture() {
+  ApplyTexture(*CurrentLevel);
+}
+void ORVEWINDOW::CmTexSettings() {
+  RunDialog<ORVETEXSETDLG>(this, *CurrentLevel);
+}
+void ORVEWINDOW::CmTexCalculate() {
+  RunDialog<ORVETEXCALCDLG>(this, *CurrentLevel);
+}
+void ORVEWINDOW::CmClearSideTexture() {
+  ClearSideTexture(*CurrentLevel);
+}
+void ORVEWINDOW::CmSideColour() {
+  RunDialog<ORVESETSIDECOLORDLG>(this, *CurrentLevel);
+}
+void ORVEWINDOW::CmWallTypes() {
+  RunDialog<ORVEWALLTYPESDLG>(this, *CurrentLevel);
+}
+
+void ORVEWINDOW::CmNewLight() {
+  RunDialog<ORVENEWLIGHTDLG>(this, *CurrentLevel, Renderer->eye);
+}
+void ORVEWINDOW::CmComputeLighting() {
+  ComputeLighting(*CurrentLevel);
+}
+void ORVEWINDOW::CmDeleteNearestLight() {
+  DeleteNearestLight(*CurrentLevel, Renderer->eye);
+}
+void ORVEWINDOW::CmFullLighting() {
+  FullLighting(*CurrentLevel);
+}
+
+void ORVEWINDOW::CmPlaceEnemyShip() {
+  PlaceEnemyShip(*CurrentLevel, Camera());
+}
+void ORVEWINDOW::CmPlaceStartPoint() {
+  PlaceStartPoint(*CurrentLevel, Renderer->eye);
+}
+void ORVEWINDOW::CmDeleteNearestPoint() {
+  DeleteNearestSpecPoint(*CurrentLevel, Renderer->eye);
+}
+void ORVEWINDOW::CmPlaceShield() {
+  PlaceItem(*CurrentLevel, ITEM_SHIELD, Renderer->eye);
+}
+void ORVEWINDOW::CmPlaceEnergy() {
+  PlaceItem(*CurrentLevel, ITEM_ENERGY, Renderer->eye);
+}
+void ORVEWINDOW::CmPlaceTempest() {
+  PlaceItem(*CurrentLevel, ITEM_TEMPEST, Renderer->eye);
+}
+void ORVEWINDOW::CmPlaceLaserBoost() {
+  PlaceItem(*CurrentLevel, ITEM_LASERBOOST, Renderer->eye);
+}
+void ORVEWINDOW::CmPlaceShipLevel() {
+  PlaceItem(*CurrentLevel, ITEM_SHIPLEVEL, Renderer->eye);
+}
+void ORVEWINDOW::CmDeleteNearestThing() {
+  DeleteNearestThing(*CurrentLevel, Renderer->eye);
+}

@@ -1,0 +1,73 @@
+// What the editor does between commands: the camera step from the held keys and the
+// mouse, the selection by picking, and the two click modes that give the next click
+// another meaning.
+#pragma once
+
+#include <cstdint>
+
+#include "orv/timer.h"
+#include "orv/vector3d.h"
+
+class FRAMEWINDOW;
+class ORVLEVEL;
+
+constexpr int CAMERA_ACTION_COUNT = 12;
+// Written by the main window's handlers: flag i while the key of camera action i is held,
+// and the right button held for mouse look.
+extern uint8_t ActionKeys[CAMERA_ACTION_COUNT];
+extern uint8_t MouseLook;
+
+struct ACTIONBINDING {
+  uint8_t scanCode;  // set-1; a cursor-block key has the code of its keypad twin
+  int action;        // MoveFrame action
+};
+constexpr int ACTION_BINDING_COUNT = 12;
+extern const ACTIONBINDING ACTION_BINDINGS[ACTION_BINDING_COUNT];
+// Distance per step of actions 0..5, and turn per step (radians) of actions 6..11.
+constexpr float CAMERA_MOVE_STEP = 10.0f;
+constexpr float CAMERA_TURN_STEP = 0.1f;
+// Radians of turn per pixel of mouse offset from the client centre.
+constexpr float MOUSE_LOOK_RATE = 0.001f;
+constexpr uint32_t KERNEL_STEP_MS = 40;
+
+// The camera action of a set-1 scan code, or -1 when the key flies nothing.
+int CameraActionOf(uint32_t keyFlags);
+
+// The nearest side that the ray from origin along direction meets from inside its
+// segment becomes the selected side of the level; side 0 is selected before the search,
+// so a miss keeps the selected segment with its side 0. True on a hit.
+bool PickRay(ORVLEVEL& level, const VECTOR3D& origin, const VECTOR3D& direction);
+
+class KERNEL {
+ public:
+  explicit KERNEL(FRAMEWINDOW* window);
+
+  // One camera step when its 40 ms have run out; missed steps are not caught up.
+  void Run();
+  void Tick();
+
+  void EvKeyDown(uint32_t keyFlags);
+  void EvKeyUp(uint32_t keyFlags);
+  void EvRButtonDown();
+  void EvRButtonUp();
+  // The click at a client position, as the modes make it.
+  void EvLButtonDown(int x, int y);
+
+  void JoinModeCommand();
+  void FitModeCommand();
+  bool JoinMode() const;
+  bool FitMode() const;
+  void NextCorner();
+
+  // Selects the side under the client point of the window's view; true on a hit.
+  bool Pick(int x, int y, const FRAMEWINDOW& window);
+
+  TIMER tickTimer;
+  FRAMEWINDOW* window;  // not owned
+
+ private:
+  void SetMode(int command, bool on);
+};
+
+// The program's one kernel; made by the application object.
+extern KERNEL* Kernel;

@@ -1,0 +1,26 @@
+// The editor's application object: start-up makes the main window, the kernel and the
+// sound objects, then the message loop runs until the window closes.
+#pragma once
+
+#include <memory>
+
+#include "orv/window.h"
+
+class ORVEWINDOW;
+
+// The screen size at start, kept for the shared code; the editor itself does not use it.
+extern int ScreenWidth;
+extern int ScreenHeight;
+
+class ORVAPP : public APPLICATION {
+ public:
+  ORVAPP();
+  ~ORVAPP() override;
+
+ protected:
+  void InitApplication() override;
+  void InitMainWindow() override;
+
+ private:
+  std::unique_ptr<ORVEWINDOW> window;
+};

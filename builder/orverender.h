@@ -1,0 +1,37 @@
+// The editor's view: the free camera the user flies through the level, and a frame of the
+// level with every editor option on.
+#pragma once
+
+#include "orv/render.h"
+
+// The view's frustum: 90 degrees across at any window shape, so pixels stay square.
+constexpr double EDITOR_NEAR = 1.0;
+constexpr double EDITOR_FAR = 10000000.0;
+// Half the length of each drawn coordinate axis.
+constexpr float AXIS_HALF_LENGTH = 10000.0f;
+// The start camera: here, turned by a quarter turn's half about up and then about right,
+// so that it looks at the default cube from a corner.
+constexpr VECTOR3D EDITOR_START_EYE{100.0f, 100.0f, 100.0f};
+constexpr float EDITOR_START_TURN = 0.7853982f;
+// Colour-keyed texels drop out a little earlier than in the game.
+constexpr float EDITOR_ALPHA_CUTOFF = 0.4f;
+
+class ORVERENDER : public GLRENDERINGCONTEXT {
+ public:
+  explicit ORVERENDER(GLSURFACE* window);
+  ~ORVERENDER() override;
+
+  void Draw() override;
+
+  // When the next frame falls due, so that the paint loop can sleep until then.
+  const TIMER& FrameTimer() const { return frameTimer; }
+
+  // Client height over client width at the last frame. Before the first frame a click
+  // reads the shape the window opens with.
+  float aspect = 0.75f;
+};
+
+// The editor's Renderer is always its view.
+inline ORVERENDER* EditorView() {
+  return static_cast<ORVERENDER*>(Renderer);
+}

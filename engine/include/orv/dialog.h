@@ -1,0 +1,114 @@
+// Modal dialogs. A dialog is drawn over its window's frame, and Execute runs passes of the
+// message loop until it closes: the window keeps painting and its kernel keeps stepping
+// meanwhile, but its own key and mouse handlers rest (key-ups and button-ups of presses
+// it saw still reach it, so nothing stays held).
+//
+// A derived dialog lays out its controls in DrawContents, every frame, by control id, and
+// reads and writes them through the id functions, as dialog code always has: radio
+// buttons, check boxes, edit fields, push buttons, list boxes, labels and groups. Button
+// clicks, Enter (DefaultCommand) and Escape (IDCANCEL) arrive in EvCommand, outside any
+// drawing, where the dialog may run other dialogs, file choosers or ChooseColour.
+// All texts are Windows-1250.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "orv/keys.h"
+#include "orv/platform.h"
+
+class FRAMEWINDOW;
+
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+
+class DIALOG {
+ public:
+  // A null parent means the application's main window.
+  DIALOG(FRAMEWINDOW* parent, const char* caption);
+  virtual ~DIALOG();
+  DIALOG(const DIALOG&) = delete;
+  DIALOG& operator=(const DIALOG&) = delete;
+
+  // Shows the dialog and returns the result given to CloseWindow; IDCANCEL when the
+  // window is closed meanwhile or there is no window to show it in.
+  int Execute();
+  void CloseWindow(int result);
+  bool IsRunning() const { return running_; }
+
+  // Control state, usable from SetupWindow on.
+  void CheckRadioButton(int firstId, int lastId, int checkId);
+  void CheckDlgButton(int id, bool checked);
+  bool IsDlgButtonChecked(int id) const;
+  void SetDlgItemText(int id, const char* text);
+  std::string GetDlgItemText(int id) const;
+  void ListClear(int id);
+  int ListAddString(int id, const char* text);  // the new entry's index
+  int ListCount(int id) const;
+  int ListGetSelIndex(int id) const;  // -1 when nothing is selected
+  void ListSetSelIndex(int id, int index);
+
+  // An information box inside the dialog ("[i]" boxes of input checks): the message goes
+  // the way of ShowMessage (stderr, message hook) and the dialog stays open under it.
+  void MessageBox(const char* text, const char* caption, MESSAGEICON icon = MB_ICONINFORMATION);
+
+  // Queues a command for EvCommand in the next pass.
+  void PostCommand(int id);
+
+ protected:
+  // Called once when Execute starts, before the first frame; may CloseWindow at once.
+  virtual void SetupWindow() {}
+  virtual void DrawContents() = 0;
+  // Default: IDOK and IDCANCEL close the dialog with that result.
+  virtual void EvCommand(int id);
+  // Keys of the dialog before the defaults (Enter, Escape); true when handled.
+  virtual bool EvDialogKey(const KEYSTROKE&) { return false; }
+  virtual int DefaultCommand() const { return IDOK; }
+
+  // Controls, for DrawContents. Each returns true in the frame it was changed or clicked.
+  void Label(const char* text);
+  void SameLine();
+  void BeginGroup(const char* caption);
+  void EndGroup();
+  bool RadioButton(int id, const char* text, int firstId, int lastId);
+  bool CheckBox(int id, const char* text);
+  // widthChars: field width in average characters; 0 for the default.
+  bool EditField(int id, int widthChars = 0);
+  bool PushButton(int id, const char* text);
+  bool ListBox(int id, int visibleRows, int widthChars = 30);
+
+  FRAMEWINDOW* Parent() const { return parent_; }
+
+ private:
+  friend struct DIALOGACCESS;
+  struct CONTROL {
+    bool checked = false;
+    std::string utf8;    // edit field text as the widget holds it
+    int generation = 0;  // changes when the program sets the text, so a field being edited shows it
+    std::vector<std::string> items;  // list entries (UTF-8)
+    int selection = -1;
+  };
+  CONTROL& Control(int id) { return controls_[id]; }
+  const CONTROL* FindControl(int id) const;
+  // Draws this dialog and, inside it, the dialogs opened over it.
+  void DrawFrame(DIALOG* const* above, size_t aboveCount);
+  void OnKey(const KEYSTROKE& key);
+  void DrawInfo();
+  bool InfoOpen() const;
+
+  FRAMEWINDOW* parent_;
+  std::string captionUtf8_;
+  std::string popupName_;
+  std::map<int, CONTROL> controls_;
+  bool running_ = false;
+  int result_ = IDCANCEL;
+  bool closing_ = false;
+  bool firstFrame_ = false;
+  bool focusGiven_ = false;
+  std::vector<int> keyCommands_;  // Enter and Escape, posted after the next frame
+  // The information box shown over the dialog, if any.
+  std::string infoTextUtf8_, infoCaptionUtf8_;
+  bool infoOpen_ = false;
+};

@@ -1,0 +1,56 @@
+#include "orv/datadir.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "orv/encoding.h"
+#include "orv/platform.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const DATA_FOLDERS[] = {"data", "../share/orvane"};
+
+}  // namespace
+
+std::string ExecutableDirectory() {
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : exe.parent_path().string();
+}
+
+std::string FindDataDirectory(const std::string& exeDir) {
+  if (exeDir.empty()) return {};
+  for (const char* folder : DATA_FOLDERS) {
+    const fs::path candidate = (fs::path(exeDir) / folder).lexically_normal();
+    std::error_code ec;
+    if (fs::is_directory(candidate, ec)) return candidate.string();
+  }
+  return {};
+}
+
+std::string AbsolutePath(const std::string& path, const std::string& base) {
+  if (path.empty()) return {};
+  const fs::path p(path);
+  return (p.is_absolute() ? p : fs::path(base) / p).lexically_normal().string();
+}
+
+std::string EnterDataDirectoryFrom(const std::string& exeDir, const char* argument) {
+  std::error_code ec;
+  const std::string start = fs::current_path(ec).string();
+  const std::string absolute = argument && *argument ? AbsolutePath(argument, start) : std::string();
+  const std::string data = FindDataDirectory(exeDir);
+  if (data.empty() || (fs::current_path(data, ec), ec)) {
+    std::string text = Utf8ToCp1250("Az erőforrásfájlok mappája nem található: ");
+    text += Utf8ToCp1250((fs::path(exeDir) / DATA_FOLDERS[0]).string()) + ", ";
+    text += Utf8ToCp1250((fs::path(exeDir) / DATA_FOLDERS[1]).lexically_normal().string());
+    FatalError(text.c_str());
+  }
+  return absolute;
+}
+
+std::string EnterDataDirectory(int argc, char** argv) {
+  return EnterDataDirectoryFrom(ExecutableDirectory(), argc > 1 ? argv[1] : nullptr);
+}

@@ -1,0 +1,274 @@
+// Modal dialogs drawn with ImGui over their window's frame.
+#include "orv/dialog.h"
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "orv/check.h"
+#include "orv/encoding.h"
+#include "platform_internal.h"
+
+namespace {
+
+constexpr int DEFAULT_FIELD_CHARS = 10;
+
+std::string WidgetLabel(const char* text, int id) {
+  char suffix[24];
+  std::snprintf(suffix, sizeof suffix, "##%d", id);
+  return Cp1250ToUtf8(text ? text : "") + suffix;
+}
+
+float CharsWidth(int chars) {
+  return ImGui::CalcTextSize("0").x * static_cast<float>(chars) + ImGui::GetStyle().FramePadding.x * 2.0f;
+}
+
+}  // namespace
+
+DIALOG::DIALOG(FRAMEWINDOW* parent, const char* caption)
+    : parent_(parent), captionUtf8_(Cp1250ToUtf8(caption ? caption : "")) {
+  char suffix[40];
+  std::snprintf(suffix, sizeof suffix, "##dialog%p", static_cast<void*>(this));
+  popupName_ = captionUtf8_ + suffix;
+}
+
+DIALOG::~DIALOG() {
+  if (running_ && parent_) WINDOWACCESS::PopDialog(*parent_, this);
+  WINDOWACCESS::ForgetCommands(this);
+}
+
+int DIALOG::Execute() {
+  // Widgets only post commands; dialogs open from EvCommand, between frames.
+  ORV_ASSERT(!InUiFrame());
+  if (running_) return IDCANCEL;
+  if (!parent_) parent_ = MainFrame();
+  if (!parent_ || !parent_->IsOpen()) return IDCANCEL;
+  running_ = true;
+  closing_ = false;
+  result_ = IDCANCEL;
+  firstFrame_ = true;
+  focusGiven_ = false;
+  WINDOWACCESS::PushDialog(*parent_, this);
+  // A dialog needs the pointer even where the program has hidden it.
+  const int cursorWas = SDL_ShowCursor(SDL_QUERY);
+  SDL_ShowCursor(SDL_ENABLE);
+  SetupWindow();
+  while (!closing_ && parent_->IsOpen()) {
+    RunPass();
+    if (!closing_) WaitForNextPass();
+  }
+  SDL_ShowCursor(cursorWas);
+  WINDOWACCESS::PopDialog(*parent_, this);
+  WINDOWACCESS::ForgetCommands(this);
+  keyCommands_.clear();
+  infoOpen_ = false;
+  running_ = false;
+  return result_;
+}
+
+void DIALOG::CloseWindow(int result) {
+  result_ = result;
+  closing_ = true;
+}
+
+void DIALOG::EvCommand(int id) {
+  if (id == IDOK || id == IDCANCEL) CloseWindow(id);
+}
+
+void DIALOG::PostCommand(int id) {
+  if (running_) WINDOWACCESS::PostCommand(*parent_, this, id);
+}
+
+void DIALOG::OnKey(const KEYSTROKE& key) {
+  if (infoOpen_) {
+    if (key.virtualKey == KEY_RETURN || key.virtualKey == KEY_ESCAPE) infoOpen_ = false;
+    return;
+  }
+  if (EvDialogKey(key)) return;
+  // Commands of keys wait for the next frame, so that text typed just before reaches the
+  // fields first.
+  if (key.virtualKey == KEY_RETURN && !key.repeat) keyCommands_.push_back(DefaultCommand());
+  if (key.virtualKey == KEY_ESCAPE && !key.repeat) keyCommands_.push_back(IDCANCEL);
+}
+
+void DIALOG::MessageBox(const char* text, const char* caption, MESSAGEICON icon) {
+  if (!ReportMessage(text, caption, icon)) return;
+  infoTextUtf8_ = Cp1250ToUtf8(text ? text : "");
+  infoCaptionUtf8_ = Cp1250ToUtf8(caption ? caption : "") + "##info";
+  infoOpen_ = running_;
+}
+
+void DIALOG::DrawFrame(DIALOG* const* above, size_t aboveCount) {
+  if (!ImGui::IsPopupOpen(popupName_.c_str())) ImGui::OpenPopup(popupName_.c_str());
+  ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+  if (!ImGui::BeginPopupModal(popupName_.c_str(), nullptr,
+                              ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings)) {
+    return;
+  }
+  DrawContents();
+  firstFrame_ = false;
+  for (const int id : keyCommands_) PostCommand(id);
+  keyCommands_.clear();
+  if (infoOpen_) {
+    DrawInfo();
+  } else if (aboveCount > 0) {
+    DIALOGACCESS::DrawFrame(*above[0], above + 1, aboveCount - 1);
+  }
+  ImGui::EndPopup();
+}
+
+void DIALOG::DrawInfo() {
+  if (!ImGui::IsPopupOpen(infoCaptionUtf8_.c_str())) ImGui::OpenPopup(infoCaptionUtf8_.c_str());
+  ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+  if (!ImGui::BeginPopupModal(infoCaptionUtf8_.c_str(), nullptr,
+                              ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings)) {
+    return;
+  }
+  ImGui::TextUnformatted(infoTextUtf8_.c_str());
+  ImGui::Spacing();
+  if (ImGui::Button("OK", ImVec2(CharsWidth(8), 0))) infoOpen_ = false;
+  if (!infoOpen_) ImGui::CloseCurrentPopup();
+  ImGui::EndPopup();
+}
+
+bool DIALOG::InfoOpen() const {
+  return infoOpen_;
+}
+
+const DIALOG::CONTROL* DIALOG::FindControl(int id) const {
+  const auto it = controls_.find(id);
+  return it == controls_.end() ? nullptr : &it->second;
+}
+
+void DIALOG::CheckRadioButton(int firstId, int lastId, int checkId) {
+  for (int id = firstId; id <= lastId; ++id) Control(id).checked = id == checkId;
+}
+
+void DIALOG::CheckDlgButton(int id, bool checked) {
+  Control(id).checked = checked;
+}
+
+bool DIALOG::IsDlgButtonChecked(int id) const {
+  const CONTROL* c = FindControl(id);
+  return c && c->checked;
+}
+
+void DIALOG::SetDlgItemText(int id, const char* text) {
+  CONTROL& c = Control(id);
+  c.utf8 = Cp1250ToUtf8(text ? text : "");
+  ++c.generation;
+}
+
+std::string DIALOG::GetDlgItemText(int id) const {
+  const CONTROL* c = FindControl(id);
+  return c ? Utf8ToCp1250(c->utf8) : std::string();
+}
+
+void DIALOG::ListClear(int id) {
+  CONTROL& c = Control(id);
+  c.items.clear();
+  c.selection = -1;
+}
+
+int DIALOG::ListAddString(int id, const char* text) {
+  CONTROL& c = Control(id);
+  c.items.push_back(Cp1250ToUtf8(text ? text : ""));
+  return static_cast<int>(c.items.size()) - 1;
+}
+
+int DIALOG::ListCount(int id) const {
+  const CONTROL* c = FindControl(id);
+  return c ? static_cast<int>(c->items.size()) : 0;
+}
+
+int DIALOG::ListGetSelIndex(int id) const {
+  const CONTROL* c = FindControl(id);
+  return c ? c->selection : -1;
+}
+
+void DIALOG::ListSetSelIndex(int id, int index) {
+  CONTROL& c = Control(id);
+  c.selection = index >= 0 && index < static_cast<int>(c.items.size()) ? index : -1;
+}
+
+void DIALOG::Label(const char* text) {
+  ImGui::TextUnformatted(Cp1250ToUtf8(text ? text : "").c_str());
+}
+
+void DIALOG::SameLine() {
+  ImGui::SameLine();
+}
+
+void DIALOG::BeginGroup(const char* caption) {
+  ImGui::BeginGroup();
+  ImGui::TextUnformatted(Cp1250ToUtf8(caption ? caption : "").c_str());
+  ImGui::Indent();
+}
+
+void DIALOG::EndGroup() {
+  ImGui::Unindent();
+  ImGui::EndGroup();
+  // The frame of a group box around what the group holds.
+  const ImVec2 pad = ImGui::GetStyle().FramePadding;
+  const ImVec2 min(ImGui::GetItemRectMin().x - pad.x, ImGui::GetItemRectMin().y - pad.y);
+  const ImVec2 max(ImGui::GetItemRectMax().x + pad.x, ImGui::GetItemRectMax().y + pad.y);
+  ImGui::GetWindowDrawList()->AddRect(min, max, ImGui::GetColorU32(ImGuiCol_Border));
+  ImGui::Dummy(ImVec2(0, pad.y));
+}
+
+bool DIALOG::RadioButton(int id, const char* text, int firstId, int lastId) {
+  const bool clicked = ImGui::RadioButton(WidgetLabel(text, id).c_str(), IsDlgButtonChecked(id));
+  if (clicked) CheckRadioButton(firstId, lastId, id);
+  return clicked;
+}
+
+bool DIALOG::CheckBox(int id, const char* text) {
+  return ImGui::Checkbox(WidgetLabel(text, id).c_str(), &Control(id).checked);
+}
+
+bool DIALOG::EditField(int id, int widthChars) {
+  // The first field of a dialog has the keyboard when it opens, as dialogs always have.
+  if (firstFrame_ && !focusGiven_) {
+    ImGui::SetKeyboardFocusHere();
+    focusGiven_ = true;
+  }
+  ImGui::SetNextItemWidth(CharsWidth(widthChars > 0 ? widthChars : DEFAULT_FIELD_CHARS));
+  CONTROL& c = Control(id);
+  ImGui::PushID(c.generation);
+  const bool changed = ImGui::InputText(WidgetLabel("", id).c_str(), &c.utf8);
+  ImGui::PopID();
+  return changed;
+}
+
+bool DIALOG::PushButton(int id, const char* text) {
+  const std::string label = WidgetLabel(text, id);
+  const float width = std::max(CharsWidth(8), ImGui::CalcTextSize(label.c_str(), nullptr, true).x +
+                                                  ImGui::GetStyle().FramePadding.x * 2.0f);
+  const bool clicked = ImGui::Button(label.c_str(), ImVec2(width, 0));
+  if (clicked) PostCommand(id);
+  return clicked;
+}
+
+bool DIALOG::ListBox(int id, int visibleRows, int widthChars) {
+  CONTROL& c = Control(id);
+  bool changed = false;
+  const ImVec2 size(CharsWidth(widthChars),
+                    ImGui::GetTextLineHeightWithSpacing() * static_cast<float>(visibleRows) +
+                        ImGui::GetStyle().FramePadding.y * 2.0f);
+  if (ImGui::BeginListBox(WidgetLabel("", id).c_str(), size)) {
+    for (int i = 0; i < static_cast<int>(c.items.size()); ++i) {
+      ImGui::PushID(i);
+      if (ImGui::Selectable(c.items[i].c_str(), c.selection == i)) {
+        changed = c.selection != i;
+        c.selection = i;
+      }
+      ImGui::PopID();
+    }
+    ImGui::EndListBox();
+  }
+  return changed;
+}

@@ -1,0 +1,130 @@
+#include "imgui_layer.h"
+
+#include <GL/gl.h>
+#include <backends/imgui_impl_opengl2.h>
+#include <backends/imgui_impl_sdl.h>
+#include <fontconfig/fontconfig.h>
+#include <imgui.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr float FONT_PIXELS = 16.0f;
+// Latin-1 and Latin Extended-A: every letter of Hungarian (ő, ű) and its neighbours.
+constexpr ImWchar FONT_RANGES[] = {0x0020, 0x017F, 0};
+
+std::string FindSansFont() {
+  std::string file;
+  if (!FcInit()) return file;
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans"));
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcChar8* path = nullptr;
+  if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
+    file = reinterpret_cast<const char*>(path);
+  }
+  if (match) FcPatternDestroy(match);
+  FcPatternDestroy(pattern);
+  return file;
+}
+
+void LoadFont(ImGuiIO& io) {
+  const std::string file = FindSansFont();
+  if (!file.empty() && io.Fonts->AddFontFromFileTTF(file.c_str(), FONT_PIXELS, nullptr, FONT_RANGES)) return;
+  // The built-in font still works; only the accented letters beyond Latin-1 go missing.
+  std::fprintf(stderr, "No TrueType sans font found (fonts-dejavu-core); using the built-in font.\n");
+  io.Fonts->AddFontDefault();
+}
+
+}  // namespace
+
+IMGUILAYER::IMGUILAYER(SDL_Window* window, SDL_GLContext context) : window_(window) {
+  ImGuiContext* previous = ImGui::GetCurrentContext();
+  context_ = ImGui::CreateContext();
+  ImGui::SetCurrentContext(context_);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // the programs keep no settings files
+  io.LogFilename = nullptr;
+  // Cursor visibility belongs to the programs (the game hides it).
+  io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
+  ImGui::StyleColorsDark();
+  LoadFont(io);
+  ImGui_ImplSDL2_InitForOpenGL(window, context);
+  ImGui_ImplOpenGL2_Init();
+  if (previous) ImGui::SetCurrentContext(previous);
+}
+
+IMGUILAYER::~IMGUILAYER() {
+  Select();
+  ImGui_ImplOpenGL2_Shutdown();
+  ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext(context_);
+}
+
+void IMGUILAYER::Select() const {
+  ImGui::SetCurrentContext(context_);
+}
+
+void IMGUILAYER::ProcessEvent(const SDL_Event& event) {
+  Select();
+  ImGui_ImplSDL2_ProcessEvent(&event);
+}
+
+bool IMGUILAYER::WantsKeyboard() const {
+  Select();
+  return ImGui::GetIO().WantCaptureKeyboard;
+}
+
+bool IMGUILAYER::WantsMouse() const {
+  Select();
+  return ImGui::GetIO().WantCaptureMouse;
+}
+
+int IMGUILAYER::MenuBarHeight() const {
+  Select();
+  const ImGuiStyle& style = ImGui::GetStyle();
+  // The font's own size is known only once the atlas is built; its configuration earlier.
+  const ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  const float fontSize = atlas.ConfigData.empty() ? FONT_PIXELS : atlas.ConfigData[0].SizePixels;
+  return static_cast<int>(fontSize + style.FramePadding.y * 2.0f + 0.5f);
+}
+
+void IMGUILAYER::BeginFrame() {
+  Select();
+  ImGui_ImplOpenGL2_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  // The backend follows the pointer only while the window has the keyboard; a pointer
+  // over the window counts as well (and is all the desktop-less offscreen driver has).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool noDesktop =
+      driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (SDL_GetMouseFocus() == window_ || noDesktop) {
+    int x, y;
+    SDL_GetMouseState(&x, &y);
+    ImGui::GetIO().MousePos = ImVec2(static_cast<float>(x), static_cast<float>(y));
+  }
+  ImGui::NewFrame();
+}
+
+void IMGUILAYER::EndFrame() {
+  Select();
+  ImGui::Render();
+  // The renderer's fixed state (alpha test, depth test, culling, lighting...) must neither
+  // clip the interface nor be lost by it.
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+  glDisable(GL_ALPHA_TEST);
+  glDisable(GL_FOG);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  ImGui_ImplOpenGL2_RenderDrawData(ImGui::GetDrawData());
+  glPopClientAttrib();
+  glPopAttrib();
+}

@@ -1,0 +1,36 @@
+// What the pieces of the platform layer share behind the public headers.
+#pragma once
+
+#include "imgui_layer.h"
+#include "orv/dialog.h"
+#include "orv/window.h"
+
+// Starts SDL's video once; false (with SDL's reason on stderr) when there is no display.
+bool EnsureVideo();
+
+// The window dialogs and choosers without an explicit owner appear in: the application's
+// main window while it is open.
+FRAMEWINDOW* MainFrame();
+
+// The main window's desktop window, for boxes that must stay above it; null without one.
+SDL_Window* MessageBoxParent();
+
+// True while a window draws its menu and dialogs: no modal loop may start then.
+bool InUiFrame();
+
+struct WINDOWACCESS {
+  static IMGUILAYER* ImGui(FRAMEWINDOW& window);
+  static void PushDialog(FRAMEWINDOW& window, DIALOG* dialog);
+  static void PopDialog(FRAMEWINDOW& window, DIALOG* dialog);
+  static void PostCommand(FRAMEWINDOW& window, DIALOG* dialog, int id);
+  static void ForgetCommands(DIALOG* dialog);
+};
+
+struct DIALOGACCESS {
+  static void DrawFrame(DIALOG& dialog, DIALOG* const* above, size_t count) {
+    dialog.DrawFrame(above, count);
+  }
+  static void OnKey(DIALOG& dialog, const KEYSTROKE& key) { dialog.OnKey(key); }
+  static void Command(DIALOG& dialog, int id) { dialog.EvCommand(id); }
+  static bool InfoOpen(const DIALOG& dialog) { return dialog.InfoOpen(); }
+};

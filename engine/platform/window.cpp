@@ -1,0 +1,630 @@
+// Frame windows on SDL with an OpenGL 2.1 context, and the paint loop.
+#include "orv/window.h"
+
+#include <GL/gl.h>
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "imgui_layer.h"
+#include "orv/encoding.h"
+#include "orv/menu.h"
+#include "platform_internal.h"
+
+namespace {
+
+constexpr uint32_t DEFAULT_WAKE_MS = 1;
+constexpr uint32_t LONGEST_WAIT_MS = 100;
+constexpr uint32_t DIALOG_FRAME_MS = 40;
+
+struct PENDINGCOMMAND {
+  FRAMEWINDOW* window;
+  DIALOG* dialog;  // null: the window's own command
+  int id;
+};
+
+// Windows in creation order; the first one is the main window.
+std::vector<FRAMEWINDOW*> g_windows;
+FRAMEWINDOW* g_mainWindow = nullptr;
+std::vector<PENDINGCOMMAND> g_commands;
+bool g_wakeRequested = false;
+uint32_t g_wakeTick = 0;
+bool g_quit = false;
+int g_quitStatus = 0;
+bool g_inUiFrame = false;
+
+bool IsLive(const FRAMEWINDOW* window) {
+  return std::find(g_windows.begin(), g_windows.end(), window) != g_windows.end();
+}
+
+// Draws one menu popup's items; submenus recurse.
+void DrawMenuItems(FRAMEWINDOW& window, const MENU& menu) {
+  std::string text, accelerator;
+  for (const MENU::ITEM& item : menu.Items()) {
+    if (item.separator) {
+      ImGui::Separator();
+      continue;
+    }
+    SplitMenuCaption(item.caption, text, accelerator);
+    const std::string label = Cp1250ToUtf8(text);
+    if (item.popup) {
+      if (ImGui::BeginMenu(label.c_str(), item.enabled)) {
+        DrawMenuItems(window, *item.popup);
+        ImGui::EndMenu();
+      }
+      continue;
+    }
+    const std::string shortcut = Cp1250ToUtf8(accelerator);
+    ImGui::PushID(item.id);
+    if (ImGui::MenuItem(label.c_str(), shortcut.empty() ? nullptr : shortcut.c_str(), item.checked,
+                        item.enabled)) {
+      window.PostCommand(item.id);
+    }
+    ImGui::PopID();
+  }
+}
+
+// A dialog that has closed leaves its modal popup open in ImGui, where it would still
+// block the menu bar: close every modal above the levels the open dialogs hold.
+void CloseStaleModals(size_t keepLevels) {
+  ImGuiContext& g = *ImGui::GetCurrentContext();
+  for (int level = static_cast<int>(keepLevels); level < g.OpenPopupStack.Size; ++level) {
+    const ImGuiWindow* popup = g.OpenPopupStack[level].Window;
+    if (popup && (popup->Flags & ImGuiWindowFlags_Modal)) {
+      ImGui::ClosePopupToLevel(level, true);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+struct FRAMEWINDOW::IMPL {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  std::unique_ptr<IMGUILAYER> imgui;
+  bool created = false;  // EvCreate has returned
+  bool viewportSet = false;
+  bool active = false;
+  std::vector<DIALOG*> dialogs;  // modal dialogs, innermost last
+  // Presses the handlers saw, so that their releases reach them whatever happens between.
+  std::array<bool, SDL_NUM_SCANCODES> keyDelivered{};
+  std::array<bool, 8> buttonDelivered{};
+  TIMER dialogFrameTimer;
+
+  int ClientTop(const FRAMEWINDOW& owner) const { return owner.menu_ && imgui ? imgui->MenuBarHeight() : 0; }
+};
+
+bool EnsureVideo() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  // A click that activates the window is also a click in it, as on every desktop.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // Closing is the window's own business (EvSysCommand), not a second quit request.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+bool InUiFrame() {
+  return g_inUiFrame;
+}
+
+SDL_Window* MessageBoxParent() {
+  FRAMEWINDOW* main = MainFrame();
+  return main ? main->impl_->window : nullptr;
+}
+
+FRAMEWINDOW* MainFrame() {
+  return IsLive(g_mainWindow) ? g_mainWindow : (g_windows.empty() ? nullptr : g_windows.front());
+}
+
+bool ScreenSize(int& width, int& height) {
+  width = height = 0;
+  SDL_Rect bounds;
+  if (!EnsureVideo() || SDL_GetDisplayBounds(0, &bounds) != 0) return false;
+  width = bounds.w;
+  height = bounds.h;
+  return true;
+}
+
+FRAMEWINDOW::FRAMEWINDOW(const char* title)
+    : impl_(std::make_unique<IMPL>()), title_(title ? title : ""), caption_(title_) {}
+
+FRAMEWINDOW::~FRAMEWINDOW() {
+  if (IsOpen()) Destroy();
+}
+
+void FRAMEWINDOW::SetStyle(WINDOWSTYLE style) {
+  style_ = style;
+}
+
+void FRAMEWINDOW::SetWindowPos(int x, int y, int width, int height) {
+  x_ = x;
+  y_ = y;
+  width_ = width;
+  height_ = height;
+  if (impl_->window) {
+    SDL_SetWindowPosition(impl_->window, x, y);
+    SDL_SetWindowSize(impl_->window, width, height);
+  }
+}
+
+bool FRAMEWINDOW::Create() {
+  if (IsOpen()) return true;
+  if (!EnsureVideo()) {
+    ShowMessage("A grafikus felület nem indítható.", "HIBA!", MB_ICONERROR);
+    return false;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN |
+                       (style_ == WS_POPUP ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE);
+  const std::string title = Cp1250ToUtf8(caption_);
+  // 32 depth bits where the driver has them, else the 24 that every driver offers.
+  for (const int depth : {32, 24}) {
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth);
+    impl_->window = SDL_CreateWindow(title.c_str(), x_, y_, width_, height_, flags);
+    if (!impl_->window) continue;
+    impl_->context = SDL_GL_CreateContext(impl_->window);
+    if (impl_->context) break;
+    SDL_DestroyWindow(impl_->window);
+    impl_->window = nullptr;
+  }
+  if (!impl_->window) {
+    const std::string reason = std::string("OpenGL: ") + SDL_GetError();
+    ShowMessage(Utf8ToCp1250(reason).c_str(), "HIBA!", MB_ICONERROR);
+    return false;
+  }
+  g_windows.push_back(this);
+  if (!g_mainWindow || !IsLive(g_mainWindow)) g_mainWindow = this;
+  impl_->imgui = std::make_unique<IMGUILAYER>(impl_->window, impl_->context);
+  MakeCurrent();
+  SDL_ShowWindow(impl_->window);
+  SDL_RaiseWindow(impl_->window);
+  // A new main window is the active one, also on a desktop without a window manager.
+  if (g_mainWindow == this) SDL_SetWindowInputFocus(impl_->window);
+  impl_->active = (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+  SetMessageBoxesEnabled(true);
+  EvCreate();
+  if (IsOpen()) impl_->created = true;
+  return IsOpen();
+}
+
+void FRAMEWINDOW::Destroy() {
+  if (!IsOpen()) return;
+  MakeCurrent();
+  EvDestroy();
+  for (DIALOG* dialog : std::vector<DIALOG*>(impl_->dialogs)) dialog->CloseWindow(IDCANCEL);
+  g_commands.erase(std::remove_if(g_commands.begin(), g_commands.end(),
+                                  [this](const PENDINGCOMMAND& c) { return c.window == this; }),
+                   g_commands.end());
+  impl_->imgui.reset();
+  SDL_GL_MakeCurrent(impl_->window, nullptr);
+  SDL_GL_DeleteContext(impl_->context);
+  SDL_DestroyWindow(impl_->window);
+  impl_->context = nullptr;
+  impl_->window = nullptr;
+  impl_->created = false;
+  impl_->viewportSet = false;
+  g_windows.erase(std::find(g_windows.begin(), g_windows.end(), this));
+  if (g_mainWindow == this) g_quit = true;
+  if (g_windows.empty()) SetMessageBoxesEnabled(false);
+}
+
+bool FRAMEWINDOW::IsOpen() const {
+  return impl_->window != nullptr;
+}
+
+void FRAMEWINDOW::MakeCurrent() {
+  if (!IsOpen()) return;
+  SDL_GL_MakeCurrent(impl_->window, impl_->context);
+  if (!impl_->viewportSet) {
+    int w, h;
+    ClientSize(w, h);
+    glViewport(0, 0, w, h);
+    impl_->viewportSet = true;
+  }
+}
+
+void FRAMEWINDOW::SwapBuffers() {
+  if (!IsOpen()) return;
+  IMGUILAYER& imgui = *impl_->imgui;
+  g_inUiFrame = true;
+  imgui.BeginFrame();
+  const auto& dialogs = impl_->dialogs;
+  CloseStaleModals(dialogs.size() + (!dialogs.empty() && DIALOGACCESS::InfoOpen(*dialogs.back()) ? 1 : 0));
+  if (menu_ && ImGui::BeginMainMenuBar()) {
+    DrawMenuItems(*this, *menu_);
+    ImGui::EndMainMenuBar();
+  }
+  if (!impl_->dialogs.empty()) {
+    DIALOGACCESS::DrawFrame(*impl_->dialogs.front(), impl_->dialogs.data() + 1, impl_->dialogs.size() - 1);
+  }
+  imgui.EndFrame();
+  g_inUiFrame = false;
+  SDL_GL_SwapWindow(impl_->window);
+}
+
+void FRAMEWINDOW::ClientSize(int& width, int& height) const {
+  width = height = 0;
+  if (!IsOpen()) return;
+  SDL_GL_GetDrawableSize(impl_->window, &width, &height);
+  height = std::max(0, height - impl_->ClientTop(*this));
+}
+
+RECT FRAMEWINDOW::GetClientRect() const {
+  int w, h;
+  ClientSize(w, h);
+  return {0, 0, w, h};
+}
+
+void FRAMEWINDOW::SetCaption(const char* text) {
+  caption_ = text ? text : "";
+  if (IsOpen()) SDL_SetWindowTitle(impl_->window, Cp1250ToUtf8(caption_).c_str());
+}
+
+bool FRAMEWINDOW::IsActive() const {
+  return IsOpen() && impl_->active;
+}
+
+bool FRAMEWINDOW::IsMinimised() const {
+  return IsOpen() && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+void FRAMEWINDOW::ShowCursor(bool visible) {
+  SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void GetScreenCursorPos(int& x, int& y) {
+  x = y = 0;
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  // Take in what arrived since the pass began (a frame may have been drawn meanwhile), so
+  // that a move is not lost to a SetCursorPos that follows the reading.
+  SDL_PumpEvents();
+  // Over a window its events tell the place; elsewhere the desktop's own idea counts.
+  // The offscreen and dummy drivers have no desktop: their pointer lives in the main window.
+  SDL_Window* focus = SDL_GetMouseFocus();
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!focus && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    focus = SDL_GL_GetCurrentWindow();
+    if (FRAMEWINDOW* main = MainFrame()) focus = main->impl_->window;
+  }
+  if (focus) {
+    int wx, wy;
+    SDL_GetMouseState(&x, &y);
+    SDL_GetWindowPosition(focus, &wx, &wy);
+    x += wx;
+    y += wy;
+  } else {
+    SDL_GetGlobalMouseState(&x, &y);
+  }
+}
+
+void SetScreenCursorPos(int x, int y) {
+  if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_WarpMouseGlobal(x, y) == 0) return;
+  if (FRAMEWINDOW* main = MainFrame()) {
+    main->ScreenToClient(x, y);
+    main->SetCursorPos(x, y);
+  }
+}
+
+void FRAMEWINDOW::ClientToScreen(int& x, int& y) const {
+  if (!IsOpen()) return;
+  int wx, wy;
+  SDL_GetWindowPosition(impl_->window, &wx, &wy);
+  x += wx;
+  y += wy + impl_->ClientTop(*this);
+}
+
+void FRAMEWINDOW::ScreenToClient(int& x, int& y) const {
+  if (!IsOpen()) return;
+  int wx, wy;
+  SDL_GetWindowPosition(impl_->window, &wx, &wy);
+  x -= wx;
+  y -= wy + impl_->ClientTop(*this);
+}
+
+void FRAMEWINDOW::GetCursorPos(int& x, int& y) const {
+  GetScreenCursorPos(x, y);
+  ScreenToClient(x, y);
+}
+
+void FRAMEWINDOW::SetCursorPos(int x, int y) {
+  if (IsOpen()) SDL_WarpMouseInWindow(impl_->window, x, y + impl_->ClientTop(*this));
+}
+
+void FRAMEWINDOW::SetMenu(MENU* menu) {
+  const bool changed = menu_ != menu;
+  menu_ = menu;
+  if (changed && impl_->created) {
+    int w, h;
+    ClientSize(w, h);
+    EvSize(w, h);
+  }
+}
+
+void FRAMEWINDOW::PostCommand(int id) {
+  g_commands.push_back({this, nullptr, id});
+}
+
+void FRAMEWINDOW::EvSysCommand(uint32_t command) {
+  if (command == SC_CLOSE) Destroy();
+}
+
+// Event routing, loop and wake-ups.
+
+IMGUILAYER* WINDOWACCESS::ImGui(FRAMEWINDOW& window) {
+  return window.impl_->imgui.get();
+}
+
+void WINDOWACCESS::PushDialog(FRAMEWINDOW& window, DIALOG* dialog) {
+  window.impl_->dialogs.push_back(dialog);
+}
+
+void WINDOWACCESS::PopDialog(FRAMEWINDOW& window, DIALOG* dialog) {
+  auto& dialogs = window.impl_->dialogs;
+  dialogs.erase(std::remove(dialogs.begin(), dialogs.end(), dialog), dialogs.end());
+}
+
+void WINDOWACCESS::PostCommand(FRAMEWINDOW& window, DIALOG* dialog, int id) {
+  g_commands.push_back({&window, dialog, id});
+}
+
+void WINDOWACCESS::ForgetCommands(DIALOG* dialog) {
+  g_commands.erase(std::remove_if(g_commands.begin(), g_commands.end(),
+                                  [dialog](const PENDINGCOMMAND& c) { return c.dialog == dialog; }),
+                   g_commands.end());
+}
+
+struct WINDOWROUTER {
+  static FRAMEWINDOW* WindowOf(Uint32 windowId) {
+    for (FRAMEWINDOW* w : g_windows) {
+      if (SDL_GetWindowID(w->impl_->window) == windowId) return w;
+    }
+    return nullptr;
+  }
+
+  static void Key(FRAMEWINDOW& w, const SDL_KeyboardEvent& e) {
+    const bool down = e.type == SDL_KEYDOWN;
+    const KEYSTROKE key = MakeKeystroke(e.keysym.scancode, e.keysym.sym, e.keysym.mod, down, e.repeat != 0);
+    bool& delivered = w.impl_->keyDelivered[e.keysym.scancode];
+    if (!down) {
+      if (delivered) w.EvKeyUp(key);
+      delivered = false;
+      return;
+    }
+    if (!w.impl_->dialogs.empty()) {
+      if (key.virtualKey == KEY_F1 + 3 && (key.modifiers & KEYMOD_ALT)) {
+        w.impl_->dialogs.back()->CloseWindow(IDCANCEL);
+      } else {
+        DIALOGACCESS::OnKey(*w.impl_->dialogs.back(), key);
+      }
+      return;
+    }
+    if (w.impl_->imgui->WantsKeyboard()) return;
+    if (w.TranslateKey(key)) return;
+    // Keys pressed with Alt are the desktop's: they never reach the key handlers.
+    if (key.modifiers & KEYMOD_ALT || key.virtualKey == KEY_ALT) {
+      if (key.virtualKey == KEY_F1 + 3 && !key.repeat) w.EvSysCommand(SC_CLOSE);
+      return;
+    }
+    delivered = true;
+    w.EvKeyDown(key);
+  }
+
+  static void Button(FRAMEWINDOW& w, const SDL_MouseButtonEvent& e) {
+    if (e.button != SDL_BUTTON_LEFT && e.button != SDL_BUTTON_RIGHT) return;
+    const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+    const int x = e.x, y = e.y - w.impl_->ClientTop(w);
+    bool& delivered = w.impl_->buttonDelivered[e.button];
+    if (down) {
+      if (!w.impl_->dialogs.empty() || w.impl_->imgui->WantsMouse()) return;
+      delivered = true;
+      if (e.button == SDL_BUTTON_LEFT)
+        w.EvLButtonDown(x, y);
+      else
+        w.EvRButtonDown(x, y);
+      return;
+    }
+    if (!delivered) return;
+    delivered = false;
+    if (e.button == SDL_BUTTON_LEFT)
+      w.EvLButtonUp(x, y);
+    else
+      w.EvRButtonUp(x, y);
+  }
+
+  static void Close(FRAMEWINDOW& w) {
+    if (!w.impl_->dialogs.empty()) {
+      w.impl_->dialogs.back()->CloseWindow(IDCANCEL);
+    } else {
+      w.EvSysCommand(SC_CLOSE);
+    }
+  }
+
+  static void WindowEvent(FRAMEWINDOW& w, const SDL_WindowEvent& e) {
+    switch (e.event) {
+      case SDL_WINDOWEVENT_SIZE_CHANGED: {
+        int cw, ch;
+        w.ClientSize(cw, ch);
+        w.EvSize(cw, ch);
+        break;
+      }
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        w.impl_->active = e.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+        w.EvActivate(w.impl_->active);
+        break;
+      case SDL_WINDOWEVENT_CLOSE:
+        Close(w);
+        break;
+      default:
+        break;
+    }
+  }
+
+  static void Dispatch(const SDL_Event& e) {
+    if (e.type == SDL_QUIT) {
+      if (FRAMEWINDOW* main = MainFrame()) Close(*main);
+      return;
+    }
+    Uint32 windowId = 0;
+    switch (e.type) {
+      case SDL_WINDOWEVENT:
+        windowId = e.window.windowID;
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        windowId = e.key.windowID;
+        break;
+      case SDL_TEXTINPUT:
+        windowId = e.text.windowID;
+        break;
+      case SDL_MOUSEMOTION:
+        windowId = e.motion.windowID;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        windowId = e.button.windowID;
+        break;
+      case SDL_MOUSEWHEEL:
+        windowId = e.wheel.windowID;
+        break;
+      default:
+        return;
+    }
+    // Input while no window has the focus (or queued by a program for no window in
+    // particular) goes to the main window.
+    FRAMEWINDOW* w = WindowOf(windowId);
+    if (!w) w = MainFrame();
+    if (!w) return;
+    w->impl_->imgui->ProcessEvent(e);
+    switch (e.type) {
+      case SDL_WINDOWEVENT:
+        WindowEvent(*w, e.window);
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        Key(*w, e.key);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        Button(*w, e.button);
+        break;
+      case SDL_MOUSEMOTION:
+        if (w->impl_->dialogs.empty() && !w->impl_->imgui->WantsMouse()) {
+          w->EvMouseMove(e.motion.x, e.motion.y - w->impl_->ClientTop(*w));
+        }
+        break;
+      default:
+        break;
+    }
+  }
+
+  static void Paint(FRAMEWINDOW& w) {
+    if (w.IsMinimised()) return;
+    if (w.impl_->created) {
+      w.MakeCurrent();
+      w.EvPaint();
+      return;
+    }
+    // A dialog opened while the window is still being created (the level chooser at the
+    // start of the game) draws over a plain black frame of its own.
+    if (w.impl_->dialogs.empty()) return;
+    if (w.impl_->dialogFrameTimer.Expired()) {
+      w.MakeCurrent();
+      glPushAttrib(GL_COLOR_BUFFER_BIT);
+      glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glPopAttrib();
+      w.SwapBuffers();
+      w.impl_->dialogFrameTimer.Start(DIALOG_FRAME_MS);
+    }
+    ScheduleWake(w.impl_->dialogFrameTimer);
+  }
+};
+
+void RunPass() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) WINDOWROUTER::Dispatch(e);
+  const std::vector<PENDINGCOMMAND> commands = std::move(g_commands);
+  g_commands.clear();
+  for (const PENDINGCOMMAND& c : commands) {
+    if (!IsLive(c.window)) continue;
+    if (!c.dialog) {
+      c.window->EvCommand(c.id);
+      continue;
+    }
+    // A dialog closed by an earlier command of this pass has forgotten its commands.
+    const auto& dialogs = c.window->impl_->dialogs;
+    if (std::find(dialogs.begin(), dialogs.end(), c.dialog) != dialogs.end())
+      DIALOGACCESS::Command(*c.dialog, c.id);
+  }
+  for (FRAMEWINDOW* w : std::vector<FRAMEWINDOW*>(g_windows)) {
+    if (IsLive(w)) WINDOWROUTER::Paint(*w);
+  }
+}
+
+void WaitForNextPass() {
+  uint32_t wait = DEFAULT_WAKE_MS;
+  if (!g_commands.empty()) {
+    wait = 0;
+  } else if (g_wakeRequested) {
+    const int32_t due = static_cast<int32_t>(g_wakeTick - TickCount());
+    wait = due <= 0 ? 0 : std::min<uint32_t>(static_cast<uint32_t>(due), LONGEST_WAIT_MS);
+  } else if (std::all_of(g_windows.begin(), g_windows.end(),
+                         [](FRAMEWINDOW* w) { return w->IsMinimised(); })) {
+    wait = LONGEST_WAIT_MS;
+  }
+  g_wakeRequested = false;
+  if (wait > 0 && SDL_WasInit(SDL_INIT_VIDEO)) SDL_WaitEventTimeout(nullptr, static_cast<int>(wait));
+}
+
+void ScheduleWakeAt(uint32_t tick) {
+  if (!g_wakeRequested || static_cast<int32_t>(tick - g_wakeTick) < 0) g_wakeTick = tick;
+  g_wakeRequested = true;
+}
+
+void ScheduleWake(const TIMER& timer) {
+  // Expired() turns true one tick after startTick + interval.
+  ScheduleWakeAt(timer.interval == 0 ? TickCount() : timer.startTick + timer.interval + 1);
+}
+
+int RunMessageLoop() {
+  g_quit = false;
+  g_quitStatus = 0;
+  while (!g_quit && !g_windows.empty()) {
+    RunPass();
+    if (!g_quit) WaitForNextPass();
+  }
+  g_quit = false;
+  return g_quitStatus;
+}
+
+void QuitMessageLoop(int status) {
+  g_quitStatus = status;
+  g_quit = true;
+}
+
+int APPLICATION::Run() {
+  InitApplication();
+  InitMainWindow();
+  if (!mainWindow_ || !mainWindow_->Create()) return EXIT_FAILURE;
+  return RunMessageLoop();
+}

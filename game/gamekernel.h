@@ -1,0 +1,97 @@
+// The game's simulation owner: the level chosen at start, the player's ship, the camera
+// modes and the fixed 40 ms step that turns the input state into control actions.
+#pragma once
+
+#include <cstdint>
+
+#include "game/keycodes.h"
+#include "orv/orvlevel.h"
+#include "orv/render.h"
+#include "orv/timer.h"
+
+class THING;
+
+constexpr uint32_t TICK_INTERVAL_MS = 40;
+constexpr float MOVE_AMOUNT = 10.0f;  // units per step, actions 0..5
+constexpr float TURN_AMOUNT = 0.1f;   // radians per step, actions 6..11
+constexpr float MOUSE_TURN_PER_PIXEL = 0.001f;
+// How far the camera falls back from a ship that starts dying.
+constexpr float DYING_CAMERA_RETREAT = 100.0f;
+constexpr int LEVEL_PATH_SIZE = 512;
+
+// What the kernel needs of the main window it runs in. Cursor positions are screen
+// coordinates; the client rectangle is empty while the window is minimised.
+class GAMEHOST {
+ public:
+  virtual bool IsActiveWindow() const = 0;
+  virtual void GetClientRect(int& right, int& bottom) const = 0;
+  virtual void GetCursorPos(int& x, int& y) const = 0;
+  virtual void SetCursorPos(int x, int y) = 0;
+  virtual void ShowCursor(bool visible) = 0;
+
+ protected:
+  ~GAMEHOST() = default;
+};
+
+// Written by the window's handlers, read and partly consumed by the step.
+struct GAMEINPUT {
+  // A key-down's code sets the flag of the action bound to it and becomes the last code,
+  // bound or not; a key-up's code clears its action's flag.
+  void KeyDown(int32_t code) {
+    const int action = ActionOfCode(code);
+    if (action >= 0) ActionKeys[action] = 1;
+    LastKeyCode = code;
+  }
+  void KeyUp(int32_t code) {
+    const int action = ActionOfCode(code);
+    if (action >= 0) ActionKeys[action] = 0;
+  }
+
+  uint8_t ActionKeys[ACTION_COUNT] = {};
+  uint8_t FirePrimaryHeld = 0;
+  uint8_t FireSecondaryHeld = 0;
+  int32_t LastKeyCode = 0;
+};
+
+class GAMEKERNEL : public SCENE, private THINGWATCHER {
+ public:
+  // Plays the level file given, or the one the player picks in the level chooser; a
+  // cancelled chooser ends the program with status 0 before anything is drawn.
+  GAMEKERNEL(GAMEHOST& window, ORVRENDER& renderer, const char* levelPath);
+  ~GAMEKERNEL() override;
+  GAMEKERNEL(const GAMEKERNEL&) = delete;
+  GAMEKERNEL& operator=(const GAMEKERNEL&) = delete;
+
+  // Once for every paint pass: at most one step, when the step timer has run out.
+  void Run();
+  void Tick();
+  void DrawWorld() override;
+  // Ship <-> free camera.
+  void ToggleShipControl();
+  // Ship <-> detached camera.
+  void ToggleCameraFollow();
+
+  const TIMER& TickTimer() const { return tickTimer; }
+  ORVLEVEL& Level() { return level; }
+  THING* ViewThing() const { return viewThing; }
+  THING* ControlledThing() const { return controlledThing; }
+  THING* SavedViewThing() const { return savedViewThing; }
+  THING* SavedControlledThing() const { return savedControlledThing; }
+
+  GAMEINPUT input;
+
+ private:
+  void ThingRemoved(const THING* thing) override;
+  // One action with its amount, to the controlled thing or else to the free camera.
+  void Apply(unsigned action, float amount);
+
+  GAMEHOST& window;
+  ORVRENDER& renderer;
+  TIMER tickTimer;
+  ORVLEVEL level;
+  // None of these own their thing: the level does, and tells the kernel when it goes.
+  THING* viewThing = nullptr;
+  THING* controlledThing = nullptr;
+  THING* savedControlledThing = nullptr;
+  THING* savedViewThing = nullptr;
+};

@@ -1,0 +1,40 @@
+// orv: the game. One optional argument, a level file, stands in for the level chooser.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "game/orvapp.h"
+#include "orv/datadir.h"
+#include "orv/encoding.h"
+#include "orv/platform.h"
+#include "orv/thingmodels.h"
+
+namespace {
+
+bool IsFile(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 2) {
+    std::fprintf(stderr, "usage: orv [LEVEL.ORVLevel]\n");
+    return 2;
+  }
+  const std::string levelPath = EnterDataDirectory(argc, argv);
+  // The chooser takes only files that exist; a level named on the command line obeys the same rule.
+  if (!levelPath.empty() && !IsFile(levelPath)) {
+    const std::string text = Utf8ToCp1250(levelPath) + Utf8ToCp1250(" nem található!");
+    ShowMessage(text.c_str(), "HIBA!", MB_ICONERROR);
+    EndProgram(1);
+  }
+  SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
+  // Every model is read once, before any thing exists.
+  LoadThingModels();
+  ORVAPP app(levelPath);
+  return app.Run();
+}

@@ -1,0 +1,44 @@
+#include "game/orvapp.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "orv/buffer.h"
+#include "orv/objectal.h"
+#include "orv/platform.h"
+
+namespace {
+
+constexpr const char* CREATE_FAILED = "ORVWINDOW::EvCreate: Not enough mem.";
+
+template <typename T>
+T* Create(const char* failureText, const auto&... args) {
+  T* object = new (std::nothrow) T(args...);
+  if (!object) {
+    ShowMessage(failureText, "", MB_ICONERROR);
+    std::abort();
+  }
+  return object;
+}
+
+}  // namespace
+
+void ORVAPP::InitApplication() {
+  int width = 0, height = 0;
+  ScreenSize(width, height);
+  window = Create<ORVWINDOW>("ORVWINDOW::ORVWINDOW", levelPath);
+  window->SetStyle(WS_POPUP);
+  // One pixel right of the screen's left edge, as the game has always stood.
+  window->SetWindowPos(1, 0, width, height);
+  SoundDevice = Create<OBJECTAL>(CREATE_FAILED);
+  LaserShotSound = Create<ADVBUFFER>(CREATE_FAILED, "LaserShot.wav");
+  ExplosionSound = Create<ADVBUFFER>(CREATE_FAILED, "ExpGen.wav");
+  MissileSound = Create<ADVBUFFER>(CREATE_FAILED, "Missile.wav");
+  PowerupSound = Create<ADVBUFFER>(CREATE_FAILED, "Powerup.wav");
+  InitSourcePool();
+  MainWindow = window;
+}
+
+void ORVAPP::InitMainWindow() {
+  SetMainWindow(window);
+}

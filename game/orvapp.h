@@ -1,0 +1,20 @@
+// The game's application object: the sound objects and the main window over the screen.
+#pragma once
+
+#include <string>
+
+#include "game/orvwindow.h"
+#include "orv/window.h"
+
+class ORVAPP : public APPLICATION {
+ public:
+  explicit ORVAPP(std::string levelPath) : levelPath(std::move(levelPath)) {}
+
+ protected:
+  void InitApplication() override;
+  void InitMainWindow() override;
+
+ private:
+  std::string levelPath;
+  ORVWINDOW* window = nullptr;
+};

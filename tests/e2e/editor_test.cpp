@@ -1,0 +1,544 @@
+// orvbuilder as a user meets it: the real program under an X server of its own, driven by
+// xdotool with raw X key codes (evdev code + 8), checked by screenshots, window names and
+// the files it writes.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "e2e_support.h"
+#include "orv/moveframe.h"
+#include "orv/orvlevel.h"
+#include "test_support.h"
+
+namespace {
+
+constexpr int START_TIMEOUT_MS = 30000;
+constexpr int CHANGE_TIMEOUT_MS = 15000;
+
+// X key codes (xdotool takes a number of two digits or more as a key code).
+constexpr int KEY_KP8 = 80;
+constexpr int KEY_UP = 111;
+constexpr int KEY_DOWN = 116;
+constexpr int KEY_F2 = 68;
+constexpr int KEY_F3 = 69;
+constexpr int KEY_RETURN = 36;
+constexpr int KEY_CTRL = 37;
+constexpr int KEY_SHIFT = 50;
+constexpr int KEY_S = 39;
+constexpr int KEY_T = 28;
+
+// How the editor's start camera sees a point: client offsets from the centre in units of
+// half the client width (the view is 90 degrees across whatever the window's shape).
+void StartView(const VECTOR3D& p, double& nx, double& ny) {
+  VECTOR3D eye{100, 100, 100}, forward{0, 0, -1}, up{0, 1, 0}, right{1, 0, 0};
+  MoveFrame(6, 0.7853982f, eye, forward, up, right);
+  MoveFrame(8, 0.7853982f, eye, forward, up, right);
+  const VECTOR3D d = p - eye;
+  nx = Dot(d, right) / Dot(d, forward);
+  ny = -Dot(d, up) / Dot(d, forward);
+}
+
+bool IsGreen(const uint8_t* p) {
+  return p[1] > 150 && p[0] < 90 && p[2] < 90;
+}
+bool IsBlack(const uint8_t* p) {
+  return p[0] < 8 && p[1] < 8 && p[2] < 8;
+}
+
+class Editor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.Ok()) << "Xvfb did not start";
+    program = std::make_unique<PROGRAM>(server, BinPath("orvbuilder"), std::vector<std::string>{},
+                                        temp.File("log"));
+    ASSERT_TRUE(
+        WaitUntil([&] { return !(window = FindWindow(server, "Orvane Builder")).empty(); }, START_TIMEOUT_MS))
+        << program->Log();
+    // The first frame is drawn when the green axis shows; it also tells where the client
+    // area starts: the axis runs up to the top of the view, right under the menu bar.
+    ASSERT_TRUE(WaitUntil([&] { return ReadLayout(); }, START_TIMEOUT_MS)) << program->Log();
+    Focus();
+  }
+  void TearDown() override {
+    if (HasFailure()) {
+      const SCREENSHOT shot = TakeScreenshot(server);
+      const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+      if (!shot.Empty()) shot.SavePng(BinPath("../e2e-failures-" + name + ".png"));
+      std::fprintf(stderr, "%s\n", program->Log().c_str());
+    }
+  }
+
+  void Focus() { server.Run("xdotool windowfocus --sync " + window); }
+  void Xdo(const std::string& arguments) { server.Run("xdotool " + arguments); }
+  void Key(int code) { Xdo("key " + std::to_string(code)); }
+  void Chord(int modifier1, int modifier2, int code) {
+    std::string a = "keydown " + std::to_string(modifier1) + " ";
+    if (modifier2) a += "keydown " + std::to_string(modifier2) + " ";
+    a += "key " + std::to_string(code) + " ";
+    if (modifier2) a += "keyup " + std::to_string(modifier2) + " ";
+    Xdo(a + "keyup " + std::to_string(modifier1));
+  }
+  // A left click at a client position.
+  void Click(int x, int y, int button = 1) {
+    Xdo("mousemove " + std::to_string(wx + x) + " " + std::to_string(wy + top + y) + " click " +
+        std::to_string(button));
+  }
+  // A click that the interface may still take for the menu bar, where the pointer was at
+  // its last frame: repeated, as a user would, until the condition shows it arrived.
+  bool ClickUntil(int x, int y, const std::function<bool()>& arrived) {
+    return WaitUntil(
+        [&] {
+          Click(x, y);
+          return arrived();
+        },
+        CHANGE_TIMEOUT_MS, 0);
+  }
+  // The beeps the editor gave so far (it rings the terminal bell on its error output).
+  long Beeps() const {
+    const std::string log = program->Log();
+    return std::count(log.begin(), log.end(), '\a');
+  }
+
+  // Window geometry and the client area's top from a fresh screenshot.
+  bool ReadLayout() {
+    if (!WindowGeometry(server, window, wx, wy, ww, wh)) return false;
+    const SCREENSHOT shot = TakeScreenshot(server);
+    if (shot.Empty() || wx + ww > shot.width || wy + wh > shot.height) return false;
+    const int x = wx + ww / 2;
+    for (int y = wy; y < wy + wh / 2; ++y) {
+      for (int dx = -1; dx <= 0; ++dx) {
+        if (IsGreen(shot.At(x + dx, y))) {
+          top = y - wy;
+          greenColumn = x + dx - wx;
+          return top > 0;
+        }
+      }
+    }
+    return false;
+  }
+  int ClientWidth() const { return ww; }
+  int ClientHeight() const { return wh - top; }
+  // Screen position of a point seen from the start camera.
+  void ScreenOf(const VECTOR3D& p, int& x, int& y) const {
+    double nx, ny;
+    StartView(p, nx, ny);
+    const double cx = ClientWidth() / 2.0, cy = ClientHeight() / 2.0;
+    x = wx + static_cast<int>(std::lround(cx + nx * cx));
+    y = wy + top + static_cast<int>(std::lround(cy + ny * cx));
+  }
+  SCREENSHOT Shot() const { return TakeScreenshot(server); }
+  bool ClientSame(const SCREENSHOT& a, const SCREENSHOT& b) const {
+    return a.SameIn(b, wx, wy + top, wx + ww, wy + wh);
+  }
+  bool ClientChangedFrom(const SCREENSHOT& before) const {
+    const SCREENSHOT now = Shot();
+    return !now.Empty() && !ClientSame(before, now);
+  }
+  // Whether the client area stays as it is for a while longer than the selected side's
+  // blink: a frame-by-frame watch, not a wait for something to happen.
+  bool ClientStaysFor(int ms) const {
+    const SCREENSHOT first = Shot();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+      if (!ClientSame(first, Shot())) return false;
+    }
+    return true;
+  }
+  long BlackPixels(const SCREENSHOT& s) const {
+    long n = 0;
+    for (int y = wy + top; y < wy + wh; ++y) {
+      for (int x = wx; x < wx + ww; ++x) n += IsBlack(s.At(x, y));
+    }
+    return n;
+  }
+  // The lowest green pixel of the y axis below the view's centre, as an offset from it.
+  int GreenDropBelowCentre(const SCREENSHOT& s) const {
+    const int cy = wy + top + ClientHeight() / 2;
+    int lowest = -1;
+    for (int y = cy; y < wy + wh; ++y) {
+      for (int dx = -2; dx <= 1; ++dx) {
+        if (IsGreen(s.At(wx + ww / 2 + dx, y))) lowest = y;
+      }
+    }
+    return lowest < 0 ? -1 : lowest - cy;
+  }
+  int GreenColumnAt(const SCREENSHOT& s, int clientY) const {
+    const int y = wy + top + clientY;
+    for (int x = wx; x < wx + ww; ++x) {
+      if (IsGreen(s.At(x, y))) return x - wx;
+    }
+    return -1;
+  }
+
+  // Opens the popup under a title of the menu bar; the screenshot with it open and the
+  // popup's rectangle, found as the part below the bar that the click changed.
+  struct POPUP {
+    SCREENSHOT shot;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
+  POPUP OpenMenu(int titleX) {
+    const SCREENSHOT before = Shot();
+    ClickTitle(titleX);
+    POPUP popup;
+    WaitUntil(
+        [&] {
+          popup.shot = Shot();
+          popup.x0 = popup.shot.width;
+          popup.x1 = popup.y1 = 0;
+          for (int y = wy + top + 1; y < wy + wh; ++y) {
+            for (int x = wx; x < wx + ww; ++x) {
+              if (std::memcmp(popup.shot.At(x, y), before.At(x, y), 3) != 0) {
+                popup.x0 = std::min(popup.x0, x);
+                popup.x1 = std::max(popup.x1, x);
+                popup.y1 = std::max(popup.y1, y);
+              }
+            }
+          }
+          popup.y0 = wy + top;
+          return popup.x1 > popup.x0 + 20 && popup.y1 > popup.y0 + 20;
+        },
+        CHANGE_TIMEOUT_MS, 100);
+    return popup;
+  }
+  void ClickTitle(int titleX) {
+    Xdo("mousemove " + std::to_string(wx + titleX) + " " + std::to_string(wy + top / 2) + " click 1");
+  }
+  // A click on the bar's empty right end closes an open popup; the view never sees it.
+  // Until the popup has gone the click is tried again, as a user would.
+  void CloseMenu(const POPUP& popup) {
+    const std::string emptyBar = std::to_string(wx + ww - 20) + " " + std::to_string(wy + top / 2);
+    const bool closed = WaitUntil(
+        [&] {
+          Xdo("mousemove " + emptyBar + " click 1");
+          return WaitUntil([&] { return !Shot().SameIn(popup.shot, popup.x0, popup.y0, popup.x1, popup.y1); },
+                           1500);
+        },
+        CHANGE_TIMEOUT_MS);
+    ASSERT_TRUE(closed) << "the popup stays open";
+  }
+  // The popup's text rows, top to bottom: 'E' for bright (enabled) text, 'd' for dimmed.
+  static std::string Rows(const POPUP& p) {
+    std::string kinds;
+    int gap = 99, best = 0;
+    for (int y = p.y0 + 2; y <= p.y1 - 2; ++y) {
+      int brightest = 0;
+      for (int x = p.x0 + 4; x < std::min(p.x0 + 200, p.x1 - 4); ++x) {
+        const uint8_t* px = p.shot.At(x, y);
+        const int grey = std::min({px[0], px[1], px[2]});
+        if (std::max({px[0], px[1], px[2]}) - grey < 24) brightest = std::max(brightest, grey);
+      }
+      if (brightest > 100) {
+        best = std::max(best, brightest);
+        gap = 0;
+      } else if (++gap == 4 && best > 0) {
+        kinds += best > 215 ? 'E' : 'd';
+        best = 0;
+      }
+    }
+    return kinds;
+  }
+
+  TempDir temp;
+  XSERVER server;
+  std::unique_ptr<PROGRAM> program;
+  std::string window;
+  int wx = 0, wy = 0, ww = 0, wh = 0, top = 0, greenColumn = 0;
+};
+
+// The mean brightness of a small square around a screen point.
+double Patch(const SCREENSHOT& s, int x, int y) {
+  return s.MeanBrightness(x - 8, y - 8, x + 8, y + 8);
+}
+
+// Watches a screen point for a while: the brightness of every frame seen there.
+struct BLINKWATCH {
+  std::vector<double> levels;
+  std::vector<double> changeTimesMs;
+};
+
+BLINKWATCH Watch(const XSERVER& server, int x, int y, int ms) {
+  BLINKWATCH w;
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    const double elapsed =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (elapsed > ms) break;
+    const double level = Patch(TakeScreenshot(server), x, y);
+    if (!w.levels.empty() && std::fabs(level - w.levels.back()) > 0.1 * std::max(level, w.levels.back())) {
+      w.changeTimesMs.push_back(elapsed);
+    }
+    w.levels.push_back(level);
+  }
+  return w;
+}
+
+}  // namespace
+
+TEST_F(Editor, StartsNamedOrvaneBuilderShowingTheCubeFromACornerWithTheAxesAndNoSelection) {
+  EXPECT_EQ(WindowName(server, window), "Orvane Builder");
+  EXPECT_EQ(ww, 640);
+  EXPECT_EQ(wh, 480);
+  const SCREENSHOT s = Shot();
+  // The three axes meet in the middle of the view: the camera looks at the cube's centre.
+  const int cx = wx + ww / 2, cy = wy + top + ClientHeight() / 2;
+  EXPECT_NEAR(greenColumn, ww / 2, 1);
+  int x, y;
+  for (const auto& [point, channel] :
+       {std::pair<VECTOR3D, int>{{60, 0, 0}, 0}, {{0, 0, 60}, 2}, {{-60, 0, 0}, 0}}) {
+    ScreenOf(point, x, y);
+    bool found = false;
+    for (int dy = -2; dy <= 2; ++dy) {
+      for (int dx = -2; dx <= 2; ++dx) {
+        const uint8_t* p = s.At(x + dx, y + dy);
+        found = found || (p[channel] > 150 && p[(channel + 1) % 3] < 90 && p[(channel + 2) % 3] < 90);
+      }
+    }
+    EXPECT_TRUE(found) << "axis " << channel << " at " << x << "," << y;
+  }
+  // Seen from the corner (100, 100, 100): the three far walls fill the middle, the view's
+  // lower corners look past the cube into space.
+  EXPECT_GT(Patch(s, cx - 60, cy - 40), 40.0);
+  EXPECT_GT(Patch(s, cx + 60, cy - 40), 40.0);
+  EXPECT_EQ(Patch(s, wx + 10, wy + wh - 10), 0.0);
+  EXPECT_EQ(Patch(s, wx + ww - 10, wy + wh - 10), 0.0);
+  // Nothing is selected: no side blinks.
+  EXPECT_TRUE(ClientStaysFor(1300));
+}
+
+TEST_F(Editor, MenusOpenWithTheirItemsAndOnlyTheItemsWithoutAHandlerDisabled) {
+  // The titles' places on the bar: "Fájl", "Objektumok", "Világítás", "Cuccok", "Súgó",
+  // and the rows their popups show.
+  const struct {
+    int x;
+    std::string rows;
+  } menus[] = {{22, "dEEEd"}, {92, std::string(21, 'E')}, {180, "EEEE"}, {250, "EEEE"}, {308, "dd"}};
+  for (const auto& m : menus) {
+    SCOPED_TRACE(m.x);
+    const POPUP popup = OpenMenu(m.x);
+    EXPECT_EQ(Rows(popup), m.rows);
+    CloseMenu(popup);
+  }
+}
+
+TEST_F(Editor, AClickedSideBlinksAtHalfColourAndAClickOnSpaceKeepsTheSegmentWithSideZero) {
+  constexpr int OBJECTS_MENU_X = 92;
+  // With nothing selected texture-fit mode cannot go on: a beep, and no check mark.
+  Chord(KEY_CTRL, KEY_SHIFT, KEY_T);
+  ASSERT_TRUE(WaitUntil([&] { return Beeps() == 1; }, CHANGE_TIMEOUT_MS));
+  const POPUP unchecked = OpenMenu(OBJECTS_MENU_X);
+  CloseMenu(unchecked);
+
+  int x, y, ox, oy;
+  ScreenOf({-100, 0, 0}, x, y);    // the middle of the -x wall, seen from inside
+  ScreenOf({0, 0, -100}, ox, oy);  // the -z wall
+  ASSERT_TRUE(
+      ClickUntil(x - wx, y - wy - top, [&] { return !Watch(server, x, y, 1200).changeTimesMs.empty(); }));
+  const BLINKWATCH w = Watch(server, x, y, 2600);
+  ASSERT_GE(w.changeTimesMs.size(), 3u);
+  const double low = *std::min_element(w.levels.begin(), w.levels.end());
+  const double high = *std::max_element(w.levels.begin(), w.levels.end());
+  EXPECT_NEAR(low / high, 0.5, 0.08);
+  // Half a second at half colour, half a second at full: one flash a second.
+  for (size_t i = 1; i < w.changeTimesMs.size(); ++i) {
+    const double interval = w.changeTimesMs[i] - w.changeTimesMs[i - 1];
+    EXPECT_GT(interval, 250.0);
+    EXPECT_LT(interval, 800.0);
+  }
+  EXPECT_TRUE(Watch(server, ox, oy, 1200).changeTimesMs.empty());
+
+  // A click on space: the -x wall stops blinking, at full colour.
+  ASSERT_TRUE(ClickUntil(10, ClientHeight() - 10, [&] { return ClientStaysFor(1300); }));
+  EXPECT_GT(Patch(Shot(), x, y), 0.9 * high);
+  // Side 0 of the same segment is selected now (edge-on to this camera, so unseen): the
+  // fit mode, which needs a selected side, goes on and shows its check mark.
+  Chord(KEY_CTRL, KEY_SHIFT, KEY_T);
+  const POPUP checked = OpenMenu(OBJECTS_MENU_X);
+  // Check marks sit at the right end of their rows.
+  int changedTop = checked.y1, changedBottom = checked.y0;
+  for (int py = checked.y0; py <= checked.y1; ++py) {
+    if (!checked.shot.SameIn(unchecked.shot, checked.x1 - 28, py, checked.x1 - 4, py + 1)) {
+      changedTop = std::min(changedTop, py);
+      changedBottom = std::max(changedBottom, py);
+    }
+  }
+  EXPECT_LE(changedTop, changedBottom) << "the fit mode's item shows no check mark";
+  EXPECT_LT(changedBottom - changedTop, 24) << "more than one row changed";
+  CloseMenu(checked);
+  EXPECT_EQ(Beeps(), 1);
+  // In fit mode a click on a side sharing an edge with the selected one continues the
+  // texture there and selects it: the -x wall blinks again.
+  ASSERT_TRUE(ClickUntil(x - wx, y - wy - top, [&] { return !ClientStaysFor(1300); }));
+}
+
+TEST_F(Editor, KeypadEightAndUpFlyForwardDownDoesNothingAndTheRightButtonTurnsTheView) {
+  // The start camera looks straight at the cube's centre, so flying forward keeps the
+  // centre (and the y axis through it) in the middle of the view while the floor's edge
+  // of the axis moves away from it.
+  const int startDrop = GreenDropBelowCentre(Shot());
+  ASSERT_NEAR(startDrop, 0.1716 * ww / 2, 3.0);
+  auto waitStill = [&] {
+    SCREENSHOT last = Shot();
+    return WaitUntil(
+        [&] {
+          const SCREENSHOT now = Shot();
+          const bool same = ClientSame(last, now);
+          last = now;
+          return same;
+        },
+        CHANGE_TIMEOUT_MS);
+  };
+
+  Xdo("keydown " + std::to_string(KEY_DOWN));
+  EXPECT_TRUE(ClientStaysFor(600)) << "the Down arrow moved the camera";
+  Xdo("keyup " + std::to_string(KEY_DOWN));
+
+  int drop = startDrop;
+  for (const int key : {KEY_UP, KEY_KP8}) {
+    SCOPED_TRACE(key);
+    const int before = drop;
+    Xdo("keydown " + std::to_string(key));
+    const bool moved =
+        WaitUntil([&] { return GreenDropBelowCentre(Shot()) > before + 12; }, CHANGE_TIMEOUT_MS);
+    Xdo("keyup " + std::to_string(key));
+    ASSERT_TRUE(moved);
+    ASSERT_TRUE(waitStill());
+    const SCREENSHOT s = Shot();
+    drop = GreenDropBelowCentre(s);
+    EXPECT_GT(drop, before);
+    EXPECT_NEAR(GreenColumnAt(s, ClientHeight() / 2 + 4), ww / 2, 2);
+  }
+
+  // Moving the mouse without the right button turns nothing.
+  const int cx = wx + ww / 2, cy = wy + top + ClientHeight() / 2;
+  const SCREENSHOT still = Shot();
+  Xdo("mousemove " + std::to_string(cx + 40) + " " + std::to_string(cy));
+  EXPECT_TRUE(ClientStaysFor(400));
+  // With it held, 40 pixels right of the centre turn the view 0.04 radians to the right
+  // once, and the cursor goes back to the centre.
+  Xdo("mousemove " + std::to_string(cx) + " " + std::to_string(cy) + " mousedown 3");
+  // A camera step that read the cursor just before it moved puts it back on the centre
+  // and so cancels the move: the hand moves again, as a user's would.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        Xdo("mousemove " + std::to_string(cx + 40) + " " + std::to_string(cy));
+        return WaitUntil([&] { return ClientChangedFrom(still); }, 2000);
+      },
+      CHANGE_TIMEOUT_MS, 0));
+  ASSERT_TRUE(waitStill());
+  EXPECT_EQ(server.Run("xdotool getmouselocation --shell | head -2 | tr '\\n' ' '"),
+            "X=" + std::to_string(cx) + " Y=" + std::to_string(cy));
+  Xdo("mouseup 3");
+  const int shift = GreenColumnAt(Shot(), ClientHeight() / 2) - ww / 2;
+  EXPECT_NEAR(shift, -std::tan(0.04) * ww / 2, 4.0);
+}
+
+TEST_F(Editor, SavesWithF2OpensWithF3AndCancellingChangesNothing) {
+  // F2 on a level never saved asks where to save it.
+  const std::string saved = temp.File("new.ORVLevel");
+  const SCREENSHOT view = Shot();
+  Key(KEY_F2);
+  ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(view); }, CHANGE_TIMEOUT_MS)) << "no save chooser";
+  Xdo("type --delay 20 '" + saved + "'");
+  Key(KEY_RETURN);
+  ASSERT_TRUE(WaitUntil([&] { return WindowName(server, window) == saved + " - Orvane Builder"; },
+                        CHANGE_TIMEOUT_MS));
+  ASSERT_TRUE(WaitUntil([&] { return ClientSame(view, Shot()); }, CHANGE_TIMEOUT_MS)) << "the chooser stayed";
+  // The letters typed went to the chooser's name field, not to the accelerators (plain S
+  // and T would have run their commands, which beep).
+  EXPECT_EQ(Beeps(), 0);
+  const std::vector<unsigned char> bytes = ReadFileBytes(saved);
+  ASSERT_FALSE(bytes.empty());
+  // The file is a whole level: the level tool reads it and writes the very same bytes.
+  const std::string resaved = temp.File("resaved.ORVLevel");
+  ASSERT_EQ(
+      std::system((BinPath("orvlevel") + " resave '" + saved + "' '" + resaved + "' > /dev/null").c_str()),
+      0);
+  EXPECT_EQ(ReadFileBytes(resaved), bytes);
+
+  // Ctrl+S is a point move, not Save: no chooser, no write, the caption stays.
+  struct stat before {};
+  ASSERT_EQ(stat(saved.c_str(), &before), 0);
+  Chord(KEY_CTRL, 0, KEY_S);
+  EXPECT_TRUE(ClientStaysFor(600));
+  struct stat after {};
+  ASSERT_EQ(stat(saved.c_str(), &after), 0);
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  // F2 on a saved level writes to its file at once, without asking.
+  Key(KEY_F2);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        struct stat now {};
+        return stat(saved.c_str(), &now) == 0 &&
+               (now.st_mtim.tv_sec != before.st_mtim.tv_sec || now.st_mtim.tv_nsec != before.st_mtim.tv_nsec);
+      },
+      CHANGE_TIMEOUT_MS));
+  EXPECT_TRUE(ClientSame(view, Shot())) << "a chooser opened";
+  EXPECT_EQ(ReadFileBytes(saved), bytes);
+
+  // F3 opens another level, whose walls are lit red, and the caption names its file.
+  const std::string red = temp.File("red.ORVLevel");
+  {
+    ORVLEVEL level;
+    for (SIDE& side : level.segments[0]->side) {
+      for (VECTOR3D& colour : side.cornerColour) colour = {1.0f, 0.0f, 0.0f};
+    }
+    ASSERT_TRUE(level.SaveLevel(red.c_str()));
+  }
+  Key(KEY_F3);
+  ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(view); }, CHANGE_TIMEOUT_MS)) << "no open chooser";
+  Xdo("type --delay 20 '" + red + "'");
+  Key(KEY_RETURN);
+  ASSERT_TRUE(
+      WaitUntil([&] { return WindowName(server, window) == red + " - Orvane Builder"; }, CHANGE_TIMEOUT_MS));
+  int x, y;
+  ScreenOf({-100, 0, 0}, x, y);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const SCREENSHOT s = Shot();
+        const double r = s.MeanBrightness(x - 8, y - 8, x + 8, y + 8);
+        const uint8_t* p = s.At(x, y);
+        return r > 10 && p[1] < 8 && p[2] < 8;
+      },
+      CHANGE_TIMEOUT_MS))
+      << "the opened level is not shown";
+
+  // Cancelling the chooser keeps the level and the caption.
+  const SCREENSHOT redView = Shot();
+  Key(KEY_F3);
+  ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(redView); }, CHANGE_TIMEOUT_MS)) << "no open chooser";
+  Xdo("key Escape");  // by name: a one-digit number would be the digit's key
+  ASSERT_TRUE(WaitUntil([&] { return ClientSame(redView, Shot()); }, CHANGE_TIMEOUT_MS));
+  EXPECT_EQ(WindowName(server, window), red + " - Orvane Builder");
+}
+
+TEST_F(Editor, ResizingKeepsTheNinetyDegreeViewAcrossAndSquarePixels) {
+  // The y axis meets the floor at (0, -100, 0): seen from the start camera that point lies
+  // 0.1716 half-widths below the centre, whatever the window's height, if the view spans
+  // 90 degrees across and is not stretched.
+  const struct { int width, height; } sizes[] = {{640, 480}, {900, 400}, {500, 700}};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    Xdo("windowsize " + window + " " + std::to_string(size.width) + " " + std::to_string(size.height));
+    ASSERT_TRUE(
+        WaitUntil([&] { return ReadLayout() && ww == size.width && wh == size.height; }, CHANGE_TIMEOUT_MS));
+    double expected = 0.0;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          expected = 0.1716 * ww / 2;
+          return ReadLayout() && std::abs(GreenDropBelowCentre(Shot()) - expected) <= 3.0;
+        },
+        CHANGE_TIMEOUT_MS))
+        << "drop " << GreenDropBelowCentre(Shot()) << ", expected " << expected;
+    EXPECT_NEAR(greenColumn, ww / 2, 1);
+  }
+}

@@ -1,0 +1,404 @@
+// orv under Xvfb, driven by xdotool like a player, checked by screenshots and exit status.
+// The screen is compared with the engine's own picture of the demo level from the camera
+// frame the game should have reached; the window stands at x = 1, so screen column x
+// shows picture column x - 1.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "orv/moveframe.h"
+#include "test_support.h"
+#include "xsession.h"
+
+namespace {
+
+using namespace gamesession;
+
+// X keycodes (evdev code + 8): keypad keys sent by name would toggle NumLock around them.
+constexpr const char* KEY_KP8 = "80";
+constexpr const char* KEY_KP5 = "84";
+constexpr const char* KEY_KP1 = "87";
+constexpr const char* KEY_KP3 = "89";
+constexpr const char* KEY_S = "39";
+constexpr const char* KEY_V = "55";
+// Keys away from the keypad go by name ("9" would be the digit key).
+constexpr const char* KEY_ESCAPE = "Escape";
+constexpr const char* KEY_DOWN = "Down";
+constexpr const char* KEY_RETURN = "Return";
+
+// A view counts as shown when this share of the screen agrees with the picture: room for
+// a head-up display or a model over the view, while one step away agrees far less.
+constexpr double SHOWN = 0.9;
+// The game's client centre, as a screen position.
+constexpr int CENTRE_X = SCREEN_WIDTH / 2;
+constexpr int CENTRE_Y = SCREEN_HEIGHT / 2;
+constexpr int MAX_STEPS = 30;
+
+struct FRAME {
+  VECTOR3D eye{0.0f, 0.0f, 40.0f};  // the demo level's start point
+  VECTOR3D forward{0.0f, 0.0f, -1.0f};
+  VECTOR3D up{0.0f, 1.0f, 0.0f};
+  VECTOR3D right{1.0f, 0.0f, 0.0f};
+
+  // One step of the kernel with the action held (or none) and the mouse at offset (dx, dy).
+  FRAME Step(int action, int dx = 0, int dy = 0) const {
+    FRAME f = *this;
+    if (action >= 0)
+      MoveFrame(static_cast<unsigned>(action), action < 6 ? 10.0f : 0.1f, f.eye, f.forward, f.up, f.right);
+    MoveFrame(7, static_cast<float>(dx) * 0.001f, f.eye, f.forward, f.up, f.right);
+    MoveFrame(8, static_cast<float>(dy) * 0.001f, f.eye, f.forward, f.up, f.right);
+    return f;
+  }
+  FRAME Steps(int action, int n) const {
+    FRAME f = *this;
+    for (int i = 0; i < n; ++i) f = f.Step(action);
+    return f;
+  }
+};
+
+LEVELPICTURES& Pictures() {
+  static LEVELPICTURES pictures(DataPath("Demo.ORVLevel"));
+  return pictures;
+}
+
+IMAGE Picture(const FRAME& f) {
+  return Pictures().View(f.eye, f.forward, f.up, f.right);
+}
+
+// The views n steps of one action away from a frame (negative n: the opposite action),
+// drawn once each.
+class PATH {
+ public:
+  PATH(const FRAME& from, int action, int opposite) : from_(from), action_(action), opposite_(opposite) {}
+  const IMAGE& At(int n) {
+    auto found = pictures_.find(n);
+    if (found != pictures_.end()) return found->second;
+    const FRAME f = n >= 0 ? from_.Steps(action_, n) : from_.Steps(opposite_, -n);
+    return pictures_.emplace(n, Picture(f)).first->second;
+  }
+
+ private:
+  FRAME from_;
+  int action_, opposite_;
+  std::map<int, IMAGE> pictures_;
+};
+constexpr int NOT_SHOWN = 1000;
+
+// The first n from first to last (either way) whose view the screen shows; NOT_SHOWN if none.
+int StepsShown(const IMAGE& screen, PATH& path, int first, int last) {
+  const int direction = last >= first ? 1 : -1;
+  for (int n = first;; n += direction) {
+    if (Agreement(screen, path.At(n), 1) >= SHOWN) return n;
+    if (n == last) return NOT_SHOWN;
+  }
+}
+
+class Game : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(x.Ok()) << "no X server"; }
+
+  // Starts the game on the demo level, focuses its window and waits for its first view.
+  void Start() {
+    game = std::make_unique<CHILD>(x, std::vector<std::string>{BinPath("orv"), DataPath("Demo.ORVLevel")});
+    window = WaitForWindow(x, "Orvane");
+    ASSERT_FALSE(window.empty()) << game->Output();
+    ASSERT_TRUE(Focus(x, window));
+    ASSERT_TRUE(WaitUntilShown(FRAME{})) << game->Output();
+  }
+
+  bool WaitUntilShown(const FRAME& f) {
+    const IMAGE picture = Picture(f);
+    return WaitFor([&] { return Agreement(Screenshot(x), picture, 1) >= SHOWN; });
+  }
+
+  // Holds the key until the screen shows the path's view n for some n beyond the given
+  // one (forward: greater, else smaller), then lets it go; returns that n.
+  int HoldUntilPast(const char* key, PATH& path, int past, bool forward) {
+    int n = NOT_SHOWN;
+    const int first = forward ? past + 1 : past - 1;
+    const int last = forward ? MAX_STEPS : -MAX_STEPS;
+    // Every picture drawn before the key goes down, so that looking is quick while it is held.
+    for (int i = first; i != last; i += forward ? 1 : -1) path.At(i);
+    EXPECT_TRUE(XDo(x, {"keydown", key}));
+    const bool moved = WaitFor([&] {
+      n = StepsShown(Screenshot(x), path, first, last);
+      return n != NOT_SHOWN;
+    });
+    EXPECT_TRUE(XDo(x, {"keyup", key}));
+    EXPECT_TRUE(moved) << "the view never showed the path beyond " << past;
+    return n;
+  }
+
+  // A second window, in the screen's top left corner, to take the focus from the game.
+  const std::string& OtherWindow() {
+    if (!other) {
+      other = std::make_unique<CHILD>(
+          x, std::vector<std::string>{"xmessage", "-geometry", "240x60+0+0", "elsewhere"});
+      otherWindow = WaitForWindow(x, "xmessage");
+    }
+    return otherWindow;
+  }
+
+  // Gives the focus to the other window. SDL passes a change of focus on to the game only
+  // after 200 ms (it filters out brief ones), so this waits well beyond that.
+  void FocusAway() {
+    ASSERT_FALSE(OtherWindow().empty());
+    ASSERT_TRUE(Focus(x, OtherWindow()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  }
+
+  // Puts the cursor at the screen position while the game is not active, then activates
+  // the game and waits until it has taken the cursor back to the centre. The game reads
+  // the cursor only when active, so the whole offset arrives in one step.
+  void MoveMouseWhileAway(int toX, int toY) {
+    FocusAway();
+    ASSERT_TRUE(XDo(x, {"mousemove", std::to_string(toX), std::to_string(toY)}));
+    ASSERT_TRUE(Focus(x, window));
+    int mx = -1, my = -1;
+    ASSERT_TRUE(WaitFor([&] {
+      MouseLocation(x, mx, my);
+      return mx == CENTRE_X && my == CENTRE_Y;
+    })) << "cursor left at "
+        << mx << "," << my;
+  }
+
+  XSERVER x;
+  std::unique_ptr<CHILD> game;
+  std::string window;
+  std::unique_ptr<CHILD> other;
+  std::string otherWindow;
+};
+
+TEST_F(Game, CoversTheScreenFromXOneWithoutBorderAndShowsTheLevelFromTheStartPoint) {
+  Start();
+  const std::string info = RunOn(x, {"xwininfo", "-id", window});
+  EXPECT_NE(info.find("Absolute upper-left X:  1\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("Absolute upper-left Y:  0\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("Width: 1024\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("Height: 768\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("Border width: 0\n"), std::string::npos) << info;
+  EXPECT_EQ(RunOn(x, {"xdotool", "getwindowname", window}), "Orvane\n");
+
+  const IMAGE start = Picture(FRAME{});
+  IMAGE shot;
+  // All but the head-up display over it.
+  EXPECT_TRUE(WaitFor([&] {
+    shot = Screenshot(x);
+    return Agreement(shot, start, 1) >= 0.95;
+  })) << Agreement(shot, start, 1);
+  // One step forward is a different picture: the match is not a loose one.
+  EXPECT_LT(Agreement(shot, Picture(FRAME{}.Step(0)), 1), 0.8);
+}
+
+TEST_F(Game, KeypadEightFliesForwardTenUnitsAStepAndKeypadFiveBack) {
+  Start();
+  PATH corridor(FRAME{}, 0, 1);
+  const int ahead = HoldUntilPast(KEY_KP8, corridor, 0, true);
+  ASSERT_NE(ahead, NOT_SHOWN);
+  // The ship may have gone on for a step or two before the key-up arrived; flying forward
+  // never brings the view back, so a view short of the furthest one seen is flown back to.
+  const int after = StepsShown(Screenshot(x), corridor, MAX_STEPS, ahead);
+  const int furthest = after == NOT_SHOWN ? ahead : after;
+  EXPECT_NE(HoldUntilPast(KEY_KP5, corridor, furthest, false), NOT_SHOWN);
+}
+
+TEST_F(Game, TurnKeysTurnATenthOfARadianPerStep) {
+  Start();
+  PATH turn(FRAME{}, 6, 7);
+  const int left = HoldUntilPast(KEY_KP1, turn, 0, true);
+  ASSERT_NE(left, NOT_SHOWN) << "not turned left";
+  const int after = StepsShown(Screenshot(x), turn, MAX_STEPS, left);
+  const int furthest = after == NOT_SHOWN ? left : after;
+  EXPECT_NE(HoldUntilPast(KEY_KP3, turn, furthest, false), NOT_SHOWN) << "not turned right";
+}
+
+TEST_F(Game, AMouseOffsetTurnsAThousandthOfARadianPerPixelAndTheCursorReturnsToTheCentre) {
+  Start();
+  int mx, my;
+  MouseLocation(x, mx, my);
+  EXPECT_EQ(mx, CENTRE_X);
+  EXPECT_EQ(my, CENTRE_Y);
+
+  MoveMouseWhileAway(CENTRE_X + 100, CENTRE_Y);
+  const FRAME right = FRAME{}.Step(-1, 100, 0);
+  EXPECT_TRUE(WaitUntilShown(right)) << "not turned right by 0.1";
+
+  MoveMouseWhileAway(CENTRE_X, CENTRE_Y + 50);
+  EXPECT_TRUE(WaitUntilShown(right.Step(-1, 0, 50))) << "not pitched down by 0.05";
+}
+
+TEST_F(Game, SFreesTheCameraFromTheShipAndSGivesItBack) {
+  Start();
+  ASSERT_TRUE(XDo(x, {"key", KEY_S}));
+  // The free camera flies on down the corridor; a few steps take it out of the ship's model,
+  // which stays behind it.
+  PATH corridor(FRAME{}, 0, 1);
+  EXPECT_NE(HoldUntilPast(KEY_KP8, corridor, 3, true), NOT_SHOWN);
+  ASSERT_TRUE(XDo(x, {"key", KEY_S}));
+  EXPECT_TRUE(WaitUntilShown(FRAME{})) << "the camera did not go back to the ship";
+}
+
+TEST_F(Game, VLeavesTheCameraWhereItIsWhileTheShipFliesOn) {
+  Start();
+  ASSERT_TRUE(XDo(x, {"key", KEY_V}));
+  ASSERT_TRUE(XDo(x, {"keydown", KEY_KP8}));
+  // A press of the key a player would give; the ship moves, the view must not.
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  EXPECT_GE(Agreement(Screenshot(x), Picture(FRAME{}), 1), SHOWN) << "the detached camera moved";
+  ASSERT_TRUE(XDo(x, {"keyup", KEY_KP8}));
+  EXPECT_GE(Agreement(Screenshot(x), Picture(FRAME{}), 1), SHOWN) << "the detached camera moved";
+
+  ASSERT_TRUE(XDo(x, {"key", KEY_V}));
+  PATH corridor(FRAME{}, 0, 1);
+  EXPECT_TRUE(WaitFor([&] { return StepsShown(Screenshot(x), corridor, 1, MAX_STEPS) != NOT_SHOWN; }))
+      << "the camera did not join the ship further down the corridor";
+}
+
+// Pixels of a strong red, the colour of the laser shots.
+long RedPixels(const IMAGE& image) {
+  long red = 0;
+  for (size_t i = 0; i + 2 < image.rgb.size(); i += 3) {
+    red += image.rgb[i] > 180 && image.rgb[i + 1] < 90 && image.rgb[i + 2] < 90;
+  }
+  return red;
+}
+
+TEST_F(Game, TheLeftButtonFiresLaserShotsDownTheCorridor) {
+  Start();
+  // The walls have red lamps of their own: the shots add to what the empty view shows.
+  const long walls = RedPixels(Picture(FRAME{}));
+  ASSERT_TRUE(XDo(x, {"mousedown", "1"}));
+  long red = 0;
+  const bool fired = WaitFor([&] {
+    red = RedPixels(Screenshot(x));
+    return red > walls + 200;
+  });
+  ASSERT_TRUE(XDo(x, {"mouseup", "1"}));
+  EXPECT_TRUE(fired) << red << " red pixels, " << walls << " on the walls";
+}
+
+TEST_F(Game, AltF4EndsTheGameAtOnceWithStatusZero) {
+  Start();
+  ASSERT_TRUE(XDo(x, {"key", "alt+F4"}));
+  int status = -1;
+  ASSERT_TRUE(game->WaitExit(status)) << "still running";
+  EXPECT_EQ(status, 0) << game->Output();
+}
+
+TEST_F(Game, NothingMovesWhileAnotherWindowIsActive) {
+  Start();
+  FocusAway();
+  ASSERT_TRUE(XDo(x, {"mousemove", std::to_string(CENTRE_X + 100), std::to_string(CENTRE_Y)}));
+  // A second's worth of steps: the cursor is not taken back and the view does not turn.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  int mx, my;
+  MouseLocation(x, mx, my);
+  EXPECT_EQ(mx, CENTRE_X + 100);
+  EXPECT_GE(Agreement(Screenshot(x), Picture(FRAME{}), 1), SHOWN);
+
+  // Active again, the game takes the offset it had been left with.
+  ASSERT_TRUE(Focus(x, window));
+  EXPECT_TRUE(WaitUntilShown(FRAME{}.Step(-1, 100, 0)));
+  MouseLocation(x, mx, my);
+  EXPECT_EQ(mx, CENTRE_X);
+}
+
+// Share of the screen that is not black.
+double Lit(const IMAGE& screen) {
+  if (screen.width == 0) return 0.0;
+  long lit = 0;
+  for (size_t i = 0; i < screen.rgb.size(); i += 3)
+    lit += (screen.rgb[i] | screen.rgb[i + 1] | screen.rgb[i + 2]) != 0;
+  return static_cast<double>(lit) / static_cast<double>(screen.width * screen.height);
+}
+
+TEST_F(Game, CancellingTheLevelChooserEndsTheGameWithStatusZeroBeforeAnythingIsDrawn) {
+  game = std::make_unique<CHILD>(x, std::vector<std::string>{BinPath("orv")});
+  window = WaitForWindow(x, "Orvane");
+  ASSERT_FALSE(window.empty()) << game->Output();
+  ASSERT_TRUE(Focus(x, window));
+  const IMAGE start = Picture(FRAME{});
+  IMAGE shot;
+  ASSERT_TRUE(WaitFor([&] {
+    shot = Screenshot(x);
+    return Lit(shot) > 0.01;
+  })) << "no chooser";
+  EXPECT_LT(Agreement(shot, start, 1), 0.5);
+
+  ASSERT_TRUE(XDo(x, {"key", KEY_ESCAPE}));
+  int status = -1;
+  bool levelShown = false;
+  ASSERT_TRUE(WaitFor([&] {
+    levelShown = levelShown || Agreement(Screenshot(x), start, 1) >= 0.5;
+    return !game->Running();
+  }));
+  ASSERT_TRUE(game->WaitExit(status, 0.0));
+  EXPECT_EQ(status, 0) << game->Output();
+  EXPECT_FALSE(levelShown);
+}
+
+TEST_F(Game, TheLevelChooserListsOnlyLevelFilesAndStartsTheOneChosen) {
+  game = std::make_unique<CHILD>(x, std::vector<std::string>{BinPath("orv")});
+  window = WaitForWindow(x, "Orvane");
+  ASSERT_FALSE(window.empty()) << game->Output();
+  ASSERT_TRUE(Focus(x, window));
+  ASSERT_TRUE(WaitFor([&] { return Lit(Screenshot(x)) > 0.01; })) << "no chooser";
+  // The chooser shows the data folder: "..", then its files of the filter, by name
+  // ("Arena.ORVLevel" before "Demo.ORVLevel"). Had it listed the textures,
+  // "CeilingLight.bmp" would come before "Demo.ORVLevel".
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(XDo(x, {"key", KEY_DOWN}));
+  ASSERT_TRUE(XDo(x, {"key", KEY_RETURN}));
+  EXPECT_TRUE(WaitUntilShown(FRAME{})) << game->Output();
+}
+
+// A copy of the program beside a data folder that lacks one file.
+std::string ProgramWithout(const TempDir& dir, const std::string& missing) {
+  namespace fs = std::filesystem;
+  const fs::path bin = fs::path(dir.path()) / "bin";
+  fs::create_directories(bin / "data");
+  fs::copy_file(BinPath("orv"), bin / "orv");
+  for (const fs::directory_entry& e : fs::directory_iterator(DataPath(""))) {
+    if (e.path().filename() != missing) fs::create_symlink(e.path(), bin / "data" / e.path().filename());
+  }
+  return (bin / "orv").string();
+}
+
+TEST_F(Game, AMissingSoundStopsTheGameBeforeItsWindowOpensWithAFailureStatus) {
+  TempDir dir;
+  CHILD game(x, {ProgramWithout(dir, "LaserShot.wav"), DataPath("Demo.ORVLevel")});
+  int status = 0;
+  ASSERT_TRUE(game.WaitExit(status));
+  EXPECT_NE(status, 0);
+  EXPECT_NE(game.Output().find("File not found: LaserShot.wav"), std::string::npos) << game.Output();
+}
+
+TEST_F(Game, AMissingTextureIsNamedInABoxAndTheGameStopsWithAFailureStatus) {
+  TempDir dir;
+  CHILD game(x, {ProgramWithout(dir, "SmallExplosion.bmp"), DataPath("Demo.ORVLevel")});
+  ASSERT_TRUE(WaitFor([&] { return game.Output().find("SmallExplosion.bmp nem tal") != std::string::npos; }))
+      << game.Output();
+  // The player closes the box; the game ends then.
+  int status = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    XDo(x, {"key", "Return"});
+    return game.WaitExit(status, 0.5);
+  }));
+  EXPECT_NE(status, 0);
+}
+
+TEST_F(Game, ALevelFileThatDoesNotExistIsRefusedWithAFailureStatus) {
+  TempDir dir;
+  CHILD game(x, {BinPath("orv"), dir.File("Nowhere.ORVLevel")});
+  int status = 0;
+  ASSERT_TRUE(game.WaitExit(status));
+  EXPECT_NE(status, 0);
+  EXPECT_NE(game.Output().find("Nowhere.ORVLevel nem tal"), std::string::npos) << game.Output();
+}
+
+}  // namespace

@@ -1,0 +1,319 @@
+// The game kernel against a real renderer and the demo level: construction at the start
+// point, the camera modes, the step's input handling, its pacing and the references it
+// must drop when the level destroys a thing.
+#include <gtest/gtest.h>
+
+#include <typeinfo>
+
+#include "game/gamekernel.h"
+#include "gl_context.h"
+#include "orv/lasershot.h"
+#include "orv/moveframe.h"
+#include "orv/orvlevel.h"
+#include "orv/platform.h"
+#include "orv/render.h"
+#include "orv/spaceship.h"
+#include "orv/thing.h"
+#include "test_support.h"
+#include "test_surface.h"
+
+namespace {
+
+// The main window as the kernel sees it, with the desktop's answers set by the test.
+class TESTHOST : public GAMEHOST {
+ public:
+  bool IsActiveWindow() const override { return active; }
+  void GetClientRect(int& r, int& b) const override {
+    r = right;
+    b = bottom;
+  }
+  void GetCursorPos(int& x, int& y) const override {
+    x = cursorX;
+    y = cursorY;
+  }
+  void SetCursorPos(int x, int y) override {
+    cursorX = x;
+    cursorY = y;
+    ++warps;
+  }
+  void ShowCursor(bool visible) override { cursorVisible = visible; }
+
+  bool active = true;
+  int right = 801;  // odd, so the centre's truncation shows
+  int bottom = 600;
+  int cursorX = 400;
+  int cursorY = 300;
+  int warps = 0;
+  bool cursorVisible = true;
+};
+
+constexpr VECTOR3D DEMO_START{0.0f, 0.0f, 40.0f};
+
+class GameKernel : public ::testing::Test {
+ protected:
+  void TearDown() override { ReleaseTickCount(); }
+
+  SPACESHIP& Ship() { return *static_cast<SPACESHIP*>(kernel.ControlledThing()); }
+
+  TestGLContext gl{64, 48};
+  TestSurface surface{gl};
+  ORVRENDER renderer{&surface};
+  TESTHOST host;
+  GAMEKERNEL kernel{host, renderer, DataPath("Demo.ORVLevel").c_str()};
+};
+
+void ExpectFrame(const THING& t, const VECTOR3D& position, const VECTOR3D& forward, const VECTOR3D& up,
+                 const VECTOR3D& right) {
+  EXPECT_EQ(t.position, position);
+  EXPECT_EQ(t.forward, forward);
+  EXPECT_EQ(t.up, up);
+  EXPECT_EQ(t.right, right);
+}
+
+TEST_F(GameKernel, PutsThePlayersShipAtTheStartPointAndPublishesTheLevel) {
+  ASSERT_NE(kernel.ControlledThing(), nullptr);
+  EXPECT_EQ(kernel.ViewThing(), kernel.ControlledThing());
+  EXPECT_TRUE(IsExactlySpaceship(kernel.ControlledThing()));
+  const SPACESHIP& ship = Ship();
+  ExpectFrame(ship, DEMO_START, {0.0f, 0.0f, -1.0f}, {0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
+  EXPECT_EQ(ship.prevPosition, DEMO_START);
+  EXPECT_EQ(ship.playerControlled, 1);
+  EXPECT_EQ(ship.team, 1);
+  EXPECT_EQ(ship.goal, DEMO_START);
+  EXPECT_EQ(CurrentLevel, &kernel.Level());
+  EXPECT_STREQ(kernel.Level().name, "Demo");
+  EXPECT_FALSE(host.cursorVisible);
+  EXPECT_EQ(kernel.SavedViewThing(), nullptr);
+  EXPECT_EQ(kernel.SavedControlledThing(), nullptr);
+}
+
+TEST_F(GameKernel, CameraModesFollowTheTable) {
+  THING* const ship = kernel.ControlledThing();
+  // S: ship -> free camera, and back with both references restored.
+  kernel.ToggleShipControl();
+  EXPECT_EQ(kernel.ControlledThing(), nullptr);
+  EXPECT_EQ(kernel.ViewThing(), nullptr);
+  EXPECT_EQ(kernel.SavedControlledThing(), ship);
+  EXPECT_EQ(kernel.SavedViewThing(), ship);
+  kernel.ToggleShipControl();
+  EXPECT_EQ(kernel.ControlledThing(), ship);
+  EXPECT_EQ(kernel.ViewThing(), ship);
+  EXPECT_EQ(kernel.SavedControlledThing(), ship);  // the saved ones stay set
+
+  // V: ship -> detached camera (the ship still obeys), and back.
+  kernel.ToggleCameraFollow();
+  EXPECT_EQ(kernel.ControlledThing(), ship);
+  EXPECT_EQ(kernel.ViewThing(), nullptr);
+  kernel.ToggleCameraFollow();
+  EXPECT_EQ(kernel.ViewThing(), ship);
+
+  // S from the detached camera puts the empty view aside: back from the free camera the
+  // camera is still detached.
+  kernel.ToggleCameraFollow();
+  kernel.ToggleShipControl();
+  EXPECT_EQ(kernel.ControlledThing(), nullptr);
+  EXPECT_EQ(kernel.ViewThing(), nullptr);
+  kernel.ToggleShipControl();
+  EXPECT_EQ(kernel.ControlledThing(), ship);
+  EXPECT_EQ(kernel.ViewThing(), nullptr);
+}
+
+TEST_F(GameKernel, HeldKeysMoveTheShipTenUnitsAndTurnItATenthOfARadianPerStep) {
+  kernel.input.ActionKeys[0] = 1;
+  kernel.Tick();
+  EXPECT_EQ(Ship().position, (VECTOR3D{0.0f, 0.0f, 30.0f}));
+  // The camera took the frame at the start of the step.
+  EXPECT_EQ(renderer.eye, DEMO_START);
+  kernel.Tick();
+  EXPECT_EQ(renderer.eye, (VECTOR3D{0.0f, 0.0f, 30.0f}));
+
+  // Forward and backward together cancel within the step.
+  kernel.input.ActionKeys[1] = 1;
+  kernel.Tick();
+  EXPECT_EQ(Ship().position, (VECTOR3D{0.0f, 0.0f, 20.0f}));
+
+  kernel.input = GAMEINPUT{};
+  kernel.input.ActionKeys[6] = 1;
+  VECTOR3D position = Ship().position, forward = Ship().forward, up = Ship().up, right = Ship().right;
+  MoveFrame(6, 0.1f, position, forward, up, right);
+  MoveFrame(7, 0.0f, position, forward, up, right);
+  MoveFrame(8, 0.0f, position, forward, up, right);
+  kernel.Tick();
+  ExpectFrame(Ship(), position, forward, up, right);
+  EXPECT_LT(Ship().forward.x, -0.09f);  // turned to the left
+}
+
+TEST_F(GameKernel, MouseOffsetTurnsAThousandthOfARadianPerPixelAndIsRecentred) {
+  // The centre of an 801 x 600 client is (400, 300); the cursor stands 10 pixels right.
+  host.cursorX = 410;
+  VECTOR3D position = Ship().position, forward = Ship().forward, up = Ship().up, right = Ship().right;
+  MoveFrame(7, 0.01f, position, forward, up, right);
+  MoveFrame(8, 0.0f, position, forward, up, right);
+  kernel.Tick();
+  ExpectFrame(Ship(), position, forward, up, right);
+  EXPECT_NEAR(Ship().forward.x, 0.01f, 0.002f);  // toward the right (the sine table's resolution)
+  EXPECT_EQ(host.cursorX, 400);
+  EXPECT_EQ(host.cursorY, 300);
+
+  // A mouse that stays at the centre turns nothing.
+  const VECTOR3D before = Ship().forward;
+  kernel.Tick();
+  EXPECT_NEAR(Ship().forward.x, before.x, 1e-6f);
+  EXPECT_NEAR(Ship().forward.y, before.y, 1e-6f);
+  EXPECT_NEAR(Ship().forward.z, before.z, 1e-6f);
+  EXPECT_EQ(host.warps, 2);
+}
+
+TEST_F(GameKernel, NothingMovesWhileTheWindowIsInactiveOrMinimised) {
+  kernel.input.ActionKeys[0] = 1;
+  host.cursorX = 500;
+  SEGMENT& corridor = *kernel.Level().segments[1];
+  kernel.Level().OpenDoor(&corridor, 5);
+  const float door = corridor.side[5].doorPosition;
+
+  host.active = false;
+  kernel.Tick();
+  host.active = true;
+  host.right = 1;  // a minimised window has an empty client area
+  kernel.Tick();
+
+  EXPECT_EQ(Ship().position, DEMO_START);
+  EXPECT_EQ(Ship().forward, (VECTOR3D{0.0f, 0.0f, -1.0f}));
+  EXPECT_EQ(host.warps, 0);
+  EXPECT_EQ(corridor.side[5].doorPosition, door);
+
+  host.right = 801;
+  kernel.Tick();
+  EXPECT_EQ(Ship().position.z, 30.0f);
+  EXPECT_GT(corridor.side[5].doorPosition, door);
+}
+
+TEST_F(GameKernel, WithoutAShipTheKeysFlyTheCameraAndTheLastCodeWaits) {
+  const THING* const ship = kernel.ControlledThing();
+  kernel.ToggleShipControl();
+  kernel.input.ActionKeys[1] = 1;
+  kernel.input.LastKeyCode = CODE_SUPPLY_MENU;
+  kernel.Tick();
+  EXPECT_EQ(renderer.eye, (VECTOR3D{0.0f, 0.0f, 10.0f}));  // the camera had stayed at the origin
+  EXPECT_EQ(ship->position, DEMO_START);
+  EXPECT_EQ(kernel.input.LastKeyCode, CODE_SUPPLY_MENU);
+
+  kernel.ToggleShipControl();
+  kernel.input = GAMEINPUT{};
+  kernel.input.LastKeyCode = CODE_SUPPLY_MENU;
+  kernel.Tick();
+  EXPECT_EQ(kernel.input.LastKeyCode, 0);
+}
+
+TEST_F(GameKernel, ADyingShipLeavesTheCameraAHundredUnitsBehindAndTheKeysToIt) {
+  Ship().dying = 1;
+  Ship().dyingCountdown = 100;
+  kernel.Tick();
+  EXPECT_EQ(kernel.ViewThing(), nullptr);
+  EXPECT_EQ(kernel.ControlledThing(), nullptr);
+  EXPECT_EQ(renderer.eye, (VECTOR3D{0.0f, 0.0f, 140.0f}));
+  EXPECT_EQ(renderer.forward, (VECTOR3D{0.0f, 0.0f, -1.0f}));
+
+  kernel.input.ActionKeys[0] = 1;
+  kernel.Tick();
+  // The keys fly the camera; the dying ship tumbles on by itself.
+  EXPECT_EQ(renderer.eye, (VECTOR3D{0.0f, 0.0f, 130.0f}));
+  EXPECT_EQ(kernel.ControlledThing(), nullptr);
+}
+
+TEST_F(GameKernel, ReferencesToAThingTheLevelDestroysAreDropped) {
+  THING* const ship = kernel.ControlledThing();
+  int slot = 0;
+  while (kernel.Level().things[slot] != ship) ++slot;
+  // Put both references aside, so that only the saved ones name the ship.
+  kernel.ToggleShipControl();
+  ship->dead = 1;
+  kernel.Tick();
+  // Gone (its memory may already hold a new thing, so only its class tells).
+  ASSERT_FALSE(IsExactlySpaceship(kernel.Level().things[slot]));
+  EXPECT_EQ(kernel.SavedControlledThing(), nullptr);
+  EXPECT_EQ(kernel.SavedViewThing(), nullptr);
+  kernel.ToggleShipControl();
+  EXPECT_EQ(kernel.ControlledThing(), nullptr);
+  EXPECT_EQ(kernel.ViewThing(), nullptr);
+  kernel.Tick();  // the free camera still flies
+}
+
+TEST_F(GameKernel, TheShipFiresAndTakesItsOneShotKeysOnlyWhileItIsControlled) {
+  auto lasers = [&] {
+    int n = 0;
+    for (int i = 0; i < MAX_THINGS; ++i)
+      n += kernel.Level().things[i] && typeid(*kernel.Level().things[i]) == typeid(LASERSHOT);
+    return n;
+  };
+  kernel.input.FirePrimaryHeld = 1;
+  kernel.input.LastKeyCode = CODE_MISSILE_SIDE;
+  const uint8_t side = Ship().missileSide;
+  kernel.Tick();
+  EXPECT_EQ(lasers(), 2);  // one from each gun
+  EXPECT_NE(Ship().missileSide, side);
+  EXPECT_EQ(kernel.input.LastKeyCode, 0);
+
+  // In the free camera nothing fires and the code waits.
+  SPACESHIP* const ship = &Ship();
+  kernel.ToggleShipControl();
+  kernel.input.LastKeyCode = CODE_MISSILE_SIDE;
+  const int before = lasers();
+  for (int i = 0; i < 20; ++i) kernel.Tick();
+  EXPECT_LE(lasers(), before);
+  EXPECT_NE(ship->missileSide, side);
+  EXPECT_EQ(kernel.input.LastKeyCode, CODE_MISSILE_SIDE);
+}
+
+TEST_F(GameKernel, BAndTheDigitKeysWorkTheSupplyMenuInASupportSegment) {
+  // Into the support bay, where the next step finds the segment.
+  Ship().position = Ship().prevPosition = {-400.0f, 0.0f, -1000.0f};
+  kernel.Tick();
+  ASSERT_TRUE(Ship().InSupportSegment());
+  kernel.input.LastKeyCode = CODE_SUPPLY_MENU;
+  kernel.Tick();
+  const int32_t mainPage = Ship().menuState;
+  EXPECT_NE(mainPage, -1);
+  kernel.input.LastKeyCode = 2;  // key 1: the first entry
+  kernel.Tick();
+  EXPECT_NE(Ship().menuState, mainPage);
+  kernel.input.LastKeyCode = 1;  // Esc: back to the main page
+  kernel.Tick();
+  EXPECT_EQ(Ship().menuState, mainPage);
+}
+
+TEST_F(GameKernel, RunStepsAtMostOncePerFortyMilliseconds) {
+  SetTickCount(1000);
+  kernel.input.ActionKeys[0] = 1;
+  kernel.Run();
+  kernel.Run();
+  EXPECT_EQ(Ship().position.z, 30.0f);
+  SetTickCount(1040);
+  kernel.Run();
+  EXPECT_EQ(Ship().position.z, 30.0f);
+  SetTickCount(1041);
+  kernel.Run();
+  EXPECT_EQ(Ship().position.z, 20.0f);
+}
+
+TEST(GameKernelLevels, ALevelWithoutAStartPointIsFlownWithTheFreeCamera) {
+  TestGLContext gl{32, 32};
+  TestSurface surface{gl};
+  ORVRENDER renderer{&surface};
+  TempDir dir;
+  const std::string path = dir.File("NoStart.ORVLevel");
+  {
+    ORVLEVEL cube;
+    ASSERT_TRUE(cube.SaveLevel(path.c_str()));
+  }
+  TESTHOST host;
+  GAMEKERNEL kernel(host, renderer, path.c_str());
+  EXPECT_EQ(kernel.ViewThing(), nullptr);
+  EXPECT_EQ(kernel.ControlledThing(), nullptr);
+  EXPECT_EQ(CurrentLevel, &kernel.Level());
+  kernel.input.ActionKeys[0] = 1;
+  kernel.Tick();
+  EXPECT_EQ(renderer.eye, (VECTOR3D{0.0f, 0.0f, -10.0f}));
+}
+
+}  // namespace

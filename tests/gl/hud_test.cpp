@@ -1,0 +1,397 @@
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <typeinfo>
+
+#include "gl_context.h"
+#include "orv/encoding.h"
+#include "orv/explosion.h"
+#include "orv/lasershot.h"
+#include "orv/orvlevel.h"
+#include "orv/pickup.h"
+#include "orv/render.h"
+#include "orv/spaceship.h"
+#include "orv/tempest.h"
+#include "orv/texture.h"
+#include "orv/thingmodels.h"
+#include "test_support.h"
+#include "test_surface.h"
+#include "text_mask.h"
+
+namespace {
+
+// The screen the game is made for; the overlay's origin is its centre.
+constexpr int W = 1024;
+constexpr int H = 768;
+constexpr int CX = W / 2;
+constexpr int CY = H / 2;
+
+constexpr RGB8 BLACK{0, 0, 0};
+// Translucent green text over black.
+constexpr RGB8 TEXT{0, 127, 0};
+
+bool Near(RGB8 a, RGB8 b, int tolerance = 3) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
+}
+
+// The bar colour: the colour scale's colour at 0.3 opacity over black.
+RGB8 BarColour(float r, float g, float b) {
+  const auto c = [](float v) { return static_cast<uint8_t>(v * 0.3f * 255.0f + 0.5f); };
+  return {c(r), c(g), c(b)};
+}
+
+// The game's renderer over an offscreen 1024 x 768 window, a level of one cube made
+// current and the player's ship in it.
+class Hud : public testing::Test {
+ protected:
+  Hud() {
+    Renderer = &renderer;
+    CurrentLevel = &level;
+    ship = new SPACESHIP;
+    ship->playerControlled = 1;
+    ship->team = 1;
+    ship->forward = {0, 0, -1};
+    ship->right = {-1, 0, 0};
+    EXPECT_EQ(level.Add(ship), 0);
+    ship->segmentIndex = 0;
+  }
+  ~Hud() override {
+    CurrentLevel = nullptr;
+    Renderer = nullptr;
+  }
+
+  void Draw() {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ship->DrawHud();
+  }
+  // Pixel of the overlay point (x, y): x to the right, y down from the centre.
+  RGB8 At(int x, int y) const { return gl.Pixel(CX + x, CY + y); }
+  // Whether the text shows at the overlay point where it was drawn from.
+  bool Shows(const char* utf8, float x, float y) const {
+    return TextShown(gl, Utf8ToCp1250(utf8), static_cast<float>(CX) + x, static_cast<float>(CY) - y, TEXT);
+  }
+  // Overlay rows (top, bottom) of the pixels in column x that show the colour; (1, 0)
+  // when none does.
+  std::pair<int, int> Rows(int x, RGB8 colour) const {
+    int top = 1, bottom = 0;
+    for (int y = -CY; y < CY; ++y) {
+      if (!Near(At(x, y), colour)) continue;
+      if (top > bottom) top = y;
+      bottom = y;
+    }
+    return {top, bottom};
+  }
+  // Whether any pixel of the overlay rectangle is lit.
+  bool AnyLit(int x0, int y0, int x1, int y1) const {
+    for (int y = y0; y <= y1; ++y) {
+      for (int x = x0; x <= x1; ++x) {
+        if (!Near(At(x, y), BLACK, 8)) return true;
+      }
+    }
+    return false;
+  }
+  // The supply keys as the game's kernel hands them on: B opens, Esc and 1..9 choose.
+  void Key(int code) {
+    if (code == 48) ship->OpenSupplyMenu();
+    if (code >= 1 && code <= 10) ship->SupplyMenuChoice(code - 2);
+  }
+  void Step() {
+    level.StepCollide();
+    level.StepUpdate();
+    level.StepDoors();
+  }
+
+  TestGLContext gl{W, H};
+  TestSurface surface{gl};
+  ORVRENDER renderer{&surface};
+  ORVLEVEL level;
+  SPACESHIP* ship = nullptr;
+};
+
+TEST_F(Hud, BarsFollowShieldAndEnergyInHeightAndColour) {
+  const struct {
+    float value;
+    RGB8 colour;
+    int top;
+  } cases[] = {
+      {100.0f, BarColour(0, 1, 0), -100},  // full at the bar scale of level 1, green
+      {50.0f, BarColour(1, 1, 0), 0},      // half, yellow
+      {200.0f, BarColour(0, 0, 1), -100},  // full and blue at the cap
+      {0.0f, BarColour(1, 0, 0), 100},     // empty
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    ship->shield = c.value;
+    ship->energy = c.value;
+    Draw();
+    for (const int column : {-90, 90}) {
+      const auto [top, bottom] = Rows(column, c.colour);
+      if (c.top == 100) {
+        EXPECT_GT(top, bottom) << "column " << column;
+        continue;
+      }
+      EXPECT_EQ(top, c.top) << "column " << column;
+      EXPECT_EQ(bottom, 99) << "column " << column;
+    }
+    EXPECT_TRUE(Near(At(-90, 99), c.top == 100 ? BLACK : c.colour));
+  }
+}
+
+TEST_F(Hud, BarsScaleWithTheShipLevel) {
+  // Level 3: full at 150, and its colour is green there (half the cap of 300).
+  ship->shipLevel = 3;
+  ship->shield = 75.0f;
+  ship->energy = 300.0f;
+  Draw();
+  EXPECT_EQ(Rows(-90, BarColour(1, 1, 0)), std::make_pair(0, 99));
+  EXPECT_EQ(Rows(90, BarColour(0, 0, 1)), std::make_pair(-100, 99));
+}
+
+TEST_F(Hud, FramesCrosshairAndTheLauncherMarkerOnTheNextLaunchersSide) {
+  Draw();
+  // Blue frames round both bars.
+  EXPECT_TRUE(Near(At(-90, -101), {0, 0, 255}, 8));
+  EXPECT_TRUE(Near(At(90, 101), {0, 0, 255}, 8));
+  // The crosshair from 3 to 11 pixels out, red at the inside, blue at the end.
+  EXPECT_FALSE(AnyLit(-2, -2, 2, 2));
+  // (Lines along x = 0 and y = 0 lie on pixel edges and may land on either side.)
+  EXPECT_GT(std::max(At(0, -4).r, At(-1, -4).r), 150);
+  EXPECT_GT(std::max(At(10, 0).b, At(10, -1).b), 150);
+  // The next missile leaves from the left: the marker sits left of the crosshair.
+  EXPECT_TRUE(AnyLit(-26, -6, -19, 6));
+  EXPECT_FALSE(AnyLit(19, -6, 26, 6));
+  ship->missileSide = 1;
+  Draw();
+  EXPECT_FALSE(AnyLit(-26, -6, -19, 6));
+  EXPECT_TRUE(AnyLit(19, -6, 26, 6));
+}
+
+TEST_F(Hud, ValuesLabelsCreditsAndShipLevel) {
+  ship->energy = 42.25f;
+  Draw();
+  EXPECT_TRUE(Shows("100.0", -100, 115));
+  EXPECT_TRUE(Shows("42.2", 80, 115));
+  EXPECT_TRUE(Shows("1. szintű lézer", -100, 145));
+  EXPECT_TRUE(Shows("2nd: 10", 80, 130));
+  EXPECT_TRUE(Shows("TEMPEST rakéta", 80, 145));
+  EXPECT_TRUE(Shows("5000.-", 80, -200));
+  EXPECT_TRUE(Shows("1. szintű a hajó.", -80, -200));
+
+  ship->laserLevel = 9;
+  ship->shipLevel = 5;
+  ship->credits = 12345.4f;
+  Draw();
+  EXPECT_TRUE(Shows("10. szintű lézer", -100, 145));
+  EXPECT_TRUE(Shows("12345.-", 80, -200));
+  EXPECT_TRUE(Shows("5. szintű a hajó.", -80, -200));
+  // Without a laser the label is a dash; an unknown value keeps the last label made.
+  ship->laserLevel = -1;
+  Draw();
+  EXPECT_TRUE(Shows("-", -100, 145));
+  ship->laserLevel = 42;
+  Draw();
+  EXPECT_TRUE(Shows("-", -100, 145));
+}
+
+TEST_F(Hud, TheLogShowsTheOldestLineAtTheTopAndTheNewestAtTheBottom) {
+  for (int i = 0; i < 10; ++i) ship->AddMessage(("message " + std::to_string(i)).c_str());
+  Draw();
+  EXPECT_TRUE(Shows("message 0", 0, -350));
+  EXPECT_TRUE(Shows("message 5", 0, -275));
+  EXPECT_TRUE(Shows("message 9", 0, -215));
+  ship->AddMessage(Utf8ToCp1250("Max 20 Tempest rakétád lehet.").c_str());
+  Draw();
+  EXPECT_TRUE(Shows("message 1", 0, -350));
+  EXPECT_TRUE(Shows("Max 20 Tempest rakétád lehet.", 0, -215));
+}
+
+TEST_F(Hud, TheSupplyMenuGoesPageByPageByKey) {
+  // The supply text area, below the labels.
+  const auto menuText = [&] { return AnyLit(-100, 165, 400, 215); };
+  // Outside a support segment B does nothing and nothing is offered.
+  Key(48);
+  EXPECT_EQ(ship->menuState, -1);
+  Draw();
+  EXPECT_FALSE(menuText());
+
+  level.segments[0]->segmentType = SEGMENT_SUPPORT;
+  Draw();
+  EXPECT_TRUE(Shows("Ezen a helyen szerezhetsz be hajó cuccokat.", -100, 180));
+  EXPECT_TRUE(Shows("Nyomj 'b'-t a menühöz.", -100, 195));
+  Key(48);
+  Draw();
+  EXPECT_EQ(ship->menuState, 0);
+  EXPECT_TRUE(Shows("1. Elsődleges fegyverek", -100, 180));
+  EXPECT_TRUE(Shows("2. Másodlagos fegyverek", -100, 195));
+  EXPECT_TRUE(Shows("3. Taktikai fegyverek", -100, 210));
+  Key(2);
+  Draw();
+  EXPECT_EQ(ship->menuState, 1);
+  EXPECT_TRUE(Shows("1. Lézer 1000.-", -100, 180));
+
+  // Buying: the laser level arrives as an item at the ship, taken in the next step.
+  Key(2);
+  EXPECT_EQ(ship->credits, 4000.0f);
+  const THING* item = level.things[1];
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(typeid(*item), typeid(P_LASERBOOST));
+  EXPECT_EQ(item->position, ship->position);
+  EXPECT_EQ(item->forward, (VECTOR3D{0, 0, 1}));
+  Step();
+  EXPECT_EQ(ship->laserLevel, 1);
+  Draw();
+  EXPECT_TRUE(Shows("1. Lézer 2000.-", -100, 180));
+
+  Key(1);
+  Draw();
+  EXPECT_EQ(ship->menuState, 0);
+  EXPECT_TRUE(Shows("1. Elsődleges fegyverek", -100, 180));
+  Key(1);
+  Draw();
+  EXPECT_EQ(ship->menuState, -1);
+  EXPECT_TRUE(Shows("Nyomj 'b'-t a menühöz.", -100, 195));
+
+  // The secondary page shows nothing and no key leaves it; leaving the segment closes it.
+  Key(48);
+  Key(3);
+  EXPECT_EQ(ship->menuState, 2);
+  Draw();
+  EXPECT_FALSE(menuText());
+  Key(1);
+  Key(2);
+  EXPECT_EQ(ship->menuState, 2);
+  level.segments[0]->segmentType = SEGMENT_NORMAL;
+  Key(1);
+  Draw();
+  EXPECT_EQ(ship->menuState, -1);
+}
+
+TEST_F(Hud, ALaserLevelCostsWhatTheShipCanPay) {
+  level.segments[0]->segmentType = SEGMENT_SUPPORT;
+  ship->credits = 999.0f;
+  Key(48);
+  Key(2);
+  Key(2);
+  EXPECT_EQ(ship->credits, 999.0f);
+  EXPECT_EQ(level.things[1], nullptr);
+  // At the cap of its level the money is spent and the item stays where the ship is.
+  ship->credits = 5000.0f;
+  ship->laserLevel = 1;
+  Key(2);
+  EXPECT_EQ(ship->credits, 3000.0f);
+  Step();
+  EXPECT_EQ(ship->laserLevel, 1);
+  EXPECT_NE(level.things[1], nullptr);
+}
+
+TEST_F(Hud, ColourScaleRunsFromRedThroughGreenToBlue) {
+  const struct {
+    float x, r, g, b;
+  } cases[] = {{-1, 1, 0, 0},       {0, 1, 0, 0}, {0.25f, 1, 0.5f, 0}, {0.5f, 1, 1, 0},
+               {0.75f, 0.5f, 1, 0}, {1, 0, 1, 0}, {1.25f, 0, 1, 0.5f}, {1.5f, 0, 1, 1},
+               {1.75f, 0, 0.5f, 1}, {2, 0, 0, 1}, {3, 0, 0, 1}};
+  for (const auto& c : cases) {
+    SPACESHIP::ColourScale(c.x, 0.3f);
+    GLfloat colour[4];
+    glGetFloatv(GL_CURRENT_COLOR, colour);
+    EXPECT_FLOAT_EQ(colour[0], c.r) << c.x;
+    EXPECT_FLOAT_EQ(colour[1], c.g) << c.x;
+    EXPECT_FLOAT_EQ(colour[2], c.b) << c.x;
+    EXPECT_FLOAT_EQ(colour[3], 0.3f) << c.x;
+  }
+}
+
+TEST_F(Hud, LeavesTheFramesStateAsItFoundIt) {
+  GLdouble projection[16], after[16];
+  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  Draw();
+  glGetDoublev(GL_PROJECTION_MATRIX, after);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(after[i], projection[i]);
+  EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+  EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+  EXPECT_TRUE(glIsEnabled(GL_ALPHA_TEST));
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+}  // namespace
+
+namespace {
+
+// The level seen from the ship with the overlay on top, as a frame of the game shows it.
+class HudOverLevel : public Hud, public SCENE {
+ protected:
+  void DrawWorld() override { level.DrawLevel(false, false, ship); }
+};
+
+TEST_F(HudOverLevel, IsDrawnOverTheLevelView) {
+  LoadThingModels();
+  ExplosionTexture = new TEXTURE("SmallExplosion.bmp");
+  const int walls = level.Add("Hull.bmp");
+  const int floor = level.Add("FloorPlate.bmp");
+  SEGMENT& cube = *level.segments[0];
+  cube.segmentType = SEGMENT_SUPPORT;
+  for (int k = 0; k < 6; ++k) {
+    SIDE& side = cube.side[k];
+    side.texture = k == 2 ? floor : walls;
+    side.wallType = WALL_NORMAL;
+    for (int c = 0; c < 4; ++c) {
+      const float light = 0.55f + 0.15f * static_cast<float>((k + c) % 3);
+      side.cornerColour[c] = {light, light, light * 0.9f};
+    }
+  }
+  ship->position = {0, 0, 80};
+  ship->shield = 140.0f;
+  ship->energy = 62.5f;
+  ship->laserLevel = 2;
+  ship->AddMessage(Utf8ToCp1250("Max 20 Tempest rakétád lehet.").c_str());
+  ship->AddMessage(Utf8ToCp1250("A hajódnak a 1. szinten max. 200 pajzsa lehet.").c_str());
+  const struct {
+    PICKUP* item;
+    VECTOR3D at;
+  } items[] = {{new P_SHIELD, {-45, -30, -20}},
+               {new P_ENERGY, {-15, -30, -30}},
+               {new P_LASERBOOST, {15, -30, -30}},
+               {new P_TEMPEST, {45, -30, -20}},
+               {new P_SHIPLEVEL, {0, 25, -60}}};
+  for (const auto& i : items) {
+    i.item->position = i.at;
+    EXPECT_GE(level.Add(i.item), 0);
+  }
+  for (const float x : {-30.0f, 30.0f}) {
+    LASERSHOT* shot = new LASERSHOT(false, x, 10, 0);
+    shot->position = {x, 10, 0};
+    shot->forward = {0, 0, -1};
+    shot->right = {-1, 0, 0};
+    shot->shotLevel = 3;
+    EXPECT_GE(level.Add(shot), 0);
+  }
+  TEMPEST* missile = new TEMPEST(false, 50, 40, -30);
+  missile->position = {50, 40, -30};
+  missile->forward = {-0.6f, 0, -0.8f};
+  missile->right = Cross(missile->up, missile->forward);
+  EXPECT_GE(level.Add(missile), 0);
+  EXPLOSION* explosion = new EXPLOSION(1.0f, 25.0f, -50, 45, -70);
+  explosion->halfSize = 12.0f;
+  EXPECT_GE(level.Add(explosion), 0);
+
+  renderer.SetScene(this);
+  renderer.SetCamera(ship);
+  renderer.Draw();
+  const std::filesystem::path out = std::filesystem::path(ORV_BIN_DIR).parent_path() / "hud_views";
+  std::filesystem::create_directories(out);
+  EXPECT_TRUE(gl.SavePng((out / "hud_over_level.png").string()));
+
+  EXPECT_TRUE(Near(At(-90, -101), {0, 0, 255}, 8));  // the bar frame, drawn over the wall
+  EXPECT_FALSE(Near(At(-300, -250), BLACK, 20));     // the lit wall around it
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  delete ExplosionTexture;
+  ExplosionTexture = nullptr;
+}
+
+}  // namespace

@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "level_builders.h"
+#include "orv/edit/segments.h"
+#include "orv/orvlevel.h"
+
+namespace {
+
+VECTOR3D Corner(ORVLEVEL& level, int segment, int side, int corner) {
+  const VECTOR3D* c = level.SideCornerPoints(segment, side);
+  EXPECT_NE(c, nullptr);
+  return c ? c[corner] : VECTOR3D();
+}
+
+VECTOR3D Centre(ORVLEVEL& level, int segment) {
+  VECTOR3D sum;
+  for (const int v : level.segments[segment]->vertex) sum += *level.vertices[v];
+  return sum / 8.0f;
+}
+
+// Collision, drawing and picking all need every side wound to face into its segment.
+void ExpectSidesFaceInwards(ORVLEVEL& level, int segment) {
+  const VECTOR3D centre = Centre(level, segment);
+  for (int k = 0; k < 6; ++k) {
+    const VECTOR3D* c = level.SideCornerPoints(segment, k);
+    ASSERT_NE(c, nullptr);
+    const VECTOR3D inwards = Cross(c[0] - c[1], c[0] - c[2]);
+    const VECTOR3D middle = (c[0] + c[1] + c[2] + c[3]) / 4.0f;
+    EXPECT_GT(Dot(inwards, centre - middle), 0.0f) << "segment " << segment << " side " << k;
+  }
+}
+
+// A default-sized cube of its own eight vertices, moved by offset, textured with slot 0.
+int AddCube(ORVLEVEL& level, const VECTOR3D& offset) {
+  SEGMENT cube;
+  for (int k = 0; k < 8; ++k) cube.vertex[k] = level.Add(DefaultCubeCorner(k) + offset);
+  for (SIDE& side : cube.side) {
+    side.texture = 0;
+    side.wallType = WALL_NORMAL;
+  }
+  return level.Add(cube);
+}
+
+void Select(ORVLEVEL& level, int segment, int side, int corner = 0) {
+  level.selectedSegment = segment;
+  level.selectedSide = side;
+  level.selectedCorner = corner;
+}
+
+TEST(GrowSegment, FromTheDefaultCube) {
+  ORVLEVEL level;
+  Select(level, 0, 4);  // +z, at z = 100
+  level.segments[0]->side[4].texCoord[2] = {0.25f, 0.75f};
+  ASSERT_TRUE(GrowSegment(level));
+
+  ASSERT_EQ(CountOccupied(level.vertices, MAX_VERTICES), 12);
+  for (int v = 8; v < 12; ++v) EXPECT_FLOAT_EQ(level.vertices[v]->z, 300.0f) << v;
+  ASSERT_NE(level.segments[1], nullptr);
+  const SEGMENT& grown = *level.segments[1];
+  for (int s = 0; s < 5; ++s) {
+    EXPECT_EQ(grown.neighbour[s], -1) << s;
+    EXPECT_EQ(grown.side[s].texture, 0) << s;
+    EXPECT_EQ(grown.side[s].wallType, WALL_NORMAL) << s;
+    EXPECT_FLOAT_EQ(grown.side[s].texCoord[2].t, 0.75f) << s;
+  }
+  EXPECT_EQ(grown.neighbour[5], 0);
+  EXPECT_EQ(grown.side[5].texture, -1);
+  EXPECT_EQ(grown.side[5].wallType, WALL_PASSABLE);
+  EXPECT_EQ(grown.segmentType, SEGMENT_NORMAL);
+
+  const SEGMENT& cube = *level.segments[0];
+  EXPECT_EQ(cube.neighbour[4], 1);
+  EXPECT_EQ(cube.side[4].texture, -1);
+  EXPECT_EQ(cube.side[4].wallType, WALL_PASSABLE);
+  EXPECT_EQ(level.selectedSegment, 0);
+  EXPECT_EQ(level.selectedSide, 4);
+
+  // The shared side is the grown-from side in reverse order, the far side that side moved out.
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(Corner(level, 1, 5, i), Corner(level, 0, 4, 3 - i)) << i;
+  }
+  const int far[4] = {2, 3, 0, 1};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(Corner(level, 1, 4, i), Corner(level, 0, 4, far[i]) + VECTOR3D(0, 0, 200)) << i;
+  }
+  ExpectSidesFaceInwards(level, 1);
+}
+
+TEST(GrowSegment, DepthIsTheMeanEdgeOfTheSide) {
+  ORVLEVEL level;
+  for (int v = 0; v < 8; ++v) {
+    level.vertices[v]->x *= 0.5f;  // the +z side becomes 100 wide and 300 high
+    level.vertices[v]->y *= 1.5f;
+  }
+  Select(level, 0, 4);
+  ASSERT_TRUE(GrowSegment(level));
+  for (int v = 8; v < 12; ++v) EXPECT_FLOAT_EQ(level.vertices[v]->z, 300.0f) << v;
+  ExpectSidesFaceInwards(level, 1);
+}
+
+TEST(GrowSegment, GrowsAgainFromTheNewSegment) {
+  ORVLEVEL level;
+  Select(level, 0, 1);
+  ASSERT_TRUE(GrowSegment(level));
+  Select(level, 1, 4);  // the far side of the first growth
+  ASSERT_TRUE(GrowSegment(level));
+  EXPECT_EQ(level.segments[2]->neighbour[5], 1);
+  EXPECT_EQ(level.segments[1]->neighbour[4], 2);
+  for (int v = 12; v < 16; ++v) EXPECT_FLOAT_EQ(level.vertices[v]->x, 500.0f) << v;
+  ExpectSidesFaceInwards(level, 2);
+}
+
+// Every refusal leaves the level exactly as it was.
+TEST(GrowSegment, RefusalsChangeNothing) {
+  struct CASE {
+    const char* name;
+    void (*prepare)(ORVLEVEL&);
+  };
+  const CASE cases[] = {
+      {"side joined already", [](ORVLEVEL& l) { ASSERT_TRUE(GrowSegment(l)); }},
+      {"three vertex slots left",
+       [](ORVLEVEL& l) {
+         while (CountOccupied(l.vertices, MAX_VERTICES) < MAX_VERTICES - 3) l.Add(VECTOR3D(1, 2, 3));
+       }},
+      {"segment table full",
+       [](ORVLEVEL& l) {
+         while (l.Add(*l.segments[0]) >= 0) {
+         }
+       }},
+      {"degenerate side",
+       [](ORVLEVEL& l) {
+         for (const int k : sideCorners[4]) *l.vertices[l.segments[0]->vertex[k]] = VECTOR3D(5, 5, 100);
+       }},
+      {"side naming a missing vertex", [](ORVLEVEL& l) { l.segments[0]->vertex[sideCorners[4][2]] = 39999; }},
+  };
+  for (const CASE& c : cases) {
+    ORVLEVEL level;
+    Select(level, 0, 4);
+    c.prepare(level);
+    const int vertices = CountOccupied(level.vertices, MAX_VERTICES);
+    const int segments = CountOccupied(level.segments, MAX_SEGMENTS);
+    SEGMENT before;
+    std::memcpy(&before, level.segments[0], sizeof before);
+    EXPECT_FALSE(GrowSegment(level)) << c.name;
+    EXPECT_EQ(CountOccupied(level.vertices, MAX_VERTICES), vertices) << c.name;
+    EXPECT_EQ(CountOccupied(level.segments, MAX_SEGMENTS), segments) << c.name;
+    EXPECT_EQ(std::memcmp(&before, level.segments[0], sizeof before), 0) << c.name;
+  }
+}
+
+TEST(GrowSegment, NothingSelectedDoesNothing) {
+  ORVLEVEL level;
+  EXPECT_FALSE(GrowSegment(level));
+  Select(level, 7, 4);  // an empty slot
+  EXPECT_FALSE(GrowSegment(level));
+  EXPECT_EQ(CountOccupied(level.segments, MAX_SEGMENTS), 1);
+}
+
+TEST(DeleteSegment, JoinedToTwoOthersLeavesClosedUntexturedWalls) {
+  ORVLEVEL level;
+  Select(level, 0, 4);
+  ASSERT_TRUE(GrowSegment(level));  // segment 1 at +z
+  Select(level, 0, 1);
+  ASSERT_TRUE(GrowSegment(level));  // segment 2 at +x
+  ASSERT_EQ(CountOccupied(level.vertices, MAX_VERTICES), 16);
+
+  DeleteSelectedSegment(level);
+  EXPECT_EQ(level.segments[0], nullptr);
+  EXPECT_EQ(level.selectedSegment, 0);
+  EXPECT_EQ(level.SelectedSide(), nullptr);
+  for (const auto& [segment, side] : {std::pair{1, 5}, std::pair{2, 5}}) {
+    const SIDE& s = level.segments[segment]->side[side];
+    EXPECT_EQ(level.segments[segment]->neighbour[side], -1);
+    EXPECT_EQ(s.wallType, WALL_NORMAL);
+    EXPECT_EQ(s.texture, -1);
+  }
+  // Only the two corners of the cube away from both neighbours (x = -100, z = -100) go.
+  EXPECT_EQ(CountOccupied(level.vertices, MAX_VERTICES), 14);
+  for (int v = 0; v < MAX_VERTICES; ++v) {
+    if (!level.vertices[v]) continue;
+    const VECTOR3D& p = *level.vertices[v];
+    EXPECT_FALSE(p.x == -100.0f && p.z == -100.0f) << v;
+  }
+  ExpectSidesFaceInwards(level, 1);
+}
+
+TEST(DeleteSegment, EmptySlotAndUnlinkedSideAreNoOps) {
+  ORVLEVEL level;
+  DeleteSegment(level, 3);
+  Unlink(level, 0, 2);
+  EXPECT_EQ(level.segments[0]->side[2].wallType, WALL_NORMAL);
+  EXPECT_EQ(CountOccupied(level.vertices, MAX_VERTICES), 8);
+  DeleteSelectedSegment(level);  // nothing selected
+  EXPECT_NE(level.segments[0], nullptr);
+}
+
+class JoinTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Select(level, 0, 4);
+    ASSERT_TRUE(GrowSegment(level));      // segment 1: z from 100 to 300, far side 4 at z = 300
+    other = AddCube(level, {0, 0, 400});  // z from 300 to 500; its side 5 faces segment 1's side 4
+    Select(level, 1, 4);
+  }
+  bool PickOther() {
+    Select(level, other, 5);
+    return true;
+  }
+
+  ORVLEVEL level;
+  int other = -1;
+};
+
+TEST_F(JoinTest, NumberThreePairsCornersBackwardsAndDropsUnusedVertices) {
+  ASSERT_EQ(CountOccupied(level.vertices, MAX_VERTICES), 20);
+  int first[4];
+  for (int i = 0; i < 4; ++i) first[i] = level.segments[1]->vertex[sideCorners[4][i]];
+  VECTOR3D before[4];
+  for (int i = 0; i < 4; ++i) before[i] = Corner(level, other, 5, i);
+
+  ASSERT_TRUE(PickAndJoin(
+      level, [this] { return PickOther(); }, MergeShiftFromCorner(3)));
+  const SEGMENT& b = *level.segments[other];
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(b.vertex[sideCorners[5][3 - i]], first[i]) << i;
+  // The facing corners coincided, so nothing moved; the four the cube had there are gone.
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(Corner(level, other, 5, i), before[i]) << i;
+  EXPECT_EQ(CountOccupied(level.vertices, MAX_VERTICES), 16);
+  EXPECT_EQ(b.neighbour[5], 1);
+  EXPECT_EQ(level.segments[1]->neighbour[4], other);
+  for (const SIDE* s : {&b.side[5], static_cast<const SIDE*>(&level.segments[1]->side[4])}) {
+    EXPECT_EQ(s->texture, -1);
+    EXPECT_EQ(s->wallType, WALL_PASSABLE);
+  }
+  EXPECT_EQ(level.selectedSegment, other);
+  ExpectSidesFaceInwards(level, other);
+}
+
+TEST_F(JoinTest, OtherNumbersRotateThePairingInsideTheSide) {
+  int first[4];
+  for (int i = 0; i < 4; ++i) first[i] = level.segments[1]->vertex[sideCorners[4][i]];
+  // 1 puts corner 0 on corner 1; 7 and -3 wrap round to corners 3 and 1.
+  for (const long n : {1L, 7L, -3L}) {
+    ORVLEVEL scratch;
+    Select(scratch, 0, 4);
+    ASSERT_TRUE(GrowSegment(scratch));
+    const int b = AddCube(scratch, {0, 0, 400});
+    ASSERT_TRUE(JoinSides(scratch, 1, 4, b, 5, MergeShiftFromCorner(n)));
+    const int target = static_cast<int>(((n % 4) + 4) % 4);
+    EXPECT_EQ(scratch.segments[b]->vertex[sideCorners[5][target]], first[0]) << n;
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(scratch.segments[b]->vertex[sideCorners[5][(target - i + 4) % 4]], first[i]) << n;
+    }
+  }
+}
+
+TEST_F(JoinTest, RefusedJoinsChangeNothing) {
+  EXPECT_FALSE(PickAndJoin(
+      level, [] { return false; }, 0))
+      << "click on nothing";
+  EXPECT_FALSE(PickAndJoin(
+      level, [] { return true; }, 0))
+      << "click on the selected side";
+  EXPECT_EQ(level.segments[1]->neighbour[4], -1);
+  EXPECT_EQ(CountOccupied(level.vertices, MAX_VERTICES), 20);
+  Select(level, -1, 0);
+  EXPECT_FALSE(PickAndJoin(
+      level, [this] { return PickOther(); }, 0))
+      << "nothing selected";
+  EXPECT_EQ(level.segments[other]->neighbour[5], -1);
+}
+
+TEST(MoveSelectedCorner, MovesTheSharedVertexForEverySegment) {
+  ORVLEVEL level;
+  Select(level, 0, 4);
+  ASSERT_TRUE(GrowSegment(level));
+  Select(level, 1, 5, 2);
+  const VECTOR3D before = Corner(level, 1, 5, 2);
+  MoveSelectedCorner(level, 1.0f, 0.0f, 0.0f);
+  EXPECT_EQ(Corner(level, 1, 5, 2), before + VECTOR3D(1, 0, 0));
+  EXPECT_EQ(Corner(level, 0, 4, 1), before + VECTOR3D(1, 0, 0));
+  Select(level, -1, 5, 2);
+  MoveSelectedCorner(level, 1.0f, 0.0f, 0.0f);
+  EXPECT_EQ(Corner(level, 0, 4, 1), before + VECTOR3D(1, 0, 0));
+}
+
+}  // namespace
