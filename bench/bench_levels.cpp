@@ -44,9 +44,10 @@ std::unique_ptr<ORVLEVEL> FullLevel() {
   auto level = LimitLevel();
   std::mt19937 random(7);
   std::uniform_real_distribution<float> across(0.0f, 1.0f);
-  while (level->Add(VECTOR3D{across(random) * 2500.0f, across(random) * 2000.0f, across(random) * 1000.0f}) >= 0) {
+  while (level->Add(VECTOR3D{across(random) * 2500.0f, across(random) * 2000.0f, across(random) * 1000.0f}) >=
+         0) {
   }
-  static const char* const NAMES[] = {"WallTex.bmp", "Door.bmp",  "Hull.bmp",      "Rock.bmp",
+  static const char* const NAMES[] = {"WallTex.bmp", "Door.bmp",       "Hull.bmp",      "Rock.bmp",
                                       "Grate.bmp",   "FloorPlate.bmp", "TechPanel.bmp", "SupportBay.bmp"};
   char name[64];
   for (int i = 0; i < MAX_TEXTURES; ++i) {

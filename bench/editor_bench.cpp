@@ -6,7 +6,10 @@
 
 #include "bench_levels.h"
 #include "builder/kernel.h"
+#include "orv/edit/lighting.h"
+#include "orv/edit/segments.h"
 #include "orv/orvlevel.h"
+#include "plain_scans.h"
 
 namespace {
 
@@ -23,6 +26,33 @@ void BM_Pick(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Pick)->Unit(benchmark::kMillisecond);
+
+// A full vertex table of which the segments name about 6000: the rest are removed.
+void RemoveUnusedCase(benchmark::State& state, void (*remove)(ORVLEVEL&)) {
+  const auto level = LimitLevel();
+  for (auto _ : state) {
+    state.PauseTiming();
+    while (level->Add(VECTOR3D{1.0f, 2.0f, 3.0f}) >= 0) {
+    }
+    state.ResumeTiming();
+    remove(*level);
+  }
+}
+void BM_RemoveUnusedVertices(benchmark::State& state) {
+  RemoveUnusedCase(state, RemoveUnusedVertices);
+}
+void BM_RemoveUnusedVerticesScan(benchmark::State& state) {
+  RemoveUnusedCase(state, RemoveUnusedVerticesScan);
+}
+BENCHMARK(BM_RemoveUnusedVertices)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RemoveUnusedVerticesScan)->Unit(benchmark::kMillisecond);
+
+// 128 lights over 5000 segments whose every side is textured.
+void BM_ComputeLighting(benchmark::State& state) {
+  const auto level = FullLevel();
+  for (auto _ : state) ComputeLighting(*level);
+}
+BENCHMARK(BM_ComputeLighting)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 #endif

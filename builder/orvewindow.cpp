@@ -176,7 +176,10 @@ void ORVEWINDOW::SetCaptionFromPath(const char* path) {
 void ORVEWINDOW::CmOpen() {
   char path[PATH_CAPACITY];
   OpenFileDialog(path, PATH_CAPACITY, LEVEL_EXTENSION, LEVEL_DESCRIPTION);
-  if (path[0] == '\0') return;
+  if (path[0] != '\0') OpenLevel(path);
+}
+
+void ORVEWINDOW::OpenLevel(const char* path) {
   CurrentLevel->LoadLevel(path);
   CurrentLevel->DisableDisplayList();
   // A file that could not be read at all left the old level in place, under its old name.
@@ -186,7 +189,10 @@ void ORVEWINDOW::CmOpen() {
 void ORVEWINDOW::CmSaveAs() {
   char path[PATH_CAPACITY];
   SaveFileDialog(path, PATH_CAPACITY, LEVEL_EXTENSION, LEVEL_DESCRIPTION);
-  if (path[0] == '\0') return;
+  if (path[0] != '\0') SaveLevelAs(path);
+}
+
+void ORVEWINDOW::SaveLevelAs(const char* path) {
   // A failed save keeps the file the level was saved to before, so that F2 still goes there.
   const std::string previous = CurrentLevel->path ? CurrentLevel->path : "";
   const bool hadPath = CurrentLevel->path != nullptr;

@@ -30,6 +30,9 @@ class ORVEWINDOW : public FRAMEWINDOW {
   void CmOpen();
   void CmSave();
   void CmSaveAs();
+  // What Open and Save As do with the path their chooser returned.
+  void OpenLevel(const char* path);
+  void SaveLevelAs(const char* path);
   void CmNextCorner();
   void CmJoinMode();
   void CmFitMode();

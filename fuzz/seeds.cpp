@@ -9,6 +9,7 @@
 
 #include "bmp.h"
 #include "lwob_writer.h"
+#include "orv/trimesh.h"
 #include "orv/bytestream.h"
 #include "orv/explosion.h"
 #include "orv/lasershot.h"
@@ -227,6 +228,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string root = argv[1];
+  // The seed levels hold ships and items; no model file is needed to write them.
+  SetModelFilesRead(false);
   for (const char* kind : {"level", "bmp", "lwob", "wave"})
     std::filesystem::create_directories(root + "/" + kind);
   WriteLevels(root + "/level");

@@ -15,16 +15,19 @@ seconds=${1:-60}
 build=build-fuzz
 
 bash scripts/install-deps.sh
-cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DORV_FUZZ=ON
+# Warnings are the gcc build's business; the fuzz build only needs the readers to run.
+cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DORV_FUZZ=ON \
+  -DORV_WERROR=OFF -DORV_BUILD_TESTS=OFF -DORV_BUILD_BENCH=OFF
 cmake --build "$build" -j "$(nproc)"
 
-# Seeds: small files of every kind from the seed writer, and the generated models and small
-# textures (the build's resource generator has just written them).
+# Seeds: small files of every kind from the seed writer, and the generated models, small
+# textures and small levels (the build's resource generator has just written them).
 seeds=$build/seeds
 rm -rf "$seeds"
 "$build/bin/orvfuzzseeds" "$seeds"
 cp "$build"/bin/data/*.lwo "$seeds/lwob/"
 find "$build/bin/data" -name '*.bmp' -size -20k -exec cp {} "$seeds/bmp/" \;
+find "$build/bin/data" -name '*.ORVLevel' -size -20k -exec cp {} "$seeds/level/" \;
 
 # The corpora grow from run to run (they stay in the build folder, never in git).
 findings=$build/findings

@@ -28,8 +28,7 @@ constexpr const char* SUPPLY_HINT[2] = {"Ezen a helyen szerezhetsz be haj\xF3 cu
                                         "Nyomj 'b'-t a men\xFCh\xF6z."};
 // "1. Elsődleges fegyverek", "2. Másodlagos fegyverek", "3. Taktikai fegyverek"
 constexpr const char* SUPPLY_MAIN_PAGE[3] = {
-    "1. Els\xF5"
-    "dleges fegyverek",
+    "1. Els\365dleges fegyverek",  // octal, since a hex escape would swallow the 'd'
     "2. M\xE1sodlagos fegyverek", "3. Taktikai fegyverek"};
 constexpr const char* LASER_OFFER_TEXT = "1. L\xE9zer %.0f.-";  // "1. Lézer %-0.0f.-"
 

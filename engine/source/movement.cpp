@@ -95,7 +95,8 @@ bool SweepEverySegment(ORVLEVEL& level, const VECTOR3D& start, float radius, boo
   int candidates[MAX_SEGMENTS];
   for (;;) {
     double lo[3], hi[3];
-    const int count = PathBox(start, end, radius, lo, hi) ? grid->SweepCandidates(lo, hi, after, candidates) : -1;
+    const int count =
+        PathBox(start, end, radius, lo, hi) ? grid->SweepCandidates(lo, hi, after, candidates) : -1;
     if (count < 0) return SweepSegmentsFrom(level, after, start, radius, sweep, end, slide) || hit;
     bool moved = false;
     for (int k = 0; k < count && !moved; ++k) {
@@ -121,7 +122,8 @@ bool SweepNeighbourhood(ORVLEVEL& level, const VECTOR3D& start, SEGMENT& segment
     SEGMENT* neighbour = SegmentAt(level, neighbours[i]);
     if (!neighbour) continue;
     double lo[3], hi[3];
-    if (skipFar && PathBox(start, end, radius, lo, hi) && !grid->SweepMayTouch(neighbours[i], lo, hi)) continue;
+    if (skipFar && PathBox(start, end, radius, lo, hi) && !grid->SweepMayTouch(neighbours[i], lo, hi))
+      continue;
     if (SweepSegment(level, start, *neighbour, radius, sweep, end, slide)) hit = true;
   }
   return hit;

@@ -134,7 +134,6 @@ bool DoorsStayTame(const ORVLEVEL& level) {
   return true;
 }
 
-
 }  // namespace
 
 SEGMENTGRID::SEGMENTGRID() = default;
@@ -267,8 +266,14 @@ void SEGMENTGRID::PlaceSweepReaches(const ORVLEVEL& level) {
     for (int k = 0; k < 6; ++k) {
       VECTOR3D c[4];
       SideCornerPositions(level, *level.segments[i], k, c);
-      const VECTOR3D points[8] = {c[0], c[1], c[2], c[3], c[2] + c[0] - c[1], c[3] + c[1] - c[2],
-                                  c[0] + c[2] - c[3], c[1] + c[3] - c[0]};
+      const VECTOR3D points[8] = {c[0],
+                                  c[1],
+                                  c[2],
+                                  c[3],
+                                  c[2] + c[0] - c[1],
+                                  c[3] + c[1] - c[2],
+                                  c[0] + c[2] - c[3],
+                                  c[1] + c[3] - c[0]};
       for (const VECTOR3D& p : points) {
         sane = sane && Finite(p) && MaxAbs(p) <= 4.0 * SANE_COORDINATE;
         const float xyz[3] = {p.x, p.y, p.z};
@@ -316,7 +321,6 @@ void SEGMENTGRID::PlaceSweepReaches(const ORVLEVEL& level) {
         for (int x = from[0]; x <= to[0]; ++x) sweepEntries[cursor[(z * dims[1] + y) * dims[0] + x]++] = i;
   }
 }
-
 
 bool SEGMENTGRID::SweepMayTouch(int slot, const double lo[3], const double hi[3]) const {
   if (!sweepBounded[slot]) return true;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "orv/leveltick.h"
 #include "orv/levelindex.h"
+#include "orv/leveltick.h"
 #include "orv/spaceship.h"
 #include "orv/thing.h"
 

@@ -87,6 +87,18 @@ class Editor : public ::testing::Test {
     if (modifier2) a += "keyup " + std::to_string(modifier2) + " ";
     Xdo(a + "keyup " + std::to_string(modifier1));
   }
+  // Types a name into the chooser that has just opened and accepts it. The name field takes
+  // the keyboard a frame after the chooser shows, and letters typed before would be lost:
+  // so the typing waits until the field's caret has blinked, which it does only with the
+  // keyboard.
+  void TypeIntoChooser(const std::string& path) {
+    for (int change = 0; change < 2; ++change) {
+      const SCREENSHOT now = Shot();
+      ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(now); }, CHANGE_TIMEOUT_MS)) << "no caret";
+    }
+    Xdo("type --delay 20 '" + path + "'");
+    Key(KEY_RETURN);
+  }
   // A left click at a client position.
   void Click(int x, int y, int button = 1) {
     Xdo("mousemove " + std::to_string(wx + x) + " " + std::to_string(wy + top + y) + " click " +
@@ -259,24 +271,43 @@ double Patch(const SCREENSHOT& s, int x, int y) {
   return s.MeanBrightness(x - 8, y - 8, x + 8, y + 8);
 }
 
-// Watches a screen point for a while: the brightness of every frame seen there.
+// Watches a screen point for a while: the brightness of every picture taken there, and the
+// flips between its two levels if it has two (a blink halves it).
 struct BLINKWATCH {
   std::vector<double> levels;
-  std::vector<double> changeTimesMs;
+  // A picture takes a varying while to take, so a flip is only known to lie between the
+  // start of the last picture before it and the end of the first one after it.
+  struct FLIP {
+    double earliestMs, latestMs;
+  };
+  std::vector<FLIP> flips;
 };
 
 BLINKWATCH Watch(const XSERVER& server, int x, int y, int ms) {
-  BLINKWATCH w;
+  struct SAMPLE {
+    double startMs, endMs, level;
+  };
+  std::vector<SAMPLE> samples;
   const auto start = std::chrono::steady_clock::now();
-  for (;;) {
-    const double elapsed =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (elapsed > ms) break;
+  auto now = [&] {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
+  while (now() < ms) {
+    const double begun = now();
     const double level = Patch(TakeScreenshot(server), x, y);
-    if (!w.levels.empty() && std::fabs(level - w.levels.back()) > 0.1 * std::max(level, w.levels.back())) {
-      w.changeTimesMs.push_back(elapsed);
+    samples.push_back({begun, now(), level});
+  }
+  BLINKWATCH w;
+  for (const SAMPLE& sample : samples) w.levels.push_back(sample.level);
+  if (w.levels.empty()) return w;
+  const double low = *std::min_element(w.levels.begin(), w.levels.end());
+  const double high = *std::max_element(w.levels.begin(), w.levels.end());
+  if (high - low < 0.2 * high) return w;
+  const double middle = (low + high) / 2.0;
+  for (size_t i = 1; i < samples.size(); ++i) {
+    if ((samples[i].level > middle) != (samples[i - 1].level > middle)) {
+      w.flips.push_back({samples[i - 1].startMs, samples[i].endMs});
     }
-    w.levels.push_back(level);
   }
   return w;
 }
@@ -340,20 +371,19 @@ TEST_F(Editor, AClickedSideBlinksAtHalfColourAndAClickOnSpaceKeepsTheSegmentWith
   int x, y, ox, oy;
   ScreenOf({-100, 0, 0}, x, y);    // the middle of the -x wall, seen from inside
   ScreenOf({0, 0, -100}, ox, oy);  // the -z wall
-  ASSERT_TRUE(
-      ClickUntil(x - wx, y - wy - top, [&] { return !Watch(server, x, y, 1200).changeTimesMs.empty(); }));
+  ASSERT_TRUE(ClickUntil(x - wx, y - wy - top, [&] { return !Watch(server, x, y, 1200).flips.empty(); }));
   const BLINKWATCH w = Watch(server, x, y, 2600);
-  ASSERT_GE(w.changeTimesMs.size(), 3u);
+  ASSERT_GE(w.flips.size(), 3u);
   const double low = *std::min_element(w.levels.begin(), w.levels.end());
   const double high = *std::max_element(w.levels.begin(), w.levels.end());
   EXPECT_NEAR(low / high, 0.5, 0.08);
-  // Half a second at half colour, half a second at full: one flash a second.
-  for (size_t i = 1; i < w.changeTimesMs.size(); ++i) {
-    const double interval = w.changeTimesMs[i] - w.changeTimesMs[i - 1];
-    EXPECT_GT(interval, 250.0);
-    EXPECT_LT(interval, 800.0);
+  // Half a second at half colour, half a second at full: one flash a second. What the
+  // pictures allow for each half must include half a second (give or take a frame).
+  for (size_t i = 1; i < w.flips.size(); ++i) {
+    EXPECT_LE(w.flips[i].earliestMs - w.flips[i - 1].latestMs, 560.0);
+    EXPECT_GE(w.flips[i].latestMs - w.flips[i - 1].earliestMs, 480.0);
   }
-  EXPECT_TRUE(Watch(server, ox, oy, 1200).changeTimesMs.empty());
+  EXPECT_TRUE(Watch(server, ox, oy, 1200).flips.empty());
 
   // A click on space: the -x wall stops blinking, at full colour.
   ASSERT_TRUE(ClickUntil(10, ClientHeight() - 10, [&] { return ClientStaysFor(1300); }));
@@ -447,13 +477,12 @@ TEST_F(Editor, SavesWithF2OpensWithF3AndCancellingChangesNothing) {
   const SCREENSHOT view = Shot();
   Key(KEY_F2);
   ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(view); }, CHANGE_TIMEOUT_MS)) << "no save chooser";
-  Xdo("type --delay 20 '" + saved + "'");
-  Key(KEY_RETURN);
+  TypeIntoChooser(saved);
   ASSERT_TRUE(WaitUntil([&] { return WindowName(server, window) == saved + " - Orvane Builder"; },
                         CHANGE_TIMEOUT_MS));
   ASSERT_TRUE(WaitUntil([&] { return ClientSame(view, Shot()); }, CHANGE_TIMEOUT_MS)) << "the chooser stayed";
-  // The letters typed went to the chooser's name field, not to the accelerators (plain S
-  // and T would have run their commands, which beep).
+  // The letters typed went to the chooser's name field, not to the accelerators (plain
+  // S, W and T would have run their commands; with nothing selected they beep).
   EXPECT_EQ(Beeps(), 0);
   const std::vector<unsigned char> bytes = ReadFileBytes(saved);
   ASSERT_FALSE(bytes.empty());
@@ -474,16 +503,39 @@ TEST_F(Editor, SavesWithF2OpensWithF3AndCancellingChangesNothing) {
   EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
   EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
   // F2 on a saved level writes to its file at once, without asking.
+  auto modifiedSince = [&](const struct stat& then) {
+    struct stat now {};
+    return stat(saved.c_str(), &now) == 0 &&
+           (now.st_mtim.tv_sec != then.st_mtim.tv_sec || now.st_mtim.tv_nsec != then.st_mtim.tv_nsec);
+  };
   Key(KEY_F2);
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        struct stat now {};
-        return stat(saved.c_str(), &now) == 0 &&
-               (now.st_mtim.tv_sec != before.st_mtim.tv_sec || now.st_mtim.tv_nsec != before.st_mtim.tv_nsec);
-      },
-      CHANGE_TIMEOUT_MS));
+  ASSERT_TRUE(WaitUntil([&] { return modifiedSince(before); }, CHANGE_TIMEOUT_MS));
   EXPECT_TRUE(ClientSame(view, Shot())) << "a chooser opened";
   EXPECT_EQ(ReadFileBytes(saved), bytes);
+
+  // With the -x wall selected (its corner 0 is the vertex (-100, 100, -100)), Ctrl+S moves
+  // that corner one unit down z and still saves nothing; the next F2 writes the move.
+  int x, y;
+  ScreenOf({-100, 0, 0}, x, y);
+  ASSERT_TRUE(ClickUntil(x - wx, y - wy - top, [&] { return !Watch(server, x, y, 1200).flips.empty(); }));
+  struct stat selected {};
+  ASSERT_EQ(stat(saved.c_str(), &selected), 0);
+  Chord(KEY_CTRL, 0, KEY_S);
+  // Two turns of the blink later the key has long been handled.
+  ASSERT_GE(Watch(server, x, y, 1300).flips.size(), 2u);
+  EXPECT_FALSE(modifiedSince(selected));
+  EXPECT_EQ(WindowName(server, window), saved + " - Orvane Builder");
+  Key(KEY_F2);
+  ASSERT_TRUE(WaitUntil([&] { return modifiedSince(selected); }, CHANGE_TIMEOUT_MS));
+  {
+    ORVLEVEL level(saved.c_str());
+    const VECTOR3D* corner = level.vertices[level.segments[0]->vertex[sideCorners[3][0]]];
+    ASSERT_NE(corner, nullptr);
+    EXPECT_EQ(*corner, (VECTOR3D{-100, 100, -101}));
+  }
+  // Opening keeps the selection; a click on space leaves only the unseen side 0 selected,
+  // so that nothing blinks in the next level.
+  ASSERT_TRUE(ClickUntil(10, ClientHeight() - 10, [&] { return ClientStaysFor(1300); }));
 
   // F3 opens another level, whose walls are lit red, and the caption names its file.
   const std::string red = temp.File("red.ORVLevel");
@@ -496,12 +548,9 @@ TEST_F(Editor, SavesWithF2OpensWithF3AndCancellingChangesNothing) {
   }
   Key(KEY_F3);
   ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(view); }, CHANGE_TIMEOUT_MS)) << "no open chooser";
-  Xdo("type --delay 20 '" + red + "'");
-  Key(KEY_RETURN);
+  TypeIntoChooser(red);
   ASSERT_TRUE(
       WaitUntil([&] { return WindowName(server, window) == red + " - Orvane Builder"; }, CHANGE_TIMEOUT_MS));
-  int x, y;
-  ScreenOf({-100, 0, 0}, x, y);
   ASSERT_TRUE(WaitUntil(
       [&] {
         const SCREENSHOT s = Shot();

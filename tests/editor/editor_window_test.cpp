@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "orv/moveframe.h"
 #include "orv/orvlevel.h"
 #include "orv/texture.h"
+#include "test_support.h"
 
 namespace {
 
@@ -346,4 +348,68 @@ TEST_F(EditorWindow, RightButtonTurnsTheCameraByTheMouseOffsetAndRecentresTheCur
   window.GetCursorPos(mx, my);
   EXPECT_EQ(mx, cx);
   EXPECT_EQ(my, cy);
+}
+
+TEST_F(EditorWindow, AFailedSaveShowsTheLevelsMessageAndKeepsEverything) {
+  TempDir temp;
+  const std::string folder = temp.File("gone");
+  std::filesystem::create_directory(folder);
+  const std::string file = folder + "/level.ORVLevel";
+  ASSERT_TRUE(CurrentLevel->SaveLevel(file.c_str()));
+  const std::vector<unsigned char> before = ReadFileBytes(file);
+  std::filesystem::remove_all(folder);
+  CurrentLevel->selectedSegment = 0;
+  MessageCapture messages;
+  window.CmSave();
+  ASSERT_EQ(messages.messages().size(), 1u);
+  EXPECT_EQ(messages.messages()[0].caption, "HIBA!");
+  // F2 still means that file, the caption and the level stay as they were.
+  ASSERT_NE(CurrentLevel->path, nullptr);
+  EXPECT_EQ(std::string(CurrentLevel->path), file);
+  EXPECT_EQ(window.Caption(), "Orvane Builder");
+  EXPECT_NE(CurrentLevel->segments[0], nullptr);
+  EXPECT_EQ(CurrentLevel->selectedSegment, 0);
+  // Once the folder is back, the same command writes the same level.
+  std::filesystem::create_directory(folder);
+  window.CmSave();
+  EXPECT_EQ(messages.messages().size(), 1u);
+  EXPECT_EQ(ReadFileBytes(file), before);
+}
+
+TEST_F(EditorWindow, OpenAndSaveAsNameTheFileInTheCaptionAndAFailedSaveAsKeepsTheOldFile) {
+  TempDir temp;
+  const std::string first = temp.File("first.ORVLevel");
+  window.SaveLevelAs(first.c_str());
+  EXPECT_EQ(window.Caption(), first + " - Orvane Builder");
+  // A name no file system takes: the level's message, and F2 still means the first file.
+  const std::string bad = temp.File(std::string(300, 'a') + ".ORVLevel");
+  MessageCapture messages;
+  window.SaveLevelAs(bad.c_str());
+  ASSERT_EQ(messages.messages().size(), 1u);
+  EXPECT_EQ(messages.messages()[0].caption, "HIBA!");
+  EXPECT_EQ(window.Caption(), first + " - Orvane Builder");
+  ASSERT_NE(CurrentLevel->path, nullptr);
+  EXPECT_EQ(std::string(CurrentLevel->path), first);
+
+  // Opening replaces the level in the same object, draws it without a list, names it.
+  {
+    ORVLEVEL other;
+    ASSERT_EQ(other.Add(VECTOR3D{1, 2, 3}), 8);  // one vertex more than the cube's eight
+    ASSERT_TRUE(other.SaveLevel(temp.File("other.ORVLevel").c_str()));
+  }
+  ORVLEVEL* const level = CurrentLevel;
+  CurrentLevel->selectedSegment = 0;
+  CurrentLevel->selectedSide = 4;
+  window.OpenLevel(temp.File("other.ORVLevel").c_str());
+  EXPECT_EQ(CurrentLevel, level);
+  ASSERT_NE(CurrentLevel->vertices[8], nullptr);
+  EXPECT_EQ(*CurrentLevel->vertices[8], (VECTOR3D{1, 2, 3}));
+  EXPECT_EQ(window.Caption(), temp.File("other.ORVLevel") + " - Orvane Builder");
+  EXPECT_TRUE(CurrentLevel->listCompiled);
+  EXPECT_EQ(CurrentLevel->displayList, 0);
+  EXPECT_EQ(CurrentLevel->selectedSide, 4);
+  // A file that cannot be read leaves the level and the caption as they were.
+  window.OpenLevel(temp.File("missing.ORVLevel").c_str());
+  EXPECT_EQ(messages.messages().size(), 2u);
+  EXPECT_EQ(window.Caption(), temp.File("other.ORVLevel") + " - Orvane Builder");
 }

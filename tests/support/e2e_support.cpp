@@ -63,6 +63,7 @@ XSERVER::XSERVER(int width, int height) {
   int fds[2];
   if (pipe(fds) != 0) return;
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  const std::string fd = std::to_string(fds[1]);
   pid_ = fork();
   if (pid_ == 0) {
     close(fds[0]);
@@ -71,7 +72,6 @@ XSERVER::XSERVER(int width, int height) {
       dup2(devnull, 1);
       dup2(devnull, 2);
     }
-    const std::string fd = std::to_string(fds[1]);
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
            "-noreset", static_cast<char*>(nullptr));
     _exit(127);
@@ -121,9 +121,33 @@ std::string XSERVER::Run(const std::string& command, int* status) const {
   return Trim(out);
 }
 
-PROGRAM::PROGRAM(const XSERVER& server, const std::string& executable,
-                 const std::vector<std::string>& arguments, const std::string& logFile)
+PROGRAM::PROGRAM(const XSERVER& server, const std::string& executable, const std::vector<std::string>& arguments,
+                 const std::string& logFile)
     : logFile_(logFile) {
+  // Everything the child needs is made before the fork: the test process may run other
+  // threads (Mesa's), and a forked child must not allocate.
+  std::vector<std::string> environment;
+  for (char** e = environ; *e; ++e) {
+    const std::string entry(*e);
+    const std::string name = entry.substr(0, entry.find('='));
+    // A real window on the server, not the drawing tests' offscreen driver.
+    if (name == "DISPLAY" || name == "SDL_VIDEODRIVER" || name == "ALSOFT_DRIVERS" || name == "SDL_AUDIODRIVER") {
+      continue;
+    }
+    environment.push_back(entry);
+  }
+  environment.push_back("DISPLAY=" + server.Display());
+  environment.push_back("ALSOFT_DRIVERS=null");
+  environment.push_back("SDL_AUDIODRIVER=dummy");
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::vector<std::string> args{executable};
+  args.insert(args.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
   pid_ = fork();
   if (pid_ != 0) return;
   const int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -131,16 +155,7 @@ PROGRAM::PROGRAM(const XSERVER& server, const std::string& executable,
     dup2(log, 1);
     dup2(log, 2);
   }
-  setenv("DISPLAY", server.Display().c_str(), 1);
-  // A real window on the server, not the drawing tests' offscreen driver.
-  unsetenv("SDL_VIDEODRIVER");
-  setenv("ALSOFT_DRIVERS", "null", 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(executable.c_str()));
-  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  execv(executable.c_str(), argv.data());
+  execve(argv[0], argv.data(), envp.data());
   _exit(127);
 }
 

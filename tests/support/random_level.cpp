@@ -33,7 +33,8 @@ int BuildLattice(ORVLEVEL& level, const LATTICE& shape, std::mt19937& random) {
     for (int y = 0; y < py; ++y) {
       for (int x = 0; x < px; ++x) {
         const float j = shape.jitter * shape.cellSize;
-        const VECTOR3D p{x * shape.cellSize + Uniform(random, -j, j), y * shape.cellSize + Uniform(random, -j, j),
+        const VECTOR3D p{x * shape.cellSize + Uniform(random, -j, j),
+                         y * shape.cellSize + Uniform(random, -j, j),
                          z * shape.cellSize + Uniform(random, -j, j)};
         level.Add(p);
       }
@@ -120,7 +121,8 @@ VECTOR3D RandomProbe(const ORVLEVEL& level, const LATTICE& shape, std::mt19937& 
       VECTOR3D mid{};
       for (int k = 0; k < 8; ++k) mid += SegmentCorner(level, *segment, k) * 0.125f;
       return mid + VECTOR3D{Uniform(random, -0.3f, 0.3f), Uniform(random, -0.3f, 0.3f),
-                            Uniform(random, -0.3f, 0.3f)} * shape.cellSize;
+                            Uniform(random, -0.3f, 0.3f)} *
+                       shape.cellSize;
     }
     default:  // far away
       return {Uniform(random, -1e6f, 1e6f), Uniform(random, -1e6f, 1e6f), Uniform(random, -1e6f, 1e6f)};

@@ -82,7 +82,8 @@ int Count(const auto* const* table, int size) {
 TEST(DemoLevels, EachPassesTheLevelCheckWithoutAWord) {
   TempDir dir;
   for (const char* name : LEVELS) {
-    const std::string command = BinPath("orvlevel") + " check " + DataPath(name) + " >" + dir.File("out") + " 2>&1";
+    const std::string command =
+        BinPath("orvlevel") + " check " + DataPath(name) + " >" + dir.File("out") + " 2>&1";
     const int raw = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << name;
     EXPECT_EQ(ReadText(dir.File("out")), "") << name;
@@ -140,7 +141,8 @@ TEST(DemoLevels, HoldWhatTheyWereDesignedFor) {
   }
   EXPECT_TRUE(has(training, [](const SEGMENT&, const SIDE& d) { return d.wallType == WALL_DOOR; }));
   for (const int32_t wall : {WALL_SEETHROUGH, WALL_SHOOTTHROUGH}) {
-    EXPECT_TRUE(has(arena, [&](const SEGMENT&, const SIDE& d) { return d.wallType == wall && d.texture >= 0; }));
+    EXPECT_TRUE(
+        has(arena, [&](const SEGMENT&, const SIDE& d) { return d.wallType == wall && d.texture >= 0; }));
   }
   // Lit: no textured corner is left black, and the halls are not all one colour.
   for (ORVLEVEL* level : {&training, &arena, &large}) {
@@ -217,7 +219,7 @@ TEST_F(TrainingRun, TheDroneFallsTheUpgradeIsTakenAndTheDoorLeadsIntoTheGreenHal
   }
   EXPECT_EQ(Enemies(), enemies - 1) << "the drone is still there after " << steps << " steps";
   EXPECT_LT(steps, 400);
-  EXPECT_GT(player->shield, 50.0f) << "the drone is too dangerous for a first fight";
+  EXPECT_EQ(player->shield, 100.0f) << "the drone to practise on fired back";
 
   // Forward, as long as the forward key is held: through the upgrade, the drone's
   // leavings and the first door, into the hall behind it.

@@ -1,6 +1,8 @@
 // The step's indexes against the plain scans they stand in for, on many random levels and
 // things: the answers must be the same to the bit, including points on joined and
 // non-planar sides, degenerate and damaged segments, and pushes that change later pairs.
+#include "orv/levelindex.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include <random>
 #include <vector>
 
-#include "orv/levelindex.h"
 #include "orv/orvlevel.h"
 #include "orv/thing.h"
 #include "orv/topology.h"
@@ -164,13 +165,15 @@ std::vector<THINGPLAN> PlanThings(const LATTICE& shape, int count, std::mt19937&
   const VECTOR3D size{shape.cellsX * shape.cellSize, shape.cellsY * shape.cellSize,
                       shape.cellsZ * shape.cellSize};
   VECTOR3D clusters[6];
-  for (VECTOR3D& c : clusters) c = {uniform(0.2f, 0.8f) * size.x, uniform(0.2f, 0.8f) * size.y, uniform(0.2f, 0.8f) * size.z};
+  for (VECTOR3D& c : clusters)
+    c = {uniform(0.2f, 0.8f) * size.x, uniform(0.2f, 0.8f) * size.y, uniform(0.2f, 0.8f) * size.z};
   std::vector<THINGPLAN> plans(count);
   for (int i = 0; i < count; ++i) {
     THINGPLAN& p = plans[i];
     const bool clustered = random() % 2 == 0;
-    p.position = clustered ? clusters[random() % 6] + VECTOR3D{uniform(-30, 30), uniform(-30, 30), uniform(-30, 30)}
-                           : VECTOR3D{uniform(0, 1) * size.x, uniform(0, 1) * size.y, uniform(0, 1) * size.z};
+    p.position = clustered
+                     ? clusters[random() % 6] + VECTOR3D{uniform(-30, 30), uniform(-30, 30), uniform(-30, 30)}
+                     : VECTOR3D{uniform(0, 1) * size.x, uniform(0, 1) * size.y, uniform(0, 1) * size.z};
     const float speed = random() % 5 == 0 ? uniform(20, 150) : uniform(0, 6);
     p.velocity = VECTOR3D{uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)} * speed;
     RandomFrame(random, p.right, p.up, p.forward);
@@ -348,7 +351,8 @@ void RunLostThings(uint32_t seed, float wildDoorPosition) {
       for (int s = 0; s < MAX_SEGMENTS; ++s) {
         if (!level->segments[s]) continue;
         for (SIDE& side : level->segments[s]->side) {
-          if (side.wallType == WALL_DOOR && side.doorState == DOOR_CLOSED) side.doorPosition = wildDoorPosition;
+          if (side.wallType == WALL_DOOR && side.doorState == DOOR_CLOSED)
+            side.doorPosition = wildDoorPosition;
         }
         break;
       }
@@ -402,7 +406,9 @@ namespace {
 void PlaceGameThings(ORVLEVEL& level, uint32_t seed) {
   std::mt19937 random(seed);
   std::uniform_real_distribution<float> unit(0.0f, 1.0f);
-  auto somewhere = [&] { return VECTOR3D{unit(random) * 500.0f, unit(random) * 400.0f, unit(random) * 300.0f}; };
+  auto somewhere = [&] {
+    return VECTOR3D{unit(random) * 500.0f, unit(random) * 400.0f, unit(random) * 300.0f};
+  };
   for (int i = 0; i < 400; ++i) {
     const int kind = static_cast<int>(random() % 3);
     THING* t = nullptr;

@@ -27,10 +27,13 @@ constexpr uid_t NOBODY = 65534;
 // Runs body in a child process and returns its wait status; the child's exit status is 0
 // when none of its expectations failed. With unprivileged set, a child running as root
 // first becomes an ordinary user, for whom file permissions hold (root passes them by).
-int InChild(bool unprivileged, const std::function<void()>& body) {
+// The child skips (exit status SKIPPED) when it cannot become that user or cannot reach
+// the folder it is to work in.
+int InChild(bool unprivileged, const std::string& folder, const std::function<void()>& body) {
   const pid_t pid = fork();
   if (pid == 0) {
     if (unprivileged && geteuid() == 0 && (setgid(NOBODY) != 0 || setuid(NOBODY) != 0)) _exit(SKIPPED);
+    if (access(folder.c_str(), R_OK | W_OK | X_OK) != 0) _exit(SKIPPED);
     body();
     _exit(testing::Test::HasFailure() ? 1 : 0);
   }
@@ -123,14 +126,15 @@ TEST(LevelSave, ALockedFolderOrAReadOnlyFileIsNotWritten) {
   WriteFileBytes(readOnly, f.oldBytes);
   chmod(readOnly.c_str(), 0444);
 
-  const int status = InChild(true, [&] {
+  const int status = InChild(true, f.dir.path(), [&] {
     for (const std::string& target : {inLocked, readOnly}) {
       SCOPED_TRACE(target);
       ExpectRefusedSave(f, target, std::strerror(EACCES));
     }
   });
   chmod(locked.c_str(), 0755);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == SKIPPED) GTEST_SKIP() << "cannot become an ordinary user";
+  if (WIFEXITED(status) && WEXITSTATUS(status) == SKIPPED)
+    GTEST_SKIP() << "no ordinary user who can work in " << f.dir.path();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
   EXPECT_EQ(ReadFileBytes(inLocked), f.oldBytes);
   EXPECT_EQ(ReadFileBytes(readOnly), f.oldBytes);
@@ -141,7 +145,7 @@ TEST(LevelSave, ALockedFolderOrAReadOnlyFileIsNotWritten) {
 TEST(LevelSave, AFullDiskKeepsTheOldFileAndTheLevel) {
   SAVEFIXTURE f;
   const std::string target = f.dir.File("old.orv");
-  const int status = InChild(false, [&] {
+  const int status = InChild(false, f.dir.path(), [&] {
     signal(SIGXFSZ, SIG_IGN);
     ExpectRefusedSave(
         f, target, std::strerror(EFBIG), [] { SetFileSizeLimit(1000); },
@@ -156,7 +160,7 @@ TEST(LevelSave, AFullDiskKeepsTheOldFileAndTheLevel) {
 TEST(LevelSave, ASaveCutShortByTheEndOfTheProgramLeavesTheOldFileWhole) {
   SAVEFIXTURE f;
   const std::string target = f.dir.File("old.orv");
-  const int status = InChild(false, [&] {
+  const int status = InChild(false, f.dir.path(), [&] {
     ORVLEVEL level;
     FillLevel(level);
     SetFileSizeLimit(1000);

@@ -15,8 +15,8 @@ constexpr LOOK RECHARGER{"Recharger.bmp", "FloorPlate.bmp", "Recharger.bmp"};
 constexpr LOOK SUPPORT{"SupportBay.bmp", "FloorPlate.bmp", "SupportBay.bmp"};
 constexpr const char* GRATE = "Grate.bmp";
 
-constexpr int HALF = 3;   // the hall spans cells -3..3 in x and z
-constexpr int TOP = 3;    // and 0..3 in y
+constexpr int HALF = 3;    // the hall spans cells -3..3 in x and z
+constexpr int TOP = 3;     // and 0..3 in y
 constexpr int PILLAR = 2;  // pillars stand at (+-2, *, +-2)
 
 }  // namespace

@@ -11,9 +11,9 @@
 namespace {
 
 constexpr int ROOMS = 8;
-constexpr int ROOM = 5;                  // cells across a room
-constexpr int STRIDE = ROOM + 2;         // a room and its corridor
-constexpr int HEIGHT = 2;                // cells high
+constexpr int ROOM = 5;           // cells across a room
+constexpr int STRIDE = ROOM + 2;  // a room and its corridor
+constexpr int HEIGHT = 2;         // cells high
 constexpr const char* DOOR = "Door.bmp";
 
 constexpr LOOK LOOKS[] = {
@@ -29,8 +29,8 @@ constexpr LOOK SUPPORT{"SupportBay.bmp", "FloorPlate.bmp", "SupportBay.bmp"};
 struct TINT {
   float r, g, b;
 };
-constexpr TINT TINTS[] = {{255, 225, 180}, {120, 255, 150}, {130, 180, 255}, {255, 140, 110},
-                          {230, 150, 255}, {255, 240, 120}};
+constexpr TINT TINTS[] = {{255, 225, 180}, {120, 255, 150}, {130, 180, 255},
+                          {255, 140, 110}, {230, 150, 255}, {255, 240, 120}};
 
 // The start room (4, 4) holds the level's first cube, so that the station spreads evenly
 // about the origin, well inside the 10000 units beyond which shots end. Room (a, b) spans
@@ -102,7 +102,8 @@ void Furnish(LEVELKIT& kit, int a, int b) {
     kit.Enemy({low.x, middle.y, high.z}, facing, skill, 3, 2 + 2 * skill);
     kit.Enemy({high.x, middle.y + 100, low.z}, {-1, 0, 1}, skill, (a * b) % 7 == 3 ? 0 : 3, 2 + 2 * skill);
   }
-  const ITEMKIND kinds[] = {ITEM_SHIELD, ITEM_ENERGY, ITEM_TEMPEST, ITEM_SHIELD, ITEM_ENERGY, ITEM_LASERBOOST};
+  const ITEMKIND kinds[] = {ITEM_SHIELD, ITEM_ENERGY, ITEM_TEMPEST,
+                            ITEM_SHIELD, ITEM_ENERGY, ITEM_LASERBOOST};
   kit.Item({low.x, low.y, low.z}, kinds[(a + b) % 6]);
   kit.Item({high.x, low.y, low.z}, kinds[(a + 2 * b + 1) % 6]);
   kit.Item({high.x, low.y, high.z}, kinds[(2 * a + b + 2) % 6]);
@@ -121,7 +122,8 @@ bool BuildLarge() {
     kit.Room(RoomBox(a, b), entrance, LOOKS[(a + b) % 4]);
   };
   room(START_ROOM, START_ROOM, {0, 0, 0});
-  for (int a = START_ROOM + 1; a < ROOMS; ++a) room(a, START_ROOM, Link(kit, a - 1, START_ROOM, true, true, true));
+  for (int a = START_ROOM + 1; a < ROOMS; ++a)
+    room(a, START_ROOM, Link(kit, a - 1, START_ROOM, true, true, true));
   for (int a = START_ROOM - 1; a >= 0; --a) room(a, START_ROOM, Link(kit, a, START_ROOM, true, false, true));
   for (int a = 0; a < ROOMS; ++a) {
     for (int b = START_ROOM + 1; b < ROOMS; ++b) room(a, b, Link(kit, a, b - 1, false, true, true));

@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr CELLPOS STEPS[DIRECTION_COUNT] = {{0, 1, 0}, {0, -1, 0}, {1, 0, 0}, {-1, 0, 0}, {0, 0, 1}, {0, 0, -1}};
+constexpr CELLPOS STEPS[DIRECTION_COUNT] = {{0, 1, 0},  {0, -1, 0}, {1, 0, 0},
+                                            {-1, 0, 0}, {0, 0, 1},  {0, 0, -1}};
 constexpr DIRECTION OPPOSITES[DIRECTION_COUNT] = {DOWN, UP, WEST, EAST, NORTH, SOUTH};
 
 // One repeat of a texture covers a whole cell wall: twice what "restore" lays down.

@@ -1,11 +1,12 @@
 // Training: the first level. The player starts in a warm hall looking down a corridor: a
-// laser upgrade floats in the way, a weak drone waits straight ahead, and a door at the
+// laser upgrade floats in the way, a harmless drone waits straight ahead, and a door at the
 // end opens into a green hall with a recharger bay, a repair bay and, one floor up, a
 // support bay where the supply menu works. A second door leads on to a blue hangar with
 // pillars, two hunters and the better items; a long corridor closed by a third door
 // brings the player back to the start.
 #include "levelkit.h"
 #include "levels.h"
+#include "orv/spaceship.h"
 
 namespace {
 
@@ -80,11 +81,13 @@ bool BuildTraining() {
   kit.Lamp({-400, 300, -3150}, 100, 150, 255, 40000);
   for (int k = -14; k <= 1; k += 3) kit.Lamp({600, 60, 200.0f * k}, 200, 140, 255, 25000);
 
-  // The start looks down the corridor: first the laser upgrade, then the drone (weak
-  // enough for the first laser, and without missiles), then the door.
+  // The start looks down the corridor: first the laser upgrade, then the drone, then the
+  // door. The drone is there to practise on: a weak shield for the first laser, and no
+  // missiles and no energy, so it cannot shoot back.
   kit.Start({0, 0, 150});
   kit.Item({0, 0, -150}, ITEM_LASERBOOST);
-  kit.Enemy({0, 0, -800}, TOWARDS_START, 0, 3, 0, 20.0f);
+  const int drone = kit.Enemy({0, 0, -800}, TOWARDS_START, 0, 3, 0, 20.0f);
+  static_cast<SPACESHIP*>(level.things[drone])->energy = 0.0f;
   kit.Item({-150, -50, 350}, ITEM_ENERGY);
 
   // The green hall: a sleepy guard and supplies.
