@@ -52,7 +52,12 @@ void BM_ComputeLighting(benchmark::State& state) {
   const auto level = FullLevel();
   for (auto _ : state) ComputeLighting(*level);
 }
+void BM_ComputeLightingScan(benchmark::State& state) {
+  const auto level = FullLevel();
+  for (auto _ : state) ComputeLightingScan(*level);
+}
 BENCHMARK(BM_ComputeLighting)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComputeLightingScan)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 #endif
