@@ -186,6 +186,16 @@ int ShieldBarTop(const IMAGE& shot) {
   return 1000;
 }
 
+// The shield below 100 that both the bar's height and the value under it show; -1 if none.
+int DroppedShield(const IMAGE& shot) {
+  const int top = ShieldBarTop(shot);
+  for (int shield = (100 - top) / 2 + 1; shield >= (100 - top) / 2 - 1; --shield) {
+    if (shield >= 100 || shield < 1 || std::abs(top - (100 - 2 * shield)) > 1) continue;
+    if (TextShown(shot, std::to_string(shield) + ".0", -100, 115, "100.0")) return shield;
+  }
+  return -1;
+}
+
 // Pixels of a strong red: laser shots of the first level.
 long RedPixels(const IMAGE& image, int y0 = 0, int y1 = SCREEN_HEIGHT) {
   long red = 0;
@@ -369,8 +379,9 @@ TEST_F(Play, TheLeftButtonFiresShotsThatAreSeenAheadAndHeard) {
 TEST_F(Play, AnEnemyAheadTurnsToThePlayerAndItsShotsWearTheShieldDown) {
   LEVELMAKER m;
   DarkCorridor(m);
-  // Facing away, down the corridor; energy for ten pairs of shots and no missiles, so that
-  // the fire ends and the shield bar can be read clear of the hits' explosions.
+  // Facing away, down the corridor: it has to turn round before its shots can reach the
+  // player. Energy for twenty pairs of shots and no missiles, so that the fire ends and the
+  // shield bar can be read clear of the hits' explosions at the latest then.
   auto* enemy = new SPACESHIP;
   enemy->position = {0.0f, 0.0f, -250.0f};
   enemy->forward = {0.0f, 0.0f, -1.0f};
@@ -380,7 +391,7 @@ TEST_F(Play, AnEnemyAheadTurnsToThePlayerAndItsShotsWearTheShieldDown) {
   enemy->playerControlled = 0;
   enemy->team = 3;
   enemy->skill = 3;
-  enemy->energy = 3.0f;
+  enemy->energy = 6.0f;
   enemy->missiles = 0;
   m.Thing(enemy);
   Start(m.Save(levels));
@@ -395,14 +406,9 @@ TEST_F(Play, AnEnemyAheadTurnsToThePlayerAndItsShotsWearTheShieldDown) {
   })) << "no enemy shots seen: "
       << red << " red pixels, " << before << " at the start";
 
-  // Every hit takes 1 from the shield: 2 pixels off the bar's top.
-  int top = 1000;
-  EXPECT_TRUE(WaitFor([&] {
-    const IMAGE shot = Screenshot(x);
-    top = ShieldBarTop(shot);
-    return top >= -98 && top < 0;
-  })) << "the shield bar did not drop; its top is at "
-      << top;
+  // Every hit takes 1 from the shield and 2 pixels off the bar's top. The value written under
+  // the bar must agree, so that an explosion over the bar's top cannot pass for a drop.
+  EXPECT_TRUE(WaitFor([&] { return DroppedShield(Screenshot(x)) >= 0; })) << "the shield bar did not drop";
 }
 
 TEST_F(Play, FlyingIntoAShieldItemTakesItWithItsSound) {
@@ -452,6 +458,8 @@ TEST_F(Play, InASupportSegmentBOneOneBuysALaserLevel) {
   })) << "the laser was not upgraded";
   // The page stays open and offers the next level, at its own price.
   EXPECT_TRUE(TextShown(shot, "1. Lézer 2000.-", -100, 180, "1. Lézer 1000.-"));
+  // The credits were spent: about 5000 less 1000 (they grow a tenth a step).
+  EXPECT_TRUE(TextShown(shot, "4", 80, -200, "5"));
 }
 
 }  // namespace
