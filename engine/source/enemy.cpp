@@ -91,7 +91,8 @@ void SPACESHIP::SelectTarget() {
   for (int k = 0; k < slots.count; ++k) {
     const int i = slots.At(k);
     const THING* t = level.things[i];
-    if (t == this || !IsExactlySpaceship(t)) continue;
+    // The level's list holds exact ships only; every slot needs the class test.
+    if (!t || t == this || (!slots.list && !IsExactlySpaceship(t))) continue;
     const SPACESHIP& ship = static_cast<const SPACESHIP&>(*t);
     if (ship.dying || !IsEnemy(team, ship.team)) continue;
     if (!LineOfSight(level, position, ship.position, hint)) continue;
