@@ -8,7 +8,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "orv/datadir.h"
 #include "orv/platform.h"
+#include "orv/thingmodels.h"
 
 namespace {
 
@@ -40,6 +42,14 @@ void RemoveFolder() {
 }  // namespace
 
 void StartFuzzing() {
+  // The things of a level take their boxes from the models, which the programs load at
+  // start from their data folder. So does the harness, before any input; then it goes back
+  // to where it was started, where the paths that libFuzzer was given hold.
+  const std::filesystem::path startedIn = std::filesystem::current_path();
+  EnterDataDirectoryFrom(ExecutableDirectory(), nullptr);
+  LoadThingModels();
+  std::filesystem::current_path(startedIn);
+
   g_showMessages = std::getenv("ORV_FUZZ_MESSAGES") != nullptr;
   SetMessageHook(QuietMessage);
   SetEndProgramHook(ThrowEnd);

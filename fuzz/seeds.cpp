@@ -9,8 +9,8 @@
 
 #include "bmp.h"
 #include "lwob_writer.h"
-#include "orv/trimesh.h"
 #include "orv/bytestream.h"
+#include "orv/datadir.h"
 #include "orv/explosion.h"
 #include "orv/lasershot.h"
 #include "orv/orvlevel.h"
@@ -19,6 +19,7 @@
 #include "orv/spark.h"
 #include "orv/tempest.h"
 #include "orv/texture.h"
+#include "orv/thingmodels.h"
 
 namespace {
 
@@ -227,9 +228,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: orvfuzzseeds FOLDER\n");
     return 2;
   }
-  const std::string root = argv[1];
-  // The seed levels hold ships and items; no model file is needed to write them.
-  SetModelFilesRead(false);
+  // Things take their boxes from the models in the data folder, as in the programs.
+  const std::string root = EnterDataDirectory(argc, argv);
+  LoadThingModels();
   for (const char* kind : {"level", "bmp", "lwob", "wave"})
     std::filesystem::create_directories(root + "/" + kind);
   WriteLevels(root + "/level");

@@ -15,9 +15,10 @@ seconds=${1:-60}
 build=build-fuzz
 
 bash scripts/install-deps.sh
-# Warnings are the gcc build's business; the fuzz build only needs the readers to run.
+# Warnings are gcc's to enforce, in the normal build: clang warns of other things, and a
+# new clang-only warning must not stop the fuzzing.
 cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DORV_FUZZ=ON \
-  -DORV_WERROR=OFF -DORV_BUILD_TESTS=OFF -DORV_BUILD_BENCH=OFF
+  -DORV_WERROR=OFF
 cmake --build "$build" -j "$(nproc)"
 
 # Seeds: small files of every kind from the seed writer, and the generated models, small
