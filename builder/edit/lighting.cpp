@@ -222,6 +222,7 @@ void ComputeLighting(ORVLEVEL& level, int workers) {
   // Boundaries need not fall on a vector: each part lights its last few corners singly.
   const auto bound = [&](size_t p) { return count * p / parts; };
   std::vector<std::thread> threads;
+  threads.reserve(parts);
   size_t p = 1;
   for (; p < parts; ++p) {
     try {
@@ -236,6 +237,7 @@ void ComputeLighting(ORVLEVEL& level, int workers) {
 }
 
 void ComputeLighting(ORVLEVEL& level) {
+  // Beyond a few workers the gathering, done on this thread alone, outweighs what more save.
   constexpr int MAX_WORKERS = 8;
   const int hardware = static_cast<int>(std::thread::hardware_concurrency());
   ComputeLighting(level, std::clamp(hardware, 1, MAX_WORKERS));
