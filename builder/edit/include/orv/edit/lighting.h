@@ -7,6 +7,9 @@
 // Every textured side's corners get the sum of colour x brightness x cos(incidence) /
 // distance^2 over all lights, capped at 1 per component; untextured sides keep theirs.
 void ComputeLighting(ORVLEVEL& level);
+// The same shared among `workers` threads (the caller's one among them); any count gives
+// the same bits, which is what the tests check with odd counts.
+void ComputeLighting(ORVLEVEL& level, int workers);
 // The same, light by light over every side: the plain order the result is defined by, kept
 // to check and measure ComputeLighting against (both give the same bits).
 void ComputeLightingScan(ORVLEVEL& level);
