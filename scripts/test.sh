@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test.
 #   scripts/test.sh             the normal build in build/
-#   scripts/test.sh --sanitize  AddressSanitizer + UBSan build in build-asan/, unit tests
+#   scripts/test.sh --sanitize  the same build and every test under AddressSanitizer and
+#                               UndefinedBehaviorSanitizer, in build-asan/
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,11 +10,11 @@ bash scripts/install-deps.sh
 
 build=build
 cmake_args=()
-ctest_args=()
 if [ "${1:-}" = "--sanitize" ]; then
   build=build-asan
   cmake_args+=(-DORV_SANITIZE=ON -DORV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
-  ctest_args+=(-L unit)
+  # Mesa and fontconfig keep allocations until exit that LeakSanitizer would report; the
+  # file readers are checked for leaks by the fuzzers instead.
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
@@ -21,12 +22,8 @@ fi
 jobs=$(nproc)
 cmake -S . -B "$build" -G Ninja "${cmake_args[@]}"
 cmake --build "$build" -j "$jobs"
-if [ ${#ctest_args[@]} -gt 0 ]; then
-  ctest --test-dir "$build" --output-on-failure -j "$jobs" "${ctest_args[@]}"
-else
-  # The end-to-end tests each run real programs on an X server of their own; a few at a
-  # time keeps their waits far from their timeouts on a loaded machine.
-  e2e_jobs=$(( jobs < 4 ? jobs : 4 ))
-  ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE e2e
-  ctest --test-dir "$build" --output-on-failure -j "$e2e_jobs" -L e2e
-fi
+# The end-to-end tests each run real programs on an X server of their own; a few at a
+# time keeps their waits far from their timeouts on a loaded machine.
+e2e_jobs=$(( jobs < 4 ? jobs : 4 ))
+ctest --test-dir "$build" --output-on-failure -j "$jobs" -LE e2e
+ctest --test-dir "$build" --output-on-failure -j "$e2e_jobs" -L e2e
