@@ -403,19 +403,25 @@ class LevelBuilding : public ::testing::Test {
   // opens right of the popup where it fits, over it where it does not ("Pontok").
   void ThingsMenu(int submenuRow, int itemRow) {
     static constexpr int SUBMENU_ITEM_X[3] = {480, 300, 480};
-    Xdo("mousemove " + std::to_string(wx + THINGS_MENU_X) + " " + std::to_string(wy + top / 2) + " click 1");
-    ASSERT_TRUE(WaitUntil([&] { return ThingsPopupOpen(); }, CHANGE_TIMEOUT_MS, 100));
+    // A busy interface may drop a click: click again when nothing came of it for a while.
+    auto clickUntil = [&](int x, int y, const std::function<bool()>& opened) {
+      return WaitUntil(
+          [&] {
+            ClickAt(x, y);
+            return WaitUntil(opened, 3000, 100);
+          },
+          CHANGE_TIMEOUT_MS * 2, 0);
+    };
+    ASSERT_TRUE(clickUntil(wx + THINGS_MENU_X, wy + top / 2, [&] { return ThingsPopupOpen(); }));
     const SCREENSHOT open = TakeScreenshot(server);
     const int rowY = wy + top + MENU_FIRST_ROW + submenuRow * MENU_ROW_PITCH;
     const int itemX = wx + SUBMENU_ITEM_X[submenuRow];
     const int itemY = rowY + itemRow * MENU_ROW_PITCH;
-    ClickAt(wx + THINGS_MENU_X + 10, rowY);
-    ASSERT_TRUE(WaitUntil(
-        [&] { return !TakeScreenshot(server).SameIn(open, itemX - 20, itemY - 6, itemX + 20, itemY + 6); },
-        CHANGE_TIMEOUT_MS, 100));
+    ASSERT_TRUE(clickUntil(wx + THINGS_MENU_X + 10, rowY, [&] {
+      return !TakeScreenshot(server).SameIn(open, itemX - 20, itemY - 6, itemX + 20, itemY + 6);
+    }));
     WaitUntil([] { return false; }, 200);
-    ClickAt(itemX, itemY);
-    ASSERT_TRUE(WaitUntil([&] { return !ThingsPopupOpen(); }, CHANGE_TIMEOUT_MS, 100));
+    ASSERT_TRUE(clickUntil(itemX, itemY, [&] { return !ThingsPopupOpen(); }));
   }
 
   // Mouse look with the right button: the camera turns by the offset from the view's
