@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -160,7 +161,8 @@ class LevelBuilding : public ::testing::Test {
 
   // Clicks a point of the view where the copy of the level says the side shows, well
   // inside it, and makes the same pick in the copy.
-  void ClickSide(int segment, int side) {
+  // taken tells that the editor took the click, where it is not the side's blinking.
+  void ClickSide(int segment, int side, const std::function<bool()>& taken = nullptr) {
     const int w = ww, h = wh - top;
     const float cx = w * 0.5f, cy = h * 0.5f;
     const float aspect = static_cast<float>(h) / static_cast<float>(w);
@@ -176,11 +178,24 @@ class LevelBuilding : public ::testing::Test {
       for (int x = 0; x < w; x += 4) {
         if (picks(x, y) && picks(x - MARGIN, y) && picks(x + MARGIN, y) && picks(x, y - MARGIN) &&
             picks(x, y + MARGIN)) {
-          ClickAt(wx + x, wy + top + y);
+          // The editor takes the click between frames and may drop it: click until the side
+          // blinks, as the selected one does.
+          const int sx = wx + x, sy = wy + top + y;
+          EXPECT_TRUE(WaitUntil(
+              [&] {
+                ClickAt(sx, sy);
+                if (taken) return taken();
+                bool dark = false;
+                if (Blinks(sx, sy, dark)) return true;
+                // A side left nearly black by the lighting shows no blink to wait for: there
+                // the click is given the editor's steps to be taken in.
+                if (dark) WaitUntil([] { return false; }, 400);
+                return dark;
+              },
+              CHANGE_TIMEOUT_MS, 0))
+              << "side " << side << " of segment " << segment << " was not selected";
           copy.selectedSegment = segment;
           copy.selectedSide = side;
-          // The editor takes the click between frames; give it a pass or two.
-          WaitUntil([] { return false; }, 200);
           return;
         }
       }
@@ -188,6 +203,115 @@ class LevelBuilding : public ::testing::Test {
     ADD_FAILURE() << "side " << side << " of segment " << segment << " does not show in the view from ("
                   << camera.eye.x << ", " << camera.eye.y << ", " << camera.eye.z << ") along ("
                   << camera.forward.x << ", " << camera.forward.y << ", " << camera.forward.z << ")";
+  }
+
+  // Whether the patch around the point swings in brightness within a few of the selection's
+  // blinks.
+  bool Blinks(int x, int y, bool& dark) const {
+    double low = 1e9, high = 0;
+    auto swings = [&] { return high > 0 && high - low >= 0.2 * high; };
+    WaitUntil(
+        [&] {
+          const SCREENSHOT s = TakeScreenshot(server);
+          if (s.Empty()) return false;
+          const double level = s.MeanBrightness(x - 3, y - 3, x + 4, y + 4);
+          low = std::min(low, level);
+          high = std::max(high, level);
+          return swings();
+        },
+        1600, 0);
+    dark = high < 8;
+    return swings();
+  }
+
+  // F2 to the file chosen at the start, and the level read back once the editor has written
+  // it. The file goes first, so that a save of an unchanged level shows too; F2 is pressed
+  // again if the editor dropped it.
+  std::unique_ptr<ORVLEVEL> Save() {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      std::remove(file.c_str());
+      Key(KEY_F2);
+      std::vector<uint8_t> last;
+      const bool written = WaitUntil(
+          [&] {
+            std::vector<uint8_t> now = ReadFileBytes(file);
+            const bool stable = !now.empty() && now == last;
+            last = std::move(now);
+            return stable;
+          },
+          5000, 150);
+      if (written) return std::make_unique<ORVLEVEL>(file.c_str());
+    }
+    ADD_FAILURE() << "the level was not saved";
+    return nullptr;
+  }
+  // Does the step again until the saved level shows its effect; the saved level.
+  std::unique_ptr<ORVLEVEL> UntilSaved(const std::function<void()>& step,
+                                       const std::function<bool(const ORVLEVEL&)>& done,
+                                       const std::function<bool(const ORVLEVEL&)>& again) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      step();
+      if (::testing::Test::HasFatalFailure()) return nullptr;
+      std::unique_ptr<ORVLEVEL> saved = Save();
+      if (!saved || done(*saved)) return saved;
+      if (!again(*saved)) break;
+    }
+    ADD_FAILURE() << "the saved level does not show the step";
+    return nullptr;
+  }
+  template <typename T>
+  static int Count(T* const* slots, int size) {
+    return static_cast<int>(
+        std::count_if(slots, slots + size, [](const T* slot) { return slot != nullptr; }));
+  }
+  static int Things(const ORVLEVEL& l) { return Count(l.things, MAX_THINGS); }
+  static int Segments(const ORVLEVEL& l) { return Count(l.segments, MAX_SEGMENTS); }
+  static int Marks(const ORVLEVEL& l) { return Count(l.specPoints, MAX_SPECPOINTS); }
+  // A thing from "Cuccok", chosen again while the saved level does not hold it.
+  std::unique_ptr<ORVLEVEL> PlaceThing(int submenuRow, int itemRow) {
+    const int before = Things(copy);
+    return UntilSaved([&] { ThingsMenu(submenuRow, itemRow); },
+                      [&](const ORVLEVEL& l) { return Things(l) == before + 1; },
+                      [&](const ORVLEVEL& l) { return Things(l) == before; });
+  }
+  // A key command that the copy has been given already, pressed until the save matches it.
+  void CommandUntilSaved(const std::function<void()>& press,
+                         const std::function<bool(const ORVLEVEL&)>& done) {
+    ASSERT_NE(UntilSaved(press, done, [&](const ORVLEVEL& l) { return !done(l); }), nullptr);
+  }
+  bool SideAsInCopy(const ORVLEVEL& l, int segment, int side) const {
+    if (!l.segments[segment]) return false;
+    const SIDE& got = l.segments[segment]->side[side];
+    const SIDE& want = copy.segments[segment]->side[side];
+    bool same = got.texture == want.texture;
+    for (int c = 0; c < 4; ++c) {
+      same = same && std::fabs(got.texCoord[c].s - want.texCoord[c].s) < 1e-5f &&
+             std::fabs(got.texCoord[c].t - want.texCoord[c].t) < 1e-5f;
+    }
+    return same;
+  }
+  bool LitAsInCopy(const ORVLEVEL& l) const {
+    for (int i = 0; i < MAX_SEGMENTS; ++i) {
+      if (!copy.segments[i]) continue;
+      if (!l.segments[i]) return false;
+      for (int s = 0; s < 6; ++s) {
+        for (int c = 0; c < 4; ++c) {
+          const VECTOR3D d =
+              l.segments[i]->side[s].cornerColour[c] - copy.segments[i]->side[s].cornerColour[c];
+          if (std::fabs(d.x) > 1e-5f || std::fabs(d.y) > 1e-5f || std::fabs(d.z) > 1e-5f) return false;
+        }
+      }
+    }
+    return true;
+  }
+  // Alt+S, the copy grown the same way first; again while the save shows no new segment.
+  void Grow() {
+    ASSERT_TRUE(GrowSegment(copy));
+    const int want = Segments(copy);
+    ASSERT_NE(
+        UntilSaved([&] { Chord({KEY_ALT}, KEY_S); }, [&](const ORVLEVEL& l) { return Segments(l) == want; },
+                   [&](const ORVLEVEL& l) { return Segments(l) == want - 1; }),
+        nullptr);
   }
 
   // The top left corner of the title bar of the dialog on top, once one shows.
@@ -279,19 +403,25 @@ class LevelBuilding : public ::testing::Test {
   // opens right of the popup where it fits, over it where it does not ("Pontok").
   void ThingsMenu(int submenuRow, int itemRow) {
     static constexpr int SUBMENU_ITEM_X[3] = {480, 300, 480};
-    Xdo("mousemove " + std::to_string(wx + THINGS_MENU_X) + " " + std::to_string(wy + top / 2) + " click 1");
-    ASSERT_TRUE(WaitUntil([&] { return ThingsPopupOpen(); }, CHANGE_TIMEOUT_MS, 100));
+    // A busy interface may drop a click: click again when nothing came of it for a while.
+    auto clickUntil = [&](int x, int y, const std::function<bool()>& opened) {
+      return WaitUntil(
+          [&] {
+            ClickAt(x, y);
+            return WaitUntil(opened, 3000, 100);
+          },
+          CHANGE_TIMEOUT_MS * 2, 0);
+    };
+    ASSERT_TRUE(clickUntil(wx + THINGS_MENU_X, wy + top / 2, [&] { return ThingsPopupOpen(); }));
     const SCREENSHOT open = TakeScreenshot(server);
     const int rowY = wy + top + MENU_FIRST_ROW + submenuRow * MENU_ROW_PITCH;
     const int itemX = wx + SUBMENU_ITEM_X[submenuRow];
     const int itemY = rowY + itemRow * MENU_ROW_PITCH;
-    ClickAt(wx + THINGS_MENU_X + 10, rowY);
-    ASSERT_TRUE(WaitUntil(
-        [&] { return !TakeScreenshot(server).SameIn(open, itemX - 20, itemY - 6, itemX + 20, itemY + 6); },
-        CHANGE_TIMEOUT_MS, 100));
+    ASSERT_TRUE(clickUntil(wx + THINGS_MENU_X + 10, rowY, [&] {
+      return !TakeScreenshot(server).SameIn(open, itemX - 20, itemY - 6, itemX + 20, itemY + 6);
+    }));
     WaitUntil([] { return false; }, 200);
-    ClickAt(itemX, itemY);
-    ASSERT_TRUE(WaitUntil([&] { return !ThingsPopupOpen(); }, CHANGE_TIMEOUT_MS, 100));
+    ASSERT_TRUE(clickUntil(itemX, itemY, [&] { return !ThingsPopupOpen(); }));
   }
 
   // Mouse look with the right button: the camera turns by the offset from the view's
@@ -299,24 +429,30 @@ class LevelBuilding : public ::testing::Test {
   void Turn(int dx, int dy) {
     const int cx = wx + ww / 2, cy = wy + top + (wh - top) / 2;
     const std::string centre = std::to_string(cx) + " " + std::to_string(cy);
-    Xdo("mousemove " + centre + " mousedown 3 sleep 0.2");
+    Xdo("mousemove " + centre + " mousedown 3");
     const int moves = std::max(std::abs(dx), std::abs(dy)) / 150 + 1;
+    const std::string offset = std::to_string(cx + dx / moves) + " " + std::to_string(cy + dy / moves);
     for (int i = 0; i < moves; ++i) {
-      Xdo("mousemove " + std::to_string(cx + dx / moves) + " " + std::to_string(cy + dy / moves) +
-          " sleep 0.25");
+      Xdo("mousemove " + offset);
+      // Each step of the editor turns by the pointer's offset and then puts it back in the
+      // centre: once it is back, this part of the turn is taken.
+      ASSERT_TRUE(WaitUntil([&] { return PointerAt() != offset; }, CHANGE_TIMEOUT_MS, 20))
+          << "the view did not take the turn";
     }
-    Xdo("mousemove " + centre + " sleep 0.2 mouseup 3");
+    Xdo("mouseup 3");
+  }
+  std::string PointerAt() const {
+    int x = -1, y = -1;
+    std::sscanf(server.Run("xdotool getmouselocation").c_str(), "x:%d y:%d", &x, &y);
+    return std::to_string(x) + " " + std::to_string(y);
   }
   // Where the camera is and how it looks, read back from an enemy ship put there (a ship
   // takes the camera's whole pose) and saved; the copy gets the same ship.
-  void MeasureCamera(const std::string& file) {
-    ThingsMenu(0, 0);  // Hajók, robotok -> Ellenséges hajó
-    const std::vector<uint8_t> before = ReadFileBytes(file);
-    Key(KEY_F2);
-    ASSERT_TRUE(WaitUntil([&] { return ReadFileBytes(file) != before; }, CHANGE_TIMEOUT_MS));
-    ORVLEVEL marked(file.c_str());
+  void MeasureCamera() {
+    const std::unique_ptr<ORVLEVEL> marked = PlaceThing(0, 0);  // Hajók, robotok -> Ellenséges hajó
+    ASSERT_NE(marked, nullptr);
     for (int i = MAX_THINGS - 1; i >= 0; --i) {
-      if (const auto* ship = dynamic_cast<const SPACESHIP*>(marked.things[i])) {
+      if (const auto* ship = dynamic_cast<const SPACESHIP*>(marked->things[i])) {
         camera = {ship->position, ship->up, ship->forward, ship->right};
         break;
       }
@@ -324,10 +460,12 @@ class LevelBuilding : public ::testing::Test {
     PlaceEnemyShip(copy, camera);
   }
   // Holds a camera key for short whiles until the camera has got where it should.
-  void FlyUntil(int key, const std::string& file, const std::function<bool(const VECTOR3D&)>& arrived) {
-    for (int attempt = 0; attempt < 10 && !arrived(camera.eye); ++attempt) {
+  void FlyUntil(int key, const std::function<bool(const VECTOR3D&)>& arrived) {
+    // A busy editor takes fewer steps while the key is held, never more: hold it again
+    // until the camera has got there.
+    for (int attempt = 0; attempt < 40 && !arrived(camera.eye); ++attempt) {
       Xdo("keydown " + std::to_string(key) + " sleep 0.3 keyup " + std::to_string(key));
-      MeasureCamera(file);
+      MeasureCamera();
       if (HasFatalFailure()) return;
     }
     ASSERT_TRUE(arrived(camera.eye)) << "the camera is at " << camera.eye.x << " " << camera.eye.y << " "
@@ -346,6 +484,7 @@ class LevelBuilding : public ::testing::Test {
   }
 
   TempDir temp;
+  const std::string file = temp.File("built.ORVLevel");
   XSERVER server;
   std::unique_ptr<PROGRAM> program;
   std::string window;
@@ -355,86 +494,146 @@ class LevelBuilding : public ::testing::Test {
 };
 
 TEST_F(LevelBuilding, ADesignersSessionSavesALevelThatPassesTheCheck) {
-  const std::string file = temp.File("built.ORVLevel");
+  // The level gets its file first: from then on F2 saves there, and each step is checked in
+  // the saved file before the next one.
+  Key(KEY_F2);
+  int tx, ty;
+  ASSERT_TRUE(WaitForDialog(tx, ty)) << "no save chooser";
+  Type(file);
+  Key(KEY_RETURN);
+  ASSERT_TRUE(WaitUntil([&] { return !ReadFileBytes(file).empty(); }, CHANGE_TIMEOUT_MS));
+  ASSERT_TRUE(WaitForNoDialog());
 
   // Two segments grown out of the cube's far sides.
   ClickSide(0, 5);
-  Chord({KEY_ALT}, KEY_S);
-  ASSERT_TRUE(GrowSegment(copy));
+  Grow();
   ClickSide(0, 3);
-  Chord({KEY_ALT}, KEY_S);
-  ASSERT_TRUE(GrowSegment(copy));
+  Grow();
 
   // The passage to the first one becomes a door; the cube a recharger.
   ClickSide(0, 5);
-  Key(KEY_W);
-  ChooseRadioBelowChecked(2);  // Átjárható -> Ajtó
+  CommandUntilSaved(
+      [&] {
+        Key(KEY_W);
+        ChooseRadioBelowChecked(2);  // Átjárható -> Ajtó
+      },
+      [](const ORVLEVEL& l) { return l.segments[0]->side[5].wallType == WALL_DOOR; });
   copy.segments[0]->side[5].wallType = WALL_DOOR;
-  Key(KEY_S);
-  ChooseRadioBelowChecked(1);  // Normál -> Újratöltő
+  CommandUntilSaved(
+      [&] {
+        Key(KEY_S);
+        ChooseRadioBelowChecked(1);  // Normál -> Újratöltő
+      },
+      [](const ORVLEVEL& l) { return l.segments[0]->segmentType == SEGMENT_RECHARGER; });
   copy.segments[0]->segmentType = SEGMENT_RECHARGER;
 
   // A texture loaded in the manager becomes the current texture.
   Chord({KEY_CTRL}, KEY_T);
-  int tx, ty;
   ASSERT_TRUE(WaitForDialog(tx, ty));
   ClickAt(tx + MANAGER_LOAD_X, ty + MANAGER_BUTTONS_Y);
   int cx, cy;
   ASSERT_TRUE(WaitForDialog(cx, cy, ty - wy + 1)) << "no file chooser";
   Type("FloorPlate.bmp");
   Key(KEY_RETURN);
-  WaitUntil([] { return false; }, 500);
-  ClickAt(tx + MANAGER_LIST_X, ty + MANAGER_LIST_Y + MANAGER_LIST_PITCH);
-  WaitUntil([] { return false; }, 200);
-  ClickAt(tx + MANAGER_APPLY_X, ty + MANAGER_BUTTONS_Y);
-  ASSERT_TRUE(WaitForNoDialog());
+  // The chooser's title bar gives way to the manager's list.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const SCREENSHOT s = TakeScreenshot(server);
+        return !s.Empty() && std::memcmp(s.At(cx + 50, cy), TITLE_BAR, 3) != 0;
+      },
+      CHANGE_TIMEOUT_MS, 100))
+      << "the file chooser stays";
+  // Its row in the list, then Alkalmaz. A dropped click on the row leaves the current
+  // texture as it was, which applying it to the floor shows: then the manager again.
+  auto chooseLoaded = [&] {
+    ClickAt(tx + MANAGER_LIST_X, ty + MANAGER_LIST_Y + MANAGER_LIST_PITCH);
+    WaitUntil([] { return false; }, 200);
+    ClickAt(tx + MANAGER_APPLY_X, ty + MANAGER_BUTTONS_Y);
+    ASSERT_TRUE(WaitForNoDialog());
+  };
+  chooseLoaded();
   ASSERT_EQ(copy.Add("FloorPlate.bmp"), 1);
   copy.currentTexture = 1;
 
   // Applied to the floor, its coordinates restored, stretched along s and confirmed.
   ClickSide(0, 2);
-  Key(KEY_T);
   ApplyTexture(copy);
-  Chord({KEY_CTRL, KEY_ALT}, KEY_T);
+  bool firstApply = true;
+  CommandUntilSaved(
+      [&] {
+        if (!firstApply) {
+          Chord({KEY_CTRL}, KEY_T);
+          ASSERT_TRUE(WaitForDialog(tx, ty));
+          chooseLoaded();
+        }
+        firstApply = false;
+        Key(KEY_T);
+      },
+      [&](const ORVLEVEL& l) { return SideAsInCopy(l, 0, 2); });
   RestoreTexture(copy);
-  Chord({KEY_ALT}, KEY_T);
-  ASSERT_TRUE(WaitForDialog(tx, ty));
-  Type("2");
-  Key(KEY_RETURN);  // Alkalmaz: the dialog stays
-  WaitUntil([] { return false; }, 300);
-  Xdo("key Escape");  // a one-digit code would be read as the digit key
-  ASSERT_TRUE(WaitForNoDialog());
+  CommandUntilSaved(
+      [&] {
+        Chord({KEY_CTRL, KEY_ALT}, KEY_T);
+      },
+      [&](const ORVLEVEL& l) { return SideAsInCopy(l, 0, 2); });
+  // A "2" typed before the field took keys leaves the floor as it was: then once more.
+  const SIDE unstretched = copy.segments[0]->side[2];
   TEXSETTINGS stretch;
   stretch.scaleS = 2;
   ApplyTexSettings(copy.segments[0]->side[2].texCoord, stretch);
+  ASSERT_NE(UntilSaved(
+                [&] {
+                  Chord({KEY_ALT}, KEY_T);
+                  ASSERT_TRUE(WaitForDialog(tx, ty));
+                  Type("2");
+                  Key(KEY_RETURN);  // Alkalmaz: the dialog stays
+                  WaitUntil([] { return false; }, 300);
+                  Xdo("key Escape");  // a one-digit code would be read as the digit key
+                  ASSERT_TRUE(WaitForNoDialog());
+                },
+                [&](const ORVLEVEL& l) { return SideAsInCopy(l, 0, 2); },
+                [&](const ORVLEVEL& l) {
+                  bool same = true;
+                  for (int c = 0; c < 4; ++c) {
+                    same =
+                        same &&
+                        std::fabs(l.segments[0]->side[2].texCoord[c].s - unstretched.texCoord[c].s) < 1e-5f &&
+                        std::fabs(l.segments[0]->side[2].texCoord[c].t - unstretched.texCoord[c].t) < 1e-5f;
+                  }
+                  return same;
+                }),
+            nullptr);
   Chord({KEY_SHIFT}, KEY_T);
   ASSERT_TRUE(WaitForDialog(tx, ty));
   Key(KEY_RETURN);
   ASSERT_TRUE(WaitForNoDialog());
+  {
+    const std::unique_ptr<ORVLEVEL> stretched = Save();
+    ASSERT_NE(stretched, nullptr);
+    ASSERT_TRUE(SideAsInCopy(*stretched, 0, 2)) << "the floor's texture is not stretched";
+  }
 
   // Into the cube. The start point marks where the camera is, which the saved file tells;
   // steps are taken while a key is held, so fly on until it is inside.
   auto inside = [](const VECTOR3D& p) {
     return std::fabs(p.x) < 100 && std::fabs(p.y) < 100 && std::fabs(p.z) < 100;
   };
-  bool savedOnce = false;
-  for (int attempt = 0; attempt < 6 && !inside(camera.eye); ++attempt) {
-    if (attempt > 0) ThingsMenu(1, 0);  // Pontok -> Legközelebbi pont törlése: the last mark
-    Xdo("keydown " + std::to_string(KEY_KP8) + " sleep 0.3 keyup " + std::to_string(KEY_KP8));
-    ThingsMenu(1, 1);  // Pontok -> Egyfős játékos kezdőpont
-    const std::vector<uint8_t> before = ReadFileBytes(file);
-    Key(KEY_F2);
-    if (!savedOnce) {
-      ASSERT_TRUE(WaitForDialog(tx, ty)) << "no save chooser";
-      Type(file);
-      Key(KEY_RETURN);
-      savedOnce = true;
+  // A busy editor takes fewer steps while the key is held, never more.
+  for (int attempt = 0; attempt < 30 && !inside(camera.eye); ++attempt) {
+    if (attempt > 0) {
+      // Pontok -> Legközelebbi pont törlése: the last mark
+      ASSERT_NE(UntilSaved([&] { ThingsMenu(1, 0); }, [](const ORVLEVEL& l) { return Marks(l) == 0; },
+                           [](const ORVLEVEL& l) { return Marks(l) == 1; }),
+                nullptr);
     }
-    ASSERT_TRUE(WaitUntil([&] { return ReadFileBytes(file) != before; }, CHANGE_TIMEOUT_MS));
-    ASSERT_TRUE(WaitForNoDialog());
-    ORVLEVEL marked(file.c_str());
-    ASSERT_NE(marked.specPoints[0], nullptr);
-    camera.eye = marked.specPoints[0]->position;
+    Xdo("keydown " + std::to_string(KEY_KP8) + " sleep 0.3 keyup " + std::to_string(KEY_KP8));
+    // Pontok -> Egyfős játékos kezdőpont
+    const std::unique_ptr<ORVLEVEL> marked =
+        UntilSaved([&] { ThingsMenu(1, 1); }, [](const ORVLEVEL& l) { return Marks(l) == 1; },
+                   [](const ORVLEVEL& l) { return Marks(l) == 0; });
+    ASSERT_NE(marked, nullptr);
+    ASSERT_NE(marked->specPoints[0], nullptr);
+    camera.eye = marked->specPoints[0]->position;
   }
   ASSERT_TRUE(inside(camera.eye)) << "the camera did not get inside the cube";
   PlaceStartPoint(copy, camera.eye);
@@ -446,13 +645,22 @@ TEST_F(LevelBuilding, ADesignersSessionSavesALevelThatPassesTheCheck) {
   Key(KEY_RETURN);
   ASSERT_TRUE(WaitForNoDialog());
   AddLight(copy, camera.eye, 255, 255, 255, DEFAULT_LIGHT_BRIGHTNESS);
-  Chord({KEY_CTRL, KEY_ALT}, KEY_L);
+  {
+    const std::unique_ptr<ORVLEVEL> lit = Save();
+    ASSERT_NE(lit, nullptr);
+    ASSERT_NE(lit->staticLights[0], nullptr) << "no light";
+  }
   ComputeLighting(copy);
-  ThingsMenu(0, 0);  // Hajók, robotok -> Ellenséges hajó
+  CommandUntilSaved(
+      [&] {
+        Chord({KEY_CTRL, KEY_ALT}, KEY_L);
+      },
+      [&](const ORVLEVEL& l) { return LitAsInCopy(l); });
+  ASSERT_NE(PlaceThing(0, 0), nullptr);  // Hajók, robotok -> Ellenséges hajó
   PlaceEnemyShip(copy, camera);
   const ITEMKIND menuOrder[5] = {ITEM_ENERGY, ITEM_TEMPEST, ITEM_SHIELD, ITEM_LASERBOOST, ITEM_SHIPLEVEL};
   for (int item = 0; item < 5; ++item) {
-    ThingsMenu(2, item);  // Felvehető cuccok
+    ASSERT_NE(PlaceThing(2, item), nullptr);  // Felvehető cuccok
     PlaceItem(copy, menuOrder[item], camera.eye);
   }
 
@@ -462,25 +670,24 @@ TEST_F(LevelBuilding, ADesignersSessionSavesALevelThatPassesTheCheck) {
   // the second and joins that one's -z side to it, turning where a side needs to be seen.
   Turn(0, -785);
   Turn(785, 0);
-  MeasureCamera(file);
-  FlyUntil(KEY_KP8, file, [](const VECTOR3D& p) { return p.z < -150; });
+  MeasureCamera();
+  FlyUntil(KEY_KP8, [](const VECTOR3D& p) { return p.z < -150; });
   Turn(-1570, 0);
-  MeasureCamera(file);
+  MeasureCamera();
   ClickSide(1, SideAt(1, &VECTOR3D::x, -100));
-  Chord({KEY_ALT}, KEY_S);
-  ASSERT_TRUE(GrowSegment(copy));
-  FlyUntil(KEY_KP8, file, [](const VECTOR3D& p) { return p.x < -150; });
+  Grow();
+  FlyUntil(KEY_KP8, [](const VECTOR3D& p) { return p.x < -150; });
   // Half a quarter turn to the left brings the third segment's +z side into view.
   Turn(-785, 0);
-  MeasureCamera(file);
+  MeasureCamera();
   const int third = 3, thirdSide = SideAt(3, &VECTOR3D::z, -100);
   ClickSide(third, thirdSide);
   Turn(785, 0);
-  MeasureCamera(file);
-  FlyUntil(camera.right.z < 0 ? KEY_KP4 : KEY_KP6, file, [](const VECTOR3D& p) { return p.z > -60; });
+  MeasureCamera();
+  FlyUntil(camera.right.z < 0 ? KEY_KP4 : KEY_KP6, [](const VECTOR3D& p) { return p.z > -60; });
   // And half a quarter turn to the right the second segment's -z side.
   Turn(785, 0);
-  MeasureCamera(file);
+  MeasureCamera();
   const int second = 2, secondSide = SideAt(2, &VECTOR3D::z, -100);
   copy.selectedSegment = third;
   copy.selectedSide = thirdSide;
@@ -500,13 +707,15 @@ TEST_F(LevelBuilding, ADesignersSessionSavesALevelThatPassesTheCheck) {
   Type(std::to_string(corner));
   Key(KEY_RETURN);
   ASSERT_TRUE(WaitForNoDialog());
-  ClickSide(second, secondSide);
+  // In the joining mode the click joins the sides and the selection stays: the saved level
+  // shows the click taken.
+  ClickSide(second, secondSide, [&] {
+    const std::unique_ptr<ORVLEVEL> joined = Save();
+    return joined && joined->segments[second] && joined->segments[second]->neighbour[secondSide] == third;
+  });
   ASSERT_TRUE(JoinSides(copy, third, thirdSide, second, secondSide, MergeShiftFromCorner(corner)));
 
-  const std::vector<uint8_t> firstSave = ReadFileBytes(file);
-  Key(KEY_F2);
-  ASSERT_TRUE(WaitUntil([&] { return ReadFileBytes(file) != firstSave; }, CHANGE_TIMEOUT_MS));
-  WaitUntil([] { return false; }, 300);
+  ASSERT_NE(Save(), nullptr);
 
   int status = -1;
   const std::string report = server.Run(BinPath("orvlevel") + " check '" + file + "' 2>&1", &status);
