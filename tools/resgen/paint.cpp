@@ -21,10 +21,10 @@ Image Shade(const Surface& s, bool keepBlack) {
       const float diffuse = std::max(0.0f, (nx * lx + ny * ly + nz * lz) / ll);
       const float nh = std::max(0.0f, (nx * hx + ny * hy + nz * hz) / hl);
       const float gloss = s.gloss.at(x, y);
-      const float spec = gloss * std::pow(nh, 8.0f + 40.0f * gloss) * 0.55f;
+      const float specular = gloss * std::pow(nh, 8.0f + 40.0f * gloss) * 0.55f;
       // The flat plate comes out at about its albedo: walls are multiplied by the level's light.
       const float light = 0.35f + 0.9f * diffuse;
-      Color c = s.albedo.at(x, y) * light + Color{spec, spec, spec} + s.glow.at(x, y);
+      Color c = s.albedo.at(x, y) * light + Color{specular, specular, specular} + s.glow.at(x, y);
       c = {Clamp01(c.r), Clamp01(c.g), Clamp01(c.b)};
       if (!keepBlack && ToRgb8(c) == Rgb8{0, 0, 0}) c = Rgb(1, 1, 1);
       out.at(x, y) = c;
