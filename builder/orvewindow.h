@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "orv/edit/journal.h"
 #include "orv/window.h"
 
 class MENU;
@@ -27,9 +28,13 @@ class ORVEWINDOW : public FRAMEWINDOW {
   static bool HasHandler(int command);
 
   // The command handlers.
+  void CmNew();
   void CmOpen();
   void CmSave();
   void CmSaveAs();
+  void CmExit();
+  void CmUndo();
+  void CmRedo();
   // What Open and Save As do with the path their chooser returned.
   void OpenLevel(const char* path);
   void SaveLevelAs(const char* path);
@@ -69,6 +74,15 @@ class ORVEWINDOW : public FRAMEWINDOW {
   void CmPlaceShipLevel();
   void CmDeleteNearestThing();
 
+  // The level's edits since it was made, loaded or saved; every command and click ends
+  // with a commit, so each becomes one step.
+  EDITJOURNAL journal;
+  // The caption shows "*" while the level has changes that are not saved.
+  bool Modified() const { return journal.Modified(); }
+  // "A pálya változott. Mented?" when there are changes: true when the level may go
+  // (saved, or thrown away by choice), false when the user chose to stay.
+  bool ConfirmDiscard();
+
   float pointStep = 1.0f;
   std::unique_ptr<MENU> menu;
   int32_t mergeShift = 0;
@@ -84,10 +98,14 @@ class ORVEWINDOW : public FRAMEWINDOW {
   void EvRButtonDown(int x, int y) override;
   void EvRButtonUp(int x, int y) override;
   void EvCommand(int id) override;
+  // Closing asks about unsaved changes first, like Kilép; its question runs its own passes
+  // from inside the event, as the default close destroys the window from there.
+  void EvSysCommand(uint32_t command) override;
 
  private:
   void EnableCommands(MENU& menu);
-  void SetCaptionFromPath(const char* path);
+  void UpdateCaption();
+  void LevelReplaced();
 };
 
 // The program's main window; made by the application object.

@@ -346,12 +346,13 @@ TEST_F(Editor, StartsNamedOrvaneBuilderShowingTheCubeFromACornerWithTheAxesAndNo
 }
 
 TEST_F(Editor, MenusOpenWithTheirItemsAndOnlyTheItemsWithoutAHandlerDisabled) {
-  // The titles' places on the bar: "Fájl", "Objektumok", "Világítás", "Cuccok", "Súgó",
-  // and the rows their popups show.
+  // The titles' places on the bar: "Fájl", "Objektumok", "Világítás", "Cuccok",
+  // "Szerkesztés", "Súgó", and the rows their popups show.
   const struct {
     int x;
     std::string rows;
-  } menus[] = {{22, "dEEEd"}, {92, std::string(21, 'E')}, {180, "EEEE"}, {250, "EEEE"}, {308, "dd"}};
+  } menus[] = {{22, "EEEEddE"},   {92, "EEEEd" + std::string(17, 'E')}, {180, "EEEEd"}, {250, "EEEE"},
+               {330, "EE"}, {415, "dd"}};
   for (const auto& m : menus) {
     SCOPED_TRACE(m.x);
     const POPUP popup = OpenMenu(m.x);

@@ -139,12 +139,11 @@ TEST_F(EditorWindow, StartsWithTheDefaultCubeSeenFromACornerAndNothingSelected) 
   EXPECT_FLOAT_EQ(view.aspect, static_cast<float>(client.bottom) / client.right);
 }
 
-TEST_F(EditorWindow, OnlyTheFourItemsWithoutAHandlerAreDisabled) {
+TEST_F(EditorWindow, OnlyTheHelpItemsAreDisabled) {
   MENU& menu = *window.Menu();
-  for (const int id : {CM_FILENEW, CM_FILEEXIT, CM_HELPTOPICS, CM_HELPABOUT})
-    EXPECT_FALSE(menu.IsEnabled(id)) << id;
-  for (int id = CM_FILENEW; id <= CM_FITMODE; ++id) {
-    if (id == CM_FILENEW || id == CM_FILEEXIT || id == CM_HELPTOPICS || id == CM_HELPABOUT) continue;
+  for (const int id : {CM_HELPTOPICS, CM_HELPABOUT}) EXPECT_FALSE(menu.IsEnabled(id)) << id;
+  for (int id = CM_FILENEW; id <= CM_REDO; ++id) {
+    if (id == CM_HELPTOPICS || id == CM_HELPABOUT) continue;
     EXPECT_TRUE(menu.IsEnabled(id)) << id;
   }
 }
