@@ -1,6 +1,7 @@
 #include "builder/kernel.h"
 
 #include "builder/commands.h"
+#include "builder/dialogs/leveldialogs.h"
 #include "builder/dialogs/segmentdialogs.h"
 #include "builder/orverender.h"
 #include "builder/orvewindow.h"
@@ -117,18 +118,36 @@ void KERNEL::EvRButtonUp() {
 // failed join or fit beeps and its mode stays.
 void KERNEL::EvLButtonDown(int x, int y) {
   const auto pick = [this, x, y] { return Pick(x, y, *window); };
-  if (JoinMode()) {
-    if (PickAndJoin(*CurrentLevel, pick, MainWindow ? MainWindow->mergeShift : DEFAULT_MERGE_SHIFT)) {
-      SetMode(CM_JOINMODE, false);
-    } else {
-      Beep();
-    }
-  }
+  if (JoinMode() && !JoinClick(pick)) return;
   if (FitMode()) {
     if (!PickAndFit(*CurrentLevel, pick)) Beep();
   } else {
     pick();
   }
+}
+
+// A join that is likely a slip (one segment's own sides, sides not facing) is asked
+// about; declined, the click is forgotten and the remembered side stays selected.
+bool KERNEL::JoinClick(const std::function<bool()>& pick) {
+  ORVLEVEL& level = *CurrentLevel;
+  const int a = level.selectedSegment, sa = level.selectedSide;
+  if (!level.SelectedSide() || !pick()) {
+    Beep();
+    return true;
+  }
+  const int b = level.selectedSegment, sb = level.selectedSide;
+  if (!(a == b && sa == sb) && JoinNeedsConfirmation(level, a, sa, b, sb) &&
+      !ConfirmOddJoin(window, a == b)) {
+    level.selectedSegment = a;
+    level.selectedSide = sa;
+    return false;
+  }
+  if (JoinSides(level, a, sa, b, sb, MainWindow ? MainWindow->mergeShift : DEFAULT_MERGE_SHIFT)) {
+    SetMode(CM_JOINMODE, false);
+  } else {
+    Beep();
+  }
+  return true;
 }
 
 bool KERNEL::JoinMode() const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "orv/timer.h"
 #include "orv/vector3d.h"
@@ -67,6 +68,8 @@ class KERNEL {
 
  private:
   void SetMode(int command, bool on);
+  // The join of the remembered side to the clicked one; false when the user declined it.
+  bool JoinClick(const std::function<bool()>& pick);
 };
 
 // The program's one kernel; made by the application object.

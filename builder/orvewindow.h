@@ -42,6 +42,8 @@ class ORVEWINDOW : public FRAMEWINDOW {
   void CmJoinMode();
   void CmFitMode();
   // The editing commands (editcommands.cpp).
+  void CmLevelName();
+  void CmWeldVertices();
   void CmGrowSegment();
   void CmDeleteSegment();
   void CmPointZPlus();

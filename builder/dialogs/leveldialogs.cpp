@@ -5,19 +5,22 @@
 
 const char* const LEVEL_NAME_TOO_LONG_MESSAGE = "A p\xE1lya neve legfeljebb 29 karakter lehet.";
 
-ORVESAVEQUESTIONDLG::ORVESAVEQUESTIONDLG(FRAMEWINDOW* parent)
-    : EDITORDIALOG(parent, "Orvane Builder", ID_YES, ID_CANCEL) {}
+ORVEQUESTIONDLG::ORVEQUESTIONDLG(FRAMEWINDOW* parent, const char* text, bool withCancel)
+    : EDITORDIALOG(parent, "Orvane Builder", ID_YES, withCancel ? ID_CANCEL : ID_NO),
+      text_(text),
+      withCancel_(withCancel) {}
 
-void ORVESAVEQUESTIONDLG::DrawContents() {
-  Label("A p\xE1lya v\xE1ltozott. Mented?");
+void ORVEQUESTIONDLG::DrawContents() {
+  Label(text_);
   PushButton(ID_YES, "Igen");
   SameLine();
   PushButton(ID_NO, "Nem");
+  if (!withCancel_) return;
   SameLine();
   PushButton(ID_CANCEL, "M\xE9gse");
 }
 
-void ORVESAVEQUESTIONDLG::EvCommand(int id) {
+void ORVEQUESTIONDLG::EvCommand(int id) {
   if (id == ID_YES || id == ID_NO) {
     Close(id);
     return;
@@ -25,7 +28,7 @@ void ORVESAVEQUESTIONDLG::EvCommand(int id) {
   EDITORDIALOG::EvCommand(id);
 }
 
-bool ORVESAVEQUESTIONDLG::EvDialogKey(const KEYSTROKE& key) {
+bool ORVEQUESTIONDLG::EvDialogKey(const KEYSTROKE& key) {
   if (!key.down || key.repeat || key.modifiers != 0) return false;
   if (key.virtualKey == 'I')
     PostCommand(ID_YES);
@@ -36,21 +39,33 @@ bool ORVESAVEQUESTIONDLG::EvDialogKey(const KEYSTROKE& key) {
   return true;
 }
 
-SAVEANSWER ORVESAVEQUESTIONDLG::Answer() const {
+SAVEANSWER ORVEQUESTIONDLG::Answer() const {
   switch (ClosedWith()) {
     case ID_YES:
       return SAVE_YES;
     case ID_NO:
       return SAVE_NO;
     default:
-      return SAVE_CANCEL;
+      return withCancel_ ? SAVE_CANCEL : SAVE_NO;
   }
 }
 
 SAVEANSWER AskToSaveChanges(FRAMEWINDOW* parent) {
-  ORVESAVEQUESTIONDLG dialog(parent);
+  ORVEQUESTIONDLG dialog(parent, "A p\xE1lya v\xE1ltozott. Mented?", true);
   dialog.Execute();
   return dialog.Answer();
+}
+
+bool ConfirmOddJoin(FRAMEWINDOW* parent, bool sameSegment) {
+  ORVEQUESTIONDLG dialog(
+      parent,
+      sameSegment ? "A k\xE9t oldal ugyanannak a szegmensnek az oldala. M\xE9gis \xF6sszek\xF6t\xF6"
+                    "d?"
+                  : "A k\xE9t oldal nem n\xE9z egym\xE1ssal szembe. M\xE9gis \xF6sszek\xF6t\xF6"
+                    "d?",
+      false);
+  dialog.Execute();
+  return dialog.Answer() == SAVE_YES;
 }
 
 ORVELEVELNAMEDLG::ORVELEVELNAMEDLG(FRAMEWINDOW* parent, ORVLEVEL& level)

@@ -7,12 +7,13 @@
 
 enum SAVEANSWER { SAVE_YES, SAVE_NO, SAVE_CANCEL };
 
-// "A pálya változott. Mented?" with Igen, Nem and Mégse; Escape and the close box are Mégse.
-class ORVESAVEQUESTIONDLG : public EDITORDIALOG {
+// A question with Igen and Nem, and Mégse when asked for; Enter is Igen, Escape and the
+// close box are Mégse (or Nem without it). The text is Windows-1250.
+class ORVEQUESTIONDLG : public EDITORDIALOG {
  public:
   enum : int { ID_YES = 101, ID_NO = 102, ID_CANCEL = 103 };
 
-  explicit ORVESAVEQUESTIONDLG(FRAMEWINDOW* parent);
+  ORVEQUESTIONDLG(FRAMEWINDOW* parent, const char* text, bool withCancel);
   SAVEANSWER Answer() const;
 
  protected:
@@ -20,9 +21,16 @@ class ORVESAVEQUESTIONDLG : public EDITORDIALOG {
   void EvCommand(int id) override;
   // I and N answer from the keyboard, as Enter and Escape do.
   bool EvDialogKey(const KEYSTROKE& key) override;
+
+ private:
+  const char* text_;
+  bool withCancel_;
 };
 
+// "A pálya változott. Mented?"
 SAVEANSWER AskToSaveChanges(FRAMEWINDOW* parent);
+// Whether to make a join that JoinNeedsConfirmation doubts; sameSegment names the reason.
+bool ConfirmOddJoin(FRAMEWINDOW* parent, bool sameSegment);
 
 // "Pálya neve": up to 29 characters of the code page, the level file's name field.
 class ORVELEVELNAMEDLG : public EDITORDIALOG {

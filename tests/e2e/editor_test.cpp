@@ -351,8 +351,8 @@ TEST_F(Editor, MenusOpenWithTheirItemsAndOnlyTheItemsWithoutAHandlerDisabled) {
   const struct {
     int x;
     std::string rows;
-  } menus[] = {{22, "EEEEddE"},   {92, "EEEEd" + std::string(17, 'E')}, {180, "EEEEd"}, {250, "EEEE"},
-               {330, "EE"}, {415, "dd"}};
+  } menus[] = {{22, "EEEEEdE"}, {92, std::string(22, 'E')}, {180, "EEEEd"}, {250, "EEEE"}, {330, "EE"},
+               {415, "dd"}};
   for (const auto& m : menus) {
     SCOPED_TRACE(m.x);
     const POPUP popup = OpenMenu(m.x);
