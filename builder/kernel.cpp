@@ -137,7 +137,7 @@ bool KERNEL::JoinClick(const std::function<bool()>& pick) {
   }
   const int b = level.selectedSegment, sb = level.selectedSide;
   if (!(a == b && sa == sb) && JoinNeedsConfirmation(level, a, sa, b, sb) &&
-      !ConfirmOddJoin(window, a == b)) {
+      !ConfirmOddJoin(a == b)) {
     level.selectedSegment = a;
     level.selectedSide = sa;
     return false;

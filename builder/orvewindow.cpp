@@ -235,7 +235,7 @@ void ORVEWINDOW::LevelReplaced() {
 bool ORVEWINDOW::ConfirmDiscard() {
   journal.Commit(*CurrentLevel);
   if (!Modified()) return true;
-  switch (AskToSaveChanges(this)) {
+  switch (AskToSaveChanges()) {
     case SAVE_YES:
       CmSave();
       // A cancelled chooser or a failed save leaves the changes unsaved: stay.

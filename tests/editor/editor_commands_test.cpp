@@ -97,9 +97,8 @@ TEST(EditorAccelerators, DistinctKeysEachOnAMenuItem) {
 
 TEST(EditorMenu, PopupsSubmenusSeparatorsAndGrayedItemsAsTheResourceHasThem) {
   const std::unique_ptr<MENU> menu = BuildEditorMenu();
-  EXPECT_EQ(Listing(*menu),
-            (std::vector<std::string>{"&Fájl>", "&Objektumok>", "Világítás>", "Cuccok>", "S&zerkesztés>",
-                                      "&Súgó>"}));
+  EXPECT_EQ(Listing(*menu), (std::vector<std::string>{"&Fájl>", "&Objektumok>", "Világítás>", "Cuccok>",
+                                                      "S&zerkesztés>", "&Súgó>"}));
   const auto& bar = menu->Items();
   EXPECT_EQ(Listing(*bar[0].popup),
             (std::vector<std::string>{"Új", "Megnyitás\tF3", "Mentés\tF2", "Mentés másként", "Pálya neve…",

@@ -222,6 +222,7 @@ TEST_F(EditorEditing, AJoinOfOneSegmentsOwnSidesIsAskedAbout) {
   window.CmJoinMode();
   const RECT client = window.GetClientRect();
   const int before = level.segments[0]->vertex[sideCorners[5][0]];
+  SetMessageBoxesEnabled(true);
 
   Key(SDL_SCANCODE_N, SDLK_n, true);
   Key(SDL_SCANCODE_N, SDLK_n, false);
@@ -235,6 +236,7 @@ TEST_F(EditorEditing, AJoinOfOneSegmentsOwnSidesIsAskedAbout) {
   Kernel->EvLButtonDown(client.right / 2, client.bottom / 2);
   EXPECT_FALSE(window.Menu()->IsChecked(CM_JOINMODE));
   EXPECT_EQ(level.segments[0]->neighbour[5], 0) << "asked for, the join is made";
+  SetMessageBoxesEnabled(false);
 }
 
 }  // namespace
