@@ -96,12 +96,19 @@ void DIALOG::MessageBox(const char* text, const char* caption, MESSAGEICON icon)
 
 void DIALOG::DrawFrame(DIALOG* const* above, size_t aboveCount) {
   if (!ImGui::IsPopupOpen(popupName_.c_str())) ImGui::OpenPopup(popupName_.c_str());
-  ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+  const ImGuiViewport& view = *ImGui::GetMainViewport();
+  ImGui::SetNextWindowPos(view.GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+  // Never larger than the window: what does not fit scrolls, from the top.
+  ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f), view.WorkSize);
   if (!ImGui::BeginPopupModal(popupName_.c_str(), nullptr,
                               ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings)) {
     return;
   }
   DrawContents();
+  frameX_ = ImGui::GetWindowPos().x;
+  frameY_ = ImGui::GetWindowPos().y;
+  frameWidth_ = ImGui::GetWindowSize().x;
+  frameHeight_ = ImGui::GetWindowSize().y;
   firstFrame_ = false;
   for (const int id : keyCommands_) PostCommand(id);
   keyCommands_.clear();
@@ -172,7 +179,16 @@ void DIALOG::Label(const char* text) {
 }
 
 void DIALOG::SameLine() {
-  ImGui::SameLine();
+  // Beside a group, leave room for both frames.
+  const bool afterGroup =
+      groupEnded_ && ImGui::GetItemRectMin().x == groupX_ && ImGui::GetItemRectMin().y == groupY_;
+  groupEnded_ = false;
+  if (afterGroup) {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    ImGui::SameLine(0.0f, style.ItemSpacing.x + 2.0f * style.FramePadding.x);
+  } else {
+    ImGui::SameLine();
+  }
 }
 
 void DIALOG::BeginGroup(const char* caption) {
@@ -183,18 +199,31 @@ void DIALOG::BeginGroup(const char* caption) {
 
 void DIALOG::EndGroup() {
   ImGui::Unindent();
+  // The room under the frame is part of the group, so that the group stays the last item
+  // and SameLine puts the next group beside it.
+  const ImVec2 pad = ImGui::GetStyle().FramePadding;
+  ImGui::Dummy(ImVec2(0, pad.y));
   ImGui::EndGroup();
   // The frame of a group box around what the group holds.
-  const ImVec2 pad = ImGui::GetStyle().FramePadding;
   const ImVec2 min(ImGui::GetItemRectMin().x - pad.x, ImGui::GetItemRectMin().y - pad.y);
-  const ImVec2 max(ImGui::GetItemRectMax().x + pad.x, ImGui::GetItemRectMax().y + pad.y);
+  const ImVec2 max(ImGui::GetItemRectMax().x + pad.x, ImGui::GetItemRectMax().y);
   ImGui::GetWindowDrawList()->AddRect(min, max, ImGui::GetColorU32(ImGuiCol_Border));
-  ImGui::Dummy(ImVec2(0, pad.y));
+  groupX_ = ImGui::GetItemRectMin().x;
+  groupY_ = ImGui::GetItemRectMin().y;
+  groupEnded_ = true;
+}
+
+void DIALOG::NoteDrawn(int id) {
+  CONTROL& c = Control(id);
+  c.drawn = true;
+  c.x = ImGui::GetItemRectMin().x;
+  c.y = ImGui::GetItemRectMin().y;
 }
 
 bool DIALOG::RadioButton(int id, const char* text, int firstId, int lastId) {
   const bool clicked = ImGui::RadioButton(WidgetLabel(text, id).c_str(), IsDlgButtonChecked(id));
   if (clicked) CheckRadioButton(firstId, lastId, id);
+  NoteDrawn(id);
   return clicked;
 }
 
@@ -213,6 +242,7 @@ bool DIALOG::EditField(int id, int widthChars) {
   ImGui::PushID(c.generation);
   const bool changed = ImGui::InputText(WidgetLabel("", id).c_str(), &c.utf8);
   ImGui::PopID();
+  NoteDrawn(id);
   return changed;
 }
 
@@ -222,6 +252,7 @@ bool DIALOG::PushButton(int id, const char* text) {
                                                   ImGui::GetStyle().FramePadding.x * 2.0f);
   const bool clicked = ImGui::Button(label.c_str(), ImVec2(width, 0));
   if (clicked) PostCommand(id);
+  NoteDrawn(id);
   return clicked;
 }
 
@@ -243,4 +274,19 @@ bool DIALOG::ListBox(int id, int visibleRows, int widthChars) {
     ImGui::EndListBox();
   }
   return changed;
+}
+
+void DIALOG::FrameRect(float& x, float& y, float& width, float& height) const {
+  x = frameX_;
+  y = frameY_;
+  width = frameWidth_;
+  height = frameHeight_;
+}
+
+bool DIALOG::ControlPosition(int id, float& x, float& y) const {
+  const CONTROL* c = FindControl(id);
+  if (!c || !c->drawn) return false;
+  x = c->x;
+  y = c->y;
+  return true;
 }

@@ -52,18 +52,14 @@ class EditorUndo : public ::testing::Test {
     QueueKeyTap(scancode, keycode, modifiers);
     RunPasses(2);
   }
+  // The level's file image, written to a scratch file; the level keeps the file it names.
   std::vector<unsigned char> LevelBytes() {
     const std::string file = dir.File("bytes.ORVLevel");
-    // Saving names the level's file; the test's saves must not change where F2 goes.
-    const std::string kept = CurrentLevel->path ? CurrentLevel->path : "";
-    const bool hadPath = CurrentLevel->path != nullptr;
+    char* const kept = CurrentLevel->path;
+    CurrentLevel->path = nullptr;
     EXPECT_TRUE(CurrentLevel->SaveLevel(file.c_str()));
-    if (hadPath) {
-      CurrentLevel->SaveLevel(kept.c_str());
-    } else {
-      delete[] CurrentLevel->path;
-      CurrentLevel->path = nullptr;
-    }
+    delete[] CurrentLevel->path;
+    CurrentLevel->path = kept;
     return ReadFileBytes(file);
   }
 

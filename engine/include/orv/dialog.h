@@ -54,6 +54,11 @@ class DIALOG {
   // Queues a command for EvCommand in the next pass.
   void PostCommand(int id);
 
+  // Where the last frame drew the dialog, and the top left corner of a control, in window
+  // pixels; false for a control not drawn yet.
+  void FrameRect(float& x, float& y, float& width, float& height) const;
+  bool ControlPosition(int id, float& x, float& y) const;
+
  protected:
   // Called once when Execute starts, before the first frame; may CloseWindow at once.
   virtual void SetupWindow() {}
@@ -86,9 +91,12 @@ class DIALOG {
     int generation = 0;  // changes when the program sets the text, so a field being edited shows it
     std::vector<std::string> items;  // list entries (UTF-8)
     int selection = -1;
+    bool drawn = false;
+    float x = 0.0f, y = 0.0f;
   };
   CONTROL& Control(int id) { return controls_[id]; }
   const CONTROL* FindControl(int id) const;
+  void NoteDrawn(int id);
   // Draws this dialog and, inside it, the dialogs opened over it.
   void DrawFrame(DIALOG* const* above, size_t aboveCount);
   void OnKey(const KEYSTROKE& key);
@@ -103,4 +111,8 @@ class DIALOG {
   bool firstFrame_ = false;
   bool focusGiven_ = false;
   std::vector<int> keyCommands_;  // Enter and Escape, posted after the next frame
+  // Where the group that ended last starts, so that SameLine knows it follows that group.
+  bool groupEnded_ = false;
+  float frameX_ = 0.0f, frameY_ = 0.0f, frameWidth_ = 0.0f, frameHeight_ = 0.0f;
+  float groupX_ = 0.0f, groupY_ = 0.0f;
 };
