@@ -300,6 +300,10 @@ void FRAMEWINDOW::SwapBuffers() {
   SDL_GL_SwapWindow(impl_->window);
 }
 
+bool FRAMEWINDOW::IsMenuOpen() const {
+  return IsOpen() && impl_->menuOpen;
+}
+
 void FRAMEWINDOW::ClientSize(int& width, int& height) const {
   width = height = 0;
   if (!IsOpen()) return;

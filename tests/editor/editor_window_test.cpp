@@ -412,3 +412,22 @@ TEST_F(EditorWindow, OpenAndSaveAsNameTheFileInTheCaptionAndAFailedSaveAsKeepsTh
   EXPECT_EQ(messages.messages().size(), 2u);
   EXPECT_EQ(window.Caption(), temp.File("other.ORVLevel") + " - Orvane Builder");
 }
+
+TEST_F(EditorWindow, AltAndATitlesLetterOpenItsMenuAndEscapeClosesIt) {
+  Press(SDL_SCANCODE_F, SDLK_f, KMOD_LALT);
+  window.SwapBuffers();
+  window.SwapBuffers();
+  EXPECT_TRUE(window.IsMenuOpen());
+  Press(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+  window.SwapBuffers();
+  window.SwapBuffers();
+  EXPECT_FALSE(window.IsMenuOpen());
+  // A letter that an accelerator takes with Alt stays the accelerator's.
+  CurrentLevel->selectedSegment = 0;
+  CurrentLevel->selectedSide = 4;
+  Press(SDL_SCANCODE_S, SDLK_s, KMOD_LALT);
+  Pass();
+  EXPECT_NE(CurrentLevel->segments[1], nullptr);
+  window.SwapBuffers();
+  EXPECT_FALSE(window.IsMenuOpen());
+}
