@@ -171,6 +171,9 @@ void ORVEWINDOW::EvLButtonDown(int x, int y) {
   journal.Commit(*CurrentLevel);
   UpdateCaption();
 }
+void ORVEWINDOW::EvMouseMove(int x, int y) {
+  Kernel->EvMouseMove(x, y);
+}
 void ORVEWINDOW::EvRButtonDown(int, int) {
   Kernel->EvRButtonDown();
 }

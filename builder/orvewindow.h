@@ -97,6 +97,7 @@ class ORVEWINDOW : public FRAMEWINDOW {
   void EvKeyDown(const KEYSTROKE& key) override;
   void EvKeyUp(const KEYSTROKE& key) override;
   void EvLButtonDown(int x, int y) override;
+  void EvMouseMove(int x, int y) override;
   void EvRButtonDown(int x, int y) override;
   void EvRButtonUp(int x, int y) override;
   void EvCommand(int id) override;

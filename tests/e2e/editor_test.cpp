@@ -339,8 +339,10 @@ TEST_F(Editor, StartsNamedOrvaneBuilderShowingTheCubeFromACornerWithTheAxesAndNo
   // lower corners look past the cube into space.
   EXPECT_GT(Patch(s, cx - 60, cy - 40), 40.0);
   EXPECT_GT(Patch(s, cx + 60, cy - 40), 40.0);
-  EXPECT_EQ(Patch(s, wx + 10, wy + wh - 10), 0.0);
-  EXPECT_EQ(Patch(s, wx + ww - 10, wy + wh - 10), 0.0);
+  // Above the status line, which fills the bottom of the view.
+  constexpr int STATUS_LINE = 36;
+  EXPECT_EQ(Patch(s, wx + 10, wy + wh - 10 - STATUS_LINE), 0.0);
+  EXPECT_EQ(Patch(s, wx + ww - 10, wy + wh - 10 - STATUS_LINE), 0.0);
   // Nothing is selected: no side blinks.
   EXPECT_TRUE(ClientStaysFor(1300));
 }

@@ -14,6 +14,7 @@
 #include "builder/kernel.h"
 #include "builder/orverender.h"
 #include "builder/orvewindow.h"
+#include "builder/statusline.h"
 #include "orv/menu.h"
 #include "orv/moveframe.h"
 #include "orv/orvlevel.h"
@@ -430,4 +431,54 @@ TEST_F(EditorWindow, AltAndATitlesLetterOpenItsMenuAndEscapeClosesIt) {
   EXPECT_NE(CurrentLevel->segments[1], nullptr);
   window.SwapBuffers();
   EXPECT_FALSE(window.IsMenuOpen());
+}
+
+TEST_F(EditorWindow, TheStatusLineSaysWhereTheCameraIsAndWhatIsSelected) {
+  ORVERENDER& view = *EditorView();
+  char lines[STATUS_LINE_COUNT][STATUS_LINE_SIZE];
+  StatusLines(*CurrentLevel, view, Kernel, lines);
+  EXPECT_EQ(std::string(lines[0]), "Kamera (100, 100, 100) ir\xE1ny (-0.50, -0.71, -0.50)  szegmens: 0");
+  EXPECT_EQ(std::string(lines[1]),
+            "Kijel\xF6lve: nincs  text\xFAra: WallTex.bmp  m\xF3"
+            "d: kijel\xF6l\xE9s  p\xE1lya: UNNAMED");
+  view.eye = {0, 0, 0};
+  CurrentLevel->selectedSegment = 0;
+  CurrentLevel->selectedSide = 4;
+  CurrentLevel->selectedCorner = 2;
+  Press(SDL_SCANCODE_T, SDLK_t, KMOD_LCTRL | KMOD_LSHIFT);  // texture-fit mode
+  StatusLines(*CurrentLevel, view, Kernel, lines);
+  EXPECT_NE(std::string(lines[0]).find("szegmens: 0"), std::string::npos) << lines[0];
+  EXPECT_NE(std::string(lines[1]).find("Kijel\xF6lve: 0/4/2"), std::string::npos) << lines[1];
+  EXPECT_NE(std::string(lines[1]).find("text\xFArailleszt\xE9s"), std::string::npos) << lines[1];
+
+  // Drawn across the bottom of the view: light text on black.
+  view.Draw();
+  const RECT client = window.GetClientRect();
+  std::vector<unsigned char> rgb(static_cast<size_t>(client.right) * STATUS_BAR_HEIGHT * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, client.right, STATUS_BAR_HEIGHT, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  size_t lit = 0, dark = 0;
+  for (size_t i = 0; i < rgb.size(); i += 3) (rgb[i] > 150 ? lit : dark) += rgb[i] == rgb[i + 2] ? 1 : 0;
+  EXPECT_GT(lit, 200u);
+  EXPECT_GT(dark, rgb.size() / 3 / 2);
+}
+
+TEST_F(EditorWindow, InJoinModeTheSideUnderThePointerIsTheOneAClickWouldTake) {
+  ORVERENDER& view = *EditorView();
+  view.eye = {0, 0, 0};
+  view.forward = {0, 0, -1};
+  view.up = {0, 1, 0};
+  view.right = {1, 0, 0};
+  const RECT client = window.GetClientRect();
+  window.Menu()->CheckMenuItem(CM_JOINMODE, true);
+  Kernel->EvMouseMove(client.right / 2, client.bottom / 2);
+  EXPECT_EQ(Kernel->hoverSegment, 0);
+  EXPECT_EQ(Kernel->hoverSide, 5);
+  view.forward = {1, 0, 0};
+  view.right = {0, 0, 1};
+  Kernel->EvMouseMove(client.right / 2, client.bottom / 2);
+  EXPECT_EQ(Kernel->hoverSide, 1) << "turned to +x";
+  window.Menu()->CheckMenuItem(CM_JOINMODE, false);
+  Kernel->EvMouseMove(client.right / 2, client.bottom / 2);
+  EXPECT_EQ(Kernel->hoverSegment, -1);
 }
