@@ -104,6 +104,9 @@ void ORVEWINDOW::CmComputeLighting() {
 void ORVEWINDOW::CmDeleteNearestLight() {
   DeleteNearestLight(*CurrentLevel, Renderer->eye);
 }
+void ORVEWINDOW::CmLightSettings() {
+  RunDialog<ORVELIGHTSETTINGSDLG>(this, *CurrentLevel, Renderer->eye);
+}
 void ORVEWINDOW::CmFullLighting() {
   FullLighting(*CurrentLevel);
 }

@@ -9,11 +9,14 @@
 #include "builder/dialogs/leveldialogs.h"
 #include "builder/kernel.h"
 #include "builder/orverender.h"
+#include "orv/datadir.h"
+#include "orv/edit/testplay.h"
 #include "orv/encoding.h"
 #include "orv/filedialog.h"
 #include "orv/menu.h"
 #include "orv/orvlevel.h"
 #include "orv/platform.h"
+#include "orv/process.h"
 #include "orv/texture.h"
 
 ORVEWINDOW* MainWindow = nullptr;
@@ -33,6 +36,7 @@ constexpr COMMANDHANDLER COMMAND_HANDLERS[] = {
     {CM_FILESAVE, &ORVEWINDOW::CmSave},
     {CM_FILESAVEAS, &ORVEWINDOW::CmSaveAs},
     {CM_FILEEXIT, &ORVEWINDOW::CmExit},
+    {CM_TESTPLAY, &ORVEWINDOW::CmTestPlay},
     {CM_LEVELNAME, &ORVEWINDOW::CmLevelName},
     {CM_UNDO, &ORVEWINDOW::CmUndo},
     {CM_WELDVERTICES, &ORVEWINDOW::CmWeldVertices},
@@ -62,6 +66,7 @@ constexpr COMMANDHANDLER COMMAND_HANDLERS[] = {
     {CM_COMPUTELIGHTING, &ORVEWINDOW::CmComputeLighting},
     {CM_DELETENEARESTLIGHT, &ORVEWINDOW::CmDeleteNearestLight},
     {CM_FULLLIGHTING, &ORVEWINDOW::CmFullLighting},
+    {CM_LIGHTSETTINGS, &ORVEWINDOW::CmLightSettings},
     {CM_PLACEENEMYSHIP, &ORVEWINDOW::CmPlaceEnemyShip},
     {CM_DELETENEARESTPOINT, &ORVEWINDOW::CmDeleteNearestPoint},
     {CM_PLACESTARTPOINT, &ORVEWINDOW::CmPlaceStartPoint},
@@ -97,7 +102,7 @@ void KeepBackup(const char* path) {
 
 }  // namespace
 
-ORVEWINDOW::ORVEWINDOW() : FRAMEWINDOW(EDITOR_TITLE) {}
+ORVEWINDOW::ORVEWINDOW() : FRAMEWINDOW(EDITOR_TITLE), gameProgram(ExecutableDirectory() + "/orv") {}
 
 ORVEWINDOW::~ORVEWINDOW() {
   if (IsOpen()) Destroy();
@@ -311,4 +316,17 @@ void ORVEWINDOW::CmSave() {
   }
   const std::string path = CurrentLevel->path;
   SaveLevelAs(path.c_str());
+}
+
+// The level goes to a file of its own, so that neither the level's file nor its unsaved
+// changes are touched; the game runs beside the editor, which stays open.
+void ORVEWINDOW::CmTestPlay() {
+  const std::string file = TemporaryFilePath("TestPlay.ORVLevel");
+  if (!WriteTestLevel(*CurrentLevel, Renderer->eye, file)) return;
+  std::string reason;
+  if (!StartDetached(gameProgram, file, reason)) {
+    const std::string text =
+        "A j\xE1t\xE9k nem indult el: " + Utf8ToCp1250(gameProgram) + " (" + Utf8ToCp1250(reason) + ")";
+    ShowMessage(text.c_str(), "HIBA!", MB_ICONERROR);
+  }
 }

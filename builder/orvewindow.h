@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "orv/edit/journal.h"
 #include "orv/window.h"
@@ -33,6 +34,7 @@ class ORVEWINDOW : public FRAMEWINDOW {
   void CmSave();
   void CmSaveAs();
   void CmExit();
+  void CmTestPlay();
   void CmUndo();
   void CmRedo();
   // What Open and Save As do with the path their chooser returned.
@@ -66,6 +68,7 @@ class ORVEWINDOW : public FRAMEWINDOW {
   void CmComputeLighting();
   void CmDeleteNearestLight();
   void CmFullLighting();
+  void CmLightSettings();
   void CmPlaceEnemyShip();
   void CmPlaceStartPoint();
   void CmDeleteNearestPoint();
@@ -84,6 +87,9 @@ class ORVEWINDOW : public FRAMEWINDOW {
   // "A pálya változott. Mented?" when there are changes: true when the level may go
   // (saved, or thrown away by choice), false when the user chose to stay.
   bool ConfirmDiscard();
+
+  // The game test play starts: the one beside the editor.
+  std::string gameProgram;
 
   float pointStep = 1.0f;
   std::unique_ptr<MENU> menu;

@@ -45,20 +45,20 @@ bool IsLive(const FRAMEWINDOW* window) {
   return std::find(g_windows.begin(), g_windows.end(), window) != g_windows.end();
 }
 
-// A line under the title's marked letter, which Alt and the letter open.
-void UnderlineMnemonic(const MENU::ITEM& item, const std::string& text) {
+// A line under the title's marked letter, which Alt and the letter open. Drawn from where
+// the bar's cursor stands before the title, as the bar lays titles out: half an item
+// spacing in from the cursor, the text at the cursor's height.
+void UnderlineMnemonic(const MENU::ITEM& item, const std::string& text, ImDrawList& bar,
+                       const ImVec2& cursor) {
   size_t at = 0;
   if (!MenuMnemonic(item.caption, &at) || at >= text.size()) return;
   const std::string before = Cp1250ToUtf8(text.substr(0, at));
   const std::string letter = Cp1250ToUtf8(text.substr(at, 1));
-  const std::string whole = Cp1250ToUtf8(text);
-  const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
-  // The title is centred in its item.
-  const float left = (min.x + max.x - ImGui::CalcTextSize(whole.c_str()).x) * 0.5f;
-  const float x0 = left + ImGui::CalcTextSize(before.c_str()).x;
+  const float x0 =
+      cursor.x + std::floor(ImGui::GetStyle().ItemSpacing.x * 0.5f) + ImGui::CalcTextSize(before.c_str()).x;
   const float x1 = x0 + ImGui::CalcTextSize(letter.c_str()).x;
-  const float y = std::floor((min.y + max.y + ImGui::GetFontSize()) * 0.5f);
-  ImGui::GetWindowDrawList()->AddLine(ImVec2(x0, y), ImVec2(x1, y), ImGui::GetColorU32(ImGuiCol_Text));
+  const float y = cursor.y + ImGui::GetFontSize();
+  bar.AddLine(ImVec2(x0, y), ImVec2(x1, y), ImGui::GetColorU32(ImGuiCol_Text));
 }
 
 // Draws one menu popup's items; submenus recurse. openTitle: the index of a title of the
@@ -76,9 +76,10 @@ void DrawMenuItems(FRAMEWINDOW& window, const MENU& menu, int openTitle = -1) {
     const std::string label = Cp1250ToUtf8(text);
     if (item.popup) {
       if (index == openTitle && item.enabled) ImGui::OpenPopup(label.c_str());
-      const bool open = ImGui::BeginMenu(label.c_str(), item.enabled);
-      if (openTitle != -2) UnderlineMnemonic(item, text);
-      if (open) {
+      ImDrawList& list = *ImGui::GetWindowDrawList();
+      const ImVec2 cursor = ImGui::GetCursorScreenPos();
+      if (openTitle != -2) UnderlineMnemonic(item, text, list, cursor);
+      if (ImGui::BeginMenu(label.c_str(), item.enabled)) {
         DrawMenuItems(window, *item.popup);
         ImGui::EndMenu();
       }

@@ -353,7 +353,7 @@ TEST_F(Editor, MenusOpenWithTheirItemsAndOnlyTheItemsWithoutAHandlerDisabled) {
   const struct {
     int x;
     std::string rows;
-  } menus[] = {{22, "EEEEEdE"}, {92, std::string(22, 'E')}, {180, "EEEEd"}, {250, "EEEE"}, {330, "EE"},
+  } menus[] = {{22, "EEEEEEE"}, {92, std::string(22, 'E')}, {180, "EEEEE"}, {250, "EEEE"}, {330, "EE"},
                {415, "dd"}};
   for (const auto& m : menus) {
     SCOPED_TRACE(m.x);

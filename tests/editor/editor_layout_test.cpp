@@ -115,6 +115,12 @@ TEST_F(DialogLayout, EveryDialogFitsTheWindow) {
     PROBE<ORVELEVELNAMEDLG> d(&window, level);
     ExpectFits(d, "level name");
   }
+  {
+    STATICLIGHT light;
+    level.Add(light);
+    PROBE<ORVELIGHTSETTINGSDLG> d(&window, level, VECTOR3D());
+    ExpectFits(d, "light settings");
+  }
 }
 
 // 0 top left, 3 top right, 1 bottom left, 2 bottom right: two rows of two groups.

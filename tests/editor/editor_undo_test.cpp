@@ -298,3 +298,50 @@ TEST_F(EditorUndo, AnUnchangedLevelClosesWithoutAQuestion) {
   RunPasses(2);
   EXPECT_FALSE(window.IsOpen());
 }
+
+// F5 hands the level to the game with a start point at the camera first, and leaves the
+// editor's level, its file and its journal as they were. The game here is a script that
+// keeps a copy of the level it was given.
+TEST_F(EditorUndo, TestPlayStartsTheGameOnTheLevelWithTheShipAtTheCamera) {
+  const std::string copy = dir.File("given.ORVLevel");
+  const std::string game = dir.File("game.sh");
+  {
+    const std::string script =
+        "#!/bin/sh\ncp \"$1\" \"" + copy + ".part\" && mv \"" + copy + ".part\" \"" + copy + "\"\n";
+    WriteFileBytes(game, std::vector<unsigned char>(script.begin(), script.end()));
+    std::filesystem::permissions(game, std::filesystem::perms::owner_all);
+  }
+  window.gameProgram = game;
+  SPECPOINT existing;
+  existing.position = {1, 2, 3};
+  ASSERT_EQ(CurrentLevel->Add(existing), 0);
+  window.journal.Reset(*CurrentLevel);
+  EditorView()->eye = {10, -20, 30};
+
+  Press(SDL_SCANCODE_F5, SDLK_F5);
+  bool given = false;
+  for (int i = 0; i < 3000 && !given; ++i) {  // up to 30 s
+    given = std::filesystem::exists(copy);
+    if (!given) SDL_Delay(10);
+  }
+  ASSERT_TRUE(given) << "the game was not started on a level";
+  ORVLEVEL played(copy.c_str());
+  ASSERT_NE(played.specPoints[0], nullptr);
+  EXPECT_EQ(played.specPoints[0]->position, VECTOR3D(10, -20, 30));
+  ASSERT_NE(played.specPoints[1], nullptr);
+  EXPECT_EQ(played.specPoints[1]->position, VECTOR3D(1, 2, 3));
+
+  EXPECT_EQ(CurrentLevel->specPoints[0]->position, VECTOR3D(1, 2, 3));
+  EXPECT_EQ(CurrentLevel->specPoints[1], nullptr);
+  EXPECT_EQ(CurrentLevel->path, nullptr);
+  EXPECT_FALSE(window.Modified());
+  EXPECT_TRUE(window.IsOpen());
+}
+
+TEST_F(EditorUndo, TestPlayWithoutTheGameSaysSo) {
+  window.gameProgram = dir.File("no-such-game");
+  MessageCapture messages;
+  Command(CM_TESTPLAY);
+  ASSERT_EQ(messages.messages().size(), 1u);
+  EXPECT_EQ(messages.messages()[0].caption, "HIBA!");
+}

@@ -143,7 +143,7 @@ TEST_F(EditorWindow, StartsWithTheDefaultCubeSeenFromACornerAndNothingSelected) 
 TEST_F(EditorWindow, OnlyTheHelpItemsAreDisabled) {
   MENU& menu = *window.Menu();
   for (const int id : {CM_HELPTOPICS, CM_HELPABOUT}) EXPECT_FALSE(menu.IsEnabled(id)) << id;
-  for (int id = CM_FILENEW; id <= CM_REDO; ++id) {
+  for (int id = CM_FILENEW; id <= CM_LIGHTSETTINGS; ++id) {
     if (id == CM_HELPTOPICS || id == CM_HELPABOUT) continue;
     EXPECT_TRUE(menu.IsEnabled(id)) << id;
   }
