@@ -527,7 +527,7 @@ TEST_F(Editor, SavesWithF2OpensWithF3AndCancellingChangesNothing) {
   // Two turns of the blink later the key has long been handled.
   ASSERT_GE(Watch(server, x, y, 1300).flips.size(), 2u);
   EXPECT_FALSE(modifiedSince(selected));
-  EXPECT_EQ(WindowName(server, window), saved + " - Orvane Builder");
+  EXPECT_EQ(WindowName(server, window), "*" + saved + " - Orvane Builder") << "an unsaved change";
   Key(KEY_F2);
   ASSERT_TRUE(WaitUntil([&] { return modifiedSince(selected); }, CHANGE_TIMEOUT_MS));
   {

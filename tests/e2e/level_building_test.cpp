@@ -174,7 +174,9 @@ class LevelBuilding : public ::testing::Test {
       return PickedSide(copy, camera.eye, d, seg, s) && seg == segment && s == side;
     };
     constexpr int MARGIN = 14;
-    for (int y = 0; y < h; y += 4) {
+    // The status line covers the bottom of the view, where no blink shows.
+    constexpr int STATUS_LINE = 36;
+    for (int y = 0; y < h - STATUS_LINE - MARGIN; y += 4) {
       for (int x = 0; x < w; x += 4) {
         if (picks(x, y) && picks(x - MARGIN, y) && picks(x + MARGIN, y) && picks(x, y - MARGIN) &&
             picks(x, y + MARGIN)) {
@@ -519,6 +521,9 @@ TEST_F(LevelBuilding, ADesignersSessionSavesALevelThatPassesTheCheck) {
       },
       [](const ORVLEVEL& l) { return l.segments[0]->side[5].wallType == WALL_DOOR; });
   copy.segments[0]->side[5].wallType = WALL_DOOR;
+  // A door is set on both sides of its passage.
+  if (const int n = copy.segments[0]->neighbour[5]; n >= 0)
+    copy.segments[n]->side[copy.SideTowards(n, 0)].wallType = WALL_DOOR;
   CommandUntilSaved(
       [&] {
         Key(KEY_S);
