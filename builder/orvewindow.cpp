@@ -233,8 +233,15 @@ void ORVEWINDOW::UpdateCaption() {
   if (caption != Caption()) SetCaption(caption.c_str());
 }
 
+// The level choosers start in the folder of the level being edited.
+void ORVEWINDOW::FollowLevelFolder() {
+  if (CurrentLevel->path)
+    SetChooserFolder(LEVEL_EXTENSION, std::filesystem::path(CurrentLevel->path).parent_path().string());
+}
+
 // A level that was loaded or made anew starts a journal of its own.
 void ORVEWINDOW::LevelReplaced() {
+  FollowLevelFolder();
   CurrentLevel->DisableDisplayList();
   journal.Reset(*CurrentLevel);
   UpdateCaption();
@@ -296,6 +303,7 @@ void ORVEWINDOW::SaveLevelAs(const char* path) {
   KeepBackup(path);
   if (CurrentLevel->SaveLevel(path)) {
     journal.MarkSaved();
+    FollowLevelFolder();
     UpdateCaption();
     return;
   }

@@ -115,6 +115,7 @@ class ORVEWINDOW : public FRAMEWINDOW {
   void EnableCommands(MENU& menu);
   void UpdateCaption();
   void LevelReplaced();
+  void FollowLevelFolder();
 };
 
 // The program's main window; made by the application object.

@@ -150,6 +150,7 @@ std::string DIALOG::GetDlgItemText(int id) const {
 void DIALOG::ListClear(int id) {
   CONTROL& c = Control(id);
   c.items.clear();
+  c.images.clear();
   c.selection = -1;
 }
 
@@ -167,6 +168,13 @@ int DIALOG::ListCount(int id) const {
 int DIALOG::ListGetSelIndex(int id) const {
   const CONTROL* c = FindControl(id);
   return c ? c->selection : -1;
+}
+
+void DIALOG::ListSetImage(int id, int index, uint32_t glTexture) {
+  CONTROL& c = Control(id);
+  if (index < 0 || index >= static_cast<int>(c.items.size())) return;
+  c.images.resize(c.items.size(), 0);
+  c.images[static_cast<size_t>(index)] = glTexture;
 }
 
 void DIALOG::ListSetSelIndex(int id, int index) {
@@ -256,23 +264,48 @@ bool DIALOG::PushButton(int id, const char* text) {
   return clicked;
 }
 
-bool DIALOG::ListBox(int id, int visibleRows, int widthChars) {
+bool DIALOG::ListBox(int id, int visibleRows, int widthChars, int doubleClickCommand) {
   CONTROL& c = Control(id);
   bool changed = false;
-  const ImVec2 size(CharsWidth(widthChars),
-                    ImGui::GetTextLineHeightWithSpacing() * static_cast<float>(visibleRows) +
-                        ImGui::GetStyle().FramePadding.y * 2.0f);
+  const bool pictures = std::any_of(c.images.begin(), c.images.end(), [](uint32_t t) { return t != 0; });
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const float row = pictures ? LIST_IMAGE_SIZE + style.ItemSpacing.y : ImGui::GetTextLineHeightWithSpacing();
+  const ImVec2 size(CharsWidth(widthChars) + (pictures ? LIST_IMAGE_SIZE : 0.0f),
+                    row * static_cast<float>(visibleRows) + style.FramePadding.y * 2.0f);
   if (ImGui::BeginListBox(WidgetLabel("", id).c_str(), size)) {
     for (int i = 0; i < static_cast<int>(c.items.size()); ++i) {
       ImGui::PushID(i);
-      if (ImGui::Selectable(c.items[i].c_str(), c.selection == i)) {
+      const uint32_t image = i < static_cast<int>(c.images.size()) ? c.images[i] : 0;
+      // The whole row is the entry: a click on its picture chooses it as well.
+      const float rowX = ImGui::GetCursorPosX();
+      const ImGuiSelectableFlags flags =
+          ImGuiSelectableFlags_AllowDoubleClick | (pictures ? ImGuiSelectableFlags_AllowItemOverlap : 0);
+      const std::string label = pictures ? std::string("##row") : c.items[i];
+      if (ImGui::Selectable(label.c_str(), c.selection == i, flags,
+                            ImVec2(0.0f, pictures ? LIST_IMAGE_SIZE : 0.0f))) {
         changed = c.selection != i;
         c.selection = i;
+        if (doubleClickCommand != 0 && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left))
+          PostCommand(doubleClickCommand);
+      }
+      if (pictures) {
+        ImGui::SameLine(rowX);
+        if (image != 0) {
+          // Texture rows start at the bottom of the picture.
+          ImGui::Image(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(image)),
+                       ImVec2(LIST_IMAGE_SIZE, LIST_IMAGE_SIZE), ImVec2(0, 1), ImVec2(1, 0));
+        } else {
+          ImGui::Dummy(ImVec2(LIST_IMAGE_SIZE, LIST_IMAGE_SIZE));
+        }
+        ImGui::SameLine();
+        ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (LIST_IMAGE_SIZE - ImGui::GetTextLineHeight()) * 0.5f);
+        ImGui::TextUnformatted(c.items[i].c_str());
       }
       ImGui::PopID();
     }
     ImGui::EndListBox();
   }
+  NoteDrawn(id);
   return changed;
 }
 

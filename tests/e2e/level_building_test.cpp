@@ -60,8 +60,9 @@ constexpr int THINGS_MENU_X = 250;
 // Dialog layout, measured from the top left corner of the dialog's title bar: the rows of
 // radio buttons, and the texture manager's list and buttons.
 constexpr int RADIO_PITCH = 26;
-constexpr int MANAGER_LIST_X = 60, MANAGER_LIST_Y = 60, MANAGER_LIST_PITCH = 20;
-constexpr int MANAGER_BUTTONS_Y = 309, MANAGER_APPLY_X = 47, MANAGER_LOAD_X = 140;
+// The list shows each texture's picture: rows of 32 pixels and their spacing.
+constexpr int MANAGER_LIST_X = 60, MANAGER_LIST_Y = 69, MANAGER_LIST_PITCH = 36;
+constexpr int MANAGER_BUTTONS_Y = 357, MANAGER_APPLY_X = 47, MANAGER_LOAD_X = 140;
 // Menu rows: the first one's centre below the bar, and the distance between rows.
 constexpr int MENU_FIRST_ROW = 16, MENU_ROW_PITCH = 20;
 

@@ -17,6 +17,7 @@
 #include "orv/edit/placement.h"
 #include "orv/edit/segments.h"
 #include "orv/edit/textures.h"
+#include "orv/filedialog.h"
 #include "orv/orvlevel.h"
 #include "orv/window.h"
 #include "test_support.h"
@@ -344,4 +345,15 @@ TEST_F(EditorUndo, TestPlayWithoutTheGameSaysSo) {
   Command(CM_TESTPLAY);
   ASSERT_EQ(messages.messages().size(), 1u);
   EXPECT_EQ(messages.messages()[0].caption, "HIBA!");
+}
+
+TEST_F(EditorUndo, TheChoosersStartInTheFolderOfTheLevel) {
+  SetChooserFolder(LEVEL_EXTENSION, "");
+  window.OpenLevel(DataPath("Demo.ORVLevel").c_str());
+  EXPECT_EQ(std::filesystem::path(ChooserFolder(LEVEL_EXTENSION)),
+            std::filesystem::path(DataPath("Demo.ORVLevel")).parent_path());
+  window.SaveLevelAs(dir.File("elsewhere.ORVLevel").c_str());
+  EXPECT_EQ(std::filesystem::path(ChooserFolder(LEVEL_EXTENSION)), std::filesystem::path(dir.path()));
+  EXPECT_EQ(ChooserFolder("bmp"), "") << "the bitmaps keep their own folder";
+  SetChooserFolder(LEVEL_EXTENSION, "");
 }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,6 +47,8 @@ class DIALOG {
   int ListCount(int id) const;
   int ListGetSelIndex(int id) const;  // -1 when nothing is selected
   void ListSetSelIndex(int id, int index);
+  // A picture beside an entry: an OpenGL texture of the dialog's window (0 for none).
+  void ListSetImage(int id, int index, uint32_t glTexture);
 
   // A message box over the dialog ("[i]" boxes of input checks): the message goes the
   // way of ShowMessage (stderr, message hook) and the dialog stays open under it.
@@ -79,7 +82,10 @@ class DIALOG {
   // widthChars: field width in average characters; 0 for the default.
   bool EditField(int id, int widthChars = 0);
   bool PushButton(int id, const char* text);
-  bool ListBox(int id, int visibleRows, int widthChars = 30);
+  // doubleClickCommand: posted when an entry is double-clicked (0: none). Entries with a
+  // picture are drawn as rows of LIST_IMAGE_SIZE pixels.
+  bool ListBox(int id, int visibleRows, int widthChars = 30, int doubleClickCommand = 0);
+  static constexpr float LIST_IMAGE_SIZE = 32.0f;
 
   FRAMEWINDOW* Parent() const { return parent_; }
 
@@ -90,6 +96,7 @@ class DIALOG {
     std::string utf8;    // edit field text as the widget holds it
     int generation = 0;  // changes when the program sets the text, so a field being edited shows it
     std::vector<std::string> items;  // list entries (UTF-8)
+    std::vector<uint32_t> images;    // a texture per entry, 0 for none
     int selection = -1;
     bool drawn = false;
     float x = 0.0f, y = 0.0f;
