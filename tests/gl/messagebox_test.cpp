@@ -234,3 +234,29 @@ TEST_F(MessageBoxes, AFatalErrorShowsItsBoxBeforeTheProgramEnds) {
       },
       testing::ExitedWithCode(EXIT_FAILURE), "FATAL!: LoadLevel: not enough mem.\nbox on screen\n");
 }
+
+TEST(Beep, TheViewsBorderLightsUpForAMoment) {
+  PAINTINGWINDOW w(320, 240);
+  ASSERT_TRUE(w.Create());
+  SetTickCount(1000);
+  auto edge = [] {
+    glFinish();
+    unsigned char p[3] = {};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(1, 120, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p);
+    return std::vector<int>{p[0], p[1], p[2]};
+  };
+  RunPass();
+  const std::vector<int> before = edge();
+  Beep();
+  RunPass();
+  const std::vector<int> flashing = edge();
+  SetTickCount(1000 + 1000);
+  RunPass();
+  RunPass();
+  const std::vector<int> after = edge();
+  ReleaseTickCount();
+  EXPECT_EQ(before, (std::vector<int>{0, 0, 255}));
+  EXPECT_EQ(flashing, (std::vector<int>{255, 200, 40}));
+  EXPECT_EQ(after, before);
+}
