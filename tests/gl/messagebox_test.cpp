@@ -90,20 +90,22 @@ void TapReturn() {
 
 }  // namespace
 
-TEST_F(MessageBoxes, AMessageIsShownInsideTheWindowUntilReturnClosesItAndGoesToStderr) {
+TEST_F(MessageBoxes, AMessageIsShownInsideTheWindowUntilReturnOrEscClosesItAndGoesToStderr) {
   struct {
     int width, height;
     std::string text;
+    SDL_Scancode scancode;
+    SDL_Keycode keycode;
   } const cases[] = {
-      {640, 480, "R\xF6vid."},
-      {640, 480, LONG_TEXT},
-      {1024, 768, LONG_TEXT},
+      {640, 480, "R\xF6vid.", SDL_SCANCODE_RETURN, SDLK_RETURN},
+      {640, 480, LONG_TEXT, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE},
+      {1024, 768, LONG_TEXT, SDL_SCANCODE_RETURN, SDLK_RETURN},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " " + c.text.substr(0, 10));
     PAINTINGWINDOW w(c.width, c.height);
     ASSERT_TRUE(w.Create());
-    w.whenShown = TapReturn;
+    w.whenShown = [&] { Tap(c.scancode, c.keycode); };
     testing::internal::CaptureStderr();
     ShowMessage(c.text.c_str(), "HIBA!", MB_ICONERROR);
     const std::string err = testing::internal::GetCapturedStderr();
