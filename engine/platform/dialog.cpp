@@ -62,6 +62,7 @@ int DIALOG::Execute() {
     if (!closing_) WaitForNextPass();
   }
   SDL_ShowCursor(cursorWas);
+  WINDOWACCESS::SetDialogEnding(false);
   WINDOWACCESS::PopDialog(*parent_, this);
   WINDOWACCESS::ForgetCommands(this);
   keyCommands_.clear();
@@ -72,6 +73,7 @@ int DIALOG::Execute() {
 
 void DIALOG::CloseWindow(int result) {
   result_ = result;
+  if (running_ && !closing_) WINDOWACCESS::SetDialogEnding(true);
   closing_ = true;
 }
 

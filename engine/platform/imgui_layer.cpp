@@ -5,6 +5,7 @@
 #include <backends/imgui_impl_sdl.h>
 #include <fontconfig/fontconfig.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <cstdio>
 #include <cstring>
@@ -75,14 +76,17 @@ void IMGUILAYER::ProcessEvent(const SDL_Event& event) {
   ImGui_ImplSDL2_ProcessEvent(&event);
 }
 
-bool IMGUILAYER::WantsKeyboard() const {
+bool IMGUILAYER::MenuOpen() const {
   Select();
-  return ImGui::GetIO().WantCaptureKeyboard;
-}
-
-bool IMGUILAYER::WantsMouse() const {
-  Select();
-  return ImGui::GetIO().WantCaptureMouse;
+  const ImGuiContext& g = *ImGui::GetCurrentContext();
+  for (const ImGuiPopupData& popup : g.OpenPopupStack) {
+    // Above a modal everything belongs to a dialog, open or just closed: the window's own
+    // list of dialogs tells which.
+    if (!popup.Window) continue;
+    if (popup.Window->Flags & ImGuiWindowFlags_Modal) return false;
+    if (popup.Window->Flags & ImGuiWindowFlags_ChildMenu) return true;
+  }
+  return false;
 }
 
 int IMGUILAYER::MenuBarHeight() const {

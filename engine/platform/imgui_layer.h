@@ -16,8 +16,9 @@ class IMGUILAYER {
   // Makes this window's ImGui context the current one; every other call does it too.
   void Select() const;
   void ProcessEvent(const SDL_Event& event);
-  bool WantsKeyboard() const;
-  bool WantsMouse() const;
+  // A menu of the menu bar is open now, as the last frame left it: menus close in the
+  // frame that takes their item, so this is never stale.
+  bool MenuOpen() const;
   // Height of a menu bar in pixels with the loaded font.
   int MenuBarHeight() const;
 

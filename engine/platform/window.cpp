@@ -39,6 +39,7 @@ uint32_t g_wakeTick = 0;
 bool g_quit = false;
 int g_quitStatus = 0;
 bool g_inUiFrame = false;
+bool g_dialogEnding = false;
 
 bool IsLive(const FRAMEWINDOW* window) {
   return std::find(g_windows.begin(), g_windows.end(), window) != g_windows.end();
@@ -100,6 +101,13 @@ struct FRAMEWINDOW::IMPL {
   TIMER dialogFrameTimer;
 
   int ClientTop(const FRAMEWINDOW& owner) const { return owner.menu_ && imgui ? imgui->MenuBarHeight() : 0; }
+
+  // Decided for each event by what is open at that moment, not by ImGui's capture flags of
+  // the last frame: those still hold a dialog that closed since, and the click after it
+  // would be lost. A click while a menu is open closes the menu and goes no further.
+  bool InterfaceTakesPointer(const FRAMEWINDOW& owner, int windowY) const {
+    return !dialogs.empty() || imgui->MenuOpen() || windowY < ClientTop(owner);
+  }
 };
 
 bool EnsureVideo() {
@@ -392,6 +400,10 @@ void WINDOWACCESS::ForgetCommands(DIALOG* dialog) {
                    g_commands.end());
 }
 
+void WINDOWACCESS::SetDialogEnding(bool ending) {
+  g_dialogEnding = ending;
+}
+
 struct WINDOWROUTER {
   static FRAMEWINDOW* WindowOf(Uint32 windowId) {
     for (FRAMEWINDOW* w : g_windows) {
@@ -417,7 +429,6 @@ struct WINDOWROUTER {
       }
       return;
     }
-    if (w.impl_->imgui->WantsKeyboard()) return;
     if (w.TranslateKey(key)) return;
     // Keys pressed with Alt are the desktop's: they never reach the key handlers.
     if (key.modifiers & KEYMOD_ALT || key.virtualKey == KEY_ALT) {
@@ -434,7 +445,7 @@ struct WINDOWROUTER {
     const int x = e.x, y = e.y - w.impl_->ClientTop(w);
     bool& delivered = w.impl_->buttonDelivered[e.button];
     if (down) {
-      if (!w.impl_->dialogs.empty() || w.impl_->imgui->WantsMouse()) return;
+      if (w.impl_->InterfaceTakesPointer(w, e.y)) return;
       delivered = true;
       if (e.button == SDL_BUTTON_LEFT)
         w.EvLButtonDown(x, y);
@@ -528,7 +539,7 @@ struct WINDOWROUTER {
         Button(*w, e.button);
         break;
       case SDL_MOUSEMOTION:
-        if (w->impl_->dialogs.empty() && !w->impl_->imgui->WantsMouse()) {
+        if (!w->impl_->InterfaceTakesPointer(*w, e.motion.y)) {
           w->EvMouseMove(e.motion.x, e.motion.y - w->impl_->ClientTop(*w));
         }
         break;
@@ -536,6 +547,8 @@ struct WINDOWROUTER {
         break;
     }
   }
+
+  static void RunCommands();
 
   static void Paint(FRAMEWINDOW& w) {
     if (w.IsMinimised()) return;
@@ -560,9 +573,7 @@ struct WINDOWROUTER {
   }
 };
 
-void RunPass() {
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) WINDOWROUTER::Dispatch(e);
+void WINDOWROUTER::RunCommands() {
   const std::vector<PENDINGCOMMAND> commands = std::move(g_commands);
   g_commands.clear();
   for (const PENDINGCOMMAND& c : commands) {
@@ -576,6 +587,15 @@ void RunPass() {
     if (std::find(dialogs.begin(), dialogs.end(), c.dialog) != dialogs.end())
       DIALOGACCESS::Command(*c.dialog, c.id);
   }
+}
+
+void RunPass() {
+  // What the last frame's widgets asked for happened before anything that arrives after
+  // that frame: a dialog closed by its button no longer takes the next click.
+  WINDOWROUTER::RunCommands();
+  SDL_Event e;
+  while (!g_dialogEnding && SDL_PollEvent(&e)) WINDOWROUTER::Dispatch(e);
+  WINDOWROUTER::RunCommands();
   for (FRAMEWINDOW* w : std::vector<FRAMEWINDOW*>(g_windows)) {
     if (IsLive(w)) WINDOWROUTER::Paint(*w);
   }
