@@ -15,6 +15,7 @@
 
 #include "imgui_layer.h"
 #include "orv/encoding.h"
+#include "orv/glsurface.h"
 #include "orv/menu.h"
 #include "platform_internal.h"
 
@@ -123,6 +124,32 @@ bool EnsureVideo() {
   return true;
 }
 
+namespace {
+
+struct KNOWNCONTEXT {
+  void* context;
+  uint32_t id;
+};
+std::vector<KNOWNCONTEXT> g_knownContexts;
+uint32_t g_lastContextId = 0;
+
+}  // namespace
+
+void NoteNewGLContext(void* context) {
+  std::erase_if(g_knownContexts, [context](const KNOWNCONTEXT& k) { return k.context == context; });
+  g_knownContexts.push_back({context, ++g_lastContextId});
+}
+
+uint32_t CurrentGLContextId() {
+  void* const context = SDL_GL_GetCurrentContext();
+  if (!context) return 0;
+  for (const KNOWNCONTEXT& k : g_knownContexts) {
+    if (k.context == context) return k.id;
+  }
+  NoteNewGLContext(context);
+  return g_lastContextId;
+}
+
 bool InUiFrame() {
   return g_inUiFrame;
 }
@@ -190,7 +217,10 @@ bool FRAMEWINDOW::Create() {
     impl_->window = SDL_CreateWindow(title.c_str(), x_, y_, width_, height_, flags);
     if (!impl_->window) continue;
     impl_->context = SDL_GL_CreateContext(impl_->window);
-    if (impl_->context) break;
+    if (impl_->context) {
+      NoteNewGLContext(impl_->context);
+      break;
+    }
     SDL_DestroyWindow(impl_->window);
     impl_->window = nullptr;
   }

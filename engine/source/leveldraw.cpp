@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "orv/glsurface.h"
 #include "orv/orvlevel.h"
 #include "orv/platform.h"
 #include "orv/text.h"
@@ -178,10 +179,21 @@ void ORVLEVEL::DrawLevel(bool drawUntextured, bool drawMarkers, THING* viewer) {
     blinkTimer->Start(BLINK_INTERVAL_MS);
   }
 
+  // A list of another context is no name here: this one builds its own.
+  const uint32_t context = CurrentGLContextId();
+  if (context != listContext) {
+    listContext = context;
+    if (displayList != 0) listCompiled = false;
+  }
   // The list binds every texture it needs and leaves none bound, so the bind cache holds
   // after each call whatever was bound when the list was built.
   const bool building = !listCompiled;
   if (building) {
+    // An upload inside the list would be recorded and repeated by every call.
+    for (int i = 0; i < MAX_TEXTURES; ++i) {
+      if (textures[i]) textures[i]->Upload();
+    }
+    if (invisibleSideTexture) invisibleSideTexture->Upload();
     BindTexture(0);
     // With every name taken the level is drawn afresh each frame rather than over a list
     // that belongs to someone else.

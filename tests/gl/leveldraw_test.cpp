@@ -457,3 +457,31 @@ TEST(WireBox, TwelveEdgesInTheCurrentColour) {
 }
 
 }  // namespace
+
+// A level outlives the window it was first drawn in: in the next context, whose list and
+// texture names mean nothing or something else, it builds its own list over its own
+// uploads of the same textures.
+TEST(LevelDrawContexts, ANewContextBuildsItsOwnListAndTextures) {
+  TempDir dir;
+  ORVLEVEL level;
+  const std::string path = dir.File("green.bmp");
+  WriteBmp4x4(path, [](int, int) { return GREEN; });
+  struct ONELEVEL : SCENE {
+    ORVLEVEL* level;
+    void DrawWorld() override { level->DrawLevel(false, false, nullptr); }
+  } scene;
+  scene.level = &level;
+  SIDE& wall = level.segments[0]->side[5];
+  for (VECTOR3D& c : wall.cornerColour) c = {1, 1, 1};
+  wall.texture = level.Add(path.c_str());
+  for (const char* round : {"first context", "second context"}) {
+    TestGLContext gl{W, H};
+    TestSurface surface{gl};
+    ORVRENDER renderer{&surface};
+    renderer.SetScene(&scene);
+    renderer.Draw();
+    EXPECT_TRUE(Shows(gl.Pixel(160, 120), GREEN)) << round << ", building";
+    renderer.Draw();
+    EXPECT_TRUE(Shows(gl.Pixel(160, 120), GREEN)) << round << ", over the list";
+  }
+}
