@@ -77,6 +77,11 @@ TEST_F(GameKernel, PutsThePlayersShipAtTheStartPointAndPublishesTheLevel) {
   const SPACESHIP& ship = Ship();
   ExpectFrame(ship, DEMO_START, {0.0f, 0.0f, -1.0f}, {0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
   EXPECT_EQ(ship.prevPosition, DEMO_START);
+  // The first frame comes before the first step, and is drawn from the ship.
+  EXPECT_EQ(renderer.eye, DEMO_START);
+  EXPECT_EQ(renderer.forward, ship.forward);
+  EXPECT_EQ(renderer.up, ship.up);
+  EXPECT_EQ(renderer.right, ship.right);
   EXPECT_EQ(ship.playerControlled, 1);
   EXPECT_EQ(ship.team, 1);
   EXPECT_EQ(ship.goal, DEMO_START);
@@ -194,7 +199,8 @@ TEST_F(GameKernel, WithoutAShipTheKeysFlyTheCameraAndTheLastCodeWaits) {
   kernel.input.ActionKeys[1] = 1;
   kernel.input.LastKeyCode = CODE_SUPPLY_MENU;
   kernel.Tick();
-  EXPECT_EQ(renderer.eye, (VECTOR3D{0.0f, 0.0f, 10.0f}));  // the camera had stayed at the origin
+  // The camera starts where the ship is, and flies from there alone.
+  EXPECT_EQ(renderer.eye, (DEMO_START + VECTOR3D{0.0f, 0.0f, 10.0f}));
   EXPECT_EQ(ship->position, DEMO_START);
   EXPECT_EQ(kernel.input.LastKeyCode, CODE_SUPPLY_MENU);
 

@@ -191,15 +191,15 @@ RGB8 GreenBelowBlueAbove(int, int row) {
   return row < 2 ? RGB8{0, 255, 0} : RGB8{0, 0, 255};
 }
 
-TEST_F(LevelDraw, DoorsSlideWithTheirTextureAndAreDrawnFromTheSecondFrame) {
+TEST_F(LevelDraw, DoorsSlideWithTheirTextureFromTheFirstFrameOn) {
   Wall().texture = AddTexture("door.bmp", GreenBelowBlueAbove);
   Wall().wallType = WALL_DOOR;
   Wall().doorCorner = 3;  // corners 0 and 1 (the top edge) slide down towards 3 and 2
   backdrop = true;
 
-  Frame();  // builds the list, which leaves doors out
-  EXPECT_TRUE(Shows(At(160, 60), RED));
-  EXPECT_TRUE(Shows(At(160, 180), RED));
+  Frame();  // builds the list, which leaves doors out, and draws them beside it
+  EXPECT_TRUE(Shows(At(160, 60), BLUE));
+  EXPECT_TRUE(Shows(At(160, 180), GREEN));
 
   struct CASE {
     int32_t state;
