@@ -73,7 +73,8 @@ int DIALOG::Execute() {
 
 void DIALOG::CloseWindow(int result) {
   result_ = result;
-  if (running_ && !closing_) WINDOWACCESS::SetDialogEnding(true);
+  // Only the innermost dialog's loop is running; one below it ends once that one has.
+  if (running_ && !closing_ && WINDOWACCESS::IsInnermost(*parent_, this)) WINDOWACCESS::SetDialogEnding(true);
   closing_ = true;
 }
 

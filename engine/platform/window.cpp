@@ -430,6 +430,10 @@ void WINDOWACCESS::ForgetCommands(DIALOG* dialog) {
                    g_commands.end());
 }
 
+bool WINDOWACCESS::IsInnermost(const FRAMEWINDOW& window, const DIALOG* dialog) {
+  return !window.impl_->dialogs.empty() && window.impl_->dialogs.back() == dialog;
+}
+
 void WINDOWACCESS::SetDialogEnding(bool ending) {
   g_dialogEnding = ending;
 }
