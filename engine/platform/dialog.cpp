@@ -223,13 +223,19 @@ void DIALOG::EndGroup() {
   ImGui::Dummy(ImVec2(0, pad.y));
 }
 
+void DIALOG::KeepCaption(int id, const char* text) {
+  Control(id).utf8 = Cp1250ToUtf8(text ? text : "");
+}
+
 bool DIALOG::RadioButton(int id, const char* text, int firstId, int lastId) {
+  KeepCaption(id, text);
   const bool clicked = ImGui::RadioButton(WidgetLabel(text, id).c_str(), IsDlgButtonChecked(id));
   if (clicked) CheckRadioButton(firstId, lastId, id);
   return clicked;
 }
 
 bool DIALOG::CheckBox(int id, const char* text) {
+  KeepCaption(id, text);
   return ImGui::Checkbox(WidgetLabel(text, id).c_str(), &Control(id).checked);
 }
 
@@ -248,6 +254,7 @@ bool DIALOG::EditField(int id, int widthChars) {
 }
 
 bool DIALOG::PushButton(int id, const char* text) {
+  KeepCaption(id, text);
   const std::string label = WidgetLabel(text, id);
   const float width = std::max(CharsWidth(8), ImGui::CalcTextSize(label.c_str(), nullptr, true).x +
                                                   ImGui::GetStyle().FramePadding.x * 2.0f);
