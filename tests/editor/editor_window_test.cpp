@@ -72,13 +72,8 @@ class EditorWindow : public ::testing::Test {
     move.motion.x = x;
     move.motion.y = y + top;
     SDL_PushEvent(&move);
-    // The pointer is really there and rests for two frames before the press, so the
-    // interface knows it is over the view: right after a dialog it still counts the
-    // pointer as its own until the dialog's popup has gone, a frame later.
     window.SetCursorPos(x, y);
     Pass();
-    window.SwapBuffers();
-    window.SwapBuffers();
     for (const bool down : {true, false}) {
       SDL_Event e{};
       e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
