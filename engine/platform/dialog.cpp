@@ -89,8 +89,9 @@ void DIALOG::OnKey(const KEYSTROKE& key) {
   if (EvDialogKey(key)) return;
   // Commands of keys wait for the next frame, so that text typed just before reaches the
   // fields first.
-  if (key.virtualKey == KEY_RETURN && !key.repeat) keyCommands_.push_back(DefaultCommand());
-  if (key.virtualKey == KEY_ESCAPE && !key.repeat) keyCommands_.push_back(IDCANCEL);
+  const uint64_t queued = WINDOWACCESS::ImGui(*parent_)->KeysQueued();
+  if (key.virtualKey == KEY_RETURN && !key.repeat) keyCommands_.push_back({DefaultCommand(), queued});
+  if (key.virtualKey == KEY_ESCAPE && !key.repeat) keyCommands_.push_back({IDCANCEL, queued});
 }
 
 void DIALOG::MessageBox(const char* text, const char* caption, MESSAGEICON icon) {
@@ -106,8 +107,16 @@ void DIALOG::DrawFrame(DIALOG* const* above, size_t aboveCount) {
   }
   DrawContents();
   firstFrame_ = false;
-  for (const int id : keyCommands_) PostCommand(id);
-  keyCommands_.clear();
+  const uint64_t fed = WINDOWACCESS::ImGui(*parent_)->KeysFed();
+  size_t waiting = 0;
+  for (const KEYCOMMAND& c : keyCommands_) {
+    if (c.afterKeys <= fed) {
+      PostCommand(c.id);
+    } else {
+      keyCommands_[waiting++] = c;
+    }
+  }
+  keyCommands_.resize(waiting);
   if (aboveCount > 0) {
     DIALOGACCESS::DrawFrame(*above[0], above + 1, aboveCount - 1);
   }

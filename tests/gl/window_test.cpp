@@ -573,3 +573,26 @@ TEST(FrameWindow, InputRightAfterADialogOrAMenuClosesReachesTheWindow) {
     expectArrived("a dialog");
   }
 }
+
+// Editing keys that come and go within one pass (a quick tap, or a machine's keystrokes)
+// still reach a dialog's field, in their order with the text around them, and Enter acts
+// on the field as all of that left it.
+TEST(ModalDialog, KeysAndTextWithinOnePassReachTheFieldInOrderBeforeEnter) {
+  RECORDINGWINDOW w;
+  ASSERT_TRUE(w.Create());
+  struct EDITING : COUNTINGDIALOG {
+    using COUNTINGDIALOG::COUNTINGDIALOG;
+    void DrawContents() override {
+      COUNTINGDIALOG::DrawContents();
+      if (frames != 3) return;
+      QueueText("xyz");
+      QueueKeyTap(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE);
+      QueueKeyTap(SDL_SCANCODE_HOME, SDLK_HOME);
+      QueueKeyTap(SDL_SCANCODE_DELETE, SDLK_DELETE);
+      QueueText("q");
+      QueueKeyTap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    }
+  } d(&w, 0);
+  EXPECT_EQ(d.Execute(), IDOK);
+  EXPECT_EQ(d.GetDlgItemText(101), "qy");
+}

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -104,5 +105,11 @@ class DIALOG {
   bool closing_ = false;
   bool firstFrame_ = false;
   bool focusGiven_ = false;
-  std::vector<int> keyCommands_;  // Enter and Escape, posted after the next frame
+  // Enter and Escape, posted after the frame that has given the fields every key and text
+  // that came before them.
+  struct KEYCOMMAND {
+    int id;
+    uint64_t afterKeys;
+  };
+  std::vector<KEYCOMMAND> keyCommands_;
 };
