@@ -36,7 +36,8 @@ int32_t LoadBmp(uint8_t* buffer, const char* fileName, int32_t& width, int32_t& 
 // given filter and wrap modes; false, with nothing done in GL, when the file was not decoded.
 bool LoadTextureFile(const char* fileName, uint32_t textureName, int32_t filter, int32_t wrap);
 
-// glBindTexture only when the name differs from the last one bound this way.
+// glBindTexture only when the name differs from the last one bound this way in the
+// current context.
 void BindTexture(uint32_t textureName);
 
 struct TEXTURE {
@@ -47,9 +48,14 @@ struct TEXTURE {
   TEXTURE(const TEXTURE&) = delete;
   TEXTURE& operator=(const TEXTURE&) = delete;
 
-  void Bind() const { BindTexture(glName); }
+  // Binds the image, uploading it first in a context that does not hold it yet.
+  void Bind();
+  // The upload alone, for callers about to record a display list, which must not hold it.
+  // The binding stays as it was.
+  void Upload();
 
   uint32_t glName = 0;
+  uint32_t glContext = 0;  // the GL context glName is a name in
   char fileName[TEXTURE_NAME_SIZE] = {};
   // False while the file is missing or undecodable: the texture keeps its name and slot,
   // and its sides are drawn as untextured sides are.
