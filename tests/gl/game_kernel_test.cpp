@@ -147,11 +147,11 @@ TEST_F(GameKernel, MouseOffsetTurnsAThousandthOfARadianPerPixelAndIsRecentred) {
   // The centre of an 801 x 600 client is (400, 300); the cursor stands 10 pixels right.
   host.cursorX = 410;
   VECTOR3D position = Ship().position, forward = Ship().forward, up = Ship().up, right = Ship().right;
-  MoveFrame(7, 0.01f, position, forward, up, right);
+  MoveFrame(7, 10.0f * MOUSE_TURN_PER_PIXEL, position, forward, up, right);
   MoveFrame(8, 0.0f, position, forward, up, right);
   kernel.Tick();
   ExpectFrame(Ship(), position, forward, up, right);
-  EXPECT_NEAR(Ship().forward.x, 0.01f, 0.002f);  // toward the right (the sine table's resolution)
+  EXPECT_NEAR(Ship().forward.x, 0.01f, 1e-4f);  // toward the right
   EXPECT_EQ(host.cursorX, 400);
   EXPECT_EQ(host.cursorY, 300);
 
