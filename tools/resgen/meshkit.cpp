@@ -90,7 +90,9 @@ LwobObject ModelBuilder::Build() const {
       object.surfaces.push_back(
           {m.name + "_" + std::to_string(step + 1), shade(m.red), shade(m.green), shade(m.blue)});
     }
-    LwobPolygon polygon{{face.points.rbegin(), face.points.rend()}, surface};
+    // Counter-clockwise seen from outside in our right-handed numbers is clockwise in
+    // LightWave's left-handed axes, as LightWave itself writes a visible face.
+    LwobPolygon polygon{face.points, surface};
     object.polygons.push_back(std::move(polygon));
     triangles += face.points.size() - 2;
   }

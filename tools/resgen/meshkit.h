@@ -23,8 +23,9 @@ class ModelBuilder {
   int Point(VECTOR3D p);
   // A convex, planar face. Its winding is fixed so that it faces away from inside.
   void Face(std::vector<int> points, int material, VECTOR3D inside);
-  // The object in LightWave form: faces clockwise from outside, one surface per
-  // material and brightness step that is used.
+  // The object in LightWave form: faces clockwise from outside in LightWave's left-handed
+  // axes (their normals by the right-hand rule point out), one surface per material and
+  // brightness step that is used.
   LwobObject Build() const;
 
  private:
