@@ -62,6 +62,7 @@ void Box(ModelBuilder& model, VECTOR3D lo, VECTOR3D hi, int material);
 // A closed outline joined to a point on either side of it (a cut gem, a faceted star).
 void Bipyramid(ModelBuilder& model, const std::vector<VECTOR3D>& outline, VECTOR3D front, VECTOR3D back,
                int frontMaterial, int backMaterial);
-// A ring-shaped tube around centre in the plane of u and v.
+// A ring-shaped tube around centre in the plane of u and v; its cross-section reaches tube
+// out from the ring and tubeAlong (tube when 0) along the ring's axis, u x v.
 void Torus(ModelBuilder& model, VECTOR3D centre, VECTOR3D u, VECTOR3D v, float radius, float tube,
-           int segments, int tubeSides, int material);
+           int segments, int tubeSides, int material, float tubeAlong = 0.0f);
