@@ -9,6 +9,7 @@
 #include "orv/orvlevel.h"
 #include "orv/pickup.h"
 #include "orv/platform.h"
+#include "orv/render.h"
 #include "orv/spaceship.h"
 #include "orv/text.h"
 
@@ -48,11 +49,27 @@ char secondaryWeaponLabel[32] = "";
 // 80..100.
 constexpr float BAR_BOTTOM = 100.0f;
 constexpr float BAR_ALPHA = 0.3f;
-// Everything written on the display is translucent green.
+// Everything written on the display is translucent green, edged in dark so that it reads
+// over bright walls too.
 constexpr GLfloat TEXT_COLOUR[4] = {0.0f, 1.0f, 0.0f, 0.5f};
+constexpr GLfloat OUTLINE_COLOUR[4] = {0.0f, 0.0f, 0.0f, 0.75f};
+constexpr float OUTLINE_SHIFTS[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
 
+// The text in the current colour with a one-pixel dark edge round every glyph. The glyphs
+// mark their pixels in the depth buffer at the near plane (depth 0, where nothing of the
+// scene lies), and the edge is drawn only where nothing is marked yet, marking as it goes:
+// so it never darkens a glyph nor itself twice, and the glyphs keep their colour.
 void Text(float x, float y, const char* text) {
+  GLfloat colour[4];
+  glGetFloatv(GL_CURRENT_COLOR, colour);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_ALWAYS);
   DrawText2D(x, y, text, FONT_LIST_BASE);
+  glDepthFunc(GL_LESS);
+  glColor4fv(OUTLINE_COLOUR);
+  for (const auto& shift : OUTLINE_SHIFTS) DrawText2DShifted(x, y, shift[0], shift[1], text, FONT_LIST_BASE);
+  glDisable(GL_DEPTH_TEST);
+  glColor4fv(colour);
 }
 
 void Crosshair() {
@@ -150,11 +167,13 @@ const char* SPACESHIP::SecondaryWeaponName() const {
 }
 
 void SPACESHIP::DrawHud() {
-  // The overlay is in window pixels about the centre of the drawing area, y downwards.
+  // The overlay is laid out about the centre of the drawing area, y downwards, in pixels of
+  // a screen 600 high.
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
-  const float cx = static_cast<float>(viewport[2] / 2);
-  const float cy = static_cast<float>(viewport[3] / 2);
+  const float scale = HudScale(viewport[3]);
+  const float cx = static_cast<float>(viewport[2] / 2) / scale;
+  const float cy = static_cast<float>(viewport[3] / 2) / scale;
 
   glPushAttrib(0xFFFFF);
   glMatrixMode(GL_MODELVIEW);
@@ -167,6 +186,7 @@ void SPACESHIP::DrawHud() {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_TEXTURE_2D);
+  glDepthMask(GL_TRUE);  // text marks its glyphs in the depth buffer (Text)
   glOrtho(-cx, cx, cy, -cy, 0.0, 10000.0);
 
   Crosshair();
