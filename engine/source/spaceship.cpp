@@ -221,6 +221,11 @@ void SPACESHIP::Update() {
     if (segment && segment->segmentType == SEGMENT_RECHARGER && energy < RECHARGE_LIMIT) {
       energy += RECHARGE_PER_STEP;
     }
+    // The repair bay mends the shield at the recharger's rate, as far as the ship level
+    // allows.
+    if (segment && segment->segmentType == SEGMENT_REPAIRER && shield < cap) {
+      shield = std::min(cap, shield + RECHARGE_PER_STEP);
+    }
   }
   if (dying) {
     DyingStep();
