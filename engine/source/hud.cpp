@@ -9,7 +9,9 @@
 #include "orv/orvlevel.h"
 #include "orv/pickup.h"
 #include "orv/platform.h"
+#include "orv/buffer.h"
 #include "orv/render.h"
+#include "orv/soundeffect.h"
 #include "orv/spaceship.h"
 #include "orv/text.h"
 
@@ -31,15 +33,18 @@ constexpr const char* SUPPLY_HINT[2] = {"Ezen a helyen szerezhetsz be haj\xF3 cu
 constexpr const char* SUPPLY_MAIN_PAGE[3] = {
     "1. Els\365dleges fegyverek",  // octal, since a hex escape would swallow the 'd'
     "2. M\xE1sodlagos fegyverek", "3. Taktikai fegyverek"};
-constexpr const char* LASER_OFFER_TEXT = "1. L\xE9zer %.0f.-";  // "1. Lézer %-0.0f.-"
+constexpr const char* LASER_OFFER_TEXT = "1. L\xE9zer %.0f.-";                 // "1. Lézer %-0.0f.-"
+constexpr const char* MISSILE_OFFER_TEXT = "1. TEMPEST rak\xE9ta %.0f.-";      // "1. TEMPEST rakéta"
+constexpr const char* REPAIR_OFFER_TEXT = "1. Teljes pajzsjav\xEDt\xE1s %.0f.-";  // "1. Teljes pajzsjavítás"
 
-// Supply menu pages; the secondary and tactical pages offer nothing yet.
+// Supply menu pages: each page below the main one sells one thing, under key 1.
 constexpr int32_t MENU_CLOSED = -1;
 constexpr int32_t MENU_MAIN = 0;
 constexpr int32_t MENU_PRIMARY = 1;
 constexpr int32_t MENU_SECONDARY = 2;
 constexpr int32_t MENU_TACTICAL = 3;
 constexpr int MENU_BACK = -1;
+constexpr int MENU_BUY = 0;
 
 // The weapon labels outlive each call: a value without a label keeps the last one made.
 char primaryWeaponLabel[32] = "";
@@ -252,9 +257,17 @@ void SPACESHIP::DrawSupplyText() {
     case MENU_MAIN:
       for (int i = 0; i < 3; ++i) Text(-100, static_cast<float>(180 + 15 * i), SUPPLY_MAIN_PAGE[i]);
       break;
-    case MENU_PRIMARY: {
+    case MENU_PRIMARY:
+    case MENU_SECONDARY:
+    case MENU_TACTICAL: {
+      const char* const offer = menuState == MENU_PRIMARY     ? LASER_OFFER_TEXT
+                                : menuState == MENU_SECONDARY ? MISSILE_OFFER_TEXT
+                                                              : REPAIR_OFFER_TEXT;
+      const float price = menuState == MENU_PRIMARY     ? LaserUpgradePrice()
+                          : menuState == MENU_SECONDARY ? MISSILE_PRICE
+                                                        : ShieldRepairPrice();
       char text[64];
-      std::snprintf(text, sizeof text, LASER_OFFER_TEXT, static_cast<double>(LaserUpgradePrice()));
+      std::snprintf(text, sizeof text, offer, static_cast<double>(price));
       Text(-100, 180, text);
       break;
     }
@@ -267,6 +280,19 @@ void SPACESHIP::OpenSupplyMenu() {
   if (InSupportSegment() && menuState == MENU_CLOSED) menuState = MENU_MAIN;
 }
 
+namespace {
+
+// A sale made on the spot sounds like a taken item.
+void SoundOfPurchase(const VECTOR3D& at) {
+  SOUNDEFFECT* sound = new (std::nothrow) SOUNDEFFECT(PowerupSound, at.x, at.y, at.z, false);
+  if (!sound) FatalError("SupplyMenuChoice: not enough mem.");
+  AddToCurrentLevel(sound);
+}
+
+}  // namespace
+
+// Every ware is refused, with the pickup's message, while the ship could not take it, and
+// costs nothing then; without the money nothing happens.
 void SPACESHIP::SupplyMenuChoice(int choice) {
   if (!InSupportSegment()) return;
   if (menuState == MENU_MAIN) {
@@ -274,17 +300,34 @@ void SPACESHIP::SupplyMenuChoice(int choice) {
     if (choice == 0) menuState = MENU_PRIMARY;
     if (choice == 1) menuState = MENU_SECONDARY;
     if (choice == 2) menuState = MENU_TACTICAL;
-  } else if (menuState == MENU_PRIMARY) {
-    if (choice == MENU_BACK) menuState = MENU_MAIN;
-    if (choice == 0) {
-      // A laser level is bought as an item at the ship, taken in the next step if the ship
-      // may take it; refused, it stays in the segment and the money is gone.
-      const float price = LaserUpgradePrice();
-      if (price > credits) return;
-      P_LASERBOOST* item = new (std::nothrow) P_LASERBOOST(position);
-      if (!item) FatalError("SupplyMenuChoice: not enough mem.");
-      AddToCurrentLevel(item);
-      credits -= price;
-    }
+    return;
+  }
+  if (menuState != MENU_PRIMARY && menuState != MENU_SECONDARY && menuState != MENU_TACTICAL) return;
+  if (choice == MENU_BACK) {
+    menuState = MENU_MAIN;
+    return;
+  }
+  if (choice != MENU_BUY) return;
+  if (menuState == MENU_PRIMARY) {
+    // A laser level is bought as an item at the ship, taken in the next step.
+    if (!MayRaiseLaser(*this)) return;
+    const float price = LaserUpgradePrice();
+    if (price > credits) return;
+    P_LASERBOOST* item = new (std::nothrow) P_LASERBOOST(position);
+    if (!item) FatalError("SupplyMenuChoice: not enough mem.");
+    AddToCurrentLevel(item);
+    credits -= price;
+  } else if (menuState == MENU_SECONDARY) {
+    if (!MayAddMissile(*this) || MISSILE_PRICE > credits) return;
+    missiles += 1;
+    credits -= MISSILE_PRICE;
+    SoundOfPurchase(position);
+  } else {
+    if (!MayMendShield(*this)) return;
+    const float price = ShieldRepairPrice();
+    if (price > credits) return;
+    shield = ShipLevelCap(shipLevel);
+    credits -= price;
+    SoundOfPurchase(position);
   }
 }

@@ -327,6 +327,11 @@ void SPACESHIP::ToggleMissileSide() {
   missileSide = missileSide ? 0 : 1;
 }
 
+float SPACESHIP::ShieldRepairPrice() const {
+  const float missing = ShipLevelCap(shipLevel) - shield;
+  return missing > 0.0f ? std::ceil(missing * SHIELD_POINT_PRICE) : 0.0f;
+}
+
 float SPACESHIP::LaserUpgradePrice() const {
   if (!HasLaser(laserLevel)) return NO_LASER_UPGRADE_PRICE;
   return static_cast<float>(Fib(laserLevel + 1)) * 1000.0f;

@@ -258,19 +258,70 @@ TEST_F(Hud, TheSupplyMenuGoesPageByPageByKey) {
   EXPECT_EQ(ship->menuState, -1);
   EXPECT_TRUE(Shows("Nyomj 'b'-t a menühöz.", -100, 195));
 
-  // The secondary page shows nothing and no key leaves it; leaving the segment closes it.
+  // Esc leads back to the main page from every page; leaving the segment closes the menu.
   Key(48);
-  Key(3);
-  EXPECT_EQ(ship->menuState, 2);
-  Draw();
-  EXPECT_FALSE(menuText());
-  Key(1);
-  Key(2);
-  EXPECT_EQ(ship->menuState, 2);
+  for (const int page : {1, 2, 3}) {
+    Key(page + 1);
+    EXPECT_EQ(ship->menuState, page);
+    Key(1);
+    EXPECT_EQ(ship->menuState, 0) << "page " << page;
+  }
+  Key(4);
   level.segments[0]->segmentType = SEGMENT_NORMAL;
   Key(1);
   Draw();
   EXPECT_EQ(ship->menuState, -1);
+  EXPECT_FALSE(menuText());
+}
+
+TEST_F(Hud, TheMissileAndShieldPagesSellWhatTheShipCanTake) {
+  level.segments[0]->segmentType = SEGMENT_SUPPORT;
+  const struct {
+    const char* what;
+    int pageKey;
+    int32_t missiles;
+    float shield;
+    const char* offer;   // as the page shows it
+    float price;
+    int32_t missilesAfter;
+    float shieldAfter;
+    const char* refusal;  // nullptr when sold
+  } cases[] = {
+      {"a missile", 3, 10, 100, "1. TEMPEST rakéta 250.-", 250, 11, 100, nullptr},
+      {"the twentieth missile", 3, 19, 100, "1. TEMPEST rakéta 250.-", 250, 20, 100, nullptr},
+      {"a missile at the cap", 3, 20, 100, "1. TEMPEST rakéta 250.-", 0, 20, 100, "Max 20 Tempest rakétád lehet."},
+      {"a repair from 60", 4, 10, 60, "1. Teljes pajzsjavítás 1400.-", 1400, 10, 200, nullptr},
+      {"a repair from 199.95", 4, 10, 199.95f, "1. Teljes pajzsjavítás 1.-", 1, 10, 200, nullptr},
+      {"a repair at the cap", 4, 10, 200, "1. Teljes pajzsjavítás 0.-", 0, 10, 200,
+       "A hajódnak a 1. szinten max. 200 pajzsa lehet."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ship->missiles = c.missiles;
+    ship->shield = c.shield;
+    ship->credits = 5000.0f;
+    ship->menuState = -1;
+    Key(48);
+    Key(c.pageKey);
+    Draw();
+    EXPECT_TRUE(Shows(c.offer, -100, 180));
+    Key(2);
+    EXPECT_EQ(ship->credits, 5000.0f - c.price);
+    EXPECT_EQ(ship->missiles, c.missilesAfter);
+    EXPECT_EQ(ship->shield, c.shieldAfter);
+    if (c.refusal) {
+      EXPECT_STREQ(ship->messages[SHIP_MESSAGE_LINES - 1], Utf8ToCp1250(c.refusal).c_str());
+    }
+  }
+  // Without the money nothing is sold.
+  ship->credits = 249.0f;
+  ship->missiles = 10;
+  ship->menuState = -1;
+  Key(48);
+  Key(3);
+  Key(2);
+  EXPECT_EQ(ship->missiles, 10);
+  EXPECT_EQ(ship->credits, 249.0f);
 }
 
 TEST_F(Hud, ALaserLevelCostsWhatTheShipCanPay) {
@@ -281,14 +332,14 @@ TEST_F(Hud, ALaserLevelCostsWhatTheShipCanPay) {
   Key(2);
   EXPECT_EQ(ship->credits, 999.0f);
   EXPECT_EQ(level.things[1], nullptr);
-  // At the cap of its level the money is spent and the item stays where the ship is.
+  // At the cap of its level the sale is refused before any money is taken.
   ship->credits = 5000.0f;
   ship->laserLevel = 1;
   Key(2);
-  EXPECT_EQ(ship->credits, 3000.0f);
-  Step();
-  EXPECT_EQ(ship->laserLevel, 1);
-  EXPECT_NE(level.things[1], nullptr);
+  EXPECT_EQ(ship->credits, 5000.0f);
+  EXPECT_EQ(level.things[1], nullptr);
+  EXPECT_STREQ(ship->messages[SHIP_MESSAGE_LINES - 1],
+               Utf8ToCp1250("1. színtű hajó csak 2. színtig fejlesztheti a lézert!").c_str());
 }
 
 TEST_F(Hud, TextKeepsItsColourInsideADarkEdgeOverABrightWall) {
