@@ -67,8 +67,8 @@ float HudScale(int viewportHeight) {
 
 void ORVRENDER::FitFontToViewport(int viewportHeight) {
   // Never below the nominal size: smaller glyphs of this font no longer read.
-  const int wanted =
-      std::max(FONT_PIXEL_HEIGHT, static_cast<int>(std::lround(FONT_PIXEL_HEIGHT * HudScale(viewportHeight))));
+  const int wanted = std::max(FONT_PIXEL_HEIGHT,
+                              static_cast<int>(std::lround(FONT_PIXEL_HEIGHT * HudScale(viewportHeight))));
   if (wanted == fontPixelHeight) return;
   DeleteFontLists(FONT_LIST_BASE);
   BuildFontLists(FONT_LIST_BASE, wanted);

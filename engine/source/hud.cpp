@@ -6,10 +6,10 @@
 #include <cstring>
 #include <new>
 
+#include "orv/buffer.h"
 #include "orv/orvlevel.h"
 #include "orv/pickup.h"
 #include "orv/platform.h"
-#include "orv/buffer.h"
 #include "orv/render.h"
 #include "orv/soundeffect.h"
 #include "orv/spaceship.h"
@@ -33,8 +33,8 @@ constexpr const char* SUPPLY_HINT[2] = {"Ezen a helyen szerezhetsz be haj\xF3 cu
 constexpr const char* SUPPLY_MAIN_PAGE[3] = {
     "1. Els\365dleges fegyverek",  // octal, since a hex escape would swallow the 'd'
     "2. M\xE1sodlagos fegyverek", "3. Taktikai fegyverek"};
-constexpr const char* LASER_OFFER_TEXT = "1. L\xE9zer %.0f.-";                 // "1. Lézer %-0.0f.-"
-constexpr const char* MISSILE_OFFER_TEXT = "1. TEMPEST rak\xE9ta %.0f.-";      // "1. TEMPEST rakéta"
+constexpr const char* LASER_OFFER_TEXT = "1. L\xE9zer %.0f.-";                    // "1. Lézer %-0.0f.-"
+constexpr const char* MISSILE_OFFER_TEXT = "1. TEMPEST rak\xE9ta %.0f.-";         // "1. TEMPEST rakéta"
 constexpr const char* REPAIR_OFFER_TEXT = "1. Teljes pajzsjav\xEDt\xE1s %.0f.-";  // "1. Teljes pajzsjavítás"
 
 // Supply menu pages: each page below the main one sells one thing, under key 1.
@@ -302,7 +302,7 @@ void SPACESHIP::SupplyMenuChoice(int choice) {
     if (choice == 2) menuState = MENU_TACTICAL;
     return;
   }
-  if (menuState != MENU_PRIMARY && menuState != MENU_SECONDARY && menuState != MENU_TACTICAL) return;
+  if (menuState < MENU_PRIMARY || menuState > MENU_TACTICAL) return;
   if (choice == MENU_BACK) {
     menuState = MENU_MAIN;
     return;

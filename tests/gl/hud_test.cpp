@@ -281,7 +281,7 @@ TEST_F(Hud, TheMissileAndShieldPagesSellWhatTheShipCanTake) {
     int pageKey;
     int32_t missiles;
     float shield;
-    const char* offer;   // as the page shows it
+    const char* offer;  // as the page shows it
     float price;
     int32_t missilesAfter;
     float shieldAfter;
@@ -289,7 +289,8 @@ TEST_F(Hud, TheMissileAndShieldPagesSellWhatTheShipCanTake) {
   } cases[] = {
       {"a missile", 3, 10, 100, "1. TEMPEST rakéta 250.-", 250, 11, 100, nullptr},
       {"the twentieth missile", 3, 19, 100, "1. TEMPEST rakéta 250.-", 250, 20, 100, nullptr},
-      {"a missile at the cap", 3, 20, 100, "1. TEMPEST rakéta 250.-", 0, 20, 100, "Max 20 Tempest rakétád lehet."},
+      {"a missile at the cap", 3, 20, 100, "1. TEMPEST rakéta 250.-", 0, 20, 100,
+       "Max 20 Tempest rakétád lehet."},
       {"a repair from 60", 4, 10, 60, "1. Teljes pajzsjavítás 1400.-", 1400, 10, 200, nullptr},
       {"a repair from 199.95", 4, 10, 199.95f, "1. Teljes pajzsjavítás 1.-", 1, 10, 200, nullptr},
       {"a repair at the cap", 4, 10, 200, "1. Teljes pajzsjavítás 0.-", 0, 10, 200,
@@ -360,7 +361,8 @@ TEST_F(Hud, TextKeepsItsColourInsideADarkEdgeOverABrightWall) {
   bool matched = false;
   for (int dy = -1; dy <= 1 && !matched; ++dy) {
     for (int dx = -1; dx <= 1 && !matched; ++dx) {
-      const std::vector<uint8_t> mask = TextMask(text, static_cast<int>(x) + dx, static_cast<int>(y) + dy, W, H);
+      const std::vector<uint8_t> mask =
+          TextMask(text, static_cast<int>(x) + dx, static_cast<int>(y) + dy, W, H);
       const auto lit = [&](int px, int py) { return mask[static_cast<size_t>(py) * W + px] != 0; };
       const auto nearGlyph = [&](int px, int py, int reach) {
         for (int ny = py - reach; ny <= py + reach; ++ny)
@@ -523,9 +525,7 @@ class ScreenShape : public SCENE {
 };
 
 TEST(ScreenShapes, TheViewKeepsItsVerticalFieldAndTheOverlayScalesWithTheHeight) {
-  const struct {
-    int w, h;
-  } screens[] = {{800, 600}, {1600, 900}};
+  const struct { int w, h; } screens[] = {{800, 600}, {1600, 900}};
   for (const auto& screen : screens) {
     SCOPED_TRACE(std::to_string(screen.w) + " x " + std::to_string(screen.h));
     TestGLContext gl{screen.w, screen.h};
@@ -550,7 +550,8 @@ TEST(ScreenShapes, TheViewKeepsItsVerticalFieldAndTheOverlayScalesWithTheHeight)
     while (white(right + 1, cy - 30)) ++right;
     while (white(cx - 30, top - 1)) --top;
     while (white(cx - 30, bottom + 1)) ++bottom;
-    const float expected = static_cast<float>(screen.h) * 2.0f / (2.0f * 10.0f * std::tan(3.14159265f / 6.0f));
+    const float expected =
+        static_cast<float>(screen.h) * 2.0f / (2.0f * 10.0f * std::tan(3.14159265f / 6.0f));
     EXPECT_NEAR(static_cast<float>(bottom - top + 1), expected, 2.0f);
     EXPECT_NEAR(static_cast<float>(right - left + 1), expected, 2.0f);
 
@@ -558,7 +559,8 @@ TEST(ScreenShapes, TheViewKeepsItsVerticalFieldAndTheOverlayScalesWithTheHeight)
     // in glyphs of the scaled size.
     // (A line at a scaled place may fall on either pixel row beside it.)
     const auto blueNear = [&](float x, float y) {
-      const int px = cx + static_cast<int>(std::lround(x * scale)), py = cy + static_cast<int>(std::lround(y * scale));
+      const int px = cx + static_cast<int>(std::lround(x * scale)),
+                py = cy + static_cast<int>(std::lround(y * scale));
       for (int dy = -1; dy <= 1; ++dy)
         if (Near(gl.Pixel(px, py + dy), {0, 0, 255}, 8)) return true;
       return false;
@@ -570,8 +572,8 @@ TEST(ScreenShapes, TheViewKeepsItsVerticalFieldAndTheOverlayScalesWithTheHeight)
     for (int y = 0; y < screen.h; ++y) barRows += Near(gl.Pixel(cx + static_cast<int>(-90 * scale), y), bar);
     EXPECT_NEAR(barRows, 200.0f * scale, 2.0f);
     const int glyphs = static_cast<int>(std::lround(FONT_PIXEL_HEIGHT * scale));
-    EXPECT_TRUE(TextShown(gl, "5000.-", static_cast<float>(cx) + 80 * scale, static_cast<float>(cy) + 200 * scale,
-                          TEXT, glyphs));
+    EXPECT_TRUE(TextShown(gl, "5000.-", static_cast<float>(cx) + 80 * scale,
+                          static_cast<float>(cy) + 200 * scale, TEXT, glyphs));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     CurrentLevel = nullptr;
     Renderer = nullptr;

@@ -141,8 +141,8 @@ TEST_F(MeshDrawTest, ACubeWoundAsLightWaveWindsItShowsItsOutsideInEveryFrame) {
     Clear();
     Draw(cube, c.z, c.y, c.x);
     const MESHCOLOUR& expected = colours[c.nearFace];
-    ExpectColour(gl_.Pixel(32, 32), static_cast<int>(expected.red * 255), static_cast<int>(expected.green * 255),
-                 static_cast<int>(expected.blue * 255), c.what);
+    ExpectColour(gl_.Pixel(32, 32), static_cast<int>(expected.red * 255),
+                 static_cast<int>(expected.green * 255), static_cast<int>(expected.blue * 255), c.what);
   }
 }
 

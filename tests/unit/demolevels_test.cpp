@@ -249,4 +249,3 @@ TEST_F(TrainingRun, APlayerWhoSitsStillSurvivesTheFirstTwoMinutesBesideAnUnarmed
 }
 
 }  // namespace
-

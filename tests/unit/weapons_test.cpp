@@ -257,8 +257,8 @@ TEST_F(Weapons, ACentreAimedPairOrMissileHitsAShipAtAnyRoll) {
     float rollDegrees;
     bool missile;
   };
-  const Case cases[] = {{0, false},  {30, false}, {45, false}, {60, false}, {90, false}, {135, false},
-                        {0, true},   {30, true},  {45, true},  {60, true},  {90, true},  {135, true}};
+  const Case cases[] = {{0, false}, {30, false}, {45, false}, {60, false}, {90, false}, {135, false},
+                        {0, true},  {30, true},  {45, true},  {60, true},  {90, true},  {135, true}};
   for (const Case& c : cases) {
     // Out in open space, beyond the cube's walls.
     ClearThings();
@@ -280,7 +280,8 @@ TEST_F(Weapons, ACentreAimedPairOrMissileHitsAShipAtAnyRoll) {
       Step();
       ++steps;
     }
-    EXPECT_LT(target->shield, 100.0f) << (c.missile ? "missile" : "laser pair") << " at roll " << c.rollDegrees;
+    EXPECT_LT(target->shield, 100.0f)
+        << (c.missile ? "missile" : "laser pair") << " at roll " << c.rollDegrees;
   }
 }
 

@@ -95,11 +95,11 @@ LwobObject SpaceShip() {
   for (const float up : {1.0f, -1.0f}) {
     auto strut = [t, up](float side, float y, float z) { return VECTOR3D{side * t, up * y - 0.04f, z}; };
     Prism(m, {strut(1, 0.3f, 1.1f), strut(1, 1.9f, 0.85f), strut(1, 1.9f, 0.45f), strut(1, 0.3f, 0.2f)},
-          {strut(-1, 0.3f, 1.1f), strut(-1, 1.9f, 0.85f), strut(-1, 1.9f, 0.45f), strut(-1, 0.3f, 0.2f)}, hull,
-          hullDark);
+          {strut(-1, 0.3f, 1.1f), strut(-1, 1.9f, 0.85f), strut(-1, 1.9f, 0.45f), strut(-1, 0.3f, 0.2f)},
+          hull, hullDark);
     Prism(m, {strut(1, 1.9f, 0.85f), strut(1, 2.8f, 0.8f), strut(1, 2.8f, 0.5f), strut(1, 1.9f, 0.45f)},
-          {strut(-1, 1.9f, 0.85f), strut(-1, 2.8f, 0.8f), strut(-1, 2.8f, 0.5f), strut(-1, 1.9f, 0.45f)}, accent,
-          accent);
+          {strut(-1, 1.9f, 0.85f), strut(-1, 2.8f, 0.8f), strut(-1, 2.8f, 0.5f), strut(-1, 1.9f, 0.45f)},
+          accent, accent);
   }
 
   // Tail fin: root in the hull colour, tip in the accent colour.

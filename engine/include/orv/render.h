@@ -49,7 +49,6 @@ class GLRENDERINGCONTEXT {
   TIMER secondTimer;
 };
 
-// What the game's frame shows once projection and camera are set; the game kernel is one.
 // Width over height of the current viewport; VIEW_ASPECT for an empty one.
 double ViewportAspect();
 // The head-up display's units per pixel are fixed at 600 pixels of viewport height: a
@@ -57,6 +56,7 @@ double ViewportAspect();
 constexpr float HUD_DESIGN_HEIGHT = 600.0f;
 float HudScale(int viewportHeight);
 
+// What the game's frame shows once projection and camera are set; the game kernel is one.
 class SCENE {
  public:
   virtual ~SCENE() = default;
