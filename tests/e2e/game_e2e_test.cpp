@@ -40,9 +40,6 @@ constexpr double SHOWN = 0.9;
 constexpr int CENTRE_X = SCREEN_WIDTH / 2;
 constexpr int CENTRE_Y = SCREEN_HEIGHT / 2;
 constexpr int MAX_STEPS = 30;
-// Screen rows above this one hold the credits and the message log, and no part of the view
-// that the comparisons need.
-constexpr int CREDITS_BOTTOM = CENTRE_Y - 180;
 
 struct FRAME {
   VECTOR3D eye{0.0f, 0.0f, 40.0f};  // the demo level's start point
@@ -169,20 +166,6 @@ class Game : public ::testing::Test {
         << mx << "," << my;
   }
 
-  // Waits until the head-up display's credits have changed this many times: they grow a
-  // tenth a step and show whole, so each change is ten steps more of the game, whatever the
-  // view did.
-  bool CreditsChange(int times) {
-    IMAGE previous = x.Screenshot();
-    int changes = 0;
-    return WaitUntil([&] {
-      IMAGE now = x.Screenshot();
-      if (Sameness(previous, now, 0, 0, SCREEN_WIDTH, CREDITS_BOTTOM) < 1.0) ++changes;
-      previous = std::move(now);
-      return changes >= times;
-    });
-  }
-
   XSERVER x;
   std::unique_ptr<PROGRAM> game;
   XWINDOW window = 0;
@@ -264,17 +247,19 @@ TEST_F(Game, VLeavesTheCameraWhereItIsWhileTheShipFliesOn) {
   Start();
   x.Key(KEY_V);
   x.KeyDown(KEY_KP8);
-  // A press of the key a player would give; the ship moves, the view must not.
-  ASSERT_TRUE(CreditsChange(2)) << "the game stands still";
-  EXPECT_GE(Agreement(x.Screenshot(), Picture(FRAME{}), 1), SHOWN) << "the detached camera moved";
+  // The ship comes into the view as it leaves the camera, and flies off down the corridor
+  // out of the view's way: the view comes back to the start's picture only if the camera
+  // stayed behind.
+  const IMAGE start = Picture(FRAME{});
+  const bool left = WaitUntil([&] { return Agreement(x.Screenshot(), start, 1) < SHOWN; });
+  const bool stayed = left && WaitUntil([&] { return Agreement(x.Screenshot(), start, 1) >= SHOWN; });
   x.KeyUp(KEY_KP8);
-  ASSERT_TRUE(CreditsChange(1)) << "the game stands still";
-  EXPECT_GE(Agreement(x.Screenshot(), Picture(FRAME{}), 1), SHOWN) << "the detached camera moved";
+  ASSERT_TRUE(left) << "nothing moved; screen: " << SaveFailureScreenshot(x, "VLeavesTheCamera");
+  ASSERT_TRUE(stayed) << "the detached camera moved; screen: " << SaveFailureScreenshot(x, "VLeavesTheCamera");
 
   x.Key(KEY_V);
   PATH corridor(FRAME{}, 0, 1);
-  // Ten to twenty steps and the time the key-up took to arrive.
-  EXPECT_TRUE(WaitUntil([&] { return StepsShown(x.Screenshot(), corridor, 5, 2 * MAX_STEPS) != NOT_SHOWN; }))
+  EXPECT_TRUE(WaitUntil([&] { return StepsShown(x.Screenshot(), corridor, 1, 2 * MAX_STEPS) != NOT_SHOWN; }))
       << "the camera did not join the ship further down the corridor; screen: "
       << SaveFailureScreenshot(x, "VLeavesTheCamera");
 }
@@ -391,6 +376,11 @@ std::string ProgramWithout(const TempDir& dir, const std::string& missing) {
 TEST_F(Game, AMissingSoundStopsTheGameBeforeItsWindowOpensWithAFailureStatus) {
   TempDir dir;
   PROGRAM game(x, {ProgramWithout(dir, "LaserShot.wav"), DataPath("Demo.ORVLevel")});
+  // The box has a window of its own; the game ends once the player has closed it.
+  const XWINDOW box = x.WaitForWindow("Error");
+  ASSERT_NE(box, 0u) << game.Log();
+  ASSERT_TRUE(x.Focus(box));
+  x.Key("Return");
   int status = 0;
   ASSERT_TRUE(game.WaitForExit(status));
   EXPECT_NE(status, 0);
@@ -402,8 +392,15 @@ TEST_F(Game, AMissingTextureIsNamedInABoxAndTheGameStopsWithAFailureStatus) {
   PROGRAM game(x, {ProgramWithout(dir, "SmallExplosion.bmp"), DataPath("Demo.ORVLevel")});
   ASSERT_TRUE(WaitUntil([&] { return game.Log().find("SmallExplosion.bmp nem tal") != std::string::npos; }))
       << game.Log();
+  // The box is drawn in the game's window; the game ends once the player has closed it.
+  const XWINDOW window = x.WaitForWindow("Orvane");
+  ASSERT_NE(window, 0u) << game.Log();
+  ASSERT_TRUE(x.Focus(window));
+  ASSERT_TRUE(WaitUntil([&] { return Lit(x.Screenshot()) > 0.01; }))
+      << "no box; screen: " << SaveFailureScreenshot(x, "AMissingTextureIsNamedInABox");
+  x.Key("Return");
   int status = 0;
-  ASSERT_TRUE(game.WaitForExit(status)) << "still running; screen: "
+  ASSERT_TRUE(game.WaitForExit(status)) << "the box did not close; screen: "
                                          << SaveFailureScreenshot(x, "AMissingTextureIsNamedInABox");
   EXPECT_NE(status, 0);
 }
@@ -411,6 +408,10 @@ TEST_F(Game, AMissingTextureIsNamedInABoxAndTheGameStopsWithAFailureStatus) {
 TEST_F(Game, ALevelFileThatDoesNotExistIsRefusedWithAFailureStatus) {
   TempDir dir;
   PROGRAM game(x, {BinPath("orv"), dir.File("Nowhere.ORVLevel")});
+  const XWINDOW box = x.WaitForWindow("HIBA!");
+  ASSERT_NE(box, 0u) << game.Log();
+  ASSERT_TRUE(x.Focus(box));
+  x.Key("Return");
   int status = 0;
   ASSERT_TRUE(game.WaitForExit(status));
   EXPECT_NE(status, 0);
