@@ -138,10 +138,20 @@ class LevelBuilding : public ::testing::Test {
     return false;
   }
 
-  void Key(int code) { server.Key(code); }
-  void Chord(std::initializer_list<int> modifiers, int code) { server.Chord(modifiers, code); }
-  void Type(const std::string& text) { server.Type(text); }
-  void ClickAt(int screenX, int screenY) { server.Click(screenX, screenY); }
+  // After a failed step the session goes no further: its input would only pile up failures
+  // of no meaning.
+  void Key(int code) {
+    if (!HasFatalFailure()) server.Key(code);
+  }
+  void Chord(std::initializer_list<int> modifiers, int code) {
+    if (!HasFatalFailure()) server.Chord(modifiers, code);
+  }
+  void Type(const std::string& text) {
+    if (!HasFatalFailure()) server.Type(text);
+  }
+  void ClickAt(int screenX, int screenY) {
+    if (!HasFatalFailure()) server.Click(screenX, screenY);
+  }
   // Where the failure left the screen, for the message.
   std::string Screen() const { return "screen: " + SaveFailureScreenshot(server, "LevelBuilding"); }
 
@@ -149,6 +159,7 @@ class LevelBuilding : public ::testing::Test {
   // inside it, and makes the same pick in the copy.
   // taken tells that the editor took the click, where it is not the side's blinking.
   void ClickSide(int segment, int side, const std::function<bool()>& taken = nullptr) {
+    if (HasFatalFailure()) return;
     const int w = ww, h = wh - top;
     const float cx = w * 0.5f, cy = h * 0.5f;
     const float aspect = static_cast<float>(h) / static_cast<float>(w);
@@ -182,7 +193,7 @@ class LevelBuilding : public ::testing::Test {
         }
       }
     }
-    ADD_FAILURE() << "side " << side << " of segment " << segment << " does not show in the view from ("
+    FAIL() << "side " << side << " of segment " << segment << " does not show in the view from ("
                   << camera.eye.x << ", " << camera.eye.y << ", " << camera.eye.z << ") along ("
                   << camera.forward.x << ", " << camera.forward.y << ", " << camera.forward.z << ")";
   }
@@ -202,6 +213,7 @@ class LevelBuilding : public ::testing::Test {
   // F2 to the file chosen at the start, and the level read back once the editor has written
   // it. The file goes first, so that a save of an unchanged level shows too.
   std::unique_ptr<ORVLEVEL> Save() {
+    if (HasFatalFailure()) return nullptr;
     std::remove(file.c_str());
     Key(KEY_F2);
     std::vector<uint8_t> last;
@@ -214,17 +226,18 @@ class LevelBuilding : public ::testing::Test {
         },
         WAIT_MS, 100);
     if (written) return std::make_unique<ORVLEVEL>(file.c_str());
-    ADD_FAILURE() << "the level was not saved; " << Screen();
+    [&] { FAIL() << "the level was not saved; " << Screen(); }();
     return nullptr;
   }
   // The step once, then the saved level, which must show its effect.
   std::unique_ptr<ORVLEVEL> Saved(const std::function<void()>& step, const std::function<bool(const ORVLEVEL&)>& done,
                                   const char* what) {
+    if (HasFatalFailure()) return nullptr;
     step();
     if (::testing::Test::HasFatalFailure()) return nullptr;
     std::unique_ptr<ORVLEVEL> saved = Save();
     if (saved && !done(*saved)) {
-      ADD_FAILURE() << "the saved level does not show " << what << "; " << Screen();
+      [&] { FAIL() << "the saved level does not show " << what << "; " << Screen(); }();
       return nullptr;
     }
     return saved;
@@ -246,7 +259,8 @@ class LevelBuilding : public ::testing::Test {
   // A key command that the copy has been given already; the save must match it.
   void CommandSaved(const std::function<void()>& press, const std::function<bool(const ORVLEVEL&)>& done,
                     const char* what) {
-    ASSERT_NE(Saved(press, done, what), nullptr);
+    const std::unique_ptr<ORVLEVEL> saved = Saved(press, done, what);
+    ASSERT_TRUE(saved || HasFatalFailure()) << what;
   }
   bool SideAsInCopy(const ORVLEVEL& l, int segment, int side) const {
     if (!l.segments[segment]) return false;
@@ -275,6 +289,7 @@ class LevelBuilding : public ::testing::Test {
   }
   // Alt+S, the copy grown the same way first.
   void Grow() {
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(GrowSegment(copy));
     const int want = Segments(copy);
     const std::unique_ptr<ORVLEVEL> grown = Saved(
@@ -333,6 +348,7 @@ class LevelBuilding : public ::testing::Test {
   // In a radio dialog just opened: clicks the row that many rows below the checked one,
   // then Enter, the dialog's confirming button.
   void ChooseRadioBelowChecked(int rows) {
+    if (HasFatalFailure()) return;
     int tx, ty;
     ASSERT_TRUE(WaitForDialog(tx, ty));
     const SCREENSHOT s = server.Screenshot();
@@ -380,6 +396,7 @@ class LevelBuilding : public ::testing::Test {
   // Cuccok, then a submenu by its row, then an item of the submenu by its row. A submenu
   // opens right of the popup where it fits, over it where it does not ("Pontok").
   void ThingsMenu(int submenuRow, int itemRow) {
+    if (HasFatalFailure()) return;
     static constexpr int SUBMENU_ITEM_X[3] = {480, 300, 480};
     ClickAt(wx + THINGS_MENU_X, wy + top / 2);
     ASSERT_TRUE(WaitUntil([&] { return ThingsPopupOpen(); })) << "the menu did not open; " << Screen();
@@ -400,6 +417,7 @@ class LevelBuilding : public ::testing::Test {
   // moves of a small offset each (the pointer stays on the screen), each waited for until
   // the pointer is back, and the copy's camera turns as the editor's does.
   void Turn(int dx, int dy) {
+    if (HasFatalFailure()) return;
     const int cx = wx + ww / 2, cy = wy + top + (wh - top) / 2;
     server.MoveTo(cx, cy);
     server.ButtonDown(3);
@@ -421,6 +439,7 @@ class LevelBuilding : public ::testing::Test {
   // Where the camera is, from a start point placed there (a point at the eye is not in the
   // view) and deleted again; the level keeps only the marks it had.
   void MeasureEye() {
+    if (HasFatalFailure()) return;
     const int before = Marks(copy);
     const std::unique_ptr<ORVLEVEL> marked = Saved([&] { ThingsMenu(1, 1); },  // Pontok -> Egyfős kezdőpont
                                                    [&](const ORVLEVEL& l) { return Marks(l) == before + 1; },
@@ -437,6 +456,7 @@ class LevelBuilding : public ::testing::Test {
   // Flies with a camera key in hops: each hop holds the key until the view has changed a
   // few times and then measures where the camera got; a hop that did not move it fails.
   void FlyUntil(int key, const std::function<bool(const VECTOR3D&)>& arrived) {
+    if (HasFatalFailure()) return;
     while (!arrived(camera.eye)) {
       const VECTOR3D from = camera.eye;
       server.KeyDown(key);
@@ -463,7 +483,7 @@ class LevelBuilding : public ::testing::Test {
       for (int i = 0; i < 4; ++i) all = all && std::fabs(c[i].*axis - value) < 0.01f;
       if (all) return s;
     }
-    ADD_FAILURE() << "segment " << segment << " has no such side";
+    [&] { FAIL() << "segment " << segment << " has no such side"; }();
     return 0;
   }
 
