@@ -546,8 +546,18 @@ TEST_F(LevelBuilding, ADesignersSessionSavesALevelThatPassesTheCheck) {
     return !s.Empty() && std::memcmp(s.At(cx + 50, cy), TITLE_BAR, 3) != 0;
   })) << "the file chooser stays; "
       << Screen();
-  // Its row in the list, then Alkalmaz, which closes the manager.
-  const SCREENSHOT unchosen = server.Screenshot();
+  // Its row in the list once it shows, then Alkalmaz, which closes the manager.
+  auto rowShows = [&](const SCREENSHOT& shot) {
+    for (int y = rowY - 8; y < rowY + 8; ++y) {
+      for (int x = rowX - 40; x < rowX + 40; ++x) {
+        if (shot.At(x, y)[0] > 150 && shot.At(x, y)[1] > 150 && shot.At(x, y)[2] > 150) return true;
+      }
+    }
+    return false;
+  };
+  SCREENSHOT unchosen;
+  ASSERT_TRUE(WaitUntil([&] { return rowShows(unchosen = server.Screenshot()); }))
+      << "the loaded texture is not listed; " << Screen();
   ClickAt(rowX, rowY);
   ASSERT_TRUE(WaitUntil([&] { return !server.Screenshot().SameIn(unchosen, rowX - 40, rowY - 8, rowX + 40, rowY + 8); }))
       << "the row was not chosen; " << Screen();
