@@ -66,6 +66,8 @@ constexpr int MANAGER_BUTTONS_Y = 309, MANAGER_APPLY_X = 47, MANAGER_LOAD_X = 14
 constexpr int MENU_FIRST_ROW = 16, MENU_ROW_PITCH = 20;
 
 constexpr uint8_t TITLE_BAR[3] = {41, 74, 122};
+// Pixels of a caret's height that no letter of the interface's font reaches.
+constexpr int CARET_HEIGHT = 14;
 constexpr uint8_t RADIO_DOT[3] = {66, 150, 250};
 
 bool IsGreen(const uint8_t* p) {
@@ -304,6 +306,26 @@ class LevelBuilding : public ::testing::Test {
     }
   }
 
+  // Waits until a dialog's field has the keyboard, which its caret shows: a bright line one
+  // pixel wide and a line of text high. Letters typed before would be lost.
+  bool WaitForCaret() {
+    return WaitUntil([&] {
+      const SCREENSHOT s = server.Screenshot();
+      auto bright = [&](int x, int y) {
+        const uint8_t* p = s.At(x, y);
+        return p[0] > 200 && p[1] > 200 && p[2] > 200;
+      };
+      for (int x = wx + 2; x < wx + ww - 2; ++x) {
+        int run = 0;
+        for (int y = wy + top; y < wy + wh; ++y) {
+          run = bright(x, y) && !bright(x - 2, y) && !bright(x + 2, y) ? run + 1 : 0;
+          if (run >= CARET_HEIGHT) return true;
+        }
+      }
+      return false;
+    });
+  }
+
   // The top left corner of the title bar of the dialog on top, once one shows.
   bool WaitForDialog(int& x, int& y, int atLeastY = 0) {
     return WaitUntil(
@@ -503,6 +525,7 @@ TEST_F(LevelBuilding, ADesignersSessionSavesALevelThatPassesTheCheck) {
   Key(KEY_F2);
   int tx, ty;
   ASSERT_TRUE(WaitForDialog(tx, ty)) << "no save chooser; " << Screen();
+  ASSERT_TRUE(WaitForCaret()) << "the name field does not take the keyboard; " << Screen();
   Type(file);
   Key(KEY_RETURN);
   ASSERT_TRUE(WaitUntil([&] { return !ReadFileBytes(file).empty(); })) << "not saved; " << Screen();
@@ -537,6 +560,7 @@ TEST_F(LevelBuilding, ADesignersSessionSavesALevelThatPassesTheCheck) {
   ClickAt(tx + MANAGER_LOAD_X, ty + MANAGER_BUTTONS_Y);
   int cx, cy;
   ASSERT_TRUE(WaitForDialog(cx, cy, ty - wy + 1)) << "no file chooser; " << Screen();
+  ASSERT_TRUE(WaitForCaret()) << "the name field does not take the keyboard; " << Screen();
   Type("FloorPlate.bmp");
   Key(KEY_RETURN);
   // The chooser's title bar gives way to the manager's list, which shows the new row.
@@ -581,6 +605,7 @@ TEST_F(LevelBuilding, ADesignersSessionSavesALevelThatPassesTheCheck) {
       [&] {
         Chord({KEY_ALT}, KEY_T);
         ASSERT_TRUE(WaitForDialog(tx, ty)) << "no texture settings; " << Screen();
+        ASSERT_TRUE(WaitForCaret()) << "the field does not take the keyboard; " << Screen();
         Type("2");
         Key(KEY_RETURN);          // Alkalmaz: the dialog stays
         server.Key("Escape");
@@ -666,6 +691,7 @@ TEST_F(LevelBuilding, ADesignersSessionSavesALevelThatPassesTheCheck) {
   ASSERT_GE(corner, 0);
   Chord({KEY_CTRL, KEY_ALT}, KEY_M);
   ASSERT_TRUE(WaitForDialog(tx, ty)) << Screen();
+  ASSERT_TRUE(WaitForCaret()) << "the field does not take the keyboard; " << Screen();
   Type(std::to_string(corner));
   Key(KEY_RETURN);
   ASSERT_TRUE(WaitForNoDialog()) << Screen();
