@@ -563,15 +563,10 @@ TEST_F(LevelBuilding, ADesignersSessionSavesALevelThatPassesTheCheck) {
   ASSERT_TRUE(WaitForCaret()) << "the name field does not take the keyboard; " << Screen();
   Type("FloorPlate.bmp");
   Key(KEY_RETURN);
-  // The chooser's title bar gives way to the manager's list, which shows the new row.
+  // The manager is on top again once its title bar has the active colour; its list then
+  // shows the new row.
   const int rowX = tx + MANAGER_LIST_X, rowY = ty + MANAGER_LIST_Y + MANAGER_LIST_PITCH;
-  ASSERT_TRUE(WaitUntil([&] {
-    const SCREENSHOT s = server.Screenshot();
-    return !s.Empty() && std::memcmp(s.At(cx + 50, cy), TITLE_BAR, 3) != 0;
-  })) << "the file chooser stays; "
-      << Screen();
-  // Its row in the list once it shows, then Alkalmaz, which closes the manager.
-  auto rowShows = [&](const SCREENSHOT& shot) {
+  auto listed = [&](const SCREENSHOT& shot) {
     for (int y = rowY - 8; y < rowY + 8; ++y) {
       for (int x = rowX - 40; x < rowX + 40; ++x) {
         if (shot.At(x, y)[0] > 150 && shot.At(x, y)[1] > 150 && shot.At(x, y)[2] > 150) return true;
@@ -580,8 +575,11 @@ TEST_F(LevelBuilding, ADesignersSessionSavesALevelThatPassesTheCheck) {
     return false;
   };
   SCREENSHOT unchosen;
-  ASSERT_TRUE(WaitUntil([&] { return rowShows(unchosen = server.Screenshot()); }))
-      << "the loaded texture is not listed; " << Screen();
+  ASSERT_TRUE(WaitUntil([&] {
+    unchosen = server.Screenshot();
+    return std::memcmp(unchosen.At(tx + 50, ty), TITLE_BAR, 3) == 0 && listed(unchosen);
+  })) << "the file chooser stays or the texture is not listed; "
+      << Screen();
   ClickAt(rowX, rowY);
   ASSERT_TRUE(WaitUntil([&] { return !server.Screenshot().SameIn(unchosen, rowX - 40, rowY - 8, rowX + 40, rowY + 8); }))
       << "the row was not chosen; " << Screen();
