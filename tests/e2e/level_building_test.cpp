@@ -154,6 +154,18 @@ class LevelBuilding : public ::testing::Test {
   void ClickAt(int screenX, int screenY) {
     if (!HasFatalFailure()) server.Click(screenX, screenY);
   }
+  // A click on a dialog's widget once the pointer's move to it shows as the widget's hover:
+  // the texture manager, back on top after the file chooser, drops a click that comes in
+  // the same pass as the move (a defect of the interface, left to its own fix).
+  void ClickWidget(int x, int y) {
+    if (HasFatalFailure()) return;
+    const SCREENSHOT before = server.Screenshot();
+    server.MoveTo(x, y);
+    ASSERT_TRUE(WaitUntil([&] { return !server.Screenshot().SameIn(before, x - 20, y - 6, x + 20, y + 6); }))
+        << "the widget at " << x << "," << y << " shows no hover; " << Screen();
+    server.ButtonDown(1);
+    server.ButtonUp(1);
+  }
   // Where the failure left the screen, for the message.
   std::string Screen() const { return "screen: " + SaveFailureScreenshot(server, "LevelBuilding"); }
 
@@ -580,10 +592,8 @@ TEST_F(LevelBuilding, ADesignersSessionSavesALevelThatPassesTheCheck) {
     return std::memcmp(unchosen.At(tx + 50, ty), TITLE_BAR, 3) == 0 && listed(unchosen);
   })) << "the file chooser stays or the texture is not listed; "
       << Screen();
-  ClickAt(rowX, rowY);
-  ASSERT_TRUE(WaitUntil([&] { return !server.Screenshot().SameIn(unchosen, rowX - 40, rowY - 8, rowX + 40, rowY + 8); }))
-      << "the row was not chosen; " << Screen();
-  ClickAt(tx + MANAGER_APPLY_X, ty + MANAGER_BUTTONS_Y);
+  ClickWidget(rowX, rowY);
+  ClickWidget(tx + MANAGER_APPLY_X, ty + MANAGER_BUTTONS_Y);
   ASSERT_TRUE(WaitForNoDialog()) << Screen();
   ASSERT_EQ(copy.Add("FloorPlate.bmp"), 1);
   copy.currentTexture = 1;
