@@ -319,7 +319,7 @@ class LevelBuilding : public ::testing::Test {
   }
 
   // Waits until a dialog's field has the keyboard, which its caret shows: a bright line one
-  // pixel wide and a line of text high. Letters typed before would be lost.
+  // pixel wide and taller than any letter. Letters typed before would be lost.
   bool WaitForCaret() {
     return WaitUntil([&] {
       const SCREENSHOT s = server.Screenshot();
@@ -330,7 +330,8 @@ class LevelBuilding : public ::testing::Test {
       for (int x = wx + 2; x < wx + ww - 2; ++x) {
         int run = 0;
         for (int y = wy + top; y < wy + wh; ++y) {
-          run = bright(x, y) && !bright(x - 2, y) && !bright(x + 2, y) ? run + 1 : 0;
+          // The text it follows may touch it on the left.
+          run = bright(x, y) && !bright(x + 2, y) ? run + 1 : 0;
           if (run >= CARET_HEIGHT) return true;
         }
       }
