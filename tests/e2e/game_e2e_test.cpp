@@ -387,22 +387,22 @@ TEST_F(Game, AMissingSoundStopsTheGameBeforeItsWindowOpensWithAFailureStatus) {
   EXPECT_NE(game.Log().find("File not found: LaserShot.wav"), std::string::npos) << game.Log();
 }
 
-TEST_F(Game, AMissingTextureIsNamedInABoxAndTheGameStopsWithAFailureStatus) {
+TEST_F(Game, AMissingTextureIsNamedInABoxAndTheGamePlaysOnOnceItIsClosed) {
   TempDir dir;
-  PROGRAM game(x, {ProgramWithout(dir, "SmallExplosion.bmp"), DataPath("Demo.ORVLevel")});
-  ASSERT_TRUE(WaitUntil([&] { return game.Log().find("SmallExplosion.bmp nem tal") != std::string::npos; }))
-      << game.Log();
-  // The box is drawn in the game's window; the game ends once the player has closed it.
-  const XWINDOW window = x.WaitForWindow("Orvane");
-  ASSERT_NE(window, 0u) << game.Log();
+  game = std::make_unique<PROGRAM>(
+      x, std::vector<std::string>{ProgramWithout(dir, "SmallExplosion.bmp"), DataPath("Demo.ORVLevel")});
+  window = x.WaitForWindow("Orvane");
+  ASSERT_NE(window, 0u) << game->Log();
   ASSERT_TRUE(x.Focus(window));
+  ASSERT_TRUE(WaitUntil([&] { return game->Log().find("SmallExplosion.bmp nem tal") != std::string::npos; }))
+      << game->Log();
+  // The box is drawn in the game's window before the level: Return closes it once it shows.
   ASSERT_TRUE(WaitUntil([&] { return Lit(x.Screenshot()) > 0.01; }))
       << "no box; screen: " << SaveFailureScreenshot(x, "AMissingTextureIsNamedInABox");
   x.Key("Return");
-  int status = 0;
-  ASSERT_TRUE(game.WaitForExit(status)) << "the box did not close; screen: "
-                                         << SaveFailureScreenshot(x, "AMissingTextureIsNamedInABox");
-  EXPECT_NE(status, 0);
+  EXPECT_TRUE(WaitUntilShown(FRAME{})) << "screen: " << SaveFailureScreenshot(x, "AMissingTextureIsNamedInABox")
+                                       << "\n" << game->Log();
+  EXPECT_TRUE(game->Running());
 }
 
 TEST_F(Game, ALevelFileThatDoesNotExistIsRefusedWithAFailureStatus) {
