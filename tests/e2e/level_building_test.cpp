@@ -154,17 +154,26 @@ class LevelBuilding : public ::testing::Test {
   void ClickAt(int screenX, int screenY) {
     if (!HasFatalFailure()) server.Click(screenX, screenY);
   }
-  // A click on a dialog's widget once the pointer's move to it shows as the widget's hover:
-  // the texture manager, back on top after the file chooser, drops a click that comes in
-  // the same pass as the move (a defect of the interface, left to its own fix).
+  // A click on a dialog's widget, each part of it waited for where the widget shows it: the
+  // move as its hover, the press as its held look, the release as the held look's end. The
+  // interface reads the pointer where it is when a frame begins, so a click whose release
+  // and the next move fall into one frame would be lost (a defect of the interface, left to
+  // its own fix).
   void ClickWidget(int x, int y) {
     if (HasFatalFailure()) return;
-    const SCREENSHOT before = server.Screenshot();
+    auto looks = [&](const SCREENSHOT& shot) { return shot.At(x + 30, y)[0] + 256 * shot.At(x + 30, y)[2]; };
+    const int idle = looks(server.Screenshot());
     server.MoveTo(x, y);
-    ASSERT_TRUE(WaitUntil([&] { return !server.Screenshot().SameIn(before, x - 20, y - 6, x + 20, y + 6); }))
+    int hovered = idle;
+    ASSERT_TRUE(WaitUntil([&] { return (hovered = looks(server.Screenshot())) != idle; }))
         << "the widget at " << x << "," << y << " shows no hover; " << Screen();
     server.ButtonDown(1);
+    int held = hovered;
+    ASSERT_TRUE(WaitUntil([&] { return (held = looks(server.Screenshot())) != hovered; }))
+        << "the widget at " << x << "," << y << " does not look held; " << Screen();
     server.ButtonUp(1);
+    ASSERT_TRUE(WaitUntil([&] { return looks(server.Screenshot()) != held; }))
+        << "the widget at " << x << "," << y << " stays held; " << Screen();
   }
   // Where the failure left the screen, for the message.
   std::string Screen() const { return "screen: " + SaveFailureScreenshot(server, "LevelBuilding"); }
