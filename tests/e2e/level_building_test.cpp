@@ -452,7 +452,14 @@ class LevelBuilding : public ::testing::Test {
     ASSERT_TRUE(
         WaitUntil([&] { return !server.Screenshot().SameIn(open, itemX - 20, itemY - 6, itemX + 20, itemY + 6); }))
         << "the submenu did not open; " << Screen();
-    ClickAt(itemX, itemY);
+    // The item takes a click only where the pointer has been for a frame, as a hand's would.
+    const SCREENSHOT submenu = server.Screenshot();
+    server.MoveTo(itemX, itemY);
+    ASSERT_TRUE(
+        WaitUntil([&] { return !server.Screenshot().SameIn(submenu, itemX - 20, itemY - 6, itemX + 20, itemY + 6); }))
+        << "the item shows no hover; " << Screen();
+    server.ButtonDown(1);
+    server.ButtonUp(1);
     ASSERT_TRUE(WaitUntil([&] { return !ThingsPopupOpen(); })) << "the menu stays open; " << Screen();
   }
 
