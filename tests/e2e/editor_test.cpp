@@ -411,17 +411,9 @@ TEST_F(Editor, KeypadEightAndUpFlyForwardDownDoesNothingAndTheRightButtonTurnsTh
   // of the axis moves away from it.
   const int startDrop = GreenDropBelowCentre(Shot());
   ASSERT_NEAR(startDrop, 0.1716 * ww / 2, 3.0);
-  auto waitStill = [&] {
-    SCREENSHOT last = Shot();
-    return WaitUntil(
-        [&] {
-          const SCREENSHOT now = Shot();
-          const bool same = ClientSame(last, now);
-          last = now;
-          return same;
-        },
-        CHANGE_TIMEOUT_MS);
-  };
+  // The editor shows nothing that counts its steps: the camera has stopped once the view
+  // stays the same over several of them (a step is 40 ms; one screenshot takes far less).
+  auto waitStill = [&] { return WaitUntil([&] { return ClientStaysFor(300); }); };
 
   server.KeyDown(KEY_DOWN);
   EXPECT_TRUE(ClientStaysFor(600)) << "the Down arrow moved the camera";
