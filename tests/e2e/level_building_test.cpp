@@ -67,6 +67,7 @@ constexpr int MANAGER_BUTTONS_Y = 357, MANAGER_APPLY_X = 47, MANAGER_LOAD_X = 14
 constexpr int MENU_FIRST_ROW = 16, MENU_ROW_PITCH = 20;
 
 constexpr uint8_t TITLE_BAR[3] = {41, 74, 122};
+constexpr uint8_t POPUP_BACKGROUND[3] = {20, 20, 20};
 // Pixels of a caret's height that no letter of the interface's font reaches.
 constexpr int CARET_HEIGHT = 14;
 constexpr uint8_t RADIO_DOT[3] = {66, 150, 250};
@@ -419,20 +420,16 @@ class LevelBuilding : public ::testing::Test {
     ASSERT_TRUE(WaitForNoDialog()) << Screen();
   }
 
-  // Whether the rectangle shows a menu popup's plain dark grey, which the view never shows.
+  // Whether the rectangle shows nothing but a menu popup's background. The popup is opaque,
+  // so every pixel has its colour exactly; a lit, textured view never shows a patch of it.
   static bool PlainPopup(const SCREENSHOT& s, int x0, int y0, int x1, int y1) {
     if (s.Empty()) return false;
-    int plain = 0, all = 0;
     for (int y = y0; y < y1; ++y) {
       for (int x = x0; x < x1; ++x) {
-        const uint8_t* p = s.At(x, y);
-        const int lo = std::min({p[0], p[1], p[2]}), hi = std::max({p[0], p[1], p[2]});
-        // The popup is nearly opaque: what lies behind tints it a little.
-        plain += hi - lo <= 12 && lo >= 12 && hi <= 50;
-        ++all;
+        if (std::memcmp(s.At(x, y), POPUP_BACKGROUND, 3) != 0) return false;
       }
     }
-    return all > 0 && plain * 10 >= all * 8;
+    return true;
   }
   // The popup of "Cuccok": a patch right of its rows' text.
   bool ThingsPopupOpen() const {
@@ -445,6 +442,12 @@ class LevelBuilding : public ::testing::Test {
   void ThingsMenu(int submenuRow, int itemRow) {
     if (HasFatalFailure()) return;
     static constexpr int SUBMENU_ITEM_X[3] = {480, 300, 480};
+    // The title on the bar keeps the open look until every menu has closed; its closed look
+    // is the sign that the chosen item's command has run. The popups are no sign: "Pontok"
+    // opens over "Cuccok", and its text and hovered rows cover any patch of the popup.
+    const int titleX0 = wx + THINGS_MENU_X - 20, titleX1 = wx + THINGS_MENU_X + 20;
+    const int titleY0 = wy + 2, titleY1 = wy + top - 2;
+    const SCREENSHOT closed = server.Screenshot();
     ClickAt(wx + THINGS_MENU_X, wy + top / 2);
     ASSERT_TRUE(WaitUntil([&] { return ThingsPopupOpen(); })) << "the menu did not open; " << Screen();
     const SCREENSHOT open = server.Screenshot();
@@ -463,7 +466,8 @@ class LevelBuilding : public ::testing::Test {
         << "the item shows no hover; " << Screen();
     server.ButtonDown(1);
     server.ButtonUp(1);
-    ASSERT_TRUE(WaitUntil([&] { return !ThingsPopupOpen(); })) << "the menu stays open; " << Screen();
+    ASSERT_TRUE(WaitUntil([&] { return server.Screenshot().SameIn(closed, titleX0, titleY0, titleX1, titleY1); }))
+        << "the menu stays open; " << Screen();
   }
 
   // Mouse look with the right button: each step of the editor turns the camera by the
@@ -531,6 +535,8 @@ class LevelBuilding : public ::testing::Test {
   }
   // The side of the copy's segment whose corners all have this coordinate.
   int SideAt(int segment, float VECTOR3D::*axis, float value) {
+    // A session stopped by a failure may not have grown the segment.
+    if (HasFatalFailure() || !copy.segments[segment]) return 0;
     for (int s = 0; s < 6; ++s) {
       const VECTOR3D* c = copy.SideCornerPoints(segment, s);
       bool all = true;
@@ -707,6 +713,8 @@ TEST_F(LevelBuilding, ADesignersSessionSavesALevelThatPassesTheCheck) {
   // And half a quarter turn to the right the second segment's -z side.
   Turn(785, 0);
   const int second = 2, secondSide = SideAt(2, &VECTOR3D::z, -100);
+  // Past a failed step the copy may lack the segments that step would have grown.
+  if (HasFatalFailure()) return;
   copy.selectedSegment = third;
   copy.selectedSide = thirdSide;
   // The number of the clicked side's corner that meets the selected side's corner 0.
