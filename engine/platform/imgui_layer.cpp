@@ -44,6 +44,21 @@ void LoadFont(ImGuiIO& io) {
 }
 
 constexpr size_t MAX_QUEUED_KEYS = 256;
+constexpr size_t MAX_QUEUED_POINTER_EVENTS = 256;
+
+// ImGui's index of an SDL button, or -1 for one it does not know.
+int ImGuiButton(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;
+  }
+}
 
 // The keys an ImGui widget acts on (the key map: navigation, editing and, with Ctrl, the
 // clipboard and undo letters). A field takes one of them a frame.
@@ -60,6 +75,7 @@ bool IsEditingKey(const ImGuiIO& io, SDL_Scancode code, Uint16 mod) {
 
 IMGUILAYER::IMGUILAYER(SDL_Window* window, SDL_GLContext context) : window_(window) {
   keyQueue_.reserve(MAX_QUEUED_KEYS);
+  pointerQueue_.reserve(MAX_QUEUED_POINTER_EVENTS);
   ImGuiContext* previous = ImGui::GetCurrentContext();
   context_ = ImGui::CreateContext();
   ImGui::SetCurrentContext(context_);
@@ -100,7 +116,41 @@ void IMGUILAYER::ProcessEvent(const SDL_Event& event) {
     }
     return;
   }
+  const bool button = (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) &&
+                      ImGuiButton(event.button.button) >= 0;
+  if (event.type == SDL_MOUSEMOTION || button) {
+    // Moves in a row end where the last one ends: one is enough, and a pointer moved for
+    // long without frames keeps the queue short.
+    if (event.type == SDL_MOUSEMOTION && !pointerQueue_.empty() && pointerQueue_.back().type == SDL_MOUSEMOTION) {
+      pointerQueue_.back() = event;
+    } else if (pointerQueue_.size() < MAX_QUEUED_POINTER_EVENTS) {
+      pointerQueue_.push_back(event);
+    }
+    return;
+  }
   ImGui_ImplSDL2_ProcessEvent(&event);
+}
+
+void IMGUILAYER::FeedPointer() {
+  size_t fed = 0;
+  bool changed = false;  // a button changed in this frame: what follows waits for the next
+  for (; fed < pointerQueue_.size(); ++fed) {
+    const SDL_Event& e = pointerQueue_[fed];
+    if (changed) break;
+    if (e.type == SDL_MOUSEMOTION) {
+      pointerX_ = e.motion.x;
+      pointerY_ = e.motion.y;
+    } else {
+      pointerX_ = e.button.x;
+      pointerY_ = e.button.y;
+      buttonDown_[static_cast<size_t>(ImGuiButton(e.button.button))] = e.type == SDL_MOUSEBUTTONDOWN;
+      changed = true;
+    }
+    pointerKnown_ = true;
+  }
+  pointerQueue_.erase(pointerQueue_.begin(), pointerQueue_.begin() + static_cast<std::ptrdiff_t>(fed));
+  ImGuiIO& io = ImGui::GetIO();
+  for (size_t b = 0; b < buttonDown_.size(); ++b) io.MouseDown[b] = buttonDown_[b];
 }
 
 void IMGUILAYER::FeedKeys() {
@@ -163,15 +213,15 @@ void IMGUILAYER::BeginFrame() {
   ImGui_ImplOpenGL2_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   FeedKeys();
+  FeedPointer();
   // The backend follows the pointer only while the window has the keyboard; a pointer
   // over the window counts as well (and is all the desktop-less offscreen driver has).
   const char* driver = SDL_GetCurrentVideoDriver();
   const bool noDesktop =
       driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
   if (SDL_GetMouseFocus() == window_ || noDesktop) {
-    int x, y;
-    SDL_GetMouseState(&x, &y);
-    ImGui::GetIO().MousePos = ImVec2(static_cast<float>(x), static_cast<float>(y));
+    if (!pointerKnown_) SDL_GetMouseState(&pointerX_, &pointerY_);
+    ImGui::GetIO().MousePos = ImVec2(static_cast<float>(pointerX_), static_cast<float>(pointerY_));
   }
   ImGui::NewFrame();
 }

@@ -23,6 +23,10 @@ class IMGUILAYER {
   // key a frame: ImGui 1.86 reads only whether a key is down when a frame starts, so a key
   // pressed and released between two frames would be lost, and a field takes one editing
   // key a frame.
+  // The pointer's moves and buttons wait as well and come in order, one button change a
+  // frame at the place where it happened: ImGui 1.86 takes the pointer where it is when a
+  // frame starts, so a press followed at once by a move, or a release followed at once by
+  // the next press, would be seen elsewhere or not at all.
   void ProcessEvent(const SDL_Event& event);
   // Counts of the keys and texts queued and taken by frames so far: what was queued up to
   // a point has reached the widgets once the second count reaches the first's value then.
@@ -41,6 +45,7 @@ class IMGUILAYER {
 
  private:
   void FeedKeys();
+  void FeedPointer();
 
   ImGuiContext* context_ = nullptr;
   SDL_Window* window_ = nullptr;
@@ -48,4 +53,9 @@ class IMGUILAYER {
   std::array<bool, SDL_NUM_SCANCODES> pressedThisFrame_{};
   uint64_t keysQueued_ = 0;
   uint64_t keysFed_ = 0;
+  std::vector<SDL_Event> pointerQueue_;
+  // The pointer as the events fed so far left it (in window pixels), and whether any has.
+  int pointerX_ = 0, pointerY_ = 0;
+  bool pointerKnown_ = false;
+  std::array<bool, 3> buttonDown_{};
 };
