@@ -70,6 +70,28 @@ void UnderlineMnemonic(const MENU::ITEM& item, const std::string& text, ImDrawLi
   bar.AddLine(ImVec2(x0, y), ImVec2(x1, y), ImGui::GetColorU32(ImGuiCol_Text));
 }
 
+// Where a popup keeps the frame it appeared in.
+ImGuiID AppearedKey(const ImGuiWindow& popup) {
+  return ImHashStr("##appeared", 0, popup.ID);
+}
+
+// A popup may open over the place where the press that opened it was made: "Pontok" in a
+// narrow window covers its own row. The release of that press is no choice of the item
+// that now lies under the pointer; the popup stays open for the next click.
+void IgnoreReleaseUnderNewPopup(int pressFrame) {
+  ImGuiIO& io = ImGui::GetIO();
+  if (!io.MouseReleased[0]) return;
+  for (const ImGuiPopupData& open : ImGui::GetCurrentContext()->OpenPopupStack) {
+    const ImGuiWindow* popup = open.Window;
+    if (!popup || !popup->WasActive || !(popup->Flags & ImGuiWindowFlags_ChildMenu)) continue;
+    const int appeared = popup->StateStorage.GetInt(AppearedKey(*popup), -1);
+    if (pressFrame <= appeared && popup->Rect().Contains(io.MouseClickedPos[0])) {
+      io.MouseReleased[0] = false;
+      return;
+    }
+  }
+}
+
 // Draws one menu popup's items; submenus recurse. openTitle: the index of a title of the
 // bar that Alt and its letter asked to open, or -1.
 void DrawMenuItems(FRAMEWINDOW& window, const MENU& menu, int openTitle = -1) {
@@ -89,6 +111,10 @@ void DrawMenuItems(FRAMEWINDOW& window, const MENU& menu, int openTitle = -1) {
       const ImVec2 cursor = ImGui::GetCursorScreenPos();
       if (openTitle != -2) UnderlineMnemonic(item, text, list, cursor);
       if (ImGui::BeginMenu(label.c_str(), item.enabled)) {
+        if (ImGui::IsWindowAppearing()) {
+          ImGuiWindow& popup = *ImGui::GetCurrentWindow();
+          popup.StateStorage.SetInt(AppearedKey(popup), ImGui::GetFrameCount());
+        }
         DrawMenuItems(window, *item.popup);
         ImGui::EndMenu();
       }
@@ -142,6 +168,7 @@ struct FRAMEWINDOW::IMPL {
   bool menuOpen = false;
   bool closeMenus = false;
   int openTitle = -1;
+  int pressFrame = -1;  // the frame that saw the left button's last press
   // Presses the handlers saw, so that their releases reach them whatever happens between.
   std::array<bool, SDL_NUM_SCANCODES> keyDelivered{};
   std::array<bool, 8> buttonDelivered{};
@@ -332,6 +359,8 @@ void FRAMEWINDOW::SwapBuffers() {
   CloseStaleModals(impl_->dialogs.size());
   if (impl_->closeMenus && impl_->dialogs.empty()) ImGui::ClosePopupToLevel(0, true);
   impl_->closeMenus = false;
+  if (ImGui::GetIO().MouseClicked[0]) impl_->pressFrame = ImGui::GetFrameCount();
+  if (menu_) IgnoreReleaseUnderNewPopup(impl_->pressFrame);
   if (menu_ && ImGui::BeginMainMenuBar()) {
     DrawMenuItems(*this, *menu_, impl_->openTitle);
     ImGui::EndMainMenuBar();
