@@ -1,8 +1,10 @@
 #include "game/gamekernel.h"
 
+#include <cmath>
 #include <cstdio>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "orv/encoding.h"
 #include "orv/filedialog.h"
@@ -18,16 +20,15 @@ constexpr const char* LEVEL_EXTENSION = "ORVLevel";
 
 }  // namespace
 
-GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* levelPath) : window(w), renderer(r) {
+GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* path) : window(w), renderer(r) {
   level.name[0] = '\0';
-  char path[LEVEL_PATH_SIZE] = {};
-  if (levelPath && levelPath[0] != '\0') {
-    std::snprintf(path, sizeof path, "%s", levelPath);
+  if (path && path[0] != '\0') {
+    levelPath = path;
   } else {
-    OpenFileDialog(path, LEVEL_PATH_SIZE, LEVEL_EXTENSION, LEVEL_FILTER_DESCRIPTION.c_str());
-    if (path[0] == '\0') EndProgram(0);
+    levelPath = ChooseLevelFile();
+    if (levelPath.empty()) EndProgram(0);
   }
-  level.LoadLevel(path);
+  level.LoadLevel(levelPath.c_str());
   window.ShowCursor(false);
 
   VECTOR3D start;
@@ -43,13 +44,40 @@ GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* levelPath) : windo
     ship->goal = start;
     if (level.Add(ship) >= 0) {
       viewThing = controlledThing = ship;
+      playerShip = ship;
+      hadPlayerShip = true;
     } else {
       // A full thing table: the level could not take the ship, so nobody may refer to it.
       delete ship;
     }
   }
+  hadEnemies = OtherTeamShips() > 0;
   level.watcher = this;
   CurrentLevel = &level;
+}
+
+std::string ChooseLevelFile() {
+  char path[LEVEL_PATH_SIZE] = {};
+  OpenFileDialog(path, LEVEL_PATH_SIZE, LEVEL_EXTENSION, LEVEL_FILTER_DESCRIPTION.c_str());
+  return path;
+}
+
+std::string NextLevelFile(const std::string& levelPath) {
+  const size_t slash = levelPath.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : levelPath.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? levelPath : levelPath.substr(slash + 1);
+  const FILECHOOSER chooser(CHOOSE_OPEN, LEVEL_EXTENSION, 0, folder);
+  std::vector<std::string> files;
+  for (const CHOOSERENTRY& entry : chooser.Entries()) {
+    if (!entry.folder) files.push_back(entry.name);
+  }
+  if (files.empty()) return levelPath;
+  // After the last level comes the first again.
+  size_t next = 0;
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (files[i] == name) next = (i + 1) % files.size();
+  }
+  return chooser.Directory() + "/" + files[next];
 }
 
 GAMEKERNEL::~GAMEKERNEL() {
@@ -72,7 +100,78 @@ void GAMEKERNEL::Apply(unsigned action, float amount) {
   }
 }
 
+void GAMEKERNEL::SetPaused(bool on, bool sign) {
+  pauseSign = sign;
+  if (paused == on) return;
+  paused = on;
+  window.ShowCursor(on);
+  if (!on) {
+    recatchPointer = true;
+    // A one-shot key pressed while paused is not acted on afterwards.
+    input.LastKeyCode = 0;
+  }
+}
+
+bool GAMEKERNEL::SupplyMenuOpen() const {
+  if (!IsExactlySpaceship(controlledThing)) return false;
+  const SPACESHIP& ship = *static_cast<const SPACESHIP*>(controlledThing);
+  return ship.menuState != -1 && ship.InSupportSegment();
+}
+
+int GAMEKERNEL::OtherTeamShips() const {
+  const int32_t playerTeam = 1;
+  int count = 0;
+  for (int i = 0; i < MAX_THINGS; ++i) {
+    const THING* t = level.things[i];
+    if (IsExactlySpaceship(t) && static_cast<const SPACESHIP*>(t)->team != playerTeam) ++count;
+  }
+  return count;
+}
+
+// A dying enemy still counts until the level has removed it: the win waits for its end.
+void GAMEKERNEL::UpdateOutcome() {
+  if (outcome != LEVEL_PLAYING) return;
+  if (hadPlayerShip && !playerShip) {
+    outcome = LEVEL_LOST;
+  } else if (hadEnemies && playerShip && !playerShip->dying && OtherTeamShips() == 0) {
+    outcome = LEVEL_WON;
+    winningStep = stepCount;
+  }
+}
+
+void GAMEKERNEL::ShipHit(const SPACESHIP& target, const SPACESHIP* shooter, const VECTOR3D& from) {
+  if (!playerShip) return;
+  if (shooter == playerShip && &target != playerShip) shotHitSteps = SHOT_HIT_MARK_STEPS;
+  if (&target != playerShip) return;
+  // The side of the view the shot came from, in the ship's own frame.
+  const VECTOR3D d = from - target.position;
+  const float x = Dot(d, target.right), y = Dot(d, target.up), z = Dot(d, target.forward);
+  uint8_t edges = 0;
+  if (std::fabs(x) >= std::fabs(y)) {
+    edges = x < 0.0f ? EDGE_LEFT : EDGE_RIGHT;
+  } else {
+    edges = y > 0.0f ? EDGE_TOP : EDGE_BOTTOM;
+  }
+  // Straight from ahead or behind no one side tells it: the whole frame flashes.
+  const float across = std::fabs(x) + std::fabs(y);
+  if (across < std::fabs(z) * 0.25f) edges = EDGE_LEFT | EDGE_RIGHT | EDGE_TOP | EDGE_BOTTOM;
+  hitEdges = edges;
+  hitFlashSteps = HIT_FLASH_STEPS;
+}
+
+void GAMEKERNEL::ApplyGamepad() {
+  const GAMEPADINPUT& pad = input.pad;
+  const float pitchSense = invertPitch ? -1.0f : 1.0f;
+  if (pad.leftY != 0.0f) Apply(0, -pad.leftY * MOVE_AMOUNT);
+  if (pad.leftX != 0.0f) Apply(3, pad.leftX * MOVE_AMOUNT);
+  if (pad.rightX != 0.0f) Apply(7, pad.rightX * TURN_AMOUNT);
+  if (pad.rightY != 0.0f) Apply(8, pad.rightY * TURN_AMOUNT * pitchSense);
+  if (pad.rollLeft) Apply(10, TURN_AMOUNT);
+  if (pad.rollRight) Apply(11, TURN_AMOUNT);
+}
+
 void GAMEKERNEL::Tick() {
+  if (paused) return;
   if (!window.IsActiveWindow()) return;
   int clientRight = 0, clientBottom = 0;
   window.GetClientRect(clientRight, clientBottom);
@@ -93,16 +192,25 @@ void GAMEKERNEL::Tick() {
     if (input.ActionKeys[i]) Apply(static_cast<unsigned>(i), i < 6 ? MOVE_AMOUNT : TURN_AMOUNT);
   }
 
+  ApplyGamepad();
+
   int cursorX = 0, cursorY = 0;
   window.GetCursorPos(cursorX, cursorY);
-  Apply(7, (static_cast<float>(cursorX) - centreX) * MOUSE_TURN_PER_PIXEL);
-  Apply(8, (static_cast<float>(cursorY) - centreY) * MOUSE_TURN_PER_PIXEL);
+  // Back from a pause the pointer may stand anywhere: that is no turn.
+  if (recatchPointer) {
+    cursorX = static_cast<int>(centreX);
+    cursorY = static_cast<int>(centreY);
+    recatchPointer = false;
+  }
+  const float pitchSense = invertPitch ? -1.0f : 1.0f;
+  Apply(7, (static_cast<float>(cursorX) - centreX) * mouseTurnPerPixel);
+  Apply(8, (static_cast<float>(cursorY) - centreY) * mouseTurnPerPixel * pitchSense);
   window.SetCursorPos(static_cast<int>(centreX), static_cast<int>(centreY));
 
   if (IsExactlySpaceship(controlledThing)) {
     SPACESHIP& ship = *static_cast<SPACESHIP*>(controlledThing);
-    if (input.FirePrimaryHeld) ship.FirePrimary(level);
-    if (input.FireSecondaryHeld) ship.FireSecondary(level);
+    if (input.FirePrimaryHeld || input.pad.firePrimary) ship.FirePrimary(level);
+    if (input.FireSecondaryHeld || input.pad.fireSecondary) ship.FireSecondary(level);
     if (input.LastKeyCode == CODE_MISSILE_SIDE) ship.ToggleMissileSide();
     if (input.LastKeyCode == CODE_SUPPLY_MENU) ship.OpenSupplyMenu();
     if (input.LastKeyCode >= CODE_MENU_FIRST && input.LastKeyCode <= CODE_MENU_LAST) {
@@ -112,13 +220,19 @@ void GAMEKERNEL::Tick() {
   // In free-camera mode the code waits for the next key-down.
   if (controlledThing) input.LastKeyCode = 0;
 
+  if (hitFlashSteps > 0) --hitFlashSteps;
+  if (shotHitSteps > 0) --shotHitSteps;
+
   level.StepCollide();
   level.StepUpdate();
   level.StepDoors();
+  ++stepCount;
+  UpdateOutcome();
 }
 
 void GAMEKERNEL::DrawWorld() {
   level.DrawLevel(false, false, viewThing);
+  DrawOverlay();
 }
 
 void GAMEKERNEL::ToggleShipControl() {
@@ -146,4 +260,5 @@ void GAMEKERNEL::ThingRemoved(const THING* thing) {
   for (THING** ref : {&viewThing, &controlledThing, &savedViewThing, &savedControlledThing}) {
     if (*ref == thing) *ref = nullptr;
   }
+  if (thing == playerShip) playerShip = nullptr;
 }

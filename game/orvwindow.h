@@ -4,14 +4,23 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/gamekernel.h"
+#include "game/settings.h"
 #include "orv/window.h"
 
 class ORVWINDOW : public FRAMEWINDOW, public GAMEHOST {
  public:
-  // levelPath: the level to play, or empty for the level chooser.
-  explicit ORVWINDOW(std::string levelPath);
+  // levelPath: the level to play, or empty for the level chooser. settingsPath: where
+  // the settings menu saves them; problems: the damaged lines found there (UTF-8), told
+  // once when the window opens.
+  explicit ORVWINDOW(std::string levelPath, const SETTINGS& settings = SETTINGS{},
+                     std::string settingsPath = SettingsPath(), std::vector<std::string> problems = {});
+
+  const SETTINGS& Settings() const { return settings; }
+  // Leaves the level played for another (or the same one afresh).
+  void StartLevel(const std::string& path);
 
   // GAMEHOST; the cursor in screen coordinates, as the kernel measures it.
   bool IsActiveWindow() const override;
@@ -30,9 +39,22 @@ class ORVWINDOW : public FRAMEWINDOW, public GAMEHOST {
   void EvRButtonDown(int x, int y) override;
   void EvRButtonUp(int x, int y) override;
   void EvSysCommand(uint32_t command) override;
+  void EvCommand(int id) override;
 
  private:
+  void ApplySettings();
+  void RunGameMenu();
+  void RunOutcome();
+  // The level chooser from within the game; false when it was cancelled.
+  bool ChooseAndStartLevel();
+  void RunSettings();
+
   std::string levelPath;
+  SETTINGS settings;
+  std::string settingsPath;
+  std::vector<std::string> settingsProblems;
+  // The end of the level played has been offered.
+  bool outcomePosted = false;
 };
 
 // The program-wide references of the game.

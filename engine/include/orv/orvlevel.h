@@ -12,6 +12,7 @@
 
 struct TEXTURE;
 class THING;
+class SPACESHIP;
 class SEGMENTGRID;
 class THINGGRID;
 
@@ -146,6 +147,8 @@ constexpr VECTOR3D DefaultCubeCorner(int k) {
 class THINGWATCHER {
  public:
   virtual void ThingRemoved(const THING* thing) = 0;
+  // A shot (or missile) of shooter, null when it had none, has hit target, coming from.
+  virtual void ShipHit(const SPACESHIP& /*target*/, const SPACESHIP* /*shooter*/, const VECTOR3D& /*from*/) {}
 
  protected:
   ~THINGWATCHER() = default;
