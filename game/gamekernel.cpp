@@ -77,7 +77,8 @@ std::string NextLevelFile(const std::string& levelPath) {
   for (size_t i = 0; i < files.size(); ++i) {
     if (files[i] == name) next = (i + 1) % files.size();
   }
-  return chooser.Directory() + "/" + files[next];
+  const std::string& directory = chooser.Directory();
+  return directory + (!directory.empty() && directory.back() == '/' ? "" : "/") + files[next];
 }
 
 GAMEKERNEL::~GAMEKERNEL() {

@@ -118,6 +118,10 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
   // Whether Esc is the supply menu's (back) rather than the game menu's.
   bool SupplyMenuOpen() const;
 
+  // THINGWATCHER: a hit on the player's ship flashes the edge it came from; the player's
+  // own hit marks the crosshair.
+  void ShipHit(const SPACESHIP& target, const SPACESHIP* shooter, const VECTOR3D& from) override;
+
   LEVELOUTCOME Outcome() const { return outcome; }
   // Steps the level has run, and those it had run when it was won.
   int32_t StepCount() const { return stepCount; }
@@ -147,7 +151,6 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
 
  private:
   void ThingRemoved(const THING* thing) override;
-  void ShipHit(const SPACESHIP& target, const SPACESHIP* shooter, const VECTOR3D& from) override;
   // One action with its amount, to the controlled thing or else to the free camera.
   void Apply(unsigned action, float amount);
   void ApplyGamepad();

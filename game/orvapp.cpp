@@ -6,6 +6,7 @@
 
 #include "game/settings.h"
 #include "orv/buffer.h"
+#include "orv/gamepad.h"
 #include "orv/objectal.h"
 #include "orv/platform.h"
 
@@ -48,6 +49,8 @@ void ORVAPP::InitApplication() {
   MissileSound = Create<ADVBUFFER>(CREATE_FAILED, "Missile.wav");
   PowerupSound = Create<ADVBUFFER>(CREATE_FAILED, "Powerup.wav");
   InitSourcePool();
+  // Controllers are optional: without the desktop's support the game has none.
+  StartGamepads();
   MainWindow = window;
 }
 

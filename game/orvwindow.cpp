@@ -6,6 +6,7 @@
 
 #include "game/gamedialogs.h"
 #include "orv/encoding.h"
+#include "orv/gamepad.h"
 #include "orv/objectal.h"
 #include "orv/platform.h"
 #include "orv/texture.h"
@@ -183,7 +184,41 @@ void ORVWINDOW::EvCommand(int id) {
   if (id == CMD_OUTCOME) RunOutcome();
 }
 
+void ORVWINDOW::ReadPad() {
+  const GAMEPADSTATE pad = ReadGamepad();
+  GAMEPADINPUT& in = Kernel->input.pad;
+  in.leftX = pad.leftX;
+  in.leftY = pad.leftY;
+  in.rightX = pad.rightX;
+  in.rightY = pad.rightY;
+  in.rollLeft = pad.buttons[PAD_LEFT_SHOULDER];
+  in.rollRight = pad.buttons[PAD_RIGHT_SHOULDER];
+  in.firePrimary = pad.rightTrigger > GAMEPAD_TRIGGER_HELD;
+  in.fireSecondary = pad.leftTrigger > GAMEPAD_TRIGGER_HELD;
+}
+
+// Start is Esc's game menu, Back the pause; Y opens the supply menu, A and X take its
+// first and second entries and B goes back in it.
+void ORVWINDOW::EvGamepadButton(int button, bool down) {
+  if (!down) return;
+  if (button == PAD_START) {
+    PostCommand(CMD_GAME_MENU);
+    return;
+  }
+  if (button == PAD_BACK || (Kernel->Paused() && button == PAD_A)) {
+    Kernel->SetPaused(!Kernel->Paused());
+    return;
+  }
+  if (Kernel->Paused()) return;
+  int32_t& code = Kernel->input.LastKeyCode;
+  if (button == PAD_Y) code = CODE_SUPPLY_MENU;
+  if (button == PAD_A) code = CODE_MENU_FIRST + 1;
+  if (button == PAD_X) code = CODE_MENU_FIRST + 2;
+  if (button == PAD_B && Kernel->SupplyMenuOpen()) code = CODE_MENU_BACK;
+}
+
 void ORVWINDOW::EvPaint() {
+  ReadPad();
   GameRenderer->Render();
   Kernel->Run();
   if (Kernel->Outcome() != LEVEL_PLAYING && !outcomePosted) {

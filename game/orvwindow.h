@@ -40,8 +40,11 @@ class ORVWINDOW : public FRAMEWINDOW, public GAMEHOST {
   void EvRButtonUp(int x, int y) override;
   void EvSysCommand(uint32_t command) override;
   void EvCommand(int id) override;
+  void EvGamepadButton(int button, bool down) override;
 
  private:
+  // The pad's sticks, shoulders and triggers into the kernel's input, every pass.
+  void ReadPad();
   void ApplySettings();
   void RunGameMenu();
   void RunOutcome();

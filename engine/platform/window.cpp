@@ -15,6 +15,7 @@
 
 #include "imgui_layer.h"
 #include "orv/encoding.h"
+#include "orv/gamepad.h"
 #include "orv/menu.h"
 #include "platform_internal.h"
 
@@ -39,6 +40,7 @@ uint32_t g_wakeTick = 0;
 bool g_quit = false;
 int g_quitStatus = 0;
 bool g_inUiFrame = false;
+PASSHOOK g_passHook = nullptr;
 
 bool IsLive(const FRAMEWINDOW* window) {
   return std::find(g_windows.begin(), g_windows.end(), window) != g_windows.end();
@@ -479,9 +481,38 @@ struct WINDOWROUTER {
     }
   }
 
+  // A pad button goes to the main window, or works its dialog as a key would.
+  static void PadButton(const SDL_Event& e) {
+    const int button = GamepadEvent(e);
+    FRAMEWINDOW* w = MainFrame();
+    if (button < 0 || !w) return;
+    const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+    if (w->impl_->dialogs.empty()) {
+      w->EvGamepadButton(button, down);
+      return;
+    }
+    static constexpr struct {
+      int button;
+      SDL_Scancode key;
+    } DIALOG_KEYS[] = {{PAD_A, SDL_SCANCODE_RETURN},
+                       {PAD_B, SDL_SCANCODE_ESCAPE},
+                       {PAD_DPAD_UP, SDL_SCANCODE_UP},
+                       {PAD_DPAD_DOWN, SDL_SCANCODE_DOWN}};
+    for (const auto& k : DIALOG_KEYS) {
+      if (k.button == button && down) {
+        const SDL_Keycode sym = SDL_GetKeyFromScancode(k.key);
+        DIALOGACCESS::OnKey(*w->impl_->dialogs.back(), MakeKeystroke(k.key, sym, 0, true, false));
+      }
+    }
+  }
+
   static void Dispatch(const SDL_Event& e) {
     if (e.type == SDL_QUIT) {
       if (FRAMEWINDOW* main = MainFrame()) Close(*main);
+      return;
+    }
+    if (e.type >= SDL_CONTROLLERAXISMOTION && e.type <= SDL_CONTROLLERDEVICEREMAPPED) {
+      PadButton(e);
       return;
     }
     Uint32 windowId = 0;
@@ -560,7 +591,12 @@ struct WINDOWROUTER {
   }
 };
 
+void SetPassHook(PASSHOOK hook) {
+  g_passHook = hook;
+}
+
 void RunPass() {
+  if (g_passHook) g_passHook();
   SDL_Event e;
   while (SDL_PollEvent(&e)) WINDOWROUTER::Dispatch(e);
   const std::vector<PENDINGCOMMAND> commands = std::move(g_commands);
