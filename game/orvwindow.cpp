@@ -35,6 +35,29 @@ ORVWINDOW::ORVWINDOW(std::string path, const SETTINGS& s, std::string sPath,
       settingsPath(std::move(sPath)),
       settingsProblems(std::move(problems)) {}
 
+ORVWINDOW::~ORVWINDOW() {
+  Destroy();
+}
+
+void ORVWINDOW::EvDestroy() {
+  if (GameRenderer) GameRenderer->SetScene(nullptr);
+  delete Kernel;
+  Kernel = nullptr;
+  delete ExplosionTexture;
+  ExplosionTexture = nullptr;
+  if (Renderer == GameRenderer) Renderer = nullptr;
+  delete GameRenderer;
+  GameRenderer = nullptr;
+}
+
+int ORVWINDOW::Show(DIALOG& dialog) {
+  DIALOG* const outer = shownDialog;
+  shownDialog = &dialog;
+  const int result = dialog.Execute();
+  shownDialog = outer;
+  return result;
+}
+
 bool ORVWINDOW::IsActiveWindow() const {
   return IsActive();
 }
@@ -97,7 +120,8 @@ void ORVWINDOW::ApplySettings() {
   // Vsync and the frame cap wait for the renderer's frame pacing to take them.
 }
 
-void ORVWINDOW::StartLevel(const std::string& path) {
+// The path is a copy: it may be the level path of the kernel that goes here.
+void ORVWINDOW::StartLevel(std::string path) {
   GameRenderer->SetScene(nullptr);
   delete Kernel;
   Kernel = nullptr;
@@ -122,7 +146,7 @@ bool ORVWINDOW::ChooseAndStartLevel() {
 
 void ORVWINDOW::RunSettings() {
   SETTINGSDIALOG dialog(settings);
-  if (dialog.Execute() != IDOK) return;
+  if (Show(dialog) != IDOK) return;
   settings = dialog.Result();
   ApplySettings();
   std::string reason;
@@ -138,7 +162,7 @@ void ORVWINDOW::RunGameMenu() {
   Kernel->SetPaused(true, false);
   for (;;) {
     GAMEMENUDIALOG menu;
-    switch (menu.Execute()) {
+    switch (Show(menu)) {
       case CHOICE_RESTART:
         StartLevel(Kernel->LevelPath());
         return;
@@ -163,7 +187,7 @@ void ORVWINDOW::RunOutcome() {
   const int seconds = won ? static_cast<int>(Kernel->WinningStep() * TICK_INTERVAL_MS / 1000) : -1;
   for (;;) {
     OUTCOMEDIALOG message(seconds);
-    switch (message.Execute()) {
+    switch (Show(message)) {
       case CHOICE_NEXT_LEVEL:
         StartLevel(NextLevelFile(Kernel->LevelPath()));
         return;

@@ -8,6 +8,7 @@
 
 #include "game/gamekernel.h"
 #include "game/settings.h"
+#include "orv/dialog.h"
 #include "orv/window.h"
 
 class ORVWINDOW : public FRAMEWINDOW, public GAMEHOST {
@@ -18,9 +19,13 @@ class ORVWINDOW : public FRAMEWINDOW, public GAMEHOST {
   explicit ORVWINDOW(std::string levelPath, const SETTINGS& settings = SETTINGS{},
                      std::string settingsPath = SettingsPath(), std::vector<std::string> problems = {});
 
+  ~ORVWINDOW() override;
+
   const SETTINGS& Settings() const { return settings; }
+  // The game's own dialog on the screen (menu, end of level, settings), or null.
+  const DIALOG* ShownDialog() const { return shownDialog; }
   // Leaves the level played for another (or the same one afresh).
-  void StartLevel(const std::string& path);
+  void StartLevel(std::string path);
 
   // GAMEHOST; the cursor in screen coordinates, as the kernel measures it.
   bool IsActiveWindow() const override;
@@ -31,6 +36,8 @@ class ORVWINDOW : public FRAMEWINDOW, public GAMEHOST {
 
  protected:
   int EvCreate() override;
+  // What EvCreate made goes with the window's context.
+  void EvDestroy() override;
   void EvPaint() override;
   void EvKeyDown(const KEYSTROKE& key) override;
   void EvKeyUp(const KEYSTROKE& key) override;
@@ -56,6 +63,10 @@ class ORVWINDOW : public FRAMEWINDOW, public GAMEHOST {
   SETTINGS settings;
   std::string settingsPath;
   std::vector<std::string> settingsProblems;
+  // Runs one of the game's dialogs, known as shown meanwhile.
+  int Show(DIALOG& dialog);
+
+  DIALOG* shownDialog = nullptr;
   // The end of the level played has been offered.
   bool outcomePosted = false;
 };

@@ -122,6 +122,14 @@ TEST(Settings, AMissingFileGivesTheDefaultsAndSavingMakesTheFolderAndLeavesNoTem
   EXPECT_EQ(files, 1);
 }
 
+TEST(Settings, AFileWhereTheFolderShouldBeRefusesTheSaveAndSaysWhere) {
+  TempDir dir;
+  WriteFileBytes(dir.File("config"), {'x'});
+  std::string reason;
+  EXPECT_FALSE(SaveSettings(dir.File("config/orvane/orv.ini"), SETTINGS{}, reason));
+  EXPECT_NE(reason.find(dir.File("config")), std::string::npos) << reason;
+}
+
 TEST(Settings, AFolderThatCannotBeWrittenKeepsTheOldFileAndSaysWhy) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
   TempDir dir;

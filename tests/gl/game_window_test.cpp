@@ -1,0 +1,324 @@
+// The game's window under the offscreen video driver, played as a player plays it: the
+// pause keys and the click that ends a pause, the game menu behind Esc, the settings it
+// saves, the message at a level's end and a game controller plugged in meanwhile.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "game/gamedialogs.h"
+#include "game/orvwindow.h"
+#include "orv/encoding.h"
+#include "orv/gamepad.h"
+#include "orv/lasershot.h"
+#include "orv/spaceship.h"
+#include "test_support.h"
+#include "window_events.h"
+
+namespace {
+
+// Steps run at the start of every pass of the loop, the passes of the game's dialogs
+// included: each waits for its condition, then acts once. A script that stalls ends the
+// test program, since the pass it waits in may belong to a dialog that never closes.
+class SCRIPT {
+ public:
+  SCRIPT& Then(
+      const char* what, std::function<bool()> ready, std::function<void()> act = [] {}) {
+    steps.push_back({what, std::move(ready), std::move(act)});
+    return *this;
+  }
+  void Run() {
+    current = this;
+    deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    SetPassHook(&Hook);
+    while (next < steps.size()) {
+      RunPass();
+      WaitForNextPass();
+    }
+    SetPassHook(nullptr);
+    current = nullptr;
+  }
+
+ private:
+  struct STEP {
+    const char* what;
+    std::function<bool()> ready;
+    std::function<void()> act;
+  };
+  static void Hook() {
+    SCRIPT& s = *current;
+    if (s.next >= s.steps.size()) return;
+    if (std::chrono::steady_clock::now() > s.deadline) {
+      std::fprintf(stderr, "stalled waiting for: %s\n", s.steps[s.next].what);
+      std::_Exit(1);
+    }
+    if (!s.steps[s.next].ready()) return;
+    const std::function<void()> act = s.steps[s.next].act;
+    ++s.next;
+    act();
+  }
+  static inline SCRIPT* current = nullptr;
+  std::vector<STEP> steps;
+  size_t next = 0;
+  std::chrono::steady_clock::time_point deadline;
+};
+
+SPACESHIP* Ship() {
+  THING* t = Kernel->ControlledThing();
+  return IsExactlySpaceship(t) ? static_cast<SPACESHIP*>(t) : nullptr;
+}
+
+int LaserShots() {
+  int n = 0;
+  for (int i = 0; i < MAX_THINGS; ++i) {
+    const THING* t = Kernel->Level().things[i];
+    n += t && typeid(*t) == typeid(LASERSHOT);
+  }
+  return n;
+}
+
+template <typename D>
+bool Showing(const ORVWINDOW& w) {
+  return dynamic_cast<const D*>(w.ShownDialog()) != nullptr;
+}
+
+void Tap(SDL_Scancode key) {
+  QueueKeyTap(key, SDL_GetKeyFromScancode(key));
+}
+
+class GameWindow : public ::testing::Test {
+ protected:
+  void Open(const std::string& level) {
+    SETTINGS settings;
+    settings.fullScreen = false;
+    window = std::make_unique<ORVWINDOW>(level, settings, dir.File("cfg/orv.ini"));
+    window->SetWindowPos(0, 0, 320, 240);
+    ASSERT_TRUE(window->Create());
+    // The offscreen desktop gives no window the focus by itself.
+    QueueWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  }
+  void TearDown() override { window.reset(); }
+  // The level runs: steps are taken.
+  std::function<bool()> Running() {
+    return [this, from = -1]() mutable {
+      if (from < 0) from = Kernel->StepCount();
+      return Kernel->StepCount() > from + 2;
+    };
+  }
+
+  TempDir dir;
+  std::unique_ptr<ORVWINDOW> window;
+};
+
+TEST_F(GameWindow, PAndPauseStopTheLevelAndPAgainOrAClickGoOnWithoutFiring) {
+  Open(DataPath("Demo.ORVLevel"));
+  int stepsAtPause = 0;
+  int passes = 0;
+  SCRIPT()
+      .Then("the level runs", Running(), [] { Tap(SDL_SCANCODE_P); })
+      .Then(
+          "paused by P", [] { return Kernel->Paused(); },
+          [&] {
+            stepsAtPause = Kernel->StepCount();
+            QueueKey(SDL_SCANCODE_KP_8, SDLK_KP_8, true);
+          })
+      .Then(
+          "a while paused", [&] { return ++passes > 10; },
+          [&] {
+            EXPECT_EQ(Kernel->StepCount(), stepsAtPause);
+            EXPECT_EQ(Ship()->position.z, 40.0f);
+            QueueMouseButton(1, true, 100, 100);
+            QueueMouseButton(1, false, 100, 100);
+          })
+      .Then("going on after the click", [] { return !Kernel->Paused(); })
+      .Then("steps again", Running(),
+            [] {
+              EXPECT_EQ(LaserShots(), 0);
+              EXPECT_LT(Ship()->position.z, 40.0f);  // the key held through the pause flies on
+              QueueKey(SDL_SCANCODE_KP_8, SDLK_KP_8, false);
+              Tap(SDL_SCANCODE_PAUSE);
+            })
+      .Then(
+          "paused by Pause", [] { return Kernel->Paused(); }, [] { Tap(SDL_SCANCODE_P); })
+      .Then("going on after P", [] { return !Kernel->Paused(); })
+      .Run();
+}
+
+TEST_F(GameWindow, EscOpensTheGameMenuWhichGoesOnOrRestartsTheLevelFromItsFile) {
+  Open(DataPath("Demo.ORVLevel"));
+  const GAMEKERNEL* first = nullptr;
+  SCRIPT()
+      .Then("the level runs", Running(), [] { Tap(SDL_SCANCODE_ESCAPE); })
+      .Then(
+          "the menu", [&] { return Showing<GAMEMENUDIALOG>(*window); },
+          [] {
+            EXPECT_TRUE(Kernel->Paused());
+            Tap(SDL_SCANCODE_ESCAPE);
+          })
+      .Then("back in the level", [&] { return !window->ShownDialog() && !Kernel->Paused(); })
+      .Then("which runs on", Running(),
+            [&] {
+              first = Kernel;
+              Ship()->position = {0.0f, 0.0f, -100.0f};
+              Tap(SDL_SCANCODE_ESCAPE);
+            })
+      .Then(
+          "the menu again", [&] { return Showing<GAMEMENUDIALOG>(*window); },
+          [] {
+            Tap(SDL_SCANCODE_DOWN);  // Újrakezdés
+            Tap(SDL_SCANCODE_RETURN);
+          })
+      .Then(
+          "a new level", [&] { return Kernel != first && !window->ShownDialog(); },
+          [] {
+            EXPECT_FALSE(Kernel->Paused());
+            ASSERT_NE(Ship(), nullptr);
+            EXPECT_EQ(Ship()->position, (VECTOR3D{0.0f, 0.0f, 40.0f}));
+          })
+      .Then("which runs", Running())
+      .Run();
+}
+
+TEST_F(GameWindow, TheSettingsMenuSavesTheSettingsWhenItCloses) {
+  Open(DataPath("Demo.ORVLevel"));
+  SCRIPT()
+      .Then("the level runs", Running(), [] { Tap(SDL_SCANCODE_ESCAPE); })
+      .Then(
+          "the menu", [&] { return Showing<GAMEMENUDIALOG>(*window); },
+          [] {
+            for (int i = 0; i < 3; ++i) Tap(SDL_SCANCODE_DOWN);  // Beállítások
+            Tap(SDL_SCANCODE_RETURN);
+          })
+      .Then(
+          "the settings", [&] { return Showing<SETTINGSDIALOG>(*window); }, [] { Tap(SDL_SCANCODE_RETURN); })
+      .Then(
+          "the menu after them", [&] { return Showing<GAMEMENUDIALOG>(*window); },
+          [&] {
+            EXPECT_EQ(ReadFileBytes(dir.File("cfg/orv.ini")).size(),
+                      FormatSettings(window->Settings()).size());
+            Tap(SDL_SCANCODE_ESCAPE);
+          })
+      .Then("back in the level", [&] { return !window->ShownDialog() && !Kernel->Paused(); })
+      .Run();
+}
+
+TEST_F(GameWindow, ALostShipIsToldAndEnterPlaysTheLevelAgain) {
+  Open(DataPath("Demo.ORVLevel"));
+  const GAMEKERNEL* first = nullptr;
+  SCRIPT()
+      .Then("the level runs", Running(),
+            [&] {
+              first = Kernel;
+              Ship()->shield = -5.0f;
+            })
+      .Then(
+          "the message", [&] { return Showing<OUTCOMEDIALOG>(*window); },
+          [&] {
+            const auto& lines = static_cast<const OUTCOMEDIALOG*>(window->ShownDialog())->Lines();
+            EXPECT_EQ(Cp1250ToUtf8(lines.at(0)), "A hajód megsemmisült.");
+            Tap(SDL_SCANCODE_RETURN);
+          })
+      .Then(
+          "the level again", [&] { return Kernel != first && !window->ShownDialog(); },
+          [] {
+            ASSERT_NE(Ship(), nullptr);
+            EXPECT_EQ(Kernel->Outcome(), LEVEL_PLAYING);
+          })
+      .Then("which runs", Running())
+      .Run();
+}
+
+TEST_F(GameWindow, AWonLevelToldWithItsTimeLeadsToTheNextLevelOfTheFolder) {
+  const std::string first = dir.File("1.ORVLevel"), second = dir.File("2.ORVLevel");
+  {
+    ORVLEVEL level(DataPath("Demo.ORVLevel").c_str());
+    SPACESHIP* enemy = new SPACESHIP();
+    enemy->position = enemy->prevPosition = {0.0f, 0.0f, -300.0f};
+    enemy->team = 3;
+    enemy->playerControlled = 1;  // a target that stays still
+    ASSERT_GE(level.Add(enemy), 0);
+    ASSERT_TRUE(level.SaveLevel(first.c_str()));
+  }
+  WriteFileBytes(second, ReadFileBytes(DataPath("Demo.ORVLevel")));
+  Open(first);
+  SCRIPT()
+      .Then("the level runs", Running(),
+            [] {
+              for (int i = 0; i < MAX_THINGS; ++i) {
+                THING* t = Kernel->Level().things[i];
+                if (IsExactlySpaceship(t) && static_cast<SPACESHIP*>(t)->team == 3) t->dead = 1;
+              }
+            })
+      .Then(
+          "the message", [&] { return Showing<OUTCOMEDIALOG>(*window); },
+          [&] {
+            const auto& lines = static_cast<const OUTCOMEDIALOG*>(window->ShownDialog())->Lines();
+            ASSERT_EQ(lines.size(), 2u);
+            EXPECT_EQ(Cp1250ToUtf8(lines[1]), "Idő: " + FormatPlayTime(Kernel->WinningStep() * 40 / 1000));
+            Tap(SDL_SCANCODE_RETURN);
+          })
+      .Then("the next level", [&] { return Kernel->LevelPath() == second && !window->ShownDialog(); })
+      .Run();
+}
+
+TEST_F(GameWindow, AControllerPluggedInFiresWithItsTriggerAndOpensTheMenuWithStart) {
+  // The offscreen desktop gives no window the keyboard, and the controller layer keeps
+  // quiet for a program in the background unless told otherwise.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  ASSERT_TRUE(StartGamepads());
+  Open(DataPath("Demo.ORVLevel"));
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  int device = -1;
+  SDL_Joystick* pad = nullptr;
+  auto button = [&](SDL_GameControllerButton b, bool down) {
+    SDL_JoystickSetVirtualButton(pad, b, down ? 1 : 0);
+  };
+  SCRIPT()
+      .Then("the level runs", Running(),
+            [&] {
+              device = SDL_JoystickAttachVirtualEx(&desc);
+              ASSERT_GE(device, 0) << SDL_GetError();
+              pad = SDL_JoystickOpen(device);
+            })
+      .Then(
+          "the controller is taken", [] { return ReadGamepad().connected; },
+          [&] { SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767); })
+      .Then(
+          "the laser fires", [] { return LaserShots() > 0; },
+          [&] {
+            SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+            SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, -32767);
+          })
+      .Then(
+          "the stick flies forward", [] { return Ship()->position.z < 0.0f; },
+          [&] {
+            SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 0);
+            button(SDL_CONTROLLER_BUTTON_START, true);
+          })
+      .Then(
+          "the menu", [&] { return Showing<GAMEMENUDIALOG>(*window); },
+          [&] {
+            button(SDL_CONTROLLER_BUTTON_START, false);
+            button(SDL_CONTROLLER_BUTTON_B, true);  // Esc in a dialog
+          })
+      .Then(
+          "back in the level", [&] { return !window->ShownDialog() && !Kernel->Paused(); },
+          [&] {
+            button(SDL_CONTROLLER_BUTTON_B, false);
+            SDL_JoystickClose(pad);
+            SDL_JoystickDetachVirtual(device);
+          })
+      .Then("the controller has gone", [] { return !ReadGamepad().connected; })
+      .Run();
+}
+
+}  // namespace
