@@ -32,21 +32,6 @@ constexpr const char* BINDING_LABELS[BINDING_COUNT] = {
     "Dőlés balra", "Dőlés jobbra",   "Rakétaindító váltása",
 };
 
-// Control ids of the settings dialog.
-enum {
-  ID_SENSITIVITY = 201,
-  ID_INVERT,
-  ID_FULLSCREEN,
-  ID_WIDTH,
-  ID_HEIGHT,
-  ID_VSYNC,
-  ID_FRAMECAP,
-  ID_VOLUME,
-  ID_FPS,
-  ID_DEFAULTS,
-  ID_KEY_FIRST = 300,  // ID_KEY_FIRST + binding * KEYS_PER_BINDING + slot
-};
-
 bool IsReservedKey(uint32_t id) {
   constexpr uint32_t RESERVED[] = {CODE_TOGGLE_SHIP_CONTROL, CODE_TOGGLE_CAMERA_FOLLOW, CODE_SUPPLY_MENU,
                                    CODE_PAUSE, CODE_PAUSE_KEY};
@@ -128,15 +113,16 @@ void SETTINGSDIALOG::SetupWindow() {
 void SETTINGSDIALOG::ShowValues() {
   char text[32];
   std::snprintf(text, sizeof text, "%g", static_cast<double>(settings.mouseTurnPerPixel));
-  SetDlgItemText(ID_SENSITIVITY, text);
-  CheckDlgButton(ID_INVERT, settings.invertPitch);
-  CheckDlgButton(ID_FULLSCREEN, settings.fullScreen);
-  SetDlgItemText(ID_WIDTH, std::to_string(settings.windowWidth).c_str());
-  SetDlgItemText(ID_HEIGHT, std::to_string(settings.windowHeight).c_str());
-  CheckDlgButton(ID_VSYNC, settings.vsync);
-  SetDlgItemText(ID_FRAMECAP, std::to_string(settings.frameCap).c_str());
-  SetDlgItemText(ID_VOLUME, std::to_string(static_cast<int>(settings.volume * 100.0f + 0.5f)).c_str());
-  CheckDlgButton(ID_FPS, settings.showFps);
+  SetDlgItemText(SETTINGS_ID_SENSITIVITY, text);
+  CheckDlgButton(SETTINGS_ID_INVERT, settings.invertPitch);
+  CheckDlgButton(SETTINGS_ID_FULLSCREEN, settings.fullScreen);
+  SetDlgItemText(SETTINGS_ID_WIDTH, std::to_string(settings.windowWidth).c_str());
+  SetDlgItemText(SETTINGS_ID_HEIGHT, std::to_string(settings.windowHeight).c_str());
+  CheckDlgButton(SETTINGS_ID_VSYNC, settings.vsync);
+  SetDlgItemText(SETTINGS_ID_FRAMECAP, std::to_string(settings.frameCap).c_str());
+  SetDlgItemText(SETTINGS_ID_VOLUME,
+                 std::to_string(static_cast<int>(settings.volume * 100.0f + 0.5f)).c_str());
+  CheckDlgButton(SETTINGS_ID_FPS, settings.showFps);
 }
 
 void SETTINGSDIALOG::DrawContents() {
@@ -148,41 +134,41 @@ void SETTINGSDIALOG::DrawContents() {
       const uint32_t key = settings.bindings.keys[b][slot];
       const bool waiting = captureBinding == b && captureSlot == slot;
       const std::string text = waiting ? Cp("nyomj egy billentyűt...") : (key ? KeyIdName(key) : "-");
-      PushButton(ID_KEY_FIRST + b * KEYS_PER_BINDING + slot, text.c_str());
+      PushButton(SETTINGS_KEY_BUTTON_FIRST + b * KEYS_PER_BINDING + slot, text.c_str());
     }
   }
   EndGroup();
   BeginGroup(Cp("Egér").c_str());
   Label(Cp("Érzékenység (radián/pixel)").c_str());
   SameLine();
-  EditField(ID_SENSITIVITY, 10);
-  CheckBox(ID_INVERT, Cp("Fordított függőleges irány").c_str());
+  EditField(SETTINGS_ID_SENSITIVITY, 10);
+  CheckBox(SETTINGS_ID_INVERT, Cp("Fordított függőleges irány").c_str());
   EndGroup();
   BeginGroup(Cp("Kép (a következő indításkor)").c_str());
-  CheckBox(ID_FULLSCREEN, Cp("Teljes képernyő").c_str());
+  CheckBox(SETTINGS_ID_FULLSCREEN, Cp("Teljes képernyő").c_str());
   Label(Cp("Ablak mérete").c_str());
   SameLine();
-  EditField(ID_WIDTH, 6);
+  EditField(SETTINGS_ID_WIDTH, 6);
   SameLine();
   Label("x");
   SameLine();
-  EditField(ID_HEIGHT, 6);
-  CheckBox(ID_VSYNC, Cp("Függőleges szinkron").c_str());
+  EditField(SETTINGS_ID_HEIGHT, 6);
+  CheckBox(SETTINGS_ID_VSYNC, Cp("Függőleges szinkron").c_str());
   Label(Cp("Képkocka korlát (kép/s, 0: nincs)").c_str());
   SameLine();
-  EditField(ID_FRAMECAP, 6);
-  CheckBox(ID_FPS, Cp("Képkocka számláló").c_str());
+  EditField(SETTINGS_ID_FRAMECAP, 6);
+  CheckBox(SETTINGS_ID_FPS, Cp("Képkocka számláló").c_str());
   EndGroup();
   BeginGroup(Cp("Hang").c_str());
   Label(Cp("Hangerő (%)").c_str());
   SameLine();
-  EditField(ID_VOLUME, 6);
+  EditField(SETTINGS_ID_VOLUME, 6);
   EndGroup();
   PushButton(IDOK, "OK");
   SameLine();
   PushButton(IDCANCEL, Cp("Mégse").c_str());
   SameLine();
-  PushButton(ID_DEFAULTS, Cp("Alapértékek").c_str());
+  PushButton(SETTINGS_ID_DEFAULTS, Cp("Alapértékek").c_str());
 }
 
 bool SETTINGSDIALOG::TakeValues() {
@@ -194,46 +180,46 @@ bool SETTINGSDIALOG::TakeValues() {
     return !text.empty() && *end == '\0' && out >= low && out <= high;
   };
   double value = 0.0;
-  if (!number(ID_SENSITIVITY, MOUSE_TURN_MIN, MOUSE_TURN_MAX, value)) {
+  if (!number(SETTINGS_ID_SENSITIVITY, MOUSE_TURN_MIN, MOUSE_TURN_MAX, value)) {
     MessageBox(Cp("Az érzékenység 0.0001 és 0.01 közötti szám.").c_str(), "[i]");
     return false;
   }
   s.mouseTurnPerPixel = static_cast<float>(value);
-  if (!number(ID_WIDTH, WINDOW_SIZE_MIN, WINDOW_SIZE_MAX, value)) {
+  if (!number(SETTINGS_ID_WIDTH, WINDOW_SIZE_MIN, WINDOW_SIZE_MAX, value)) {
     MessageBox(Cp("Az ablak szélessége 320 és 16384 közötti egész.").c_str(), "[i]");
     return false;
   }
   s.windowWidth = static_cast<int>(value);
-  if (!number(ID_HEIGHT, WINDOW_SIZE_MIN, WINDOW_SIZE_MAX, value)) {
+  if (!number(SETTINGS_ID_HEIGHT, WINDOW_SIZE_MIN, WINDOW_SIZE_MAX, value)) {
     MessageBox(Cp("Az ablak magassága 320 és 16384 közötti egész.").c_str(), "[i]");
     return false;
   }
   s.windowHeight = static_cast<int>(value);
-  if (!number(ID_FRAMECAP, 0, FRAME_CAP_MAX, value)) {
+  if (!number(SETTINGS_ID_FRAMECAP, 0, FRAME_CAP_MAX, value)) {
     MessageBox(Cp("A képkocka korlát 0 és 1000 közötti egész.").c_str(), "[i]");
     return false;
   }
   s.frameCap = static_cast<int>(value);
-  if (!number(ID_VOLUME, 0, 100, value)) {
+  if (!number(SETTINGS_ID_VOLUME, 0, 100, value)) {
     MessageBox(Cp("A hangerő 0 és 100 közötti szám.").c_str(), "[i]");
     return false;
   }
   s.volume = static_cast<float>(value / 100.0);
-  s.invertPitch = IsDlgButtonChecked(ID_INVERT);
-  s.fullScreen = IsDlgButtonChecked(ID_FULLSCREEN);
-  s.vsync = IsDlgButtonChecked(ID_VSYNC);
-  s.showFps = IsDlgButtonChecked(ID_FPS);
+  s.invertPitch = IsDlgButtonChecked(SETTINGS_ID_INVERT);
+  s.fullScreen = IsDlgButtonChecked(SETTINGS_ID_FULLSCREEN);
+  s.vsync = IsDlgButtonChecked(SETTINGS_ID_VSYNC);
+  s.showFps = IsDlgButtonChecked(SETTINGS_ID_FPS);
   settings = s;
   return true;
 }
 
 void SETTINGSDIALOG::EvCommand(int id) {
-  if (id >= ID_KEY_FIRST && id < ID_KEY_FIRST + BINDING_COUNT * KEYS_PER_BINDING) {
-    captureBinding = (id - ID_KEY_FIRST) / KEYS_PER_BINDING;
-    captureSlot = (id - ID_KEY_FIRST) % KEYS_PER_BINDING;
+  if (id >= SETTINGS_KEY_BUTTON_FIRST && id < SETTINGS_KEY_BUTTON_FIRST + BINDING_COUNT * KEYS_PER_BINDING) {
+    captureBinding = (id - SETTINGS_KEY_BUTTON_FIRST) / KEYS_PER_BINDING;
+    captureSlot = (id - SETTINGS_KEY_BUTTON_FIRST) % KEYS_PER_BINDING;
     return;
   }
-  if (id == ID_DEFAULTS) {
+  if (id == SETTINGS_ID_DEFAULTS) {
     settings = SETTINGS{};
     captureBinding = -1;
     ShowValues();

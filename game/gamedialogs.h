@@ -53,6 +53,22 @@ class OUTCOMEDIALOG : public DIALOG {
   std::vector<std::string> lines;  // Windows-1250
 };
 
+// Controls of the settings dialog. The key places are buttons:
+// SETTINGS_KEY_BUTTON_FIRST + binding * KEYS_PER_BINDING + place.
+enum {
+  SETTINGS_ID_SENSITIVITY = 201,
+  SETTINGS_ID_INVERT,
+  SETTINGS_ID_FULLSCREEN,
+  SETTINGS_ID_WIDTH,
+  SETTINGS_ID_HEIGHT,
+  SETTINGS_ID_VSYNC,
+  SETTINGS_ID_FRAMECAP,
+  SETTINGS_ID_VOLUME,
+  SETTINGS_ID_FPS,
+  SETTINGS_ID_DEFAULTS,
+  SETTINGS_KEY_BUTTON_FIRST = 300,
+};
+
 // Edits a copy of the settings; IDOK leaves the edited ones in Result().
 class SETTINGSDIALOG : public DIALOG {
  public:

@@ -93,10 +93,10 @@ void Tap(SDL_Scancode key) {
 
 class GameWindow : public ::testing::Test {
  protected:
-  void Open(const std::string& level) {
+  void Open(const std::string& level, std::vector<std::string> problems = {}) {
     SETTINGS settings;
     settings.fullScreen = false;
-    window = std::make_unique<ORVWINDOW>(level, settings, dir.File("cfg/orv.ini"));
+    window = std::make_unique<ORVWINDOW>(level, settings, dir.File("cfg/orv.ini"), std::move(problems));
     window->SetWindowPos(0, 0, 320, 240);
     ASSERT_TRUE(window->Create());
     // The offscreen desktop gives no window the focus by itself.
@@ -319,6 +319,77 @@ TEST_F(GameWindow, AControllerPluggedInFiresWithItsTriggerAndOpensTheMenuWithSta
           })
       .Then("the controller has gone", [] { return !ReadGamepad().connected; })
       .Run();
+}
+
+TEST_F(GameWindow, DamagedSettingsLinesAreToldOnceInOneMessage) {
+  const std::string ini = dir.File("orv.ini");
+  WriteFileBytes(ini, std::vector<unsigned char>{'[', 'm', 'o', 'u', 's', 'e',  ']', '\n', 'i', 'n', 'v',
+                                                 'e', 'r', 't', '=', '2', '\n', 'b', 'a',  'd', '\n'});
+  std::vector<std::string> problems;
+  LoadSettings(ini, problems);
+  ASSERT_EQ(problems.size(), 2u);
+  MessageCapture capture;
+  Open(DataPath("Demo.ORVLevel"), problems);
+  SCRIPT().Then("the level runs", Running()).Run();
+  ASSERT_EQ(capture.messages().size(), 1u);
+  const std::string text = Cp1250ToUtf8(capture.messages()[0].text);
+  EXPECT_NE(text.find("2. sor: invert=2"), std::string::npos) << text;
+  EXPECT_NE(text.find("3. sor: bad"), std::string::npos) << text;
+}
+
+template <typename D>
+struct DRIVEN : D {
+  using D::D;
+  void Open() { this->SetupWindow(); }
+  void Press(int id) { this->EvCommand(id); }
+  bool Key(SDL_Scancode key) {
+    return this->EvDialogKey(MakeKeystroke(key, SDL_GetKeyFromScancode(key), 0, true, false));
+  }
+};
+
+TEST(SettingsDialog, AKeyPlaceTakesTheNextKeyMovesItFromElsewhereAndRefusesTheGamesOwnKeys) {
+  DRIVEN<SETTINGSDIALOG> dialog{SETTINGS{}};
+  dialog.Open();
+  const uint32_t t = KeyIdOf(MakeKeystroke(SDL_SCANCODE_T, SDLK_t, 0, true, false).flags);
+  const uint32_t w = DEFAULT_BINDINGS.keys[0][1];
+  dialog.Press(SETTINGS_KEY_BUTTON_FIRST + 1 * KEYS_PER_BINDING + 1);  // backward, second place
+  EXPECT_EQ(dialog.Capturing(), 1);
+  EXPECT_TRUE(dialog.Key(SDL_SCANCODE_B));  // the supply menu's: still waiting
+  EXPECT_TRUE(dialog.Key(SDL_SCANCODE_W));  // forward's: moves here
+  EXPECT_EQ(dialog.Capturing(), -1);
+  EXPECT_EQ(dialog.Result().bindings.keys[1][1], w);
+  EXPECT_EQ(dialog.Result().bindings.keys[0][1], 0u);
+
+  dialog.Press(SETTINGS_KEY_BUTTON_FIRST + 0 * KEYS_PER_BINDING + 1);
+  EXPECT_TRUE(dialog.Key(SDL_SCANCODE_T));
+  EXPECT_EQ(dialog.Result().bindings.keys[0][1], t);
+  dialog.Press(SETTINGS_KEY_BUTTON_FIRST + 0 * KEYS_PER_BINDING + 1);
+  EXPECT_TRUE(dialog.Key(SDL_SCANCODE_ESCAPE));  // leaves it as it was
+  EXPECT_EQ(dialog.Result().bindings.keys[0][1], t);
+  dialog.Press(SETTINGS_KEY_BUTTON_FIRST + 0 * KEYS_PER_BINDING + 1);
+  EXPECT_TRUE(dialog.Key(SDL_SCANCODE_DELETE));  // empties it
+  EXPECT_EQ(dialog.Result().bindings.keys[0][1], 0u);
+  EXPECT_FALSE(dialog.Key(SDL_SCANCODE_T));  // nothing waits: the dialog's own keys
+}
+
+TEST(SettingsDialog, OkTakesTheFieldsAndRefusesANumberOutOfRange) {
+  MessageCapture capture;
+  DRIVEN<SETTINGSDIALOG> dialog{SETTINGS{}};
+  dialog.Open();
+  dialog.SetDlgItemText(SETTINGS_ID_VOLUME, "40");
+  dialog.SetDlgItemText(SETTINGS_ID_SENSITIVITY, "0.002");
+  dialog.CheckDlgButton(SETTINGS_ID_FPS, true);
+  dialog.SetDlgItemText(SETTINGS_ID_WIDTH, "100");
+  dialog.Press(IDOK);
+  ASSERT_EQ(capture.messages().size(), 1u);
+  EXPECT_EQ(dialog.Result().windowWidth, SETTINGS{}.windowWidth);  // nothing taken yet
+  dialog.SetDlgItemText(SETTINGS_ID_WIDTH, "800");
+  dialog.Press(IDOK);
+  EXPECT_EQ(capture.messages().size(), 1u);
+  EXPECT_FLOAT_EQ(dialog.Result().volume, 0.4f);
+  EXPECT_FLOAT_EQ(dialog.Result().mouseTurnPerPixel, 0.002f);
+  EXPECT_TRUE(dialog.Result().showFps);
+  EXPECT_EQ(dialog.Result().windowWidth, 800);
 }
 
 }  // namespace
