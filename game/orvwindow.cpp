@@ -173,6 +173,7 @@ void ORVWINDOW::RunGameMenu() {
         RunSettings();
         continue;
       case CHOICE_QUIT:
+      case IDCANCEL:  // the window was closed under the menu (Esc is Folytatás)
         EndProgram(0);
       default:
         Kernel->SetPaused(wasPaused);
@@ -195,6 +196,7 @@ void ORVWINDOW::RunOutcome() {
         StartLevel(Kernel->LevelPath());
         return;
       case CHOICE_QUIT:
+      case IDCANCEL:  // the window was closed under the message (Esc is the chooser)
         EndProgram(0);
       default:
         // A cancelled chooser leaves the message up again.

@@ -36,12 +36,17 @@ class SCRIPT {
     current = this;
     deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     SetPassHook(&Hook);
+    // Also when the program's end leaves by an exception.
+    struct UNHOOK {
+      ~UNHOOK() {
+        SetPassHook(nullptr);
+        current = nullptr;
+      }
+    } unhook;
     while (next < steps.size()) {
       RunPass();
       WaitForNextPass();
     }
-    SetPassHook(nullptr);
-    current = nullptr;
   }
 
  private:
@@ -182,6 +187,32 @@ TEST_F(GameWindow, EscOpensTheGameMenuWhichGoesOnOrRestartsTheLevelFromItsFile) 
           })
       .Then("which runs", Running())
       .Run();
+}
+
+struct ENDED {
+  int status;
+};
+[[noreturn]] void ThrowEnd(int status) {
+  throw ENDED{status};
+}
+
+TEST_F(GameWindow, ClosingTheWindowUnderTheMenuEndsTheGame) {
+  Open(DataPath("Demo.ORVLevel"));
+  SetEndProgramHook(&ThrowEnd);
+  int status = -1;
+  try {
+    SCRIPT()
+        .Then("the level runs", Running(), [] { Tap(SDL_SCANCODE_ESCAPE); })
+        .Then(
+            "the menu", [&] { return Showing<GAMEMENUDIALOG>(*window); },
+            [] { QueueWindowEvent(SDL_WINDOWEVENT_CLOSE); })
+        .Then("the end", [] { return false; })
+        .Run();
+  } catch (const ENDED& end) {
+    status = end.status;
+  }
+  SetEndProgramHook(nullptr);
+  EXPECT_EQ(status, 0);
 }
 
 TEST_F(GameWindow, TheSettingsMenuSavesTheSettingsWhenItCloses) {
