@@ -205,9 +205,17 @@ void ORVWINDOW::RunOutcome() {
   }
 }
 
+// One of the game's dialogs at a time: a level that ended in the pass that opened the
+// menu is told once the menu has closed.
 void ORVWINDOW::EvCommand(int id) {
-  if (id == CMD_GAME_MENU) RunGameMenu();
-  if (id == CMD_OUTCOME) RunOutcome();
+  if (id == CMD_GAME_MENU && !shownDialog) RunGameMenu();
+  if (id == CMD_OUTCOME) {
+    if (shownDialog) {
+      outcomePosted = false;
+    } else {
+      RunOutcome();
+    }
+  }
 }
 
 void ORVWINDOW::ReadPad() {
@@ -247,7 +255,7 @@ void ORVWINDOW::EvPaint() {
   ReadPad();
   GameRenderer->Render();
   Kernel->Run();
-  if (Kernel->Outcome() != LEVEL_PLAYING && !outcomePosted) {
+  if (Kernel->Outcome() != LEVEL_PLAYING && !outcomePosted && !shownDialog) {
     outcomePosted = true;
     PostCommand(CMD_OUTCOME);
   }
