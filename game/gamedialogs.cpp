@@ -20,6 +20,9 @@ constexpr MENUITEM GAME_MENU[] = {
     {CHOICE_QUIT, "Kilépés"},
 };
 constexpr int GAME_MENU_SIZE = sizeof GAME_MENU / sizeof GAME_MENU[0];
+// Wide enough for the longest entry, so the menu is one column of equal buttons.
+constexpr int MENU_BUTTON_CHARS = 20;
+constexpr int KEY_BUTTON_CHARS = 12;
 
 std::string Cp(const char* utf8) {
   return Utf8ToCp1250(utf8);
@@ -56,7 +59,7 @@ GAMEMENUDIALOG::GAMEMENUDIALOG() : DIALOG(nullptr, "Orvane") {}
 void GAMEMENUDIALOG::DrawContents() {
   for (int i = 0; i < GAME_MENU_SIZE; ++i) {
     const std::string text = (i == selected ? "> " : "  ") + Cp(GAME_MENU[i].text);
-    PushButton(GAME_MENU[i].id, text.c_str());
+    PushButton(GAME_MENU[i].id, text.c_str(), MENU_BUTTON_CHARS);
   }
 }
 
@@ -127,15 +130,17 @@ void SETTINGSDIALOG::ShowValues() {
 
 void SETTINGSDIALOG::DrawContents() {
   BeginGroup(Cp("Irányítás").c_str());
+  // The key places first, in two even columns, then what they do.
   for (int b = 0; b < BINDING_COUNT; ++b) {
-    Label(Cp(BINDING_LABELS[b]).c_str());
     for (int slot = 0; slot < KEYS_PER_BINDING; ++slot) {
-      SameLine();
+      if (slot > 0) SameLine();
       const uint32_t key = settings.bindings.keys[b][slot];
       const bool waiting = captureBinding == b && captureSlot == slot;
       const std::string text = waiting ? Cp("nyomj egy billentyűt...") : (key ? KeyIdName(key) : "-");
-      PushButton(SETTINGS_KEY_BUTTON_FIRST + b * KEYS_PER_BINDING + slot, text.c_str());
+      PushButton(SETTINGS_KEY_BUTTON_FIRST + b * KEYS_PER_BINDING + slot, text.c_str(), KEY_BUTTON_CHARS);
     }
+    SameLine();
+    Label(Cp(BINDING_LABELS[b]).c_str());
   }
   EndGroup();
   BeginGroup(Cp("Egér").c_str());

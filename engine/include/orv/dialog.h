@@ -73,7 +73,8 @@ class DIALOG {
   bool CheckBox(int id, const char* text);
   // widthChars: field width in average characters; 0 for the default.
   bool EditField(int id, int widthChars = 0);
-  bool PushButton(int id, const char* text);
+  // widthChars: at least this wide, in average characters (a column of equal buttons).
+  bool PushButton(int id, const char* text, int widthChars = 0);
   bool ListBox(int id, int visibleRows, int widthChars = 30);
 
   FRAMEWINDOW* Parent() const { return parent_; }
