@@ -1,5 +1,7 @@
 #include "game/orvwindow.h"
 
+#include <GL/gl.h>
+
 #include <cstdlib>
 #include <new>
 #include <utility>
@@ -249,6 +251,12 @@ void ORVWINDOW::EvGamepadButton(int button, bool down) {
   if (button == PAD_A) code = CODE_MENU_FIRST + 1;
   if (button == PAD_X) code = CODE_MENU_FIRST + 2;
   if (button == PAD_B && Kernel->SupplyMenuOpen()) code = CODE_MENU_BACK;
+}
+
+// A framed window may be resized: the view fills it again.
+void ORVWINDOW::EvSize(int width, int height) {
+  MakeCurrent();
+  glViewport(0, 0, width, height);
 }
 
 void ORVWINDOW::EvPaint() {

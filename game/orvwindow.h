@@ -39,6 +39,7 @@ class ORVWINDOW : public FRAMEWINDOW, public GAMEHOST {
   // What EvCreate made goes with the window's context.
   void EvDestroy() override;
   void EvPaint() override;
+  void EvSize(int width, int height) override;
   void EvKeyDown(const KEYSTROKE& key) override;
   void EvKeyUp(const KEYSTROKE& key) override;
   void EvLButtonDown(int x, int y) override;

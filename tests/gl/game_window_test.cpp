@@ -1,6 +1,7 @@
 // The game's window under the offscreen video driver, played as a player plays it: the
 // pause keys and the click that ends a pause, the game menu behind Esc, the settings it
 // saves, the message at a level's end and a game controller plugged in meanwhile.
+#include <GL/gl.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -194,6 +195,23 @@ struct ENDED {
 };
 [[noreturn]] void ThrowEnd(int status) {
   throw ENDED{status};
+}
+
+TEST_F(GameWindow, AResizedWindowIsFilledByTheView) {
+  Open(DataPath("Demo.ORVLevel"));
+  SCRIPT()
+      .Then("the level runs", Running(),
+            [&] {
+              window->SetWindowPos(0, 0, 400, 300);
+              QueueWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+            })
+      .Then("the new size", [&] { return window->FRAMEWINDOW::GetClientRect().right == 400; })
+      .Then("a frame after it", Running())
+      .Run();
+  GLint viewport[4] = {};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  EXPECT_EQ(viewport[2], 400);
+  EXPECT_EQ(viewport[3], 300);
 }
 
 TEST_F(GameWindow, ClosingTheWindowUnderTheMenuEndsTheGame) {
