@@ -17,6 +17,7 @@ namespace {
 // The chooser's filter text, in the engine's code page.
 const std::string LEVEL_FILTER_DESCRIPTION = Utf8ToCp1250("ORV pályák");
 constexpr const char* LEVEL_EXTENSION = "ORVLevel";
+constexpr int32_t PLAYER_TEAM = 1;
 
 }  // namespace
 
@@ -40,7 +41,7 @@ GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* path) : window(w),
     ship->right = {1.0f, 0.0f, 0.0f};
     ship->forward = {0.0f, 0.0f, -1.0f};
     ship->playerControlled = 1;
-    ship->team = 1;
+    ship->team = PLAYER_TEAM;
     ship->goal = start;
     if (level.Add(ship) >= 0) {
       viewThing = controlledThing = ship;
@@ -120,11 +121,10 @@ bool GAMEKERNEL::SupplyMenuOpen() const {
 }
 
 int GAMEKERNEL::OtherTeamShips() const {
-  const int32_t playerTeam = 1;
   int count = 0;
   for (int i = 0; i < MAX_THINGS; ++i) {
     const THING* t = level.things[i];
-    if (IsExactlySpaceship(t) && static_cast<const SPACESHIP*>(t)->team != playerTeam) ++count;
+    if (IsExactlySpaceship(t) && static_cast<const SPACESHIP*>(t)->team != PLAYER_TEAM) ++count;
   }
   return count;
 }
