@@ -315,7 +315,7 @@ TEST_F(GameWindow, AWonLevelToldWithItsTimeLeadsToTheNextLevelOfTheFolder) {
       .Run();
 }
 
-TEST_F(GameWindow, AControllerPluggedInFiresWithItsTriggerAndOpensTheMenuWithStart) {
+TEST_F(GameWindow, AControllerPluggedInFliesFiresAndWorksTheMenus) {
   // The offscreen desktop gives no window the keyboard, and the controller layer keeps
   // quiet for a program in the background unless told otherwise.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
@@ -363,6 +363,34 @@ TEST_F(GameWindow, AControllerPluggedInFiresWithItsTriggerAndOpensTheMenuWithSta
           "back in the level", [&] { return !window->ShownDialog() && !Kernel->Paused(); },
           [&] {
             button(SDL_CONTROLLER_BUTTON_B, false);
+            // Into the support bay.
+            Ship()->position = Ship()->prevPosition = {-400.0f, 0.0f, -1000.0f};
+          })
+      .Then(
+          "in the bay", [] { return Ship()->InSupportSegment(); },
+          [&] { button(SDL_CONTROLLER_BUTTON_Y, true); })
+      .Then(
+          "Y opens the supply menu", [] { return Ship()->menuState == 0; },
+          [&] {
+            button(SDL_CONTROLLER_BUTTON_Y, false);
+            button(SDL_CONTROLLER_BUTTON_A, true);
+          })
+      .Then(
+          "A takes its first entry", [] { return Ship()->menuState == 1; },
+          [&] {
+            button(SDL_CONTROLLER_BUTTON_A, false);
+            button(SDL_CONTROLLER_BUTTON_B, true);
+          })
+      .Then(
+          "B goes back", [] { return Ship()->menuState == 0; },
+          [&] {
+            button(SDL_CONTROLLER_BUTTON_B, false);
+            button(SDL_CONTROLLER_BUTTON_BACK, true);
+          })
+      .Then(
+          "Back pauses", [] { return Kernel->Paused(); },
+          [&] {
+            button(SDL_CONTROLLER_BUTTON_BACK, false);
             SDL_JoystickClose(pad);
             SDL_JoystickDetachVirtual(device);
           })
