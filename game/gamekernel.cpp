@@ -47,6 +47,8 @@ GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* path) : window(w),
       viewThing = controlledThing = ship;
       playerShip = ship;
       hadPlayerShip = true;
+      // The first frame is drawn before the first step: from where that step puts the camera.
+      renderer.SetCamera(ship);
     } else {
       // A full thing table: the level could not take the ship, so nobody may refer to it.
       delete ship;
