@@ -1,8 +1,6 @@
 #include "game/settings.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -11,6 +9,8 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+
+#include "orv/replacefile.h"
 
 namespace {
 
@@ -189,26 +189,7 @@ bool SaveSettings(const std::string& path, const SETTINGS& settings, std::string
   const size_t slash = path.find_last_of('/');
   if (slash != std::string::npos && slash > 0 && !MakeFolders(path.substr(0, slash), reason)) return false;
   const std::string text = FormatSettings(settings);
-  std::string temp = path + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) {
-    reason = path + ": " + std::strerror(errno);
-    return false;
-  }
-  bool ok = fchmod(fd, 0644) == 0;
-  size_t written = 0;
-  while (ok && written < text.size()) {
-    const ssize_t n = write(fd, text.data() + written, text.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) written += static_cast<size_t>(n);
-  }
-  ok = ok && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    reason = path + ": " + std::strerror(errno);
-    unlink(temp.c_str());
-  }
-  return ok;
+  if (ReplaceFile(path, std::vector<uint8_t>(text.begin(), text.end()), reason)) return true;
+  reason = path + ": " + reason;
+  return false;
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -120,6 +121,22 @@ TEST(Settings, AMissingFileGivesTheDefaultsAndSavingMakesTheFolderAndLeavesNoTem
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.File("config/orvane")))
     ++files;
   EXPECT_EQ(files, 1);
+}
+
+// Settings kept in a dotfiles repository and linked into place stay there.
+TEST(Settings, SavingThroughALinkWritesTheFileItPointsTo) {
+  TempDir dir;
+  const std::string kept = dir.File("dotfiles-orv.ini"), link = dir.File("orv.ini");
+  WriteFileBytes(kept, {'#'});
+  ASSERT_EQ(symlink(kept.c_str(), link.c_str()), 0);
+  SETTINGS s;
+  s.showFps = true;
+  std::string reason;
+  ASSERT_TRUE(SaveSettings(link, s, reason)) << reason;
+  struct stat info;
+  ASSERT_EQ(lstat(link.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISLNK(info.st_mode));
+  EXPECT_EQ(ReadText(kept), FormatSettings(s));
 }
 
 TEST(Settings, AFileWhereTheFolderShouldBeRefusesTheSaveAndSaysWhere) {
