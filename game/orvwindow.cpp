@@ -233,8 +233,8 @@ void ORVWINDOW::ReadPad() {
   in.fireSecondary = pad.leftTrigger > GAMEPAD_TRIGGER_HELD;
 }
 
-// Start is Esc's game menu, Back the pause; Y opens the supply menu, A and X take its
-// first and second entries and B goes back in it.
+// Start is Esc's game menu, Back the pause; Y opens the supply menu, A, X and Y take its
+// first, second and third entries and B goes back in it.
 void ORVWINDOW::EvGamepadButton(int button, bool down) {
   if (!down) return;
   if (button == PAD_START) {
@@ -247,7 +247,8 @@ void ORVWINDOW::EvGamepadButton(int button, bool down) {
   }
   if (Kernel->Paused()) return;
   int32_t& code = Kernel->input.LastKeyCode;
-  if (button == PAD_Y) code = CODE_SUPPLY_MENU;
+  // Y opens the menu, and in the open menu takes the third entry.
+  if (button == PAD_Y) code = Kernel->SupplyMenuOpen() ? CODE_MENU_FIRST + 3 : CODE_SUPPLY_MENU;
   if (button == PAD_A) code = CODE_MENU_FIRST + 1;
   if (button == PAD_X) code = CODE_MENU_FIRST + 2;
   if (button == PAD_B && Kernel->SupplyMenuOpen()) code = CODE_MENU_BACK;

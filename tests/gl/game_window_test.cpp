@@ -385,6 +385,12 @@ TEST_F(GameWindow, AControllerPluggedInFliesFiresAndWorksTheMenus) {
           "B goes back", [] { return Ship()->menuState == 0; },
           [&] {
             button(SDL_CONTROLLER_BUTTON_B, false);
+            button(SDL_CONTROLLER_BUTTON_Y, true);
+          })
+      .Then(
+          "Y in the open menu takes its third entry", [] { return Ship()->menuState == 3; },
+          [&] {
+            button(SDL_CONTROLLER_BUTTON_Y, false);
             button(SDL_CONTROLLER_BUTTON_BACK, true);
           })
       .Then(
