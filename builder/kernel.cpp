@@ -73,9 +73,7 @@ bool PickRay(ORVLEVEL& level, const VECTOR3D& origin, const VECTOR3D& direction)
 KERNEL::KERNEL(FRAMEWINDOW* w) : window(w) {}
 
 void KERNEL::Run() {
-  if (!tickTimer.Expired()) return;
-  Tick();
-  tickTimer.Start(KERNEL_STEP_MS);
+  for (int due = stepClock.TakeDue(); due > 0; --due) Tick();
 }
 
 void KERNEL::Tick() {

@@ -58,9 +58,7 @@ GAMEKERNEL::~GAMEKERNEL() {
 }
 
 void GAMEKERNEL::Run() {
-  if (!tickTimer.Expired()) return;
-  Tick();
-  tickTimer.Start(TICK_INTERVAL_MS);
+  for (int due = stepClock.TakeDue(); due > 0; --due) Tick();
 }
 
 void GAMEKERNEL::Apply(unsigned action, float amount) {
@@ -79,6 +77,8 @@ void GAMEKERNEL::Tick() {
   const float centreX = static_cast<float>(clientRight / 2);
   const float centreY = static_cast<float>(clientBottom / 2);
   if (centreX == 0.0f || centreY == 0.0f) return;
+  blend.Remember(level, renderer);
+  blendFrom = stepClock.lastDue;
 
   if (viewThing) renderer.SetCamera(viewThing);
   if (viewThing && viewThing->dead) viewThing = nullptr;
@@ -115,6 +115,20 @@ void GAMEKERNEL::Tick() {
   level.StepCollide();
   level.StepUpdate();
   level.StepDoors();
+  ++stepsRun;
+}
+
+void GAMEKERNEL::BeginFrame() {
+  float amount = 1.0f;
+  if (interpolate && stepClock.started) {
+    const int32_t since = static_cast<int32_t>(TickCount() - blendFrom);
+    amount = static_cast<float>(since) / static_cast<float>(TICK_INTERVAL_MS);
+  }
+  blend.Apply(level, renderer, amount);
+}
+
+void GAMEKERNEL::EndFrame() {
+  blend.Restore(level, renderer);
 }
 
 void GAMEKERNEL::DrawWorld() {
@@ -143,6 +157,7 @@ void GAMEKERNEL::ToggleCameraFollow() {
 }
 
 void GAMEKERNEL::ThingRemoved(const THING* thing) {
+  blend.Forget(thing);
   for (THING** ref : {&viewThing, &controlledThing, &savedViewThing, &savedControlledThing}) {
     if (*ref == thing) *ref = nullptr;
   }

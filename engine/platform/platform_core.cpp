@@ -20,9 +20,15 @@ uint32_t g_randomState = 1;
 
 }  // namespace
 
-void SetMessageHook(MessageHook hook) { g_messageHook = hook; }
-void SetMessageBoxesEnabled(bool enabled) { g_boxesEnabled = enabled; }
-void SetEndProgramHook(EndProgramHook hook) { g_endProgramHook = hook; }
+void SetMessageHook(MessageHook hook) {
+  g_messageHook = hook;
+}
+void SetMessageBoxesEnabled(bool enabled) {
+  g_boxesEnabled = enabled;
+}
+void SetEndProgramHook(EndProgramHook hook) {
+  g_endProgramHook = hook;
+}
 
 bool ReportMessage(const char* text, const char* caption, MESSAGEICON icon) {
   if (g_messageHook && g_messageHook(text, caption, icon)) return false;
@@ -75,11 +81,19 @@ void SetTickCount(uint32_t ms) {
   g_frozenTick = ms;
 }
 
-void ReleaseTickCount() { g_tickFrozen = false; }
+void ReleaseTickCount() {
+  g_tickFrozen = false;
+}
 
 int Random() {
   g_randomState = g_randomState * 214013u + 2531011u;
   return static_cast<int>((g_randomState >> 16) & 0x7FFF);
 }
 
-void SeedRandom(uint32_t seed) { g_randomState = seed; }
+void SeedRandom(uint32_t seed) {
+  g_randomState = seed;
+}
+
+uint32_t RandomState() {
+  return g_randomState;
+}

@@ -13,6 +13,7 @@ GLRENDERINGCONTEXT::GLRENDERINGCONTEXT(GLSURFACE* w) : window(w) {
   // A new context has nothing bound, whatever an earlier one had.
   lastBoundTexture = 0;
   SetTextureUploads(true);
+  SetVsync(true);
 }
 
 // Texture names die with the context; later textures must not try to upload.
@@ -26,12 +27,57 @@ void GLRENDERINGCONTEXT::Render() {
     framesThisSecond = 0;
     secondTimer.Start(1000);
   }
-  if (!frameTimer.Expired()) return;
+  // Asked for or not, a request is answered by the next frame drawn.
+  const bool repaint = window->TakeRepaintRequest() || repaintWanted;
+  if (Resting() ? !repaint : !frameClock.TakeDue()) return;
+  repaintWanted = false;
   ++framesThisSecond;
+  ++framesDrawn;
   window->MakeCurrent();
+  const uint32_t simulationRandom = RandomState();
+  SeedRandom(drawingRandomState);
   Draw();
+  drawingRandomState = RandomState();
+  SeedRandom(simulationRandom);
   window->SwapBuffers();
-  frameTimer.Start(FRAME_INTERVAL_MS);
+}
+
+bool GLRENDERINGCONTEXT::NextFrameDue(uint32_t& tick) const {
+  if (Resting()) return false;
+  tick = frameClock.NextDue();
+  return true;
+}
+
+void GLRENDERINGCONTEXT::SetVsync(bool on) {
+  vsync = on;
+  window->MakeCurrent();
+  swapWaits = window->SetSwapInterval(on ? 1 : 0) && on;
+  PaceFrames();
+}
+
+void GLRENDERINGCONTEXT::SetFrameCap(int framesPerSecond) {
+  frameCap = framesPerSecond > 0 ? framesPerSecond : 0;
+  PaceFrames();
+}
+
+void GLRENDERINGCONTEXT::PaceFrames() {
+  int rate = 0;
+  if (vsync && !swapWaits) {
+    const int refresh = window->RefreshRate();
+    rate = refresh > 0 ? refresh : ASSUMED_REFRESH_HZ;
+  }
+  if (frameCap > 0 && (rate == 0 || frameCap < rate)) rate = frameCap;
+  frameClock.SetRate(rate);
+}
+
+void GLRENDERINGCONTEXT::SetPaused(bool on) {
+  // The frame that shows the pause is drawn although the rest has begun.
+  if (on && !paused) repaintWanted = true;
+  paused = on;
+}
+
+bool GLRENDERINGCONTEXT::Resting() const {
+  return paused || (restWhenBehind && !window->InFront());
 }
 
 ORVRENDER::ORVRENDER(GLSURFACE* w) : GLRENDERINGCONTEXT(w) {
@@ -51,6 +97,7 @@ ORVRENDER::~ORVRENDER() {
 }
 
 void ORVRENDER::Draw() {
+  if (scene) scene->BeginFrame();
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   glMatrixMode(GL_PROJECTION);
@@ -60,7 +107,10 @@ void ORVRENDER::Draw() {
   glLoadIdentity();
   const VECTOR3D centre = eye + forward;
   gluLookAt(eye.x, eye.y, eye.z, centre.x, centre.y, centre.z, up.x, up.y, up.z);
-  if (scene) scene->DrawWorld();
+  if (scene) {
+    scene->DrawWorld();
+    scene->EndFrame();
+  }
 }
 
 void GLRENDERINGCONTEXT::MoveCamera(unsigned action, float amount) {

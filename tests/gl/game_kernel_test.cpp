@@ -282,18 +282,22 @@ TEST_F(GameKernel, BAndTheDigitKeysWorkTheSupplyMenuInASupportSegment) {
   EXPECT_EQ(Ship().menuState, mainPage);
 }
 
-TEST_F(GameKernel, RunStepsAtMostOncePerFortyMilliseconds) {
-  SetTickCount(1000);
-  kernel.input.ActionKeys[0] = 1;
+TEST_F(GameKernel, RunTakesTheStepsDueOnTheFixedClock) {
+  const struct {
+    uint32_t at;
+    uint32_t stepsRun;
+  } runs[] = {{1000, 1}, {1001, 1}, {1040, 2}, {1125, 4}, {2125, 9}, {2164, 9}, {2165, 10}};
+  for (const auto& r : runs) {
+    SetTickCount(r.at);
+    kernel.Run();
+    EXPECT_EQ(kernel.StepsRun(), r.stepsRun) << r.at;
+  }
+  // Steps fall due while the window is behind another, but move nothing.
+  host.active = false;
+  SetTickCount(2205);
   kernel.Run();
-  kernel.Run();
-  EXPECT_EQ(Ship().position.z, 30.0f);
-  SetTickCount(1040);
-  kernel.Run();
-  EXPECT_EQ(Ship().position.z, 30.0f);
-  SetTickCount(1041);
-  kernel.Run();
-  EXPECT_EQ(Ship().position.z, 20.0f);
+  EXPECT_EQ(kernel.StepsRun(), 10u);
+  EXPECT_EQ(kernel.StepClock().NextDue(), 2245u);
 }
 
 TEST(GameKernelLevels, ALevelWithoutAStartPointIsFlownWithTheFreeCamera) {

@@ -12,57 +12,101 @@ namespace {
 class CountingContext : public GLRENDERINGCONTEXT {
  public:
   using GLRENDERINGCONTEXT::GLRENDERINGCONTEXT;
-  void Draw() override { ++draws; }
+  void Draw() override {
+    ++draws;
+    Random();  // as the sparks draw
+  }
   int draws = 0;
 };
 
 class FrameClock : public ::testing::Test {
  protected:
   void TearDown() override { ReleaseTickCount(); }
+  // Render called every millisecond over [from, to).
+  void RenderOver(CountingContext& context, uint32_t from, uint32_t to) {
+    for (uint32_t t = from; t < to; ++t) {
+      SetTickCount(t);
+      context.Render();
+    }
+  }
   TestGLContext gl{32, 32};
   TestSurface surface{gl};
 };
 
-TEST_F(FrameClock, FirstFrameAtOnceThenNoneWithinFortyMilliseconds) {
-  SetTickCount(5000);
-  CountingContext context(&surface);
-  context.Render();
-  EXPECT_EQ(context.draws, 1);
-  EXPECT_EQ(surface.swaps, 1);
-  EXPECT_EQ(context.framesThisSecond, 1);
-  EXPECT_EQ(context.framesPerSecond, 0);
-
-  // The timer expires only when strictly more than 40 ms have passed.
-  for (const uint32_t t : {5000u, 5001u, 5039u, 5040u}) {
-    SetTickCount(t);
-    context.Render();
-  }
-  EXPECT_EQ(context.draws, 1);
-  EXPECT_EQ(surface.swaps, 1);
-  EXPECT_EQ(context.framesThisSecond, 1);
-
-  SetTickCount(5041);
-  context.Render();
-  EXPECT_EQ(context.draws, 2);
-  EXPECT_EQ(surface.swaps, 2);
-}
-
-TEST_F(FrameClock, FramesPerSecondIsTheCountOfTheLastFullSecond) {
+TEST_F(FrameClock, FramesKeepToTheDisplaysRateWhereTheDriverCannotWaitForIt) {
   SetTickCount(100);
   CountingContext context(&surface);
-  // Called every millisecond for a second: a frame every 41 ms.
-  for (uint32_t t = 100; t <= 1100; t += 1) {
-    SetTickCount(t);
-    context.Render();
-  }
+  EXPECT_TRUE(context.Vsync());
+  // The offscreen surface has no swap interval and no known refresh rate.
+  EXPECT_EQ(context.PacedRate(), ASSUMED_REFRESH_HZ);
+  context.Render();
+  EXPECT_EQ(context.draws, 1);
+  EXPECT_EQ(surface.swaps, 1);
   EXPECT_EQ(context.framesPerSecond, 0);
-  const int inFirstSecond = context.framesThisSecond;
-  EXPECT_EQ(inFirstSecond, 25);  // frames at 100, 141, ..., 1084
-
+  RenderOver(context, 101, 1100);
+  EXPECT_EQ(context.draws, 60);
   SetTickCount(1101);
   context.Render();
-  EXPECT_EQ(context.framesPerSecond, inFirstSecond);
-  EXPECT_EQ(context.framesThisSecond, 0);  // the next frame falls due at 1125
+  EXPECT_EQ(context.framesPerSecond, 60);
+  EXPECT_EQ(context.framesDrawn, 61u);
+}
+
+TEST_F(FrameClock, ACapLimitsFramesWithVsyncOnOrOffAndWithoutEitherEveryCallDraws) {
+  struct CASE {
+    bool vsync;
+    int cap;
+    int framesInASecond;
+  };
+  const CASE cases[] = {{true, 25, 25}, {true, 144, 60}, {false, 144, 144}, {false, 0, 1000}};
+  for (const CASE& c : cases) {
+    SetTickCount(0);
+    CountingContext context(&surface);
+    context.SetVsync(c.vsync);
+    context.SetFrameCap(c.cap);
+    RenderOver(context, 0, 1000);
+    EXPECT_EQ(context.draws, c.framesInASecond) << "vsync " << c.vsync << ", cap " << c.cap;
+    uint32_t due = 0;
+    EXPECT_TRUE(context.NextFrameDue(due));
+  }
+}
+
+TEST_F(FrameClock, ARestingContextDrawsOnlyWhenAskedToAndOnceWhenPaused) {
+  SetTickCount(0);
+  CountingContext context(&surface);
+  context.SetRestWhenBehind(true);
+  surface.inFront = false;
+  uint32_t due = 0;
+  EXPECT_FALSE(context.NextFrameDue(due));
+  RenderOver(context, 0, 500);
+  EXPECT_EQ(context.draws, 0);
+  surface.repaintRequested = true;
+  RenderOver(context, 500, 1000);
+  EXPECT_EQ(context.draws, 1);
+
+  surface.inFront = true;
+  context.SetPaused(true);
+  RenderOver(context, 1000, 1500);
+  EXPECT_EQ(context.draws, 2);  // the frame that shows the pause
+  EXPECT_FALSE(context.NextFrameDue(due));
+  context.SetPaused(false);
+  RenderOver(context, 1500, 2000);
+  EXPECT_EQ(context.draws, 2 + 30);
+
+  // Without the wish to rest behind other windows, only the pause rests.
+  CountingContext plain(&surface);
+  surface.inFront = false;
+  RenderOver(plain, 2000, 2100);
+  EXPECT_EQ(plain.draws, 6);
+}
+
+TEST_F(FrameClock, DrawingLeavesTheSimulationsRandomNumbersAsTheyWere) {
+  SetTickCount(0);
+  CountingContext context(&surface);
+  SeedRandom(1234);
+  const uint32_t before = RandomState();
+  context.Render();
+  EXPECT_EQ(context.draws, 1);
+  EXPECT_EQ(RandomState(), before);
 }
 
 }  // namespace
