@@ -69,6 +69,8 @@ class KERNEL {
 
  private:
   void SetMode(int command, bool on);
+
+  bool readMouse = true;
 };
 
 // The program's one kernel; made by the application object.

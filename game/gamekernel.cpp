@@ -58,7 +58,14 @@ GAMEKERNEL::~GAMEKERNEL() {
 }
 
 void GAMEKERNEL::Run() {
-  for (int due = stepClock.TakeDue(); due > 0; --due) Tick();
+  const int due = stepClock.TakeDue();
+  for (int i = 0; i < due; ++i) {
+    // The pointer was put back by the first step of a run of steps, and the desktop may
+    // not have told its new place yet: the others would take the same offset again.
+    readMouse = i == 0;
+    Tick();
+  }
+  readMouse = true;
 }
 
 void GAMEKERNEL::Apply(unsigned action, float amount) {
@@ -93,11 +100,13 @@ void GAMEKERNEL::Tick() {
     if (input.ActionKeys[i]) Apply(static_cast<unsigned>(i), i < 6 ? MOVE_AMOUNT : TURN_AMOUNT);
   }
 
-  int cursorX = 0, cursorY = 0;
-  window.GetCursorPos(cursorX, cursorY);
-  Apply(7, (static_cast<float>(cursorX) - centreX) * MOUSE_TURN_PER_PIXEL);
-  Apply(8, (static_cast<float>(cursorY) - centreY) * MOUSE_TURN_PER_PIXEL);
-  window.SetCursorPos(static_cast<int>(centreX), static_cast<int>(centreY));
+  if (readMouse) {
+    int cursorX = 0, cursorY = 0;
+    window.GetCursorPos(cursorX, cursorY);
+    Apply(7, (static_cast<float>(cursorX) - centreX) * MOUSE_TURN_PER_PIXEL);
+    Apply(8, (static_cast<float>(cursorY) - centreY) * MOUSE_TURN_PER_PIXEL);
+    window.SetCursorPos(static_cast<int>(centreX), static_cast<int>(centreY));
+  }
 
   if (IsExactlySpaceship(controlledThing)) {
     SPACESHIP& ship = *static_cast<SPACESHIP*>(controlledThing);

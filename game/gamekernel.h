@@ -98,6 +98,7 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
   ORVRENDER& renderer;
   STEPCLOCK stepClock{TICK_INTERVAL_MS, MOST_STEPS_IN_A_ROW};
   uint32_t stepsRun = 0;
+  bool readMouse = true;
   STEPBLEND blend;
   uint32_t blendFrom = 0;  // when the step that the blend starts from fell due
   ORVLEVEL level;

@@ -3,6 +3,7 @@
 // must drop when the level destroys a thing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <typeinfo>
 
 #include "game/gamekernel.h"
@@ -298,6 +299,19 @@ TEST_F(GameKernel, RunTakesTheStepsDueOnTheFixedClock) {
   kernel.Run();
   EXPECT_EQ(kernel.StepsRun(), 10u);
   EXPECT_EQ(kernel.StepClock().NextDue(), 2245u);
+}
+
+TEST_F(GameKernel, StepsRunBackToBackTakeTheMouseOffsetOnce) {
+  SetTickCount(1000);
+  kernel.Run();
+  const VECTOR3D forwardBefore = Ship().forward;
+  const int warpsBefore = host.warps;
+  host.cursorX = 400 + 10;  // the centre of 801 is 400
+  SetTickCount(1120);       // three steps due
+  kernel.Run();
+  EXPECT_EQ(kernel.StepsRun(), 4u);
+  EXPECT_EQ(host.warps, warpsBefore + 1);
+  EXPECT_NEAR(std::acos(Dot(Ship().forward, forwardBefore)), 0.01f, 1e-3f);
 }
 
 TEST(GameKernelLevels, ALevelWithoutAStartPointIsFlownWithTheFreeCamera) {
