@@ -1,6 +1,4 @@
 // Messages, beep, program end, clock and random generator.
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -40,14 +38,13 @@ bool ReportMessage(const char* text, const char* caption, MESSAGEICON icon) {
 }
 
 void ShowMessage(const char* text, const char* caption, MESSAGEICON icon) {
-  if (!ReportMessage(text, caption, icon) || !g_boxesEnabled) return;
-  const std::string utf8Text = Cp1250ToUtf8(text ? text : "");
-  const std::string utf8Caption = Cp1250ToUtf8(caption ? caption : "");
-  Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
-  if (icon == MB_ICONERROR) flags = SDL_MESSAGEBOX_ERROR;
-  if (icon == MB_ICONWARNING) flags = SDL_MESSAGEBOX_WARNING;
-  // Owned by the main window, so that the box stays above a window that covers the screen.
-  SDL_ShowSimpleMessageBox(flags, utf8Caption.c_str(), utf8Text.c_str(), MessageBoxParent());
+  if (ReportMessage(text, caption, icon) && g_boxesEnabled)
+    RunMessageBox(nullptr, text, caption, icon, false);
+}
+
+int AskQuestion(const char* text, const char* caption) {
+  if (!ReportMessage(text, caption, MB_ICONQUESTION) || !g_boxesEnabled) return IDCANCEL;
+  return RunMessageBox(nullptr, text, caption, MB_ICONQUESTION, true);
 }
 
 void FatalError(const char* text) {
