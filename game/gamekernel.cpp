@@ -66,6 +66,7 @@ void GAMEKERNEL::Run() {
     Tick();
   }
   readMouse = true;
+  if (due > 0) renderer.StepTaken();
 }
 
 void GAMEKERNEL::Apply(unsigned action, float amount) {
@@ -85,7 +86,8 @@ void GAMEKERNEL::Tick() {
   const float centreY = static_cast<float>(clientBottom / 2);
   if (centreX == 0.0f || centreY == 0.0f) return;
   blend.Remember(level, renderer);
-  blendFrom = stepClock.lastDue;
+  // Blended from the moment the step was taken: its own frame shows it as it left things.
+  blendFrom = TickCount();
 
   if (viewThing) renderer.SetCamera(viewThing);
   if (viewThing && viewThing->dead) viewThing = nullptr;

@@ -100,7 +100,7 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
   uint32_t stepsRun = 0;
   bool readMouse = true;
   STEPBLEND blend;
-  uint32_t blendFrom = 0;  // when the step that the blend starts from fell due
+  uint32_t blendFrom = 0;  // when the step that the blend starts from was taken
   ORVLEVEL level;
   // None of these own their thing: the level does, and tells the kernel when it goes.
   THING* viewThing = nullptr;

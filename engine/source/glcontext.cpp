@@ -1,6 +1,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
+
 #include "orv/moveframe.h"
 #include "orv/render.h"
 #include "orv/texture.h"
@@ -67,6 +69,7 @@ void GLRENDERINGCONTEXT::PaceFrames() {
     rate = refresh > 0 ? refresh : ASSUMED_REFRESH_HZ;
   }
   if (frameCap > 0 && (rate == 0 || frameCap < rate)) rate = frameCap;
+  if (rate > 0) rate = std::max(1, rate / STEPS_PER_SECOND) * STEPS_PER_SECOND;
   frameClock.SetRate(rate);
 }
 

@@ -33,22 +33,34 @@ class FrameClock : public ::testing::Test {
   TestSurface surface{gl};
 };
 
-TEST_F(FrameClock, FramesKeepToTheDisplaysRateWhereTheDriverCannotWaitForIt) {
+TEST_F(FrameClock, FramesKeepToTheDisplaysRateWhereTheDriverCannotWaitForItInWholeFramesPerStep) {
   SetTickCount(100);
   CountingContext context(&surface);
   EXPECT_TRUE(context.Vsync());
-  // The offscreen surface has no swap interval and no known refresh rate.
-  EXPECT_EQ(context.PacedRate(), ASSUMED_REFRESH_HZ);
+  // The offscreen surface has no swap interval and no known refresh rate: 60 a second,
+  // two frames to each step.
+  EXPECT_EQ(context.PacedRate(), 50);
   context.Render();
   EXPECT_EQ(context.draws, 1);
   EXPECT_EQ(surface.swaps, 1);
   EXPECT_EQ(context.framesPerSecond, 0);
   RenderOver(context, 101, 1100);
-  EXPECT_EQ(context.draws, 60);
+  EXPECT_EQ(context.draws, 50);
   SetTickCount(1101);
   context.Render();
-  EXPECT_EQ(context.framesPerSecond, 60);
-  EXPECT_EQ(context.framesDrawn, 61u);
+  EXPECT_EQ(context.framesPerSecond, 50);
+  EXPECT_EQ(context.framesDrawn, 51u);
+
+  // A step taken between two frames has its own frame at once; the next follows 20 ms on.
+  SetTickCount(1105);
+  context.StepTaken();
+  context.Render();
+  EXPECT_EQ(context.draws, 52);
+  RenderOver(context, 1106, 1125);
+  EXPECT_EQ(context.draws, 52);
+  SetTickCount(1125);
+  context.Render();
+  EXPECT_EQ(context.draws, 53);
 }
 
 TEST_F(FrameClock, ACapLimitsFramesWithVsyncOnOrOffAndWithoutEitherEveryCallDraws) {
@@ -57,7 +69,8 @@ TEST_F(FrameClock, ACapLimitsFramesWithVsyncOnOrOffAndWithoutEitherEveryCallDraw
     int cap;
     int framesInASecond;
   };
-  const CASE cases[] = {{true, 25, 25}, {true, 144, 60}, {false, 144, 144}, {false, 0, 1000}};
+  const CASE cases[] = {
+      {true, 25, 25}, {true, 144, 50}, {false, 144, 125}, {false, 30, 25}, {false, 0, 1000}};
   for (const CASE& c : cases) {
     SetTickCount(0);
     CountingContext context(&surface);
@@ -90,13 +103,13 @@ TEST_F(FrameClock, ARestingContextDrawsOnlyWhenAskedToAndOnceWhenPaused) {
   EXPECT_FALSE(context.NextFrameDue(due));
   context.SetPaused(false);
   RenderOver(context, 1500, 2000);
-  EXPECT_EQ(context.draws, 2 + 30);
+  EXPECT_EQ(context.draws, 2 + 25);
 
   // Without the wish to rest behind other windows, only the pause rests.
   CountingContext plain(&surface);
   surface.inFront = false;
   RenderOver(plain, 2000, 2100);
-  EXPECT_EQ(plain.draws, 6);
+  EXPECT_EQ(plain.draws, 5);
 }
 
 TEST_F(FrameClock, DrawingLeavesTheSimulationsRandomNumbersAsTheyWere) {

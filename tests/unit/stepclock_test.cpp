@@ -72,6 +72,13 @@ TEST_F(Clocks, FramesKeepTheirRateInWholeMillisecondsAndALateFrameDoesNotHurryTh
   EXPECT_EQ(clock.NextDue(), 3102u);
   EXPECT_EQ(FramesOverMilliseconds(clock, 3087, 3102), 0);
 
+  // Started again (with a step): due at once.
+  SetTickCount(3090);
+  EXPECT_FALSE(clock.TakeDue());
+  clock.Restart();
+  EXPECT_TRUE(clock.TakeDue());
+  EXPECT_EQ(clock.NextDue(), 3106u);
+
   clock.SetRate(0);
   EXPECT_EQ(FramesOverMilliseconds(clock, 4000, 4010), 10);
 }

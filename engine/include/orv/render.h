@@ -14,6 +14,10 @@ class THING;
 
 // The rate taken for a display that does not tell its own and cannot wait for it.
 constexpr int ASSUMED_REFRESH_HZ = 60;
+// Both programs step 25 times a second. Paced frames come a whole number of times per
+// step, the first at the step itself: every step is shown as it left things, and the
+// frames between fall evenly.
+constexpr int STEPS_PER_SECOND = 25;
 
 class GLRENDERINGCONTEXT {
  public:
@@ -35,13 +39,16 @@ class GLRENDERINGCONTEXT {
   // Frame pacing. With vsync on (the default) frames keep to the display's refresh: the
   // swap waits for it, or, where the driver cannot wait (a virtual screen), frames are
   // paced to the display's rate. A cap above 0 limits frames to that many a second
-  // whether vsync is on or off; 0 lifts the limit.
+  // whether vsync is on or off; 0 lifts the limit. Paced frames keep to a whole number
+  // of frames per step (60 a second become 50) and start again with each step.
   void SetVsync(bool on);
   void SetFrameCap(int framesPerSecond);
   bool Vsync() const { return vsync; }
   int FrameCap() const { return frameCap; }
   // Frames a second that the pacing allows, 0 for no limit of its own.
   int PacedRate() const { return frameClock.rate; }
+  // A step has just been taken: its frame is due at once.
+  void StepTaken() { frameClock.Restart(); }
   // A context that rests draws only when the desktop asks for the window's content, and
   // once when it is paused, so that the pause shows. Programs rest when paused, and those that ask for it
   // also while their window is not in front.

@@ -51,6 +51,8 @@ struct FRAMECLOCK {
     rate = framesPerSecond > 0 ? framesPerSecond : 0;
     started = false;
   }
+  // The next frame is due at once, and the clock beats from there.
+  void Restart() { started = false; }
   // Whether a frame is due now; when it is, it counts as drawn.
   bool TakeDue() {
     const uint32_t now = TickCount();
