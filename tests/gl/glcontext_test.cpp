@@ -37,30 +37,30 @@ TEST_F(FrameClock, FramesKeepToTheDisplaysRateWhereTheDriverCannotWaitForItInWho
   SetTickCount(100);
   CountingContext context(&surface);
   EXPECT_TRUE(context.Vsync());
-  // The offscreen surface has no swap interval and no known refresh rate: 60 a second,
-  // two frames to each step.
-  EXPECT_EQ(context.PacedRate(), 50);
+  // The offscreen surface has no swap interval and no known refresh rate.
+  EXPECT_EQ(context.PacedRate(), ASSUMED_REFRESH_HZ);
   context.Render();
   EXPECT_EQ(context.draws, 1);
   EXPECT_EQ(surface.swaps, 1);
   EXPECT_EQ(context.framesPerSecond, 0);
   RenderOver(context, 101, 1100);
-  EXPECT_EQ(context.draws, 50);
+  EXPECT_EQ(context.draws, 75);
   SetTickCount(1101);
   context.Render();
-  EXPECT_EQ(context.framesPerSecond, 50);
-  EXPECT_EQ(context.framesDrawn, 51u);
+  EXPECT_EQ(context.framesPerSecond, 75);
+  EXPECT_EQ(context.framesDrawn, 76u);
 
-  // A step taken between two frames has its own frame at once; the next follows 20 ms on.
+  // A step taken between two frames has its own frame at once; the next follows a third
+  // of a step on.
   SetTickCount(1105);
   context.StepTaken();
   context.Render();
-  EXPECT_EQ(context.draws, 52);
-  RenderOver(context, 1106, 1125);
-  EXPECT_EQ(context.draws, 52);
-  SetTickCount(1125);
+  EXPECT_EQ(context.draws, 77);
+  RenderOver(context, 1106, 1118);
+  EXPECT_EQ(context.draws, 77);
+  SetTickCount(1118);
   context.Render();
-  EXPECT_EQ(context.draws, 53);
+  EXPECT_EQ(context.draws, 78);
 }
 
 TEST_F(FrameClock, ACapLimitsFramesWithVsyncOnOrOffAndWithoutEitherEveryCallDraws) {
@@ -69,8 +69,9 @@ TEST_F(FrameClock, ACapLimitsFramesWithVsyncOnOrOffAndWithoutEitherEveryCallDraw
     int cap;
     int framesInASecond;
   };
-  const CASE cases[] = {
-      {true, 25, 25}, {true, 144, 50}, {false, 144, 125}, {false, 30, 25}, {false, 0, 1000}};
+  // A display rate of 60 would give 50: a whole number of frames to each step.
+  const CASE cases[] = {{true, 25, 25},    {true, 144, 75}, {true, 60, 50},
+                        {false, 144, 125}, {false, 30, 25}, {false, 0, 1000}};
   for (const CASE& c : cases) {
     SetTickCount(0);
     CountingContext context(&surface);
@@ -103,13 +104,13 @@ TEST_F(FrameClock, ARestingContextDrawsOnlyWhenAskedToAndOnceWhenPaused) {
   EXPECT_FALSE(context.NextFrameDue(due));
   context.SetPaused(false);
   RenderOver(context, 1500, 2000);
-  EXPECT_EQ(context.draws, 2 + 25);
+  EXPECT_EQ(context.draws, 2 + 38);
 
   // Without the wish to rest behind other windows, only the pause rests.
   CountingContext plain(&surface);
   surface.inFront = false;
   RenderOver(plain, 2000, 2100);
-  EXPECT_EQ(plain.draws, 5);
+  EXPECT_EQ(plain.draws, 8);
 }
 
 TEST_F(FrameClock, DrawingLeavesTheSimulationsRandomNumbersAsTheyWere) {

@@ -12,8 +12,9 @@
 
 class THING;
 
-// The rate taken for a display that does not tell its own and cannot wait for it.
-constexpr int ASSUMED_REFRESH_HZ = 60;
+// The rate taken for a display that neither waits for its refresh nor tells its rate (a
+// virtual screen): three frames to a step.
+constexpr int ASSUMED_REFRESH_HZ = 75;
 // Both programs step 25 times a second. Paced frames come a whole number of times per
 // step, the first at the step itself: every step is shown as it left things, and the
 // frames between fall evenly.
