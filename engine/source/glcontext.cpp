@@ -75,7 +75,7 @@ void GLRENDERINGCONTEXT::PaceFrames() {
 
 void GLRENDERINGCONTEXT::SetPaused(bool on) {
   // The frame that shows the pause is drawn although the rest has begun.
-  if (on && !paused) repaintWanted = true;
+  if (on && !paused) RequestFrame();
   paused = on;
 }
 

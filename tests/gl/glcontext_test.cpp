@@ -102,9 +102,12 @@ TEST_F(FrameClock, ARestingContextDrawsOnlyWhenAskedToAndOnceWhenPaused) {
   RenderOver(context, 1000, 1500);
   EXPECT_EQ(context.draws, 2);  // the frame that shows the pause
   EXPECT_FALSE(context.NextFrameDue(due));
+  context.RequestFrame();
+  RenderOver(context, 1500, 1501);
+  EXPECT_EQ(context.draws, 3);
   context.SetPaused(false);
-  RenderOver(context, 1500, 2000);
-  EXPECT_EQ(context.draws, 2 + 38);
+  RenderOver(context, 1501, 2001);
+  EXPECT_EQ(context.draws, 3 + 38);
 
   // Without the wish to rest behind other windows, only the pause rests.
   CountingContext plain(&surface);

@@ -55,6 +55,9 @@ class GLRENDERINGCONTEXT {
   // also while their window is not in front.
   void SetRestWhenBehind(bool on) { restWhenBehind = on; }
   void SetPaused(bool paused);
+  // One frame at the next Render, resting or not: for what changes while the program
+  // rests (a menu over the paused game answering a key).
+  void RequestFrame() { repaintWanted = true; }
   bool Resting() const;
 
   // One of the twelve frame motions applied to the camera.
