@@ -76,11 +76,19 @@ IMAGE Picture(const FRAME& f) {
 class PATH {
  public:
   PATH(const FRAME& from, int action, int opposite) : from_(from), action_(action), opposite_(opposite) {}
-  const IMAGE& At(int n) {
-    auto found = pictures_.find(n);
+  const IMAGE& At(int n) { return Between(n, 0); }
+  // The game draws frames between its steps too: the view a third (or two thirds) of the
+  // way from step n to step n + 1.
+  const IMAGE& Between(int n, int thirds) {
+    const int key = n * 3 + thirds;
+    auto found = pictures_.find(key);
     if (found != pictures_.end()) return found->second;
-    const FRAME f = n >= 0 ? from_.Steps(action_, n) : from_.Steps(opposite_, -n);
-    return pictures_.emplace(n, Picture(f)).first->second;
+    FRAME f = n >= 0 ? from_.Steps(action_, n) : from_.Steps(opposite_, -n);
+    if (thirds > 0) {
+      const float amount = (action_ < 6 ? 10.0f : 0.1f) * static_cast<float>(thirds) / 3.0f;
+      MoveFrame(static_cast<unsigned>(action_), amount, f.eye, f.forward, f.up, f.right);
+    }
+    return pictures_.emplace(key, Picture(f)).first->second;
   }
 
  private:
@@ -94,7 +102,9 @@ constexpr int NOT_SHOWN = 1000;
 int StepsShown(const IMAGE& screen, PATH& path, int first, int last) {
   const int direction = last >= first ? 1 : -1;
   for (int n = first;; n += direction) {
-    if (Agreement(screen, path.At(n), 1) >= SHOWN) return n;
+    for (int thirds = 0; thirds < 3; ++thirds) {
+      if (Agreement(screen, path.Between(n, thirds), 1) >= SHOWN) return n;
+    }
     if (n == last) return NOT_SHOWN;
   }
 }
@@ -124,7 +134,9 @@ class Game : public ::testing::Test {
     const int first = forward ? past + 1 : past - 1;
     const int last = forward ? MAX_STEPS : -MAX_STEPS;
     // Every picture drawn before the key goes down, so that looking is quick while it is held.
-    for (int i = first; i != last; i += forward ? 1 : -1) path.At(i);
+    for (int i = first; i != last; i += forward ? 1 : -1) {
+      for (int thirds = 0; thirds < 3; ++thirds) path.Between(i, thirds);
+    }
     EXPECT_TRUE(XDo(x, {"keydown", key}));
     const bool moved = WaitFor([&] {
       n = StepsShown(Screenshot(x), path, first, last);
