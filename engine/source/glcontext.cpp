@@ -29,7 +29,7 @@ void GLRENDERINGCONTEXT::Render() {
     framesThisSecond = 0;
     secondTimer.Start(1000);
   }
-  // Asked for or not, a request is answered by the next frame drawn.
+  // A request is taken whether the context rests or not: the next frame drawn answers it.
   const bool repaint = window->TakeRepaintRequest() || repaintWanted;
   if (Resting() ? !repaint : !frameClock.TakeDue()) return;
   repaintWanted = false;

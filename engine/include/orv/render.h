@@ -51,8 +51,8 @@ class GLRENDERINGCONTEXT {
   // A step has just been taken: its frame is due at once.
   void StepTaken() { frameClock.Restart(); }
   // A context that rests draws only when the desktop asks for the window's content, and
-  // once when it is paused, so that the pause shows. Programs rest when paused, and those that ask for it
-  // also while their window is not in front.
+  // once when it is paused, so that the pause shows. Programs rest when paused, and those
+  // that ask for it also while their window is not in front.
   void SetRestWhenBehind(bool on) { restWhenBehind = on; }
   void SetPaused(bool paused);
   // One frame at the next Render, resting or not: for what changes while the program
