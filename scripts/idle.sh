@@ -27,7 +27,9 @@ run_inside='
   "$@" &
   echo $! >"$pidfile"
   if [ "${BEHIND:-0}" = 1 ]; then
-    for _ in $(seq 100); do xdotool search --name . >/dev/null 2>&1 && break; sleep 0.1; done
+    # Once the program has taken the focus for its new window, the root window takes it.
+    window=$(timeout 30 xdotool search --sync --onlyvisible --name . | head -1)
+    for _ in $(seq 100); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] && break; sleep 0.1; done
     xdotool windowfocus "$(xwininfo -root | awk "/Window id:/ { print \$4 }")"
   fi
   wait
