@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "orv/glsurface.h"
 #include "orv/orvlevel.h"
 #include "orv/platform.h"
 #include "orv/text.h"
@@ -153,6 +154,33 @@ void DrawSelectionMarker(const ORVLEVEL& level, const VECTOR3D& p) {
   glEnable(GL_TEXTURE_2D);
 }
 
+enum SIDESET { ALL_SIDES, STATIC_SIDES, DOOR_SIDES };
+
+void DrawSides(const ORVLEVEL& level, bool drawUntextured, SIDESET which) {
+  for (int i = 0; i < MAX_SEGMENTS; ++i) {
+    const SEGMENT* segment = level.segments[i];
+    if (!segment) continue;
+    for (int s = 0; s < 6; ++s) {
+      const SIDE& side = segment->side[s];
+      const bool door = side.wallType == WALL_DOOR;
+      if ((which == STATIC_SIDES && door) || (which == DOOR_SIDES && !door)) continue;
+      if (!BindSideTexture(level, side, drawUntextured)) continue;
+      const bool selected = i == level.selectedSegment && s == level.selectedSide;
+      DrawSide(level, *segment, s, selected && level.blinkOn);
+    }
+  }
+}
+
+// Where the selection marker goes: the selected corner of the selected side, if any.
+bool SelectedCorner(const ORVLEVEL& level, VECTOR3D& point) {
+  const int i = level.selectedSegment, s = level.selectedSide, c = level.selectedCorner;
+  if (i < 0 || i >= MAX_SEGMENTS || !level.segments[i] || s < 0 || s >= 6 || c < 0 || c >= 4) return false;
+  VECTOR3D corner[4];
+  SideCornerPositions(level, *level.segments[i], s, corner);
+  point = corner[c];
+  return true;
+}
+
 }  // namespace
 
 void DrawWireBox(const VECTOR3D& lo, const VECTOR3D& hi) {
@@ -178,10 +206,21 @@ void ORVLEVEL::DrawLevel(bool drawUntextured, bool drawMarkers, THING* viewer) {
     blinkTimer->Start(BLINK_INTERVAL_MS);
   }
 
+  // A list of another context is no name here: this one builds its own.
+  const uint32_t context = CurrentGLContextId();
+  if (context != listContext) {
+    listContext = context;
+    if (displayList != 0) listCompiled = false;
+  }
   // The list binds every texture it needs and leaves none bound, so the bind cache holds
   // after each call whatever was bound when the list was built.
   const bool building = !listCompiled;
   if (building) {
+    // An upload inside the list would be recorded and repeated by every call.
+    for (int i = 0; i < MAX_TEXTURES; ++i) {
+      if (textures[i]) textures[i]->Upload();
+    }
+    if (invisibleSideTexture) invisibleSideTexture->Upload();
     BindTexture(0);
     // With every name taken the level is drawn afresh each frame rather than over a list
     // that belongs to someone else.
@@ -192,27 +231,10 @@ void ORVLEVEL::DrawLevel(bool drawUntextured, bool drawMarkers, THING* viewer) {
     glCallList(static_cast<GLuint>(displayList));
   }
 
-  bool marked = false;
-  VECTOR3D markerPoint;
-  for (int i = 0; i < MAX_SEGMENTS; ++i) {
-    const SEGMENT* segment = segments[i];
-    if (!segment) continue;
-    for (int s = 0; s < 6; ++s) {
-      const bool selected = i == selectedSegment && s == selectedSide;
-      if (selected && selectedCorner >= 0 && selectedCorner < 4) {
-        VECTOR3D corner[4];
-        SideCornerPositions(*this, *segment, s, corner);
-        markerPoint = corner[selectedCorner];
-        marked = true;
-      }
-      const SIDE& side = segment->side[s];
-      // The list holds the static sides; doors move and are drawn beside it every frame.
-      if (displayList != 0 && (side.wallType == WALL_DOOR) == building) continue;
-      if (!BindSideTexture(*this, side, drawUntextured)) continue;
-      DrawSide(*this, *segment, s, selected && blinkOn);
-    }
-  }
-
+  // The list holds the static sides; doors move and are drawn beside it every frame, the
+  // frame that builds it included.
+  if (building || displayList == 0)
+    DrawSides(*this, drawUntextured, displayList == 0 ? ALL_SIDES : STATIC_SIDES);
   if (building) {
     if (displayList != 0) {
       BindTexture(0);
@@ -221,6 +243,10 @@ void ORVLEVEL::DrawLevel(bool drawUntextured, bool drawMarkers, THING* viewer) {
     ReportPendingErrors();
     listCompiled = true;
   }
+  if (displayList != 0) DrawSides(*this, drawUntextured, DOOR_SIDES);
+
+  VECTOR3D markerPoint;
+  const bool marked = SelectedCorner(*this, markerPoint);
 
   DrawThings(*this, viewer);
   if (drawMarkers) DrawLightsAndPoints(*this);

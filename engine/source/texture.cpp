@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "orv/glsurface.h"
 #include "orv/platform.h"
 
 uint8_t imageBuffer[IMAGE_BUFFER_SIZE];
@@ -16,6 +17,15 @@ TEXTURE* ExplosionTexture = nullptr;
 namespace {
 
 bool uploadsEnabled = false;
+uint32_t cacheContext = 0;  // the GL context lastBoundTexture was bound in
+
+// A context starts with nothing bound, whatever the last one had.
+void FollowContext() {
+  const uint32_t context = CurrentGLContextId();
+  if (context == cacheContext) return;
+  cacheContext = context;
+  lastBoundTexture = 0;
+}
 
 constexpr size_t BMP_HEADER_SIZE = 54;
 constexpr int PALETTE_ENTRIES = 256;
@@ -120,6 +130,7 @@ void LoadTextureFile(const char* fileName, uint32_t textureName, int32_t filter,
 }
 
 void BindTexture(uint32_t textureName) {
+  if (uploadsEnabled) FollowContext();
   if (textureName == lastBoundTexture) return;
   if (uploadsEnabled) glBindTexture(GL_TEXTURE_2D, textureName);
   lastBoundTexture = textureName;
@@ -132,16 +143,32 @@ TEXTURE::TEXTURE(const char* file) {
     return;
   }
   std::memcpy(fileName, file, std::strlen(file) + 1);
-  if (!uploadsEnabled) return;
-  GLuint generated = 0;
-  glGenTextures(1, &generated);
-  glName = generated;
-  LoadTextureFile(file, glName, GL_LINEAR, GL_REPEAT);
+  Upload();
 }
 
 TEXTURE::~TEXTURE() {
-  if (glName != 0 && uploadsEnabled) {
+  // A name of another context is not ours to delete here; it went, or goes, with that one.
+  if (glName != 0 && uploadsEnabled && glContext == CurrentGLContextId()) {
     const GLuint name = glName;
     glDeleteTextures(1, &name);
   }
+}
+
+void TEXTURE::Upload() {
+  if (!uploadsEnabled || fileName[0] == '\0') return;
+  const uint32_t context = CurrentGLContextId();
+  if (glName != 0 && glContext == context) return;
+  GLuint generated = 0;
+  glGenTextures(1, &generated);
+  glName = generated;
+  glContext = context;
+  LoadTextureFile(fileName, glName, GL_LINEAR, GL_REPEAT);
+  // The upload bound the new name behind the cache's back.
+  FollowContext();
+  glBindTexture(GL_TEXTURE_2D, lastBoundTexture);
+}
+
+void TEXTURE::Bind() {
+  Upload();
+  BindTexture(glName);
 }

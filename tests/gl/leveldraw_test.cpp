@@ -191,15 +191,15 @@ RGB8 GreenBelowBlueAbove(int, int row) {
   return row < 2 ? RGB8{0, 255, 0} : RGB8{0, 0, 255};
 }
 
-TEST_F(LevelDraw, DoorsSlideWithTheirTextureAndAreDrawnFromTheSecondFrame) {
+TEST_F(LevelDraw, DoorsSlideWithTheirTextureFromTheFirstFrameOn) {
   Wall().texture = AddTexture("door.bmp", GreenBelowBlueAbove);
   Wall().wallType = WALL_DOOR;
   Wall().doorCorner = 3;  // corners 0 and 1 (the top edge) slide down towards 3 and 2
   backdrop = true;
 
-  Frame();  // builds the list, which leaves doors out
-  EXPECT_TRUE(Shows(At(160, 60), RED));
-  EXPECT_TRUE(Shows(At(160, 180), RED));
+  Frame();  // builds the list, which leaves doors out, and draws them beside it
+  EXPECT_TRUE(Shows(At(160, 60), BLUE));
+  EXPECT_TRUE(Shows(At(160, 180), GREEN));
 
   struct CASE {
     int32_t state;
@@ -457,3 +457,31 @@ TEST(WireBox, TwelveEdgesInTheCurrentColour) {
 }
 
 }  // namespace
+
+// A level outlives the window it was first drawn in: in the next context, whose list and
+// texture names mean nothing or something else, it builds its own list over its own
+// uploads of the same textures.
+TEST(LevelDrawContexts, ANewContextBuildsItsOwnListAndTextures) {
+  TempDir dir;
+  ORVLEVEL level;
+  const std::string path = dir.File("green.bmp");
+  WriteBmp4x4(path, [](int, int) { return GREEN; });
+  struct ONELEVEL : SCENE {
+    ORVLEVEL* level;
+    void DrawWorld() override { level->DrawLevel(false, false, nullptr); }
+  } scene;
+  scene.level = &level;
+  SIDE& wall = level.segments[0]->side[5];
+  for (VECTOR3D& c : wall.cornerColour) c = {1, 1, 1};
+  wall.texture = level.Add(path.c_str());
+  for (const char* round : {"first context", "second context"}) {
+    TestGLContext gl{W, H};
+    TestSurface surface{gl};
+    ORVRENDER renderer{&surface};
+    renderer.SetScene(&scene);
+    renderer.Draw();
+    EXPECT_TRUE(Shows(gl.Pixel(160, 120), GREEN)) << round << ", building";
+    renderer.Draw();
+    EXPECT_TRUE(Shows(gl.Pixel(160, 120), GREEN)) << round << ", over the list";
+  }
+}

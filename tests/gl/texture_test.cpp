@@ -83,7 +83,7 @@ TEST_F(TextureGL, BlackIsCutOutOfATexturedQuad) {
     for (int x = 0; x < 4; ++x) pixels.push_back(x < 2 ? BMPPIXEL{0, 0, 0} : BMPPIXEL{255, 0, 0});
   }
   WriteFileBytes(dir.File("q.bmp"), Bmp24(4, 4, pixels));
-  const TEXTURE texture(dir.File("q.bmp").c_str());
+  TEXTURE texture(dir.File("q.bmp").c_str());
   glClearColor(0, 0, 1, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   glEnable(GL_TEXTURE_2D);
@@ -112,7 +112,7 @@ TEST_F(TextureGL, BlackIsCutOutOfATexturedQuad) {
 TEST_F(TextureGL, BindTextureSkipsARepeatedName) {
   WriteFileBytes(dir.File("b.bmp"), Bmp24(1, 1, {{1, 1, 1}}));
   const TEXTURE a(dir.File("b.bmp").c_str());
-  const TEXTURE b(dir.File("b.bmp").c_str());
+  TEXTURE b(dir.File("b.bmp").c_str());
   BindTexture(a.glName);
   EXPECT_EQ(lastBoundTexture, a.glName);
   // Something binds behind the cache's back: a repeated name does not reach GL.

@@ -241,6 +241,7 @@ class ORVLEVEL {
   int32_t sparkCountdown = 0;
   bool listCompiled = false;
   int32_t displayList = 0;
+  uint32_t listContext = 0;  // the GL context displayList is a name in
   // The indexes of the step (orv/levelindex.h), owned by the level; they change no answer.
   SEGMENTGRID* segmentGrid = nullptr;
   THINGGRID* thingGrid = nullptr;

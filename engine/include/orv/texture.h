@@ -31,7 +31,8 @@ int32_t LoadBmp(uint8_t* buffer, const char* fileName, int32_t& width, int32_t& 
 // given filter and wrap modes; nothing happens in GL when the file was not decoded.
 void LoadTextureFile(const char* fileName, uint32_t textureName, int32_t filter, int32_t wrap);
 
-// glBindTexture only when the name differs from the last one bound this way.
+// glBindTexture only when the name differs from the last one bound this way in the
+// current context.
 void BindTexture(uint32_t textureName);
 
 struct TEXTURE {
@@ -42,9 +43,14 @@ struct TEXTURE {
   TEXTURE(const TEXTURE&) = delete;
   TEXTURE& operator=(const TEXTURE&) = delete;
 
-  void Bind() const { BindTexture(glName); }
+  // Binds the image, uploading it first in a context that does not hold it yet.
+  void Bind();
+  // The upload alone, for callers about to record a display list, which must not hold it.
+  // The binding stays as it was.
+  void Upload();
 
   uint32_t glName = 0;
+  uint32_t glContext = 0;  // the GL context glName is a name in
   char fileName[TEXTURE_NAME_SIZE] = {};
 };
 
