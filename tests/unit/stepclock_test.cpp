@@ -1,8 +1,10 @@
-// The step clock and the frame clock on the settable tick clock.
+// The step clock, the frame clock and the once-a-second rate report on the settable tick
+// clock.
 #include "orv/stepclock.h"
 
 #include <gtest/gtest.h>
 
+#include "game/ratereport.h"
 #include "orv/platform.h"
 
 namespace {
@@ -81,6 +83,25 @@ TEST_F(Clocks, FramesKeepTheirRateInWholeMillisecondsAndALateFrameDoesNotHurryTh
 
   clock.SetRate(0);
   EXPECT_EQ(FramesOverMilliseconds(clock, 4000, 4010), 10);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Clocks, TheRateReportPrintsEachSecondsFramesAndStepsOnceEvenAfterAStall) {
+  RATEREPORT report;
+  testing::internal::CaptureStdout();
+  SetTickCount(1000);
+  report.Sample(10, 5);  // the counts so far are where the first second starts
+  SetTickCount(1999);
+  report.Sample(60, 29);
+  SetTickCount(2000);
+  report.Sample(70, 30);
+  SetTickCount(5500);
+  report.Sample(120, 40);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "frames: 60 steps: 25\nframes: 50 steps: 10\n");
+  EXPECT_EQ(report.NextDue(), 6500u);
 }
 
 }  // namespace
