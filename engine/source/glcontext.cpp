@@ -64,9 +64,12 @@ void GLRENDERINGCONTEXT::SetFrameCap(int framesPerSecond) {
 
 void GLRENDERINGCONTEXT::PaceFrames() {
   int rate = 0;
-  if (vsync && !swapWaits) {
+  if (vsync) {
     const int refresh = window->RefreshRate();
     rate = refresh > 0 ? refresh : ASSUMED_REFRESH_HZ;
+    // Where the swap waits for the refresh, the clock only stands behind it, so that a
+    // driver that takes the interval but does not wait cannot spin the processor.
+    if (swapWaits) rate *= 2;
   }
   if (frameCap > 0 && (rate == 0 || frameCap < rate)) rate = frameCap;
   if (rate > 0) rate = std::max(1, rate / STEPS_PER_SECOND) * STEPS_PER_SECOND;

@@ -82,6 +82,12 @@ TEST_F(FrameClock, ACapLimitsFramesWithVsyncOnOrOffAndWithoutEitherEveryCallDraw
     uint32_t due = 0;
     EXPECT_TRUE(context.NextFrameDue(due));
   }
+  // Where the swap waits for the display, the clock only stands behind it.
+  surface.swapWaits = true;
+  CountingContext waiting(&surface);
+  EXPECT_EQ(waiting.PacedRate(), 2 * ASSUMED_REFRESH_HZ);
+  waiting.SetFrameCap(30);
+  EXPECT_EQ(waiting.PacedRate(), 25);
 }
 
 TEST_F(FrameClock, ARestingContextDrawsOnlyWhenAskedToAndOnceWhenPaused) {

@@ -14,6 +14,7 @@ class TestSurface : public GLSURFACE {
   void MakeCurrent() override { ++makeCurrentCalls; }
   void SwapBuffers() override;
   void ClientSize(int& width, int& height) const override;
+  bool SetSwapInterval(int) override { return swapWaits; }
   bool InFront() const override { return inFront; }
   bool TakeRepaintRequest() override {
     const bool asked = repaintRequested;
@@ -22,6 +23,7 @@ class TestSurface : public GLSURFACE {
   }
 
   // The desktop's side, set by the test.
+  bool swapWaits = false;
   bool inFront = true;
   bool repaintRequested = false;
   int swaps = 0;

@@ -38,10 +38,10 @@ class GLRENDERINGCONTEXT {
   bool NextFrameDue(uint32_t& tick) const;
 
   // Frame pacing. With vsync on (the default) frames keep to the display's refresh: the
-  // swap waits for it, or, where the driver cannot wait (a virtual screen), frames are
-  // paced to the display's rate. A cap above 0 limits frames to that many a second
-  // whether vsync is on or off; 0 lifts the limit. Paced frames keep to a whole number
-  // of frames per step (60 a second become 50) and start again with each step.
+  // swap waits for it (and frames are held to twice the display's rate besides), or, where
+  // the driver cannot wait (a virtual screen), frames are paced to the display's rate. A cap above 0 limits
+  // frames to that many a second whether vsync is on or off; 0 lifts the limit. Paced frames keep to a whole
+  // number of frames per step (60 a second become 50) and start again with each step.
   void SetVsync(bool on);
   void SetFrameCap(int framesPerSecond);
   bool Vsync() const { return vsync; }
