@@ -25,6 +25,11 @@ namespace {
 constexpr uint32_t DEFAULT_WAKE_MS = 1;
 constexpr uint32_t LONGEST_WAIT_MS = 100;
 constexpr uint32_t DIALOG_FRAME_MS = 40;
+// The beep's sign in the window: long enough for a few frames at any rate, short enough
+// not to be taken for a state.
+constexpr uint32_t FLASH_MS = 160;
+constexpr float FLASH_BORDER_PIXELS = 5.0f;
+constexpr ImU32 FLASH_COLOUR = IM_COL32(255, 200, 40, 255);
 
 struct PENDINGCOMMAND {
   FRAMEWINDOW* window;
@@ -42,6 +47,8 @@ bool g_quit = false;
 int g_quitStatus = 0;
 bool g_inUiFrame = false;
 bool g_dialogEnding = false;
+TIMER g_flashTimer;
+bool g_flashing = false;
 
 bool IsLive(const FRAMEWINDOW* window) {
   return std::find(g_windows.begin(), g_windows.end(), window) != g_windows.end();
@@ -294,6 +301,21 @@ void FRAMEWINDOW::SwapBuffers() {
   if (!impl_->dialogs.empty()) {
     DIALOGACCESS::DrawFrame(*impl_->dialogs.front(), impl_->dialogs.data() + 1, impl_->dialogs.size() - 1);
   }
+  if (g_flashing && this == MainFrame()) {
+    if (g_flashTimer.Expired()) {
+      g_flashing = false;
+    } else {
+      int w, h;
+      SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+      const float inset = FLASH_BORDER_PIXELS * 0.5f;
+      ImGui::GetForegroundDrawList()->AddRect(
+          ImVec2(inset, static_cast<float>(impl_->ClientTop(*this)) + inset),
+          ImVec2(static_cast<float>(w) - inset, static_cast<float>(h) - inset), FLASH_COLOUR, 0.0f, 0,
+          FLASH_BORDER_PIXELS);
+      // A frame after the end takes the border away again.
+      ScheduleWake(g_flashTimer);
+    }
+  }
   imgui.EndFrame();
   g_inUiFrame = false;
   SDL_GL_SwapWindow(impl_->window);
@@ -331,6 +353,11 @@ static bool AsksForRepaint(const SDL_WindowEvent& e) {
     default:
       return false;
   }
+}
+
+void FlashMainWindow() {
+  g_flashTimer.Start(FLASH_MS);
+  g_flashing = true;
 }
 
 void FRAMEWINDOW::ClientSize(int& width, int& height) const {

@@ -57,7 +57,18 @@ bool BindSideTexture(const ORVLEVEL& level, const SIDE& side, bool drawUntexture
     BindTexture(0);
     return true;
   }
-  level.textures[side.texture]->Bind();
+  TEXTURE& texture = *level.textures[side.texture];
+  // A texture whose file is missing or unreadable keeps its slot; its sides look untextured.
+  texture.Upload();
+  if (!texture.hasImage && TextureUploadsEnabled()) {
+    if (drawUntextured && level.invisibleSideTexture) {
+      level.invisibleSideTexture->Bind();
+    } else {
+      BindTexture(0);
+    }
+    return true;
+  }
+  texture.Bind();
   return true;
 }
 

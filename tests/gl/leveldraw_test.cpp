@@ -302,6 +302,34 @@ TEST_F(LevelDraw, SidesWithoutAUsableTexture) {
   }
 }
 
+// A texture whose file has gone keeps its slot; its sides look as untextured sides do:
+// the invisible-side texture in the editor, the corner colours in the game.
+TEST_F(LevelDraw, ASideWhoseTextureFileIsMissingLooksUntextured) {
+  level.DisableDisplayList();
+  Colour(Wall(), {0, 1, 0});
+  MessageCapture messages;
+  const int missing = level.Add(dir.File("Gone.bmp").c_str());
+  ASSERT_GE(missing, 0);
+  EXPECT_EQ(messages.messages().size(), 1u);
+  auto row = [&] {
+    std::vector<RGB8> pixels;
+    for (int x = 0; x < W; x += 7) pixels.push_back(At(x, 120));
+    return pixels;
+  };
+  untextured = true;
+  Wall().texture = -1;
+  Frame();
+  const std::vector<RGB8> stripes = row();
+  Wall().texture = missing;
+  Frame();
+  const std::vector<RGB8> editor = row();
+  for (size_t i = 0; i < stripes.size(); ++i) EXPECT_TRUE(Shows(editor[i], stripes[i])) << i;
+  untextured = false;
+  Frame();
+  EXPECT_TRUE(Shows(At(160, 120), GREEN));
+  EXPECT_STREQ(level.textures[missing]->fileName, dir.File("Gone.bmp").c_str());
+}
+
 TEST_F(LevelDraw, GlErrorAfterBuildingTheListIsReportedAndDrawingGoesOn) {
   MessageCapture messages;
   Colour(Wall(), {0, 1, 0});
