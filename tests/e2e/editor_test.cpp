@@ -435,10 +435,11 @@ TEST_F(Editor, KeypadEightAndUpFlyForwardDownDoesNothingAndTheRightButtonTurnsTh
   for (const int key : {KEY_UP, KEY_KP8}) {
     SCOPED_TRACE(key);
     const int before = drop;
-    Xdo("keydown " + std::to_string(key));
+    // A press of a fifth of a second: five steps of the editor's clock, however busy it is,
+    // which keep the camera well short of the cube's centre.
+    Xdo("keydown " + std::to_string(key) + " sleep 0.2 keyup " + std::to_string(key));
     const bool moved =
         WaitUntil([&] { return GreenDropBelowCentre(Shot()) > before + 12; }, CHANGE_TIMEOUT_MS);
-    Xdo("keyup " + std::to_string(key));
     ASSERT_TRUE(moved);
     ASSERT_TRUE(waitStill());
     const SCREENSHOT s = Shot();
