@@ -259,12 +259,15 @@ TEST_F(Game, SFreesTheCameraFromTheShipAndSGivesItBack) {
 TEST_F(Game, VLeavesTheCameraWhereItIsWhileTheShipFliesOn) {
   Start();
   ASSERT_TRUE(XDo(x, {"key", KEY_V}));
+  // Drawn before the key goes down: the ship flies 25 steps a second whatever the test
+  // does meanwhile, and must stop short of the door (31 steps down the corridor).
+  const IMAGE start = Picture(FRAME{});
   ASSERT_TRUE(XDo(x, {"keydown", KEY_KP8}));
   // A press of the key a player would give; the ship moves, the view must not.
   std::this_thread::sleep_for(std::chrono::milliseconds(600));
-  EXPECT_GE(Agreement(Screenshot(x), Picture(FRAME{}), 1), SHOWN) << "the detached camera moved";
+  EXPECT_GE(Agreement(Screenshot(x), start, 1), SHOWN) << "the detached camera moved";
   ASSERT_TRUE(XDo(x, {"keyup", KEY_KP8}));
-  EXPECT_GE(Agreement(Screenshot(x), Picture(FRAME{}), 1), SHOWN) << "the detached camera moved";
+  EXPECT_GE(Agreement(Screenshot(x), start, 1), SHOWN) << "the detached camera moved";
 
   ASSERT_TRUE(XDo(x, {"key", KEY_V}));
   PATH corridor(FRAME{}, 0, 1);
