@@ -137,7 +137,24 @@ void Decode(ORVLEVEL& level, EDITJOURNAL::TABLE table, int slot, const std::vect
 
 }  // namespace
 
-EDITJOURNAL::EDITJOURNAL(int depth) : depth(depth > 0 ? depth : 1) {}
+EDITJOURNAL::EDITJOURNAL(int depth, size_t byteBudget)
+    : depth(depth > 0 ? depth : 1), byteBudget(byteBudget) {}
+
+size_t EDITJOURNAL::BytesOf(const STEP& step) {
+  size_t total = 0;
+  for (const CHANGE& c : step.changes) total += c.record.size();
+  return total;
+}
+
+void EDITJOURNAL::DropOldest() {
+  stepBytes -= BytesOf(steps.front());
+  steps.pop_front();
+  --position;
+  if (savedPosition == 0)
+    savedReachable = false;
+  else
+    --savedPosition;
+}
 
 EDITJOURNAL::SELECTION EDITJOURNAL::SelectionOf(const ORVLEVEL& level) {
   return {level.selectedSegment, level.selectedSide, level.selectedCorner};
@@ -151,6 +168,7 @@ void EDITJOURNAL::Select(ORVLEVEL& level, const SELECTION& s) {
 
 void EDITJOURNAL::Reset(const ORVLEVEL& level) {
   steps.clear();
+  stepBytes = 0;
   position = 0;
   savedPosition = 0;
   savedReachable = true;
@@ -179,17 +197,14 @@ bool EDITJOURNAL::Commit(ORVLEVEL& level) {
 
   // A new edit after undos ends the other future; the saved state may have been in it.
   if (savedPosition > position) savedReachable = false;
+  for (size_t i = position; i < steps.size(); ++i) stepBytes -= BytesOf(steps[i]);
   steps.erase(steps.begin() + static_cast<std::ptrdiff_t>(position), steps.end());
+  stepBytes += BytesOf(step);
   steps.push_back(std::move(step));
   ++position;
-  while (steps.size() > static_cast<size_t>(depth)) {
-    steps.pop_front();
-    --position;
-    if (savedPosition == 0)
-      savedReachable = false;
-    else
-      --savedPosition;
-  }
+  // The newest step always stays, however large: it is the one the designer reaches for.
+  while (steps.size() > static_cast<size_t>(depth) || (stepBytes > byteBudget && steps.size() > 1))
+    DropOldest();
   return true;
 }
 
@@ -197,7 +212,9 @@ bool EDITJOURNAL::Commit(ORVLEVEL& level) {
 // writing them into the level turns the step into its own reverse.
 void EDITJOURNAL::Exchange(ORVLEVEL& level, STEP& step) {
   for (CHANGE& c : step.changes) {
+    stepBytes -= c.record.size();
     std::swap(c.record, shadow[c.table][c.slot]);
+    stepBytes += c.record.size();
     Decode(level, c.table, c.slot, shadow[c.table][c.slot]);
   }
 }
@@ -228,10 +245,3 @@ void EDITJOURNAL::MarkSaved() {
   savedReachable = true;
 }
 
-size_t EDITJOURNAL::StepBytes() const {
-  size_t total = 0;
-  for (const STEP& s : steps) {
-    for (const CHANGE& c : s.changes) total += c.record.size();
-  }
-  return total;
-}

@@ -357,3 +357,32 @@ TEST_F(EditorUndo, TheChoosersStartInTheFolderOfTheLevel) {
   EXPECT_EQ(ChooserFolder("bmp"), "") << "the bitmaps keep their own folder";
   SetChooserFolder(LEVEL_EXTENSION, "");
 }
+
+TEST(EditJournal, PastItsByteBudgetTheOldestStepsGoFirstAndTheNewestStays) {
+  ORVLEVEL level;
+  level.selectedSegment = 0;
+  level.selectedSide = 0;
+  // Room for three vertex records: the fourth step pushes out the first.
+  EDITJOURNAL journal(UNDO_DEPTH, 3 * sizeof(VECTOR3D));
+  journal.Reset(level);
+  VECTOR3D* const corner = level.SelectedCornerVertex();
+  const VECTOR3D start = *corner;
+  for (int i = 1; i <= 4; ++i) {
+    corner->x = start.x + static_cast<float>(i);
+    ASSERT_TRUE(journal.Commit(level));
+  }
+  EXPECT_EQ(journal.StepCount(), 3u);
+  EXPECT_EQ(journal.StepBytes(), 3 * sizeof(VECTOR3D));
+  while (journal.Undo(level)) {
+  }
+  EXPECT_EQ(corner->x, start.x + 1) << "the first step was dropped, the next three undone";
+
+  // A single step larger than the whole budget is still kept.
+  EDITJOURNAL tiny(UNDO_DEPTH, 1);
+  tiny.Reset(level);
+  corner->x += 10;
+  ASSERT_TRUE(tiny.Commit(level));
+  EXPECT_EQ(tiny.StepCount(), 1u);
+  ASSERT_TRUE(tiny.Undo(level));
+  EXPECT_EQ(corner->x, start.x + 1);
+}

@@ -12,10 +12,13 @@
 #include "orv/orvlevel.h"
 
 constexpr int UNDO_DEPTH = 200;
+// Whole-level steps (a lighting run touches every segment) on a full level are megabytes
+// each; past this many bytes the oldest steps go even before the depth is reached.
+constexpr size_t UNDO_BYTE_BUDGET = size_t{256} << 20;
 
 class EDITJOURNAL {
  public:
-  explicit EDITJOURNAL(int depth = UNDO_DEPTH);
+  explicit EDITJOURNAL(int depth = UNDO_DEPTH, size_t byteBudget = UNDO_BYTE_BUDGET);
 
   // Forgets every step and takes the level as it is as the unmodified start (a new level,
   // one just loaded).
@@ -39,7 +42,7 @@ class EDITJOURNAL {
 
   size_t StepCount() const { return steps.size(); }
   // Bytes held by the steps' records, to show that memory follows the edits.
-  size_t StepBytes() const;
+  size_t StepBytes() const { return stepBytes; }
 
   enum TABLE : uint8_t { VERTICES, SEGMENTS, TEXTURES, THINGS, LIGHTS, SPECPOINTS, NAME, TABLE_COUNT };
 
@@ -62,10 +65,14 @@ class EDITJOURNAL {
   };
 
   void Exchange(ORVLEVEL& level, STEP& step);
+  void DropOldest();
+  static size_t BytesOf(const STEP& step);
   static SELECTION SelectionOf(const ORVLEVEL& level);
   static void Select(ORVLEVEL& level, const SELECTION& s);
 
   int depth;
+  size_t byteBudget;
+  size_t stepBytes = 0;
   std::vector<std::vector<uint8_t>> shadow[TABLE_COUNT];
   SELECTION shadowSelection;
   std::deque<STEP> steps;
