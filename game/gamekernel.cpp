@@ -90,9 +90,15 @@ GAMEKERNEL::~GAMEKERNEL() {
 }
 
 void GAMEKERNEL::Run() {
-  if (!tickTimer.Expired()) return;
-  Tick();
-  tickTimer.Start(TICK_INTERVAL_MS);
+  const int due = stepClock.TakeDue();
+  for (int i = 0; i < due; ++i) {
+    // The pointer was put back by the first step of a run of steps, and the desktop may
+    // not have told its new place yet: the others would take the same offset again.
+    readMouse = i == 0;
+    Tick();
+  }
+  readMouse = true;
+  if (due > 0) renderer.StepTaken();
 }
 
 void GAMEKERNEL::Apply(unsigned action, float amount) {
@@ -106,6 +112,9 @@ void GAMEKERNEL::Apply(unsigned action, float amount) {
 
 void GAMEKERNEL::SetPaused(bool on, bool sign) {
   pauseSign = sign;
+  // Under the sign alone nothing moves: the renderer rests after showing it once. A menu
+  // over the level needs its frames.
+  renderer.SetPaused(on && sign);
   if (paused == on) return;
   paused = on;
   window.ShowCursor(on);
@@ -181,6 +190,9 @@ void GAMEKERNEL::Tick() {
   const float centreX = static_cast<float>(clientRight / 2);
   const float centreY = static_cast<float>(clientBottom / 2);
   if (centreX == 0.0f || centreY == 0.0f) return;
+  blend.Remember(level, renderer);
+  // Blended from the moment the step was taken: its own frame shows it as it left things.
+  blendFrom = TickCount();
 
   if (viewThing) renderer.SetCamera(viewThing);
   if (viewThing && viewThing->dead) viewThing = nullptr;
@@ -197,18 +209,21 @@ void GAMEKERNEL::Tick() {
 
   ApplyGamepad();
 
-  int cursorX = 0, cursorY = 0;
-  window.GetCursorPos(cursorX, cursorY);
-  // Back from a pause the pointer may stand anywhere: that is no turn.
-  if (recatchPointer) {
-    cursorX = static_cast<int>(centreX);
-    cursorY = static_cast<int>(centreY);
-    recatchPointer = false;
+  // Back from a pause the pointer may stand anywhere: that is no turn, and only the first of
+  // a run of due steps reads it.
+  if (readMouse) {
+    int cursorX = 0, cursorY = 0;
+    window.GetCursorPos(cursorX, cursorY);
+    if (recatchPointer) {
+      cursorX = static_cast<int>(centreX);
+      cursorY = static_cast<int>(centreY);
+      recatchPointer = false;
+    }
+    const float pitchSense = invertPitch ? -1.0f : 1.0f;
+    Apply(7, (static_cast<float>(cursorX) - centreX) * mouseTurnPerPixel);
+    Apply(8, (static_cast<float>(cursorY) - centreY) * mouseTurnPerPixel * pitchSense);
+    window.SetCursorPos(static_cast<int>(centreX), static_cast<int>(centreY));
   }
-  const float pitchSense = invertPitch ? -1.0f : 1.0f;
-  Apply(7, (static_cast<float>(cursorX) - centreX) * mouseTurnPerPixel);
-  Apply(8, (static_cast<float>(cursorY) - centreY) * mouseTurnPerPixel * pitchSense);
-  window.SetCursorPos(static_cast<int>(centreX), static_cast<int>(centreY));
 
   if (IsExactlySpaceship(controlledThing)) {
     SPACESHIP& ship = *static_cast<SPACESHIP*>(controlledThing);
@@ -229,8 +244,22 @@ void GAMEKERNEL::Tick() {
   level.StepCollide();
   level.StepUpdate();
   level.StepDoors();
+  ++stepsRun;
   ++stepCount;
   UpdateOutcome();
+}
+
+void GAMEKERNEL::BeginFrame() {
+  float amount = 1.0f;
+  if (interpolate && stepClock.started) {
+    const int32_t since = static_cast<int32_t>(TickCount() - blendFrom);
+    amount = static_cast<float>(since) / static_cast<float>(TICK_INTERVAL_MS);
+  }
+  blend.Apply(level, renderer, amount);
+}
+
+void GAMEKERNEL::EndFrame() {
+  blend.Restore(level, renderer);
 }
 
 void GAMEKERNEL::DrawWorld() {
@@ -260,6 +289,7 @@ void GAMEKERNEL::ToggleCameraFollow() {
 }
 
 void GAMEKERNEL::ThingRemoved(const THING* thing) {
+  blend.Forget(thing);
   for (THING** ref : {&viewThing, &controlledThing, &savedViewThing, &savedControlledThing}) {
     if (*ref == thing) *ref = nullptr;
   }

@@ -10,6 +10,7 @@
 #include "orv/encoding.h"
 #include "orv/gamepad.h"
 #include "orv/objectal.h"
+#include "game/ratereport.h"
 #include "orv/platform.h"
 #include "orv/texture.h"
 
@@ -108,6 +109,8 @@ int ORVWINDOW::EvCreate() {
   if (!Kernel) OutOfMemory(FAILED);
   ApplySettings();
   GameRenderer->SetScene(Kernel);
+  // Behind another window the frozen level needs no frames.
+  GameRenderer->SetRestWhenBehind(true);
   ExplosionTexture = new (std::nothrow) TEXTURE("SmallExplosion.bmp");
   if (!ExplosionTexture) OutOfMemory(FAILED);
   return 0;
@@ -119,7 +122,9 @@ void ORVWINDOW::ApplySettings() {
   Kernel->invertPitch = settings.invertPitch;
   Kernel->showFps = settings.showFps;
   SetListenerGain(settings.volume);
-  // Vsync and the frame cap wait for the renderer's frame pacing to take them.
+  GameRenderer->SetVsync(settings.vsync);
+  // The cap is for frames that no display refresh paces.
+  GameRenderer->SetFrameCap(settings.vsync ? 0 : settings.frameCap);
 }
 
 // The path is a copy: it may be the level path of the kernel that goes here.
@@ -260,18 +265,27 @@ void ORVWINDOW::EvSize(int width, int height) {
   glViewport(0, 0, width, height);
 }
 
+// The steps due come first, so that the frame shows the poses of this very moment.
 void ORVWINDOW::EvPaint() {
   ReadPad();
-  GameRenderer->Render();
   Kernel->Run();
+  GameRenderer->Render();
   if (Kernel->Outcome() != LEVEL_PLAYING && !outcomePosted && !shownDialog) {
     outcomePosted = true;
     PostCommand(CMD_OUTCOME);
   }
-  // Sleep until the next frame or step falls due, whichever comes first.
-  ScheduleWake(GameRenderer->FrameTimer());
-  ScheduleWake(Kernel->TickTimer());
+  ScheduleNextPass();
 }
+
+// Sleep until the next frame or step falls due, whichever comes first.
+void ORVWINDOW::ScheduleNextPass() {
+  uint32_t frameDue = 0;
+  if (GameRenderer->NextFrameDue(frameDue)) ScheduleWakeAt(frameDue);
+  ScheduleWakeAt(Kernel->StepClock().NextDue());
+  if (ReportRates) {
+    rates.Sample(GameRenderer->framesDrawn, Kernel->StepsRun());
+    ScheduleWakeAt(rates.NextDue());
+  }}
 
 void ORVWINDOW::EvKeyDown(const KEYSTROKE& key) {
   const int32_t code = KeyDownCode(key.flags);

@@ -9,6 +9,7 @@
 #include "game/gamekernel.h"
 #include "game/settings.h"
 #include "orv/dialog.h"
+#include "game/ratereport.h"
 #include "orv/window.h"
 
 class ORVWINDOW : public FRAMEWINDOW, public GAMEHOST {
@@ -60,7 +61,10 @@ class ORVWINDOW : public FRAMEWINDOW, public GAMEHOST {
   bool ChooseAndStartLevel();
   void RunSettings();
 
+  void ScheduleNextPass();
+
   std::string levelPath;
+  RATEREPORT rates;
   SETTINGS settings;
   std::string settingsPath;
   std::vector<std::string> settingsProblems;

@@ -157,7 +157,6 @@ TEST_F(GameWindow, PAndPauseStopTheLevelAndPAgainOrAClickGoOnWithoutFiring) {
 
 TEST_F(GameWindow, EscOpensTheGameMenuWhichGoesOnOrRestartsTheLevelFromItsFile) {
   Open(DataPath("Demo.ORVLevel"));
-  const GAMEKERNEL* first = nullptr;
   SCRIPT()
       .Then("the level runs", Running(), [] { Tap(SDL_SCANCODE_ESCAPE); })
       .Then(
@@ -169,7 +168,6 @@ TEST_F(GameWindow, EscOpensTheGameMenuWhichGoesOnOrRestartsTheLevelFromItsFile) 
       .Then("back in the level", [&] { return !window->ShownDialog() && !Kernel->Paused(); })
       .Then("which runs on", Running(),
             [&] {
-              first = Kernel;
               Ship()->position = {0.0f, 0.0f, -100.0f};
               Tap(SDL_SCANCODE_ESCAPE);
             })
@@ -180,7 +178,11 @@ TEST_F(GameWindow, EscOpensTheGameMenuWhichGoesOnOrRestartsTheLevelFromItsFile) 
             Tap(SDL_SCANCODE_RETURN);
           })
       .Then(
-          "a new level", [&] { return Kernel != first && !window->ShownDialog(); },
+          // A new kernel may take the old one's place in memory: the ship back at the start tells.
+          "a new level",
+          [&] {
+            return !window->ShownDialog() && Ship() && Ship()->position.z == 40.0f && Kernel->StepCount() < 3;
+          },
           [] {
             EXPECT_FALSE(Kernel->Paused());
             ASSERT_NE(Ship(), nullptr);
@@ -258,13 +260,8 @@ TEST_F(GameWindow, TheSettingsMenuSavesTheSettingsWhenItCloses) {
 
 TEST_F(GameWindow, ALostShipIsToldAndEnterPlaysTheLevelAgain) {
   Open(DataPath("Demo.ORVLevel"));
-  const GAMEKERNEL* first = nullptr;
   SCRIPT()
-      .Then("the level runs", Running(),
-            [&] {
-              first = Kernel;
-              Ship()->shield = -5.0f;
-            })
+      .Then("the level runs", Running(), [&] { Ship()->shield = -5.0f; })
       .Then(
           "the message", [&] { return Showing<OUTCOMEDIALOG>(*window); },
           [&] {
@@ -273,7 +270,8 @@ TEST_F(GameWindow, ALostShipIsToldAndEnterPlaysTheLevelAgain) {
             Tap(SDL_SCANCODE_RETURN);
           })
       .Then(
-          "the level again", [&] { return Kernel != first && !window->ShownDialog(); },
+          // A new kernel may take the old one's place in memory: a ship again tells.
+          "the level again", [&] { return !window->ShownDialog() && Ship() != nullptr; },
           [] {
             ASSERT_NE(Ship(), nullptr);
             EXPECT_EQ(Kernel->Outcome(), LEVEL_PLAYING);
