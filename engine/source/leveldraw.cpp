@@ -1,5 +1,6 @@
-// One frame of a level: the static sides from a display list (or afresh), the doors,
-// the things, and the editor's markers with their labels.
+// One frame of a level: the static sides from display lists (or afresh), the doors, the
+// things, and the editor's markers with their labels; of the segments and things only
+// those the camera can see.
 #include "orv/leveldraw.h"
 
 #include <GL/gl.h>
@@ -13,6 +14,7 @@
 #include "orv/texture.h"
 #include "orv/thing.h"
 #include "orv/topology.h"
+#include "orv/visibility.h"
 
 namespace {
 
@@ -81,14 +83,15 @@ void DrawSide(const ORVLEVEL& level, const SEGMENT& segment, int s, bool dimmed)
   glColor3f(1.0f, 1.0f, 1.0f);
 }
 
-void DrawThings(const ORVLEVEL& level, THING* viewer) {
+// view, when given, leaves out the things it cannot see.
+void DrawThings(const ORVLEVEL& level, THING* viewer, const VISIBLESEGMENTS* view) {
   bool viewerInTable = false;
   for (int i = 0; i < MAX_THINGS; ++i) {
     THING* thing = level.things[i];
     if (!thing) continue;
     if (thing == viewer) {
       viewerInTable = true;
-    } else if (!thing->dead) {
+    } else if (!thing->dead && (!view || view->SeesThing(level, *thing))) {
       thing->Draw();
     }
   }
@@ -125,6 +128,19 @@ constexpr VECTOR3D CROSS_DIAGONALS[4][2] = {
     {{-1, 1, -1}, {1, -1, 1}},
     {{1, 1, -1}, {-1, -1, 1}},
 };
+
+// The selected corner of the selected side, wherever the segment is: the editor marks it
+// even where the segment is out of sight.
+bool SelectedCornerPoint(const ORVLEVEL& level, VECTOR3D& point) {
+  if (level.selectedSegment < 0 || level.selectedSegment >= MAX_SEGMENTS) return false;
+  const SEGMENT* segment = level.segments[level.selectedSegment];
+  if (!segment || level.selectedSide < 0 || level.selectedSide >= 6) return false;
+  if (level.selectedCorner < 0 || level.selectedCorner >= 4) return false;
+  VECTOR3D corner[4];
+  SideCornerPositions(level, *segment, level.selectedSide, corner);
+  point = corner[level.selectedCorner];
+  return true;
+}
 
 void DrawSelectionMarker(const ORVLEVEL& level, const VECTOR3D& p) {
   glDisable(GL_TEXTURE_2D);
@@ -172,65 +188,121 @@ void DrawWireBox(const VECTOR3D& lo, const VECTOR3D& hi) {
   glEnd();
 }
 
+namespace {
+
+enum class SIDES { STATIC, DOORS, ALL };
+
+// The sides of one segment of the kind asked for, leaving no texture bound.
+void DrawSides(const ORVLEVEL& level, int i, bool drawUntextured, SIDES which) {
+  const SEGMENT& segment = *level.segments[i];
+  for (int s = 0; s < 6; ++s) {
+    const SIDE& side = segment.side[s];
+    if (which != SIDES::ALL && (side.wallType == WALL_DOOR) != (which == SIDES::DOORS)) continue;
+    if (!BindSideTexture(level, side, drawUntextured)) continue;
+    const bool selected = i == level.selectedSegment && s == level.selectedSide;
+    DrawSide(level, segment, s, selected && level.blinkOn);
+  }
+  BindTexture(0);
+}
+
+}  // namespace
+
+// Records one list per segment and the level's list that calls them all. Names are taken
+// for good before the next are asked for, so that no two lists share one.
+void ORVLEVEL::BuildDisplayLists(bool drawUntextured) {
+  BindTexture(0);
+  displayList = static_cast<int32_t>(FreeListName());
+  if (displayList == 0) return;
+  const GLuint whole = static_cast<GLuint>(displayList);
+  glNewList(whole, GL_COMPILE);
+  glEndList();
+  int count = 0;
+  for (int i = 0; i < MAX_SEGMENTS; ++i) {
+    if (segments[i]) count = i + 1;
+  }
+  segmentLists = count > 0 ? glGenLists(count) : 0;
+  segmentListCount = segmentLists != 0 ? count : 0;
+  for (int i = 0; i < segmentListCount; ++i) {
+    if (!segments[i]) continue;
+    glNewList(segmentLists + static_cast<GLuint>(i), GL_COMPILE);
+    DrawSides(*this, i, drawUntextured, SIDES::STATIC);
+    glEndList();
+  }
+  glNewList(whole, GL_COMPILE);
+  for (int i = 0; i < MAX_SEGMENTS; ++i) {
+    if (!segments[i]) continue;
+    if (i < segmentListCount) {
+      glCallList(segmentLists + static_cast<GLuint>(i));
+    } else {
+      DrawSides(*this, i, drawUntextured, SIDES::STATIC);
+    }
+  }
+  glEndList();
+}
+
 void ORVLEVEL::DrawLevel(bool drawUntextured, bool drawMarkers, THING* viewer) {
   if (blinkTimer->Expired()) {
     blinkOn = !blinkOn;
     blinkTimer->Start(BLINK_INTERVAL_MS);
   }
 
-  // The list binds every texture it needs and leaves none bound, so the bind cache holds
-  // after each call whatever was bound when the list was built.
   const bool building = !listCompiled;
-  if (building) {
+  if (building) BuildDisplayLists(drawUntextured);
+
+  // Only segments the camera can see into are drawn, with the things in them; the picture
+  // is the one of drawing everything.
+  const VISIBLESEGMENTS* view = nullptr;
+  if (visibilityCulling && visibility) {
+    visibility->Find(*this, CurrentViewCamera(), drawUntextured);
+    if (!visibility->Everything()) view = visibility;
+  }
+  const bool perSegment = view && (displayList == 0 || segmentListCount > 0);
+
+  // Every list binds the textures it needs and leaves none bound, so the bind cache holds
+  // after each call whatever was bound when the list was built.
+  if (displayList != 0) {
     BindTexture(0);
-    // With every name taken the level is drawn afresh each frame rather than over a list
-    // that belongs to someone else.
-    displayList = static_cast<int32_t>(FreeListName());
-    if (displayList != 0) glNewList(static_cast<GLuint>(displayList), GL_COMPILE_AND_EXECUTE);
-  } else if (displayList != 0) {
-    BindTexture(0);
-    glCallList(static_cast<GLuint>(displayList));
+    if (perSegment) {
+      for (int i = 0; i < segmentListCount; ++i) {
+        if (segments[i] && view->Sees(i)) glCallList(segmentLists + static_cast<GLuint>(i));
+      }
+    } else {
+      glCallList(static_cast<GLuint>(displayList));
+    }
   }
 
-  bool marked = false;
-  VECTOR3D markerPoint;
+  // The lists hold the static sides; doors move and are drawn beside them every frame.
+  // Each segment ends with no texture bound, so that the rasterizer is given its sides as
+  // a batch of their own, the same whichever other segments are drawn.
   for (int i = 0; i < MAX_SEGMENTS; ++i) {
     const SEGMENT* segment = segments[i];
-    if (!segment) continue;
-    for (int s = 0; s < 6; ++s) {
-      const bool selected = i == selectedSegment && s == selectedSide;
-      if (selected && selectedCorner >= 0 && selectedCorner < 4) {
-        VECTOR3D corner[4];
-        SideCornerPositions(*this, *segment, s, corner);
-        markerPoint = corner[selectedCorner];
-        marked = true;
-      }
-      const SIDE& side = segment->side[s];
-      // The list holds the static sides; doors move and are drawn beside it every frame.
-      if (displayList != 0 && (side.wallType == WALL_DOOR) == building) continue;
-      if (!BindSideTexture(*this, side, drawUntextured)) continue;
-      DrawSide(*this, *segment, s, selected && blinkOn);
+    if (!segment || (perSegment && !view->Sees(i))) continue;
+    if (displayList == 0) {
+      DrawSides(*this, i, drawUntextured, SIDES::ALL);
+    } else if (!building) {
+      DrawSides(*this, i, drawUntextured, SIDES::DOORS);
     }
   }
 
   if (building) {
-    if (displayList != 0) {
-      BindTexture(0);
-      glEndList();
-    }
+    BindTexture(0);
     ReportPendingErrors();
     listCompiled = true;
   }
 
-  DrawThings(*this, viewer);
+  DrawThings(*this, viewer, perSegment ? view : nullptr);
   if (drawMarkers) DrawLightsAndPoints(*this);
-  if (marked) DrawSelectionMarker(*this, markerPoint);
+  VECTOR3D markerPoint;
+  if (SelectedCornerPoint(*this, markerPoint)) DrawSelectionMarker(*this, markerPoint);
 }
 
 void ORVLEVEL::DisableDisplayList() {
   if (displayList != 0 && glIsList(static_cast<GLuint>(displayList))) {
     glDeleteLists(static_cast<GLuint>(displayList), 1);
   }
+  if (segmentLists != 0) glDeleteLists(segmentLists, segmentListCount);
   listCompiled = true;
   displayList = 0;
+  segmentLists = 0;
+  segmentListCount = 0;
 }

@@ -107,16 +107,20 @@ int32_t LoadBmp(uint8_t* buffer, const char* fileName, int32_t& width, int32_t& 
   return result;
 }
 
-void LoadTextureFile(const char* fileName, uint32_t textureName, int32_t filter, int32_t wrap) {
+bool LoadTextureFile(const char* fileName, uint32_t textureName, int32_t filter, int32_t wrap) {
   int32_t width = 0;
   int32_t height = 0;
-  if (LoadBmp(imageBuffer, fileName, width, height, 0.0f, 0.0f, 0.0f) == 0) return;
+  if (LoadBmp(imageBuffer, fileName, width, height, 0.0f, 0.0f, 0.0f) == 0) return false;
+  bool keyed = false;
+  const size_t texels = static_cast<size_t>(width) * static_cast<size_t>(height);
+  for (size_t i = 0; i < texels && !keyed; ++i) keyed = imageBuffer[i * 4 + 3] == 0;
   glBindTexture(GL_TEXTURE_2D, textureName);
   glTexImage2D(GL_TEXTURE_2D, 0, 4, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, imageBuffer);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  return keyed;
 }
 
 void BindTexture(uint32_t textureName) {
@@ -136,7 +140,7 @@ TEXTURE::TEXTURE(const char* file) {
   GLuint generated = 0;
   glGenTextures(1, &generated);
   glName = generated;
-  LoadTextureFile(file, glName, GL_LINEAR, GL_REPEAT);
+  seeThrough = LoadTextureFile(file, glName, GL_LINEAR, GL_REPEAT);
 }
 
 TEXTURE::~TEXTURE() {

@@ -28,8 +28,9 @@ int32_t LoadBmp(uint8_t* buffer, const char* fileName, int32_t& width, int32_t& 
                 float keyGreen, float keyBlue, size_t bufferSize = IMAGE_BUFFER_SIZE);
 
 // Decodes into imageBuffer with black as the key and uploads to the texture name with the
-// given filter and wrap modes; nothing happens in GL when the file was not decoded.
-void LoadTextureFile(const char* fileName, uint32_t textureName, int32_t filter, int32_t wrap);
+// given filter and wrap modes; nothing happens in GL when the file was not decoded. True
+// when some texel took the key, so that what lies behind the texture can show through it.
+bool LoadTextureFile(const char* fileName, uint32_t textureName, int32_t filter, int32_t wrap);
 
 // glBindTexture only when the name differs from the last one bound this way.
 void BindTexture(uint32_t textureName);
@@ -45,6 +46,8 @@ struct TEXTURE {
   void Bind() const { BindTexture(glName); }
 
   uint32_t glName = 0;
+  // Some texel is keyed out: sides with this texture do not hide what is behind them.
+  bool seeThrough = false;
   char fileName[TEXTURE_NAME_SIZE] = {};
 };
 
