@@ -7,6 +7,7 @@
 #include "orv/platform.h"
 
 int main(int argc, char** argv) {
+  SetMessageBoxesEnabled(true);
   // The editor takes no arguments; only the program's own place counts.
   EnterDataDirectory(argc > 0 ? 1 : 0, argv);
   SeedRandom(static_cast<uint32_t>(std::time(nullptr)));

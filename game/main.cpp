@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: orv [LEVEL.ORVLevel]\n");
     return 2;
   }
+  SetMessageBoxesEnabled(true);
   const std::string levelPath = EnterDataDirectory(argc, argv);
   // The chooser takes only files that exist; a level named on the command line obeys the same rule.
   if (!levelPath.empty() && !IsFile(levelPath)) {

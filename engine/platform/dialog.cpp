@@ -65,7 +65,6 @@ int DIALOG::Execute() {
   WINDOWACCESS::PopDialog(*parent_, this);
   WINDOWACCESS::ForgetCommands(this);
   keyCommands_.clear();
-  infoOpen_ = false;
   running_ = false;
   return result_;
 }
@@ -84,10 +83,6 @@ void DIALOG::PostCommand(int id) {
 }
 
 void DIALOG::OnKey(const KEYSTROKE& key) {
-  if (infoOpen_) {
-    if (key.virtualKey == KEY_RETURN || key.virtualKey == KEY_ESCAPE) infoOpen_ = false;
-    return;
-  }
   if (EvDialogKey(key)) return;
   // Commands of keys wait for the next frame, so that text typed just before reaches the
   // fields first.
@@ -96,10 +91,7 @@ void DIALOG::OnKey(const KEYSTROKE& key) {
 }
 
 void DIALOG::MessageBox(const char* text, const char* caption, MESSAGEICON icon) {
-  if (!ReportMessage(text, caption, icon)) return;
-  infoTextUtf8_ = Cp1250ToUtf8(text ? text : "");
-  infoCaptionUtf8_ = Cp1250ToUtf8(caption ? caption : "") + "##info";
-  infoOpen_ = running_;
+  if (ReportMessage(text, caption, icon) && running_) RunMessageBox(parent_, text, caption, icon, false);
 }
 
 void DIALOG::DrawFrame(DIALOG* const* above, size_t aboveCount) {
@@ -113,30 +105,10 @@ void DIALOG::DrawFrame(DIALOG* const* above, size_t aboveCount) {
   firstFrame_ = false;
   for (const int id : keyCommands_) PostCommand(id);
   keyCommands_.clear();
-  if (infoOpen_) {
-    DrawInfo();
-  } else if (aboveCount > 0) {
+  if (aboveCount > 0) {
     DIALOGACCESS::DrawFrame(*above[0], above + 1, aboveCount - 1);
   }
   ImGui::EndPopup();
-}
-
-void DIALOG::DrawInfo() {
-  if (!ImGui::IsPopupOpen(infoCaptionUtf8_.c_str())) ImGui::OpenPopup(infoCaptionUtf8_.c_str());
-  ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
-  if (!ImGui::BeginPopupModal(infoCaptionUtf8_.c_str(), nullptr,
-                              ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings)) {
-    return;
-  }
-  ImGui::TextUnformatted(infoTextUtf8_.c_str());
-  ImGui::Spacing();
-  if (ImGui::Button("OK", ImVec2(CharsWidth(8), 0))) infoOpen_ = false;
-  if (!infoOpen_) ImGui::CloseCurrentPopup();
-  ImGui::EndPopup();
-}
-
-bool DIALOG::InfoOpen() const {
-  return infoOpen_;
 }
 
 const DIALOG::CONTROL* DIALOG::FindControl(int id) const {

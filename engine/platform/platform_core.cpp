@@ -1,6 +1,4 @@
 // Messages, beep, program end, clock and random generator.
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,9 +18,15 @@ uint32_t g_randomState = 1;
 
 }  // namespace
 
-void SetMessageHook(MessageHook hook) { g_messageHook = hook; }
-void SetMessageBoxesEnabled(bool enabled) { g_boxesEnabled = enabled; }
-void SetEndProgramHook(EndProgramHook hook) { g_endProgramHook = hook; }
+void SetMessageHook(MessageHook hook) {
+  g_messageHook = hook;
+}
+void SetMessageBoxesEnabled(bool enabled) {
+  g_boxesEnabled = enabled;
+}
+void SetEndProgramHook(EndProgramHook hook) {
+  g_endProgramHook = hook;
+}
 
 bool ReportMessage(const char* text, const char* caption, MESSAGEICON icon) {
   if (g_messageHook && g_messageHook(text, caption, icon)) return false;
@@ -34,14 +38,13 @@ bool ReportMessage(const char* text, const char* caption, MESSAGEICON icon) {
 }
 
 void ShowMessage(const char* text, const char* caption, MESSAGEICON icon) {
-  if (!ReportMessage(text, caption, icon) || !g_boxesEnabled) return;
-  const std::string utf8Text = Cp1250ToUtf8(text ? text : "");
-  const std::string utf8Caption = Cp1250ToUtf8(caption ? caption : "");
-  Uint32 flags = SDL_MESSAGEBOX_INFORMATION;
-  if (icon == MB_ICONERROR) flags = SDL_MESSAGEBOX_ERROR;
-  if (icon == MB_ICONWARNING) flags = SDL_MESSAGEBOX_WARNING;
-  // Owned by the main window, so that the box stays above a window that covers the screen.
-  SDL_ShowSimpleMessageBox(flags, utf8Caption.c_str(), utf8Text.c_str(), MessageBoxParent());
+  if (ReportMessage(text, caption, icon) && g_boxesEnabled)
+    RunMessageBox(nullptr, text, caption, icon, false);
+}
+
+int AskQuestion(const char* text, const char* caption) {
+  if (!ReportMessage(text, caption, MB_ICONQUESTION) || !g_boxesEnabled) return IDCANCEL;
+  return RunMessageBox(nullptr, text, caption, MB_ICONQUESTION, true);
 }
 
 void FatalError(const char* text) {
@@ -75,11 +78,15 @@ void SetTickCount(uint32_t ms) {
   g_frozenTick = ms;
 }
 
-void ReleaseTickCount() { g_tickFrozen = false; }
+void ReleaseTickCount() {
+  g_tickFrozen = false;
+}
 
 int Random() {
   g_randomState = g_randomState * 214013u + 2531011u;
   return static_cast<int>((g_randomState >> 16) & 0x7FFF);
 }
 
-void SeedRandom(uint32_t seed) { g_randomState = seed; }
+void SeedRandom(uint32_t seed) {
+  g_randomState = seed;
+}

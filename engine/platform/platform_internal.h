@@ -18,6 +18,11 @@ SDL_Window* MessageBoxParent();
 // True while a window draws its menu and dialogs: no modal loop may start then.
 bool InUiFrame();
 
+// Shows the box of ShowMessage (question: of AskQuestion) and waits for the answer: over
+// the window given, else over the main window, else in a window of its own; SDL's box
+// where none of these can be drawn. The message has been reported already.
+int RunMessageBox(FRAMEWINDOW* owner, const char* text, const char* caption, MESSAGEICON icon, bool question);
+
 struct WINDOWACCESS {
   static IMGUILAYER* ImGui(FRAMEWINDOW& window);
   static void PushDialog(FRAMEWINDOW& window, DIALOG* dialog);
@@ -32,5 +37,4 @@ struct DIALOGACCESS {
   }
   static void OnKey(DIALOG& dialog, const KEYSTROKE& key) { dialog.OnKey(key); }
   static void Command(DIALOG& dialog, int id) { dialog.EvCommand(id); }
-  static bool InfoOpen(const DIALOG& dialog) { return dialog.InfoOpen(); }
 };

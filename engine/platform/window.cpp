@@ -93,6 +93,7 @@ struct FRAMEWINDOW::IMPL {
   bool created = false;  // EvCreate has returned
   bool viewportSet = false;
   bool active = false;
+  bool painting = false;         // inside EvPaint: a box shown from there must not paint again
   std::vector<DIALOG*> dialogs;  // modal dialogs, innermost last
   // Presses the handlers saw, so that their releases reach them whatever happens between.
   std::array<bool, SDL_NUM_SCANCODES> keyDelivered{};
@@ -200,7 +201,6 @@ bool FRAMEWINDOW::Create() {
   // A new main window is the active one, also on a desktop without a window manager.
   if (g_mainWindow == this) SDL_SetWindowInputFocus(impl_->window);
   impl_->active = (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_INPUT_FOCUS) != 0;
-  SetMessageBoxesEnabled(true);
   EvCreate();
   if (IsOpen()) impl_->created = true;
   return IsOpen();
@@ -224,7 +224,6 @@ void FRAMEWINDOW::Destroy() {
   impl_->viewportSet = false;
   g_windows.erase(std::find(g_windows.begin(), g_windows.end(), this));
   if (g_mainWindow == this) g_quit = true;
-  if (g_windows.empty()) SetMessageBoxesEnabled(false);
 }
 
 bool FRAMEWINDOW::IsOpen() const {
@@ -247,8 +246,7 @@ void FRAMEWINDOW::SwapBuffers() {
   IMGUILAYER& imgui = *impl_->imgui;
   g_inUiFrame = true;
   imgui.BeginFrame();
-  const auto& dialogs = impl_->dialogs;
-  CloseStaleModals(dialogs.size() + (!dialogs.empty() && DIALOGACCESS::InfoOpen(*dialogs.back()) ? 1 : 0));
+  CloseStaleModals(impl_->dialogs.size());
   if (menu_ && ImGui::BeginMainMenuBar()) {
     DrawMenuItems(*this, *menu_);
     ImGui::EndMainMenuBar();
@@ -539,13 +537,16 @@ struct WINDOWROUTER {
 
   static void Paint(FRAMEWINDOW& w) {
     if (w.IsMinimised()) return;
-    if (w.impl_->created) {
+    if (w.impl_->created && !w.impl_->painting) {
       w.MakeCurrent();
+      w.impl_->painting = true;
       w.EvPaint();
+      w.impl_->painting = false;
       return;
     }
     // A dialog opened while the window is still being created (the level chooser at the
-    // start of the game) draws over a plain black frame of its own.
+    // start of the game), or a message box raised in the middle of a paint, draws over a
+    // plain black frame of its own.
     if (w.impl_->dialogs.empty()) return;
     if (w.impl_->dialogFrameTimer.Expired()) {
       w.MakeCurrent();

@@ -372,6 +372,11 @@ std::string ProgramWithout(const TempDir& dir, const std::string& missing) {
 TEST_F(Game, AMissingSoundStopsTheGameBeforeItsWindowOpensWithAFailureStatus) {
   TempDir dir;
   CHILD game(x, {ProgramWithout(dir, "LaserShot.wav"), DataPath("Demo.ORVLevel")});
+  // The box has a window of its own; the game ends once the player has closed it.
+  const std::string box = WaitForWindow(x, "Error");
+  ASSERT_FALSE(box.empty()) << game.Output();
+  ASSERT_TRUE(Focus(x, box));
+  ASSERT_TRUE(XDo(x, {"key", "Return"}));
   int status = 0;
   ASSERT_TRUE(game.WaitExit(status));
   EXPECT_NE(status, 0);
@@ -395,6 +400,10 @@ TEST_F(Game, AMissingTextureIsNamedInABoxAndTheGameStopsWithAFailureStatus) {
 TEST_F(Game, ALevelFileThatDoesNotExistIsRefusedWithAFailureStatus) {
   TempDir dir;
   CHILD game(x, {BinPath("orv"), dir.File("Nowhere.ORVLevel")});
+  const std::string box = WaitForWindow(x, "HIBA!");
+  ASSERT_FALSE(box.empty()) << game.Output();
+  ASSERT_TRUE(Focus(x, box));
+  ASSERT_TRUE(XDo(x, {"key", "Return"}));
   int status = 0;
   ASSERT_TRUE(game.WaitExit(status));
   EXPECT_NE(status, 0);

@@ -21,9 +21,6 @@
 
 class FRAMEWINDOW;
 
-constexpr int IDOK = 1;
-constexpr int IDCANCEL = 2;
-
 class DIALOG {
  public:
   // A null parent means the application's main window.
@@ -50,8 +47,8 @@ class DIALOG {
   int ListGetSelIndex(int id) const;  // -1 when nothing is selected
   void ListSetSelIndex(int id, int index);
 
-  // An information box inside the dialog ("[i]" boxes of input checks): the message goes
-  // the way of ShowMessage (stderr, message hook) and the dialog stays open under it.
+  // A message box over the dialog ("[i]" boxes of input checks): the message goes the
+  // way of ShowMessage (stderr, message hook) and the dialog stays open under it.
   void MessageBox(const char* text, const char* caption, MESSAGEICON icon = MB_ICONINFORMATION);
 
   // Queues a command for EvCommand in the next pass.
@@ -95,8 +92,6 @@ class DIALOG {
   // Draws this dialog and, inside it, the dialogs opened over it.
   void DrawFrame(DIALOG* const* above, size_t aboveCount);
   void OnKey(const KEYSTROKE& key);
-  void DrawInfo();
-  bool InfoOpen() const;
 
   FRAMEWINDOW* parent_;
   std::string captionUtf8_;
@@ -108,7 +103,4 @@ class DIALOG {
   bool firstFrame_ = false;
   bool focusGiven_ = false;
   std::vector<int> keyCommands_;  // Enter and Escape, posted after the next frame
-  // The information box shown over the dialog, if any.
-  std::string infoTextUtf8_, infoCaptionUtf8_;
-  bool infoOpen_ = false;
 };

@@ -10,12 +10,26 @@ enum MESSAGEICON {
   MB_ICONERROR,
   MB_ICONWARNING,
   MB_ICONINFORMATION,
+  MB_ICONQUESTION,
 };
 
+// The answers of message boxes and dialogs, numbered as the desktop has always numbered them.
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
 // Text and caption are Windows-1250 bytes, as every engine string. The message always
-// goes to stderr as "CAPTION: text"; when a window is up it is shown in a box as well
-// and the call returns once the user has closed it.
+// goes to stderr as "CAPTION: text". In a program that shows boxes it is also shown in a
+// box with an OK button, drawn in the program's main window (in a window of its own
+// while the program has none yet), and the call returns once the user has closed it
+// with the button, Return or Esc; the window keeps painting meanwhile.
 void ShowMessage(const char* text, const char* caption, MESSAGEICON icon = MB_ICONNONE);
+
+// A question in the same box, with the buttons Igen, Nem and Mégse (Return: Igen, Esc:
+// Mégse, I and N): IDYES, IDNO or IDCANCEL. Where no box is shown (boxes off, or a message
+// hook took the question) the answer is IDCANCEL, the one that leaves everything as it was.
+int AskQuestion(const char* text, const char* caption);
 
 // The part of ShowMessage without the box: the message hook, else the stderr line. True
 // when a box should follow (no hook took the message); dialogs show theirs inside.
@@ -51,6 +65,6 @@ void SeedRandom(uint32_t seed);
 using MessageHook = bool (*)(const char* text, const char* caption, MESSAGEICON icon);
 void SetMessageHook(MessageHook hook);
 
-// Set by the window layer while a window can show a box; without it messages only
-// reach stderr (tools, tests, a program before its window exists).
+// Each program that a person works with turns boxes on at its start; without them
+// messages only reach stderr (tools, tests).
 void SetMessageBoxesEnabled(bool enabled);
