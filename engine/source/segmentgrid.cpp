@@ -152,7 +152,16 @@ void SEGMENTGRID::Refresh(const ORVLEVEL& level) {
            (!vertex || std::memcmp(vertex, &usedValue[k], sizeof(VECTOR3D)) == 0);
   }
   if (!same) Build(level);
-  doorsTame = DoorsStayTame(level);
+  refreshed = &level;
+  doorsJudged = false;
+}
+
+bool SEGMENTGRID::SweepsIndexed() const {
+  if (!doorsJudged && refreshed) {
+    doorsTame = DoorsStayTame(*refreshed);
+    doorsJudged = true;
+  }
+  return doorsTame;
 }
 
 void SEGMENTGRID::Build(const ORVLEVEL& level) {
