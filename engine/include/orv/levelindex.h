@@ -48,6 +48,8 @@ class SEGMENTGRID {
   int SweepCandidates(const double lo[3], const double hi[3], int after, int* out) const;
   // Whether the sides of the segment in the slot may come within the box.
   bool SweepMayTouch(int slot, const double lo[3], const double hi[3]) const;
+  // The same for one side of it.
+  bool SideMayTouch(int slot, int side, const double lo[3], const double hi[3]) const;
 
  private:
   void Build(const ORVLEVEL& level);
@@ -89,6 +91,7 @@ class SEGMENTGRID {
 
   // The same cells listing the segments by the boxes their sides can reach.
   float sweepReach[MAX_SEGMENTS][6] = {};
+  float sideReach[MAX_SEGMENTS][6][6] = {};
   bool sweepBounded[MAX_SEGMENTS] = {};
   int sweepStart[MAX_CELLS + 1] = {};
   int sweepEntries[MAX_ENTRIES] = {};
