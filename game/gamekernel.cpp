@@ -43,6 +43,8 @@ GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* levelPath) : windo
     ship->goal = start;
     if (level.Add(ship) >= 0) {
       viewThing = controlledThing = ship;
+      // The first frame is drawn before the first step: from where that step puts the camera.
+      renderer.SetCamera(ship);
     } else {
       // A full thing table: the level could not take the ship, so nobody may refer to it.
       delete ship;

@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 build=build
-cmake_args=()
+# Warnings fail the build here and in CI; a packager's build with the defaults only shows them.
+cmake_args=(-DORV_WERROR=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   build=build-asan
   cmake_args+=(-DORV_SANITIZE=ON -DORV_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)

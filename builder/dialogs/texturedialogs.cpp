@@ -57,7 +57,7 @@ void ORVETEXTUREDLG::EvCommand(int id) {
     case ID_LOAD: {
       const std::string path = ChooseBitmap();
       if (path.empty()) return;
-      level_.Add(RelativePath(path).c_str());
+      AddTextureFile(level_, RelativePath(path).c_str());
       FillList();
       return;
     }

@@ -98,14 +98,31 @@ void DeleteTextureAt(ORVLEVEL& level, int n) {
   level.textures[slot] = nullptr;
 }
 
+namespace {
+
+// Without uploads nothing is read, so there is nothing to refuse.
+bool Unreadable(const TEXTURE& texture) {
+  return TextureUploadsEnabled() && !texture.hasImage;
+}
+
+}  // namespace
+
+int AddTextureFile(ORVLEVEL& level, const char* name) {
+  const int slot = level.Add(name);
+  if (slot < 0 || !Unreadable(*level.textures[slot])) return slot;
+  delete level.textures[slot];
+  level.textures[slot] = nullptr;
+  return -1;
+}
+
 void ReplaceTextureAt(ORVLEVEL& level, const char* name, int n) {
   const int slot = TextureSlotAt(level, n);
   if (slot < 0 || !name) return;
   TEXTURE* replacement = new (std::nothrow) TEXTURE(name);
   if (!replacement) FatalError("ReplaceTextureAt: not enough mem.");
-  // A name the texture refused (it has said why) would be saved as no name at all: the
-  // slot keeps its old file instead.
-  if (replacement->fileName[0] == '\0') {
+  // A name the texture refused would be saved as no name at all, and a file it cannot
+  // read would show nothing: the slot keeps its old file instead (the texture has said why).
+  if (replacement->fileName[0] == '\0' || Unreadable(*replacement)) {
     delete replacement;
     return;
   }

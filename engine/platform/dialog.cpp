@@ -62,6 +62,7 @@ int DIALOG::Execute() {
     if (!closing_) WaitForNextPass();
   }
   SDL_ShowCursor(cursorWas);
+  WINDOWACCESS::SetDialogEnding(false);
   WINDOWACCESS::PopDialog(*parent_, this);
   WINDOWACCESS::ForgetCommands(this);
   keyCommands_.clear();
@@ -71,6 +72,8 @@ int DIALOG::Execute() {
 
 void DIALOG::CloseWindow(int result) {
   result_ = result;
+  // Only the innermost dialog's loop is running; one below it ends once that one has.
+  if (running_ && !closing_ && WINDOWACCESS::IsInnermost(*parent_, this)) WINDOWACCESS::SetDialogEnding(true);
   closing_ = true;
 }
 
@@ -86,8 +89,9 @@ void DIALOG::OnKey(const KEYSTROKE& key) {
   if (EvDialogKey(key)) return;
   // Commands of keys wait for the next frame, so that text typed just before reaches the
   // fields first.
-  if (key.virtualKey == KEY_RETURN && !key.repeat) keyCommands_.push_back(DefaultCommand());
-  if (key.virtualKey == KEY_ESCAPE && !key.repeat) keyCommands_.push_back(IDCANCEL);
+  const uint64_t queued = WINDOWACCESS::ImGui(*parent_)->KeysQueued();
+  if (key.virtualKey == KEY_RETURN && !key.repeat) keyCommands_.push_back({DefaultCommand(), queued});
+  if (key.virtualKey == KEY_ESCAPE && !key.repeat) keyCommands_.push_back({IDCANCEL, queued});
 }
 
 void DIALOG::MessageBox(const char* text, const char* caption, MESSAGEICON icon) {
@@ -103,8 +107,16 @@ void DIALOG::DrawFrame(DIALOG* const* above, size_t aboveCount) {
   }
   DrawContents();
   firstFrame_ = false;
-  for (const int id : keyCommands_) PostCommand(id);
-  keyCommands_.clear();
+  const uint64_t fed = WINDOWACCESS::ImGui(*parent_)->KeysFed();
+  size_t waiting = 0;
+  for (const KEYCOMMAND& c : keyCommands_) {
+    if (c.afterKeys <= fed) {
+      PostCommand(c.id);
+    } else {
+      keyCommands_[waiting++] = c;
+    }
+  }
+  keyCommands_.resize(waiting);
   if (aboveCount > 0) {
     DIALOGACCESS::DrawFrame(*above[0], above + 1, aboveCount - 1);
   }
@@ -192,13 +204,19 @@ void DIALOG::EndGroup() {
   ImGui::Dummy(ImVec2(0, pad.y));
 }
 
+void DIALOG::KeepCaption(int id, const char* text) {
+  Control(id).utf8 = Cp1250ToUtf8(text ? text : "");
+}
+
 bool DIALOG::RadioButton(int id, const char* text, int firstId, int lastId) {
+  KeepCaption(id, text);
   const bool clicked = ImGui::RadioButton(WidgetLabel(text, id).c_str(), IsDlgButtonChecked(id));
   if (clicked) CheckRadioButton(firstId, lastId, id);
   return clicked;
 }
 
 bool DIALOG::CheckBox(int id, const char* text) {
+  KeepCaption(id, text);
   return ImGui::Checkbox(WidgetLabel(text, id).c_str(), &Control(id).checked);
 }
 
@@ -217,6 +235,7 @@ bool DIALOG::EditField(int id, int widthChars) {
 }
 
 bool DIALOG::PushButton(int id, const char* text) {
+  KeepCaption(id, text);
   const std::string label = WidgetLabel(text, id);
   const float width = std::max(CharsWidth(8), ImGui::CalcTextSize(label.c_str(), nullptr, true).x +
                                                   ImGui::GetStyle().FramePadding.x * 2.0f);

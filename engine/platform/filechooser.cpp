@@ -46,10 +46,13 @@ FILECHOOSER::FILECHOOSER(FILECHOOSERMODE mode, std::string extension, size_t cap
 }
 
 bool FILECHOOSER::MatchesFilter(const std::string& fileName) const {
-  const std::string suffix = "." + Lower(extension_);
+  // Compared without building "." + extension, which GCC 12 at -O2 and above takes for an
+  // overlapping copy (-Wrestrict).
+  const std::string extension = Lower(extension_);
   const std::string lower = Lower(fileName);
-  return lower.size() > suffix.size() &&
-         lower.compare(lower.size() - suffix.size(), suffix.size(), suffix) == 0;
+  const size_t dot = lower.size() - extension.size() - 1;
+  return lower.size() > extension.size() + 1 && lower[dot] == '.' &&
+         lower.compare(dot + 1, extension.size(), extension) == 0;
 }
 
 void FILECHOOSER::Refresh() {

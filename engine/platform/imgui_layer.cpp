@@ -5,7 +5,9 @@
 #include <backends/imgui_impl_sdl.h>
 #include <fontconfig/fontconfig.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -41,9 +43,23 @@ void LoadFont(ImGuiIO& io) {
   io.Fonts->AddFontDefault();
 }
 
+constexpr size_t MAX_QUEUED_KEYS = 256;
+
+// The keys an ImGui widget acts on (the key map: navigation, editing and, with Ctrl, the
+// clipboard and undo letters). A field takes one of them a frame.
+bool IsEditingKey(const ImGuiIO& io, SDL_Scancode code, Uint16 mod) {
+  for (int k = 0; k < ImGuiKey_COUNT; ++k) {
+    if (io.KeyMap[k] != static_cast<int>(code)) continue;
+    const bool letter = k >= ImGuiKey_A && k <= ImGuiKey_Z;
+    return !letter || (mod & KMOD_CTRL) != 0;
+  }
+  return false;
+}
+
 }  // namespace
 
 IMGUILAYER::IMGUILAYER(SDL_Window* window, SDL_GLContext context) : window_(window) {
+  keyQueue_.reserve(MAX_QUEUED_KEYS);
   ImGuiContext* previous = ImGui::GetCurrentContext();
   context_ = ImGui::CreateContext();
   ImGui::SetCurrentContext(context_);
@@ -72,17 +88,61 @@ void IMGUILAYER::Select() const {
 
 void IMGUILAYER::ProcessEvent(const SDL_Event& event) {
   Select();
+  if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP || event.type == SDL_TEXTINPUT) {
+    // A program that draws no frames (minimised) keeps no more than a burst of typing.
+    if (keyQueue_.size() < MAX_QUEUED_KEYS) {
+      keyQueue_.push_back(event);
+      ++keysQueued_;
+    }
+    return;
+  }
   ImGui_ImplSDL2_ProcessEvent(&event);
 }
 
-bool IMGUILAYER::WantsKeyboard() const {
-  Select();
-  return ImGui::GetIO().WantCaptureKeyboard;
+void IMGUILAYER::FeedKeys() {
+  ImGuiIO& io = ImGui::GetIO();
+  pressedThisFrame_.fill(false);
+  bool edited = false;  // an editing key was pressed in this frame
+  size_t fed = 0;
+  for (; fed < keyQueue_.size(); ++fed) {
+    const SDL_Event& e = keyQueue_[fed];
+    if (e.type == SDL_TEXTINPUT) {
+      if (edited) break;  // typed after the key: the next frame, after it
+    } else {
+      const SDL_Scancode code = e.key.keysym.scancode;
+      if (e.type == SDL_KEYUP && pressedThisFrame_[code]) break;  // seen down for a frame first
+      // Letters and digits reach a field as text; only the keys a widget acts on wait.
+      if (e.type == SDL_KEYDOWN && IsEditingKey(io, code, e.key.keysym.mod)) {
+        if (edited) break;
+        edited = true;
+        pressedThisFrame_[code] = true;
+      }
+    }
+    ImGui_ImplSDL2_ProcessEvent(&e);
+    if (e.type != SDL_TEXTINPUT) {
+      // As the key event found them, not as the keyboard stands now.
+      const Uint16 mod = e.key.keysym.mod;
+      io.KeyCtrl = (mod & KMOD_CTRL) != 0;
+      io.KeyShift = (mod & KMOD_SHIFT) != 0;
+      io.KeyAlt = (mod & KMOD_ALT) != 0;
+      io.KeySuper = (mod & KMOD_GUI) != 0;
+    }
+  }
+  keyQueue_.erase(keyQueue_.begin(), keyQueue_.begin() + static_cast<std::ptrdiff_t>(fed));
+  keysFed_ += fed;
 }
 
-bool IMGUILAYER::WantsMouse() const {
+bool IMGUILAYER::MenuOpen() const {
   Select();
-  return ImGui::GetIO().WantCaptureMouse;
+  const ImGuiContext& g = *ImGui::GetCurrentContext();
+  for (const ImGuiPopupData& popup : g.OpenPopupStack) {
+    // Above a modal everything belongs to a dialog, open or just closed: the window's own
+    // list of dialogs tells which.
+    if (!popup.Window) continue;
+    if (popup.Window->Flags & ImGuiWindowFlags_Modal) return false;
+    if (popup.Window->Flags & ImGuiWindowFlags_ChildMenu) return true;
+  }
+  return false;
 }
 
 int IMGUILAYER::MenuBarHeight() const {
@@ -98,6 +158,7 @@ void IMGUILAYER::BeginFrame() {
   Select();
   ImGui_ImplOpenGL2_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  FeedKeys();
   // The backend follows the pointer only while the window has the keyboard; a pointer
   // over the window counts as well (and is all the desktop-less offscreen driver has).
   const char* driver = SDL_GetCurrentVideoDriver();

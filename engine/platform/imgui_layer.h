@@ -4,6 +4,10 @@
 
 #include <SDL.h>
 
+#include <array>
+#include <cstdint>
+#include <vector>
+
 struct ImGuiContext;
 
 class IMGUILAYER {
@@ -15,9 +19,18 @@ class IMGUILAYER {
 
   // Makes this window's ImGui context the current one; every other call does it too.
   void Select() const;
+  // Keys and text wait for the next frame, which takes them in order, at most one editing
+  // key a frame: ImGui 1.86 reads only whether a key is down when a frame starts, so a key
+  // pressed and released between two frames would be lost, and a field takes one editing
+  // key a frame.
   void ProcessEvent(const SDL_Event& event);
-  bool WantsKeyboard() const;
-  bool WantsMouse() const;
+  // Counts of the keys and texts queued and taken by frames so far: what was queued up to
+  // a point has reached the widgets once the second count reaches the first's value then.
+  uint64_t KeysQueued() const { return keysQueued_; }
+  uint64_t KeysFed() const { return keysFed_; }
+  // A menu of the menu bar is open now, as the last frame left it: menus close in the
+  // frame that takes their item, so this is never stale.
+  bool MenuOpen() const;
   // Height of a menu bar in pixels with the loaded font.
   int MenuBarHeight() const;
 
@@ -27,6 +40,12 @@ class IMGUILAYER {
   void EndFrame();
 
  private:
+  void FeedKeys();
+
   ImGuiContext* context_ = nullptr;
   SDL_Window* window_ = nullptr;
+  std::vector<SDL_Event> keyQueue_;
+  std::array<bool, SDL_NUM_SCANCODES> pressedThisFrame_{};
+  uint64_t keysQueued_ = 0;
+  uint64_t keysFed_ = 0;
 };

@@ -166,7 +166,7 @@ int RunMessageBox(FRAMEWINDOW* owner, const char* text, const char* caption, MES
   if (window && window->IsOpen()) return MESSAGEBOX(window, text, caption, question).Execute();
   // A window that cannot be opened reports why, through here again: that report goes to
   // the desktop's box.
-  if (g_openingMessageWindow) return DesktopBox(text, caption, icon, question);
+  if (g_openingMessageWindow || !EnsureVideo()) return DesktopBox(text, caption, icon, question);
   g_openingMessageWindow = true;
   MESSAGEWINDOW standalone(caption && caption[0] ? caption : "Orvane");
   const bool opened = standalone.Create();

@@ -35,6 +35,7 @@ std::unique_ptr<OFFSCREENSURFACE> OFFSCREENSURFACE::Create(int width, int height
     return nullptr;  // the destructor closes the window
   }
   surface->context_ = context;
+  NoteNewGLContext(context);
   SDL_GL_MakeCurrent(window, context);
   glViewport(0, 0, width, height);
   return surface;

@@ -61,12 +61,6 @@ void EndProgram(int status) {
   std::_Exit(status);
 }
 
-void Beep() {
-  // The terminal bell reaches the desktop's bell where one is configured.
-  std::fputc('\a', stderr);
-  std::fflush(stderr);
-}
-
 uint32_t TickCount() {
   if (g_tickFrozen) return g_frozenTick;
   const auto now = std::chrono::steady_clock::now().time_since_epoch();

@@ -29,6 +29,10 @@ struct WINDOWACCESS {
   static void PopDialog(FRAMEWINDOW& window, DIALOG* dialog);
   static void PostCommand(FRAMEWINDOW& window, DIALOG* dialog, int id);
   static void ForgetCommands(DIALOG* dialog);
+  // Between a dialog's close and the return of its Execute, the passes of its loop take no
+  // more events: what came after the close belongs to whoever is below it, in order.
+  static void SetDialogEnding(bool ending);
+  static bool IsInnermost(const FRAMEWINDOW& window, const DIALOG* dialog);
 };
 
 struct DIALOGACCESS {

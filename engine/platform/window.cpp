@@ -15,6 +15,7 @@
 
 #include "imgui_layer.h"
 #include "orv/encoding.h"
+#include "orv/glsurface.h"
 #include "orv/menu.h"
 #include "platform_internal.h"
 
@@ -23,6 +24,11 @@ namespace {
 constexpr uint32_t DEFAULT_WAKE_MS = 1;
 constexpr uint32_t LONGEST_WAIT_MS = 100;
 constexpr uint32_t DIALOG_FRAME_MS = 40;
+// The beep's sign in the window: long enough for a few frames at any rate, short enough
+// not to be taken for a state.
+constexpr uint32_t FLASH_MS = 160;
+constexpr float FLASH_BORDER_PIXELS = 5.0f;
+constexpr ImU32 FLASH_COLOUR = IM_COL32(255, 200, 40, 255);
 
 struct PENDINGCOMMAND {
   FRAMEWINDOW* window;
@@ -39,6 +45,9 @@ uint32_t g_wakeTick = 0;
 bool g_quit = false;
 int g_quitStatus = 0;
 bool g_inUiFrame = false;
+bool g_dialogEnding = false;
+TIMER g_flashTimer;
+bool g_flashing = false;
 
 bool IsLive(const FRAMEWINDOW* window) {
   return std::find(g_windows.begin(), g_windows.end(), window) != g_windows.end();
@@ -101,6 +110,13 @@ struct FRAMEWINDOW::IMPL {
   TIMER dialogFrameTimer;
 
   int ClientTop(const FRAMEWINDOW& owner) const { return owner.menu_ && imgui ? imgui->MenuBarHeight() : 0; }
+
+  // Decided for each event by what is open at that moment, not by ImGui's capture flags of
+  // the last frame: those still hold a dialog that closed since, and the click after it
+  // would be lost. A click while a menu is open closes the menu and goes no further.
+  bool InterfaceTakesPointer(const FRAMEWINDOW& owner, int windowY) const {
+    return !dialogs.empty() || imgui->MenuOpen() || windowY < ClientTop(owner);
+  }
 };
 
 bool EnsureVideo() {
@@ -114,6 +130,32 @@ bool EnsureVideo() {
     return false;
   }
   return true;
+}
+
+namespace {
+
+struct KNOWNCONTEXT {
+  void* context;
+  uint32_t id;
+};
+std::vector<KNOWNCONTEXT> g_knownContexts;
+uint32_t g_lastContextId = 0;
+
+}  // namespace
+
+void NoteNewGLContext(void* context) {
+  std::erase_if(g_knownContexts, [context](const KNOWNCONTEXT& k) { return k.context == context; });
+  g_knownContexts.push_back({context, ++g_lastContextId});
+}
+
+uint32_t CurrentGLContextId() {
+  void* const context = SDL_GL_GetCurrentContext();
+  if (!context) return 0;
+  for (const KNOWNCONTEXT& k : g_knownContexts) {
+    if (k.context == context) return k.id;
+  }
+  NoteNewGLContext(context);
+  return g_lastContextId;
 }
 
 bool InUiFrame() {
@@ -183,7 +225,10 @@ bool FRAMEWINDOW::Create() {
     impl_->window = SDL_CreateWindow(title.c_str(), x_, y_, width_, height_, flags);
     if (!impl_->window) continue;
     impl_->context = SDL_GL_CreateContext(impl_->window);
-    if (impl_->context) break;
+    if (impl_->context) {
+      NoteNewGLContext(impl_->context);
+      break;
+    }
     SDL_DestroyWindow(impl_->window);
     impl_->window = nullptr;
   }
@@ -254,9 +299,29 @@ void FRAMEWINDOW::SwapBuffers() {
   if (!impl_->dialogs.empty()) {
     DIALOGACCESS::DrawFrame(*impl_->dialogs.front(), impl_->dialogs.data() + 1, impl_->dialogs.size() - 1);
   }
+  if (g_flashing && this == MainFrame()) {
+    if (g_flashTimer.Expired()) {
+      g_flashing = false;
+    } else {
+      int w, h;
+      SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+      const float inset = FLASH_BORDER_PIXELS * 0.5f;
+      ImGui::GetForegroundDrawList()->AddRect(
+          ImVec2(inset, static_cast<float>(impl_->ClientTop(*this)) + inset),
+          ImVec2(static_cast<float>(w) - inset, static_cast<float>(h) - inset), FLASH_COLOUR, 0.0f, 0,
+          FLASH_BORDER_PIXELS);
+      // A frame after the end takes the border away again.
+      ScheduleWake(g_flashTimer);
+    }
+  }
   imgui.EndFrame();
   g_inUiFrame = false;
   SDL_GL_SwapWindow(impl_->window);
+}
+
+void FlashMainWindow() {
+  g_flashTimer.Start(FLASH_MS);
+  g_flashing = true;
 }
 
 void FRAMEWINDOW::ClientSize(int& width, int& height) const {
@@ -390,6 +455,14 @@ void WINDOWACCESS::ForgetCommands(DIALOG* dialog) {
                    g_commands.end());
 }
 
+bool WINDOWACCESS::IsInnermost(const FRAMEWINDOW& window, const DIALOG* dialog) {
+  return !window.impl_->dialogs.empty() && window.impl_->dialogs.back() == dialog;
+}
+
+void WINDOWACCESS::SetDialogEnding(bool ending) {
+  g_dialogEnding = ending;
+}
+
 struct WINDOWROUTER {
   static FRAMEWINDOW* WindowOf(Uint32 windowId) {
     for (FRAMEWINDOW* w : g_windows) {
@@ -415,7 +488,6 @@ struct WINDOWROUTER {
       }
       return;
     }
-    if (w.impl_->imgui->WantsKeyboard()) return;
     if (w.TranslateKey(key)) return;
     // Keys pressed with Alt are the desktop's: they never reach the key handlers.
     if (key.modifiers & KEYMOD_ALT || key.virtualKey == KEY_ALT) {
@@ -432,7 +504,7 @@ struct WINDOWROUTER {
     const int x = e.x, y = e.y - w.impl_->ClientTop(w);
     bool& delivered = w.impl_->buttonDelivered[e.button];
     if (down) {
-      if (!w.impl_->dialogs.empty() || w.impl_->imgui->WantsMouse()) return;
+      if (w.impl_->InterfaceTakesPointer(w, e.y)) return;
       delivered = true;
       if (e.button == SDL_BUTTON_LEFT)
         w.EvLButtonDown(x, y);
@@ -526,7 +598,7 @@ struct WINDOWROUTER {
         Button(*w, e.button);
         break;
       case SDL_MOUSEMOTION:
-        if (w->impl_->dialogs.empty() && !w->impl_->imgui->WantsMouse()) {
+        if (!w->impl_->InterfaceTakesPointer(*w, e.motion.y)) {
           w->EvMouseMove(e.motion.x, e.motion.y - w->impl_->ClientTop(*w));
         }
         break;
@@ -534,6 +606,8 @@ struct WINDOWROUTER {
         break;
     }
   }
+
+  static void RunCommands();
 
   static void Paint(FRAMEWINDOW& w) {
     if (w.IsMinimised()) return;
@@ -561,9 +635,7 @@ struct WINDOWROUTER {
   }
 };
 
-void RunPass() {
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) WINDOWROUTER::Dispatch(e);
+void WINDOWROUTER::RunCommands() {
   const std::vector<PENDINGCOMMAND> commands = std::move(g_commands);
   g_commands.clear();
   for (const PENDINGCOMMAND& c : commands) {
@@ -577,6 +649,15 @@ void RunPass() {
     if (std::find(dialogs.begin(), dialogs.end(), c.dialog) != dialogs.end())
       DIALOGACCESS::Command(*c.dialog, c.id);
   }
+}
+
+void RunPass() {
+  // What the last frame's widgets asked for happened before anything that arrives after
+  // that frame: a dialog closed by its button no longer takes the next click.
+  WINDOWROUTER::RunCommands();
+  SDL_Event e;
+  while (!g_dialogEnding && SDL_PollEvent(&e)) WINDOWROUTER::Dispatch(e);
+  WINDOWROUTER::RunCommands();
   for (FRAMEWINDOW* w : std::vector<FRAMEWINDOW*>(g_windows)) {
     if (IsLive(w)) WINDOWROUTER::Paint(*w);
   }

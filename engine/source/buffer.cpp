@@ -134,6 +134,18 @@ uint32_t OpenALFormat(const WAVEFORMAT& wave) {
   return sixteenBit ? AL_FORMAT_MONO16 : AL_FORMAT_MONO8;
 }
 
+uint32_t FrameBytes(uint32_t alFormat) {
+  switch (alFormat) {
+    case AL_FORMAT_STEREO16:
+      return 4;
+    case AL_FORMAT_STEREO8:
+    case AL_FORMAT_MONO16:
+      return 2;
+    default:
+      return 1;
+  }
+}
+
 }  // namespace
 
 void FreeSampleMemory(SAMPLEMEMORY memory) {
@@ -163,15 +175,17 @@ void ReadWave(const char* fileName, uint32_t& format, void*& sampleData, uint32_
   if (!reader.Find(fmt.End(), formEnd, FourCC("data"), 0, data)) {
     WaveFailed("Waveform file " + name + " is corrupted! 'data' chunk not found!");
   }
-  // A cut file keeps the samples it holds. The size its header claims (up to 4 GB, for a
-  // file of a few bytes) is never allocated.
-  const uint32_t held =
-      static_cast<uint32_t>(std::min<uint64_t>(data.size, reader.FileSize() - data.dataOffset));
+  // A cut file keeps the whole frames it holds: OpenAL takes nothing else. The size its
+  // header claims (up to 4 GB, for a file of a few bytes) is never allocated.
+  const uint32_t alFormat = OpenALFormat(wave);
+  const uint32_t frameBytes = FrameBytes(alFormat);
+  uint32_t held = static_cast<uint32_t>(std::min<uint64_t>(data.size, reader.FileSize() - data.dataOffset));
+  held -= held % frameBytes;
   void* const memory = std::calloc(std::max<size_t>(held, 1), 1);
   if (!memory) FatalError("ReadWave: not enough mem.");
   reader.ReadAt(data.dataOffset, memory, held);
 
-  format = OpenALFormat(wave);
+  format = alFormat;
   sampleData = memory;
   sampleBytes = held;
   frequency = wave.samplesPerSec;

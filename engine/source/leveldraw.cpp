@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "orv/glsurface.h"
 #include "orv/orvlevel.h"
 #include "orv/platform.h"
 #include "orv/text.h"
@@ -58,7 +59,18 @@ bool BindSideTexture(const ORVLEVEL& level, const SIDE& side, bool drawUntexture
     BindTexture(0);
     return true;
   }
-  level.textures[side.texture]->Bind();
+  TEXTURE& texture = *level.textures[side.texture];
+  // A texture whose file is missing or unreadable keeps its slot; its sides look untextured.
+  texture.Upload();
+  if (!texture.hasImage && TextureUploadsEnabled()) {
+    if (drawUntextured && level.invisibleSideTexture) {
+      level.invisibleSideTexture->Bind();
+    } else {
+      BindTexture(0);
+    }
+    return true;
+  }
+  texture.Bind();
   return true;
 }
 
@@ -129,19 +141,6 @@ constexpr VECTOR3D CROSS_DIAGONALS[4][2] = {
     {{1, 1, -1}, {-1, -1, 1}},
 };
 
-// The selected corner of the selected side, wherever the segment is: the editor marks it
-// even where the segment is out of sight.
-bool SelectedCornerPoint(const ORVLEVEL& level, VECTOR3D& point) {
-  if (level.selectedSegment < 0 || level.selectedSegment >= MAX_SEGMENTS) return false;
-  const SEGMENT* segment = level.segments[level.selectedSegment];
-  if (!segment || level.selectedSide < 0 || level.selectedSide >= 6) return false;
-  if (level.selectedCorner < 0 || level.selectedCorner >= 4) return false;
-  VECTOR3D corner[4];
-  SideCornerPositions(level, *segment, level.selectedSide, corner);
-  point = corner[level.selectedCorner];
-  return true;
-}
-
 void DrawSelectionMarker(const ORVLEVEL& level, const VECTOR3D& p) {
   glDisable(GL_TEXTURE_2D);
   glColor3f(1.0f, 1.0f, 1.0f);
@@ -169,6 +168,34 @@ void DrawSelectionMarker(const ORVLEVEL& level, const VECTOR3D& p) {
   glEnable(GL_TEXTURE_2D);
 }
 
+enum SIDESET { ALL_SIDES, STATIC_SIDES, DOOR_SIDES };
+
+// The sides of one segment of the kind asked for, leaving no texture bound, so that the
+// rasterizer is given each segment's sides as a batch of their own, the same whichever
+// other segments are drawn.
+void DrawSides(const ORVLEVEL& level, int i, bool drawUntextured, SIDESET which) {
+  const SEGMENT& segment = *level.segments[i];
+  for (int s = 0; s < 6; ++s) {
+    const SIDE& side = segment.side[s];
+    const bool door = side.wallType == WALL_DOOR;
+    if ((which == STATIC_SIDES && door) || (which == DOOR_SIDES && !door)) continue;
+    if (!BindSideTexture(level, side, drawUntextured)) continue;
+    const bool selected = i == level.selectedSegment && s == level.selectedSide;
+    DrawSide(level, segment, s, selected && level.blinkOn);
+  }
+  BindTexture(0);
+}
+
+// Where the selection marker goes: the selected corner of the selected side, if any.
+bool SelectedCorner(const ORVLEVEL& level, VECTOR3D& point) {
+  const int i = level.selectedSegment, s = level.selectedSide, c = level.selectedCorner;
+  if (i < 0 || i >= MAX_SEGMENTS || !level.segments[i] || s < 0 || s >= 6 || c < 0 || c >= 4) return false;
+  VECTOR3D corner[4];
+  SideCornerPositions(level, *level.segments[i], s, corner);
+  point = corner[c];
+  return true;
+}
+
 }  // namespace
 
 void DrawWireBox(const VECTOR3D& lo, const VECTOR3D& hi) {
@@ -188,25 +215,6 @@ void DrawWireBox(const VECTOR3D& lo, const VECTOR3D& hi) {
   glEnd();
 }
 
-namespace {
-
-enum class SIDES { STATIC, DOORS, ALL };
-
-// The sides of one segment of the kind asked for, leaving no texture bound.
-void DrawSides(const ORVLEVEL& level, int i, bool drawUntextured, SIDES which) {
-  const SEGMENT& segment = *level.segments[i];
-  for (int s = 0; s < 6; ++s) {
-    const SIDE& side = segment.side[s];
-    if (which != SIDES::ALL && (side.wallType == WALL_DOOR) != (which == SIDES::DOORS)) continue;
-    if (!BindSideTexture(level, side, drawUntextured)) continue;
-    const bool selected = i == level.selectedSegment && s == level.selectedSide;
-    DrawSide(level, segment, s, selected && level.blinkOn);
-  }
-  BindTexture(0);
-}
-
-}  // namespace
-
 // Records one list per segment and the level's list that calls them all. Names are taken
 // for good before the next are asked for, so that no two lists share one.
 void ORVLEVEL::BuildDisplayLists(bool drawUntextured) {
@@ -225,7 +233,7 @@ void ORVLEVEL::BuildDisplayLists(bool drawUntextured) {
   for (int i = 0; i < segmentListCount; ++i) {
     if (!segments[i]) continue;
     glNewList(segmentLists + static_cast<GLuint>(i), GL_COMPILE);
-    DrawSides(*this, i, drawUntextured, SIDES::STATIC);
+    DrawSides(*this, i, drawUntextured, STATIC_SIDES);
     glEndList();
   }
   glNewList(whole, GL_COMPILE);
@@ -234,7 +242,7 @@ void ORVLEVEL::BuildDisplayLists(bool drawUntextured) {
     if (i < segmentListCount) {
       glCallList(segmentLists + static_cast<GLuint>(i));
     } else {
-      DrawSides(*this, i, drawUntextured, SIDES::STATIC);
+      DrawSides(*this, i, drawUntextured, STATIC_SIDES);
     }
   }
   glEndList();
@@ -246,8 +254,22 @@ void ORVLEVEL::DrawLevel(bool drawUntextured, bool drawMarkers, THING* viewer) {
     blinkTimer->Start(BLINK_INTERVAL_MS);
   }
 
-  const bool building = !listCompiled;
-  if (building) BuildDisplayLists(drawUntextured);
+  // Lists of another context are no names here: this one builds its own.
+  const uint32_t context = CurrentGLContextId();
+  if (context != listContext) {
+    listContext = context;
+    if (displayList != 0) listCompiled = false;
+  }
+  if (!listCompiled) {
+    // An upload inside a list would be recorded and repeated by every call.
+    for (int i = 0; i < MAX_TEXTURES; ++i) {
+      if (textures[i]) textures[i]->Upload();
+    }
+    if (invisibleSideTexture) invisibleSideTexture->Upload();
+    BuildDisplayLists(drawUntextured);
+    ReportPendingErrors();
+    listCompiled = true;
+  }
 
   // Only segments the camera can see into are drawn, with the things in them; the picture
   // is the one of drawing everything.
@@ -272,35 +294,25 @@ void ORVLEVEL::DrawLevel(bool drawUntextured, bool drawMarkers, THING* viewer) {
   }
 
   // The lists hold the static sides; doors move and are drawn beside them every frame.
-  // Each segment ends with no texture bound, so that the rasterizer is given its sides as
-  // a batch of their own, the same whichever other segments are drawn.
+  const SIDESET afresh = displayList == 0 ? ALL_SIDES : DOOR_SIDES;
   for (int i = 0; i < MAX_SEGMENTS; ++i) {
-    const SEGMENT* segment = segments[i];
-    if (!segment || (perSegment && !view->Sees(i))) continue;
-    if (displayList == 0) {
-      DrawSides(*this, i, drawUntextured, SIDES::ALL);
-    } else if (!building) {
-      DrawSides(*this, i, drawUntextured, SIDES::DOORS);
-    }
+    if (segments[i] && (!perSegment || view->Sees(i))) DrawSides(*this, i, drawUntextured, afresh);
   }
 
-  if (building) {
-    BindTexture(0);
-    ReportPendingErrors();
-    listCompiled = true;
-  }
+  VECTOR3D markerPoint;
+  const bool marked = SelectedCorner(*this, markerPoint);
 
   DrawThings(*this, viewer, perSegment ? view : nullptr);
   if (drawMarkers) DrawLightsAndPoints(*this);
-  VECTOR3D markerPoint;
-  if (SelectedCornerPoint(*this, markerPoint)) DrawSelectionMarker(*this, markerPoint);
+  if (marked) DrawSelectionMarker(*this, markerPoint);
 }
 
 void ORVLEVEL::DisableDisplayList() {
   if (displayList != 0 && glIsList(static_cast<GLuint>(displayList))) {
     glDeleteLists(static_cast<GLuint>(displayList), 1);
   }
-  if (segmentLists != 0) glDeleteLists(segmentLists, segmentListCount);
+  // The segments' lists of another context are not names here.
+  if (segmentLists != 0 && listContext == CurrentGLContextId()) glDeleteLists(segmentLists, segmentListCount);
   listCompiled = true;
   displayList = 0;
   segmentLists = 0;

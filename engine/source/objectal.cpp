@@ -1,5 +1,6 @@
 #include "orv/objectal.h"
 
+#include "orv/beepsound.h"
 #include "orv/platform.h"
 
 OBJECTAL* SoundDevice = nullptr;
@@ -51,6 +52,7 @@ OBJECTAL::~OBJECTAL() {
   // The pool's sources go with the context.
   sourceCount = 0;
   for (ALuint& name : sourcePool) name = 0;
+  ForgetBeepSound();
   OpenAL.alcMakeContextCurrent(nullptr);
   OpenAL.alcDestroyContext(context);
   OpenAL.alcCloseDevice(device);

@@ -22,7 +22,10 @@ void Bind(ENTRYPOINT& entryPoint, const char* name) {
 SHAREDLIBRARY OpenFirst(std::span<const char* const> fileNames, std::string& failures) {
   for (const char* name : fileNames) {
     if (SHAREDLIBRARY library = OpenSharedLibrary(name)) return library;
-    failures += "\n" + SharedLibraryError();
+    // Appended piece by piece: GCC 12 takes "\n" + string at -O2 and above for an
+    // overlapping copy (-Wrestrict), which it is not.
+    failures += '\n';
+    failures += SharedLibraryError();
   }
   return nullptr;
 }

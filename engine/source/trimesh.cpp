@@ -9,6 +9,7 @@
 #include <new>
 #include <string_view>
 
+#include "orv/glsurface.h"
 #include "orv/platform.h"
 
 namespace {
@@ -201,7 +202,9 @@ namespace {
 bool g_modelFilesRead = true;
 }  // namespace
 
-void SetModelFilesRead(bool enabled) { g_modelFilesRead = enabled; }
+void SetModelFilesRead(bool enabled) {
+  g_modelFilesRead = enabled;
+}
 
 TRIMESH::TRIMESH(const char* name, float scale)
     : meshVertices(AllocateTable<VECTOR3D*>(MAX_MESH_VERTICES)),
@@ -396,7 +399,7 @@ void TRIMESH::DrawMesh(const VECTOR3D& eye, const VECTOR3D& viewForward, const V
   const GLfloat ambient[4] = {ambientRed, ambientGreen, ambientBlue, 1.0f};
   glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
 
-  if (!listAllocated || listDirty) {
+  if (!listAllocated || listDirty || listContext_ != CurrentGLContextId()) {
     RecordList();
     CheckGLError("recording");
     listDirty = 0;
@@ -414,6 +417,10 @@ void TRIMESH::DrawMesh(const VECTOR3D& eye, const VECTOR3D& viewForward, const V
 }
 
 void TRIMESH::RecordList() {
+  // A list of another context is no name here: this one gets its own.
+  const uint32_t context = CurrentGLContextId();
+  if (context != listContext_) listAllocated = 0;
+  listContext_ = context;
   if (!listAllocated) {
     // Without a free name the mesh is still drawn, list-less, and the next draw tries again.
     for (GLuint n = 1; n < MESH_LIST_LIMIT; ++n) {

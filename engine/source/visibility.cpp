@@ -43,12 +43,21 @@ HVERTEX ToClip(const double m[16], const VECTOR3D& p) {
 
 // Whether the side hides what lies behind it wherever it is drawn: drawn at all, with a
 // texture that has no keyed-out texel (or none, which draws its colours alone).
+// Whether the texture's image is known to have no keyed-out texel. Until it is uploaded
+// that is not known; without an image it draws in the corner colours alone.
+bool WholeImage(const TEXTURE& texture) {
+  return texture.glName != 0 && (!texture.hasImage || !texture.seeThrough);
+}
+
 bool SideCovers(const ORVLEVEL& level, const SIDE& side, bool drawUntextured) {
-  if (side.texture == -1) {
-    return drawUntextured && level.invisibleSideTexture && !level.invisibleSideTexture->seeThrough;
-  }
+  const TEXTURE* invisible = level.invisibleSideTexture;
+  if (side.texture == -1) return drawUntextured && invisible && WholeImage(*invisible);
   if (side.texture < 0 || side.texture >= MAX_TEXTURES || !level.textures[side.texture]) return true;
-  return !level.textures[side.texture]->seeThrough;
+  const TEXTURE& texture = *level.textures[side.texture];
+  if (texture.glName == 0) return false;
+  // A texture without its image shows as the editor's invisible sides do, or untextured.
+  if (!texture.hasImage) return !(drawUntextured && invisible) || WholeImage(*invisible);
+  return !texture.seeThrough;
 }
 
 // A door panel that has moved at all leaves a gap beside it.

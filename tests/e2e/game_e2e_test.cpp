@@ -383,18 +383,18 @@ TEST_F(Game, AMissingSoundStopsTheGameBeforeItsWindowOpensWithAFailureStatus) {
   EXPECT_NE(game.Output().find("File not found: LaserShot.wav"), std::string::npos) << game.Output();
 }
 
-TEST_F(Game, AMissingTextureIsNamedInABoxAndTheGameStopsWithAFailureStatus) {
+TEST_F(Game, AMissingTextureIsNamedInABoxAndTheGamePlaysOnOnceItIsClosed) {
   TempDir dir;
-  CHILD game(x, {ProgramWithout(dir, "SmallExplosion.bmp"), DataPath("Demo.ORVLevel")});
-  ASSERT_TRUE(WaitFor([&] { return game.Output().find("SmallExplosion.bmp nem tal") != std::string::npos; }))
-      << game.Output();
-  // The player closes the box; the game ends then.
-  int status = 0;
-  ASSERT_TRUE(WaitFor([&] {
-    XDo(x, {"key", "Return"});
-    return game.WaitExit(status, 0.5);
-  }));
-  EXPECT_NE(status, 0);
+  game = std::make_unique<CHILD>(
+      x, std::vector<std::string>{ProgramWithout(dir, "SmallExplosion.bmp"), DataPath("Demo.ORVLevel")});
+  window = WaitForWindow(x, "Orvane");
+  ASSERT_FALSE(window.empty()) << game->Output();
+  ASSERT_TRUE(Focus(x, window));
+  ASSERT_TRUE(WaitFor([&] { return game->Output().find("SmallExplosion.bmp nem tal") != std::string::npos; }))
+      << game->Output();
+  ASSERT_TRUE(XDo(x, {"key", "Return"}));
+  EXPECT_TRUE(WaitUntilShown(FRAME{})) << game->Output();
+  EXPECT_TRUE(game->Running());
 }
 
 TEST_F(Game, ALevelFileThatDoesNotExistIsRefusedWithAFailureStatus) {

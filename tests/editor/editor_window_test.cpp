@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "builder/commands.h"
+#include "builder/dialogs/typedialogs.h"
 #include "builder/kernel.h"
 #include "builder/orverender.h"
 #include "builder/orvewindow.h"
@@ -71,13 +72,8 @@ class EditorWindow : public ::testing::Test {
     move.motion.x = x;
     move.motion.y = y + top;
     SDL_PushEvent(&move);
-    // The pointer is really there and rests for two frames before the press, so the
-    // interface knows it is over the view: right after a dialog it still counts the
-    // pointer as its own until the dialog's popup has gone, a frame later.
     window.SetCursorPos(x, y);
     Pass();
-    window.SwapBuffers();
-    window.SwapBuffers();
     for (const bool down : {true, false}) {
       SDL_Event e{};
       e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
@@ -412,4 +408,42 @@ TEST_F(EditorWindow, OpenAndSaveAsNameTheFileInTheCaptionAndAFailedSaveAsKeepsTh
   window.OpenLevel(temp.File("missing.ORVLevel").c_str());
   EXPECT_EQ(messages.messages().size(), 2u);
   EXPECT_EQ(window.Caption(), temp.File("other.ORVLevel") + " - Orvane Builder");
+}
+
+// Each type's radio button carries that type's name: a user picks a type by its label.
+template <typename D>
+struct SHOWNONCE : D {
+  using D::D;
+  void DrawContents() override {
+    D::DrawContents();
+    this->CloseWindow(IDCANCEL);
+  }
+};
+
+TEST_F(EditorWindow, TheTypeDialogsNameEachTypeOnItsButton) {
+  CurrentLevel->selectedSegment = 0;
+  CurrentLevel->selectedSide = 3;
+  SHOWNONCE<ORVEWALLTYPESDLG> walls(&window, *CurrentLevel);
+  walls.Execute();
+  const std::pair<int, const char*> wallTypes[] = {
+      {WALL_PASSABLE, "\xC1tj\xE1rhat\xF3"},
+      {WALL_NORMAL, "Norm\xE1l fal"},
+      {WALL_DOOR, "Ajt\xF3"},
+      {WALL_SHOOTTHROUGH, "\xC1tl\xF5het\xF5"},
+      {WALL_SEETHROUGH, "\xC1tn\xE9zhet\xF5"},
+  };
+  for (const auto& [type, label] : wallTypes)
+    EXPECT_EQ(walls.GetDlgItemText(ORVEWALLTYPESDLG::ID_FIRST_TYPE + type), label) << "wall type " << type;
+
+  SHOWNONCE<ORVESEGMENTTYPESDLG> segments(&window, *CurrentLevel);
+  segments.Execute();
+  const std::pair<int, const char*> segmentTypes[] = {
+      {SEGMENT_NORMAL, "Norm\xE1l"},
+      {SEGMENT_RECHARGER, "\xDAjrat\xF6lt\xF5"},
+      {SEGMENT_REPAIRER, "Haj\xF3jav\xEDt\xF3"},
+      {SEGMENT_SUPPORT, "T\xE1mogat\xE1si"},
+  };
+  for (const auto& [type, label] : segmentTypes)
+    EXPECT_EQ(segments.GetDlgItemText(ORVESEGMENTTYPESDLG::ID_FIRST_TYPE + type), label)
+        << "segment type " << type;
 }

@@ -8,6 +8,7 @@
 
 #include "gl_context.h"
 #include "orv/explosion.h"
+#include "orv/glsurface.h"
 #include "orv/platform.h"
 #include "orv/render.h"
 #include "orv/spark.h"
@@ -54,6 +55,7 @@ class ExplosionDraw : public testing::Test {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     sprite.glName = name;
+    sprite.glContext = CurrentGLContextId();
   }
   void TearDown() override { Renderer = nullptr; }
   // The explosion at the given size, drawn alone, straight ahead at distance 100.

@@ -3,6 +3,7 @@
 // must drop when the level destroys a thing.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <typeinfo>
 
 #include "game/gamekernel.h"
@@ -77,6 +78,11 @@ TEST_F(GameKernel, PutsThePlayersShipAtTheStartPointAndPublishesTheLevel) {
   const SPACESHIP& ship = Ship();
   ExpectFrame(ship, DEMO_START, {0.0f, 0.0f, -1.0f}, {0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
   EXPECT_EQ(ship.prevPosition, DEMO_START);
+  // The first frame comes before the first step, and is drawn from the ship.
+  EXPECT_EQ(renderer.eye, DEMO_START);
+  EXPECT_EQ(renderer.forward, ship.forward);
+  EXPECT_EQ(renderer.up, ship.up);
+  EXPECT_EQ(renderer.right, ship.right);
   EXPECT_EQ(ship.playerControlled, 1);
   EXPECT_EQ(ship.team, 1);
   EXPECT_EQ(ship.goal, DEMO_START);
@@ -144,24 +150,35 @@ TEST_F(GameKernel, HeldKeysMoveTheShipTenUnitsAndTurnItATenthOfARadianPerStep) {
 }
 
 TEST_F(GameKernel, MouseOffsetTurnsAThousandthOfARadianPerPixelAndIsRecentred) {
-  // The centre of an 801 x 600 client is (400, 300); the cursor stands 10 pixels right.
-  host.cursorX = 410;
-  VECTOR3D position = Ship().position, forward = Ship().forward, up = Ship().up, right = Ship().right;
-  MoveFrame(7, 0.01f, position, forward, up, right);
-  MoveFrame(8, 0.0f, position, forward, up, right);
-  kernel.Tick();
-  ExpectFrame(Ship(), position, forward, up, right);
-  EXPECT_NEAR(Ship().forward.x, 0.01f, 0.002f);  // toward the right (the sine table's resolution)
-  EXPECT_EQ(host.cursorX, 400);
-  EXPECT_EQ(host.cursorY, 300);
-
-  // A mouse that stays at the centre turns nothing.
-  const VECTOR3D before = Ship().forward;
-  kernel.Tick();
-  EXPECT_NEAR(Ship().forward.x, before.x, 1e-6f);
-  EXPECT_NEAR(Ship().forward.y, before.y, 1e-6f);
-  EXPECT_NEAR(Ship().forward.z, before.z, 1e-6f);
-  EXPECT_EQ(host.warps, 2);
+  // The centre of an 801 x 600 client is (400, 300). Right of it turns the nose right, below
+  // it turns the nose down (toward -up), as on a flight stick.
+  struct CASE {
+    int dx, dy;
+    float forwardX, forwardY;
+  } const cases[] = {
+      {10, 0, 0.01f, 0.0f}, {-20, 0, -0.02f, 0.0f}, {0, 10, 0.0f, -0.01f},
+      {0, -20, 0.0f, 0.02f}, {10, 10, 0.01f, -0.01f}, {0, 0, 0.0f, 0.0f},
+  };
+  int warps = 0;
+  for (const CASE& c : cases) {
+    Ship().forward = {0.0f, 0.0f, -1.0f};
+    Ship().up = {0.0f, 1.0f, 0.0f};
+    Ship().right = {1.0f, 0.0f, 0.0f};
+    host.cursorX = 400 + c.dx;
+    host.cursorY = 300 + c.dy;
+    VECTOR3D position = Ship().position, forward = Ship().forward, up = Ship().up, right = Ship().right;
+    MoveFrame(7, c.dx * 0.001f, position, forward, up, right);
+    MoveFrame(8, c.dy * 0.001f, position, forward, up, right);
+    kernel.Tick();
+    SCOPED_TRACE(std::to_string(c.dx) + ", " + std::to_string(c.dy));
+    ExpectFrame(Ship(), position, forward, up, right);
+    // Within the sine table's resolution.
+    EXPECT_NEAR(Ship().forward.x, c.forwardX, 0.002f);
+    EXPECT_NEAR(Ship().forward.y, c.forwardY, 0.002f);
+    EXPECT_EQ(host.cursorX, 400);
+    EXPECT_EQ(host.cursorY, 300);
+    EXPECT_EQ(host.warps, ++warps);
+  }
 }
 
 TEST_F(GameKernel, NothingMovesWhileTheWindowIsInactiveOrMinimised) {
@@ -194,7 +211,8 @@ TEST_F(GameKernel, WithoutAShipTheKeysFlyTheCameraAndTheLastCodeWaits) {
   kernel.input.ActionKeys[1] = 1;
   kernel.input.LastKeyCode = CODE_SUPPLY_MENU;
   kernel.Tick();
-  EXPECT_EQ(renderer.eye, (VECTOR3D{0.0f, 0.0f, 10.0f}));  // the camera had stayed at the origin
+  // The camera starts where the ship is, and flies from there alone.
+  EXPECT_EQ(renderer.eye, (DEMO_START + VECTOR3D{0.0f, 0.0f, 10.0f}));
   EXPECT_EQ(ship->position, DEMO_START);
   EXPECT_EQ(kernel.input.LastKeyCode, CODE_SUPPLY_MENU);
 

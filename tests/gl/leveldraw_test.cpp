@@ -191,15 +191,15 @@ RGB8 GreenBelowBlueAbove(int, int row) {
   return row < 2 ? RGB8{0, 255, 0} : RGB8{0, 0, 255};
 }
 
-TEST_F(LevelDraw, DoorsSlideWithTheirTextureAndAreDrawnFromTheSecondFrame) {
+TEST_F(LevelDraw, DoorsSlideWithTheirTextureFromTheFirstFrameOn) {
   Wall().texture = AddTexture("door.bmp", GreenBelowBlueAbove);
   Wall().wallType = WALL_DOOR;
   Wall().doorCorner = 3;  // corners 0 and 1 (the top edge) slide down towards 3 and 2
   backdrop = true;
 
-  Frame();  // builds the list, which leaves doors out
-  EXPECT_TRUE(Shows(At(160, 60), RED));
-  EXPECT_TRUE(Shows(At(160, 180), RED));
+  Frame();  // builds the list, which leaves doors out, and draws them beside it
+  EXPECT_TRUE(Shows(At(160, 60), BLUE));
+  EXPECT_TRUE(Shows(At(160, 180), GREEN));
 
   struct CASE {
     int32_t state;
@@ -300,6 +300,34 @@ TEST_F(LevelDraw, SidesWithoutAUsableTexture) {
       EXPECT_TRUE(Shows(p, GREEN)) << c.texture;
     }
   }
+}
+
+// A texture whose file has gone keeps its slot; its sides look as untextured sides do:
+// the invisible-side texture in the editor, the corner colours in the game.
+TEST_F(LevelDraw, ASideWhoseTextureFileIsMissingLooksUntextured) {
+  level.DisableDisplayList();
+  Colour(Wall(), {0, 1, 0});
+  MessageCapture messages;
+  const int missing = level.Add(dir.File("Gone.bmp").c_str());
+  ASSERT_GE(missing, 0);
+  EXPECT_EQ(messages.messages().size(), 1u);
+  auto row = [&] {
+    std::vector<RGB8> pixels;
+    for (int x = 0; x < W; x += 7) pixels.push_back(At(x, 120));
+    return pixels;
+  };
+  untextured = true;
+  Wall().texture = -1;
+  Frame();
+  const std::vector<RGB8> stripes = row();
+  Wall().texture = missing;
+  Frame();
+  const std::vector<RGB8> editor = row();
+  for (size_t i = 0; i < stripes.size(); ++i) EXPECT_TRUE(Shows(editor[i], stripes[i])) << i;
+  untextured = false;
+  Frame();
+  EXPECT_TRUE(Shows(At(160, 120), GREEN));
+  EXPECT_STREQ(level.textures[missing]->fileName, dir.File("Gone.bmp").c_str());
 }
 
 TEST_F(LevelDraw, GlErrorAfterBuildingTheListIsReportedAndDrawingGoesOn) {
@@ -457,3 +485,31 @@ TEST(WireBox, TwelveEdgesInTheCurrentColour) {
 }
 
 }  // namespace
+
+// A level outlives the window it was first drawn in: in the next context, whose list and
+// texture names mean nothing or something else, it builds its own list over its own
+// uploads of the same textures.
+TEST(LevelDrawContexts, ANewContextBuildsItsOwnListAndTextures) {
+  TempDir dir;
+  ORVLEVEL level;
+  const std::string path = dir.File("green.bmp");
+  WriteBmp4x4(path, [](int, int) { return GREEN; });
+  struct ONELEVEL : SCENE {
+    ORVLEVEL* level;
+    void DrawWorld() override { level->DrawLevel(false, false, nullptr); }
+  } scene;
+  scene.level = &level;
+  SIDE& wall = level.segments[0]->side[5];
+  for (VECTOR3D& c : wall.cornerColour) c = {1, 1, 1};
+  wall.texture = level.Add(path.c_str());
+  for (const char* round : {"first context", "second context"}) {
+    TestGLContext gl{W, H};
+    TestSurface surface{gl};
+    ORVRENDER renderer{&surface};
+    renderer.SetScene(&scene);
+    renderer.Draw();
+    EXPECT_TRUE(Shows(gl.Pixel(160, 120), GREEN)) << round << ", building";
+    renderer.Draw();
+    EXPECT_TRUE(Shows(gl.Pixel(160, 120), GREEN)) << round << ", over the list";
+  }
+}

@@ -90,20 +90,22 @@ void TapReturn() {
 
 }  // namespace
 
-TEST_F(MessageBoxes, AMessageIsShownInsideTheWindowUntilReturnClosesItAndGoesToStderr) {
+TEST_F(MessageBoxes, AMessageIsShownInsideTheWindowUntilReturnOrEscClosesItAndGoesToStderr) {
   struct {
     int width, height;
     std::string text;
+    SDL_Scancode scancode;
+    SDL_Keycode keycode;
   } const cases[] = {
-      {640, 480, "R\xF6vid."},
-      {640, 480, LONG_TEXT},
-      {1024, 768, LONG_TEXT},
+      {640, 480, "R\xF6vid.", SDL_SCANCODE_RETURN, SDLK_RETURN},
+      {640, 480, LONG_TEXT, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE},
+      {1024, 768, LONG_TEXT, SDL_SCANCODE_RETURN, SDLK_RETURN},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " " + c.text.substr(0, 10));
     PAINTINGWINDOW w(c.width, c.height);
     ASSERT_TRUE(w.Create());
-    w.whenShown = TapReturn;
+    w.whenShown = [&] { Tap(c.scancode, c.keycode); };
     testing::internal::CaptureStderr();
     ShowMessage(c.text.c_str(), "HIBA!", MB_ICONERROR);
     const std::string err = testing::internal::GetCapturedStderr();
@@ -233,4 +235,30 @@ TEST_F(MessageBoxes, AFatalErrorShowsItsBoxBeforeTheProgramEnds) {
         FatalError("LoadLevel: not enough mem.");
       },
       testing::ExitedWithCode(EXIT_FAILURE), "FATAL!: LoadLevel: not enough mem.\nbox on screen\n");
+}
+
+TEST(Beep, TheViewsBorderLightsUpForAMoment) {
+  PAINTINGWINDOW w(320, 240);
+  ASSERT_TRUE(w.Create());
+  SetTickCount(1000);
+  auto edge = [] {
+    glFinish();
+    unsigned char p[3] = {};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(1, 120, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p);
+    return std::vector<int>{p[0], p[1], p[2]};
+  };
+  RunPass();
+  const std::vector<int> before = edge();
+  Beep();
+  RunPass();
+  const std::vector<int> flashing = edge();
+  SetTickCount(1000 + 1000);
+  RunPass();
+  RunPass();
+  const std::vector<int> after = edge();
+  ReleaseTickCount();
+  EXPECT_EQ(before, (std::vector<int>{0, 0, 255}));
+  EXPECT_EQ(flashing, (std::vector<int>{255, 200, 40}));
+  EXPECT_EQ(after, before);
 }

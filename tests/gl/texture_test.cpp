@@ -7,6 +7,8 @@
 
 #include "bmp_support.h"
 #include "gl_context.h"
+#include "orv/edit/textures.h"
+#include "orv/orvlevel.h"
 #include "test_support.h"
 
 namespace {
@@ -65,15 +67,44 @@ TEST_F(TextureGL, EightBitPaletteIsUploaded) {
             (std::vector<uint8_t>{1, 2, 3, 255, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
-TEST_F(TextureGL, OtherBitDepthsLeaveTheTextureEmpty) {
-  for (int bits : {16, 32}) {
-    WriteFileBytes(dir.File("d.bmp"), BmpHeader(4, 4, bits, 64));
-    const TEXTURE texture(dir.File("d.bmp").c_str());
+TEST_F(TextureGL, AFileThatIsMissingOrCannotBeDecodedLeavesTheTextureEmptyButNamed) {
+  WriteFileBytes(dir.File("two.bmp"), BmpHeader(4, 4, 2, 64));
+  for (const std::string& name : {dir.File("two.bmp"), dir.File("gone.bmp")}) {
+    SCOPED_TRACE(name);
+    MessageCapture messages;
+    const TEXTURE texture(name.c_str());
     EXPECT_NE(texture.glName, 0u);
+    EXPECT_FALSE(texture.hasImage);
+    EXPECT_EQ(texture.fileName, name);
     int width = -1;
     EXPECT_TRUE(Texels(texture, width).empty());
     EXPECT_EQ(width, 0);
+    EXPECT_EQ(messages.messages().size(), 1u);
   }
+  BMPFORMAT deep;
+  deep.bitCount = 32;
+  WriteFileBytes(dir.File("deep.bmp"), EncodeBmp(deep, 4, 1, std::vector<BMPPIXEL>(4, {9, 8, 7})));
+  const TEXTURE texture(dir.File("deep.bmp").c_str());
+  EXPECT_TRUE(texture.hasImage);
+  int width = 0;
+  EXPECT_EQ(Texels(texture, width)[0], 9);
+}
+
+TEST_F(TextureGL, TheTextureManagerRefusesAFileItCannotDecode) {
+  ORVLEVEL level;
+  WriteFileBytes(dir.File("good.bmp"), Bmp24(1, 1, {{1, 2, 3}}));
+  std::vector<unsigned char> rle = BmpHeader(4, 4, 8, 16);
+  rle[30] = 1;
+  WriteFileBytes(dir.File("rle.bmp"), rle);
+  MessageCapture messages;
+  EXPECT_EQ(AddTextureFile(level, dir.File("rle.bmp").c_str()), -1);
+  EXPECT_EQ(messages.messages().size(), 1u);
+  EXPECT_EQ(level.textures[1], nullptr);
+  const int slot = AddTextureFile(level, dir.File("good.bmp").c_str());
+  EXPECT_EQ(slot, 1);
+  ReplaceTextureAt(level, dir.File("rle.bmp").c_str(), 1);
+  EXPECT_EQ(messages.messages().size(), 2u);
+  EXPECT_EQ(level.textures[slot]->fileName, dir.File("good.bmp"));
 }
 
 // Drawn with the renderer's alpha test, black parts of a texture are not drawn at all.
@@ -83,7 +114,7 @@ TEST_F(TextureGL, BlackIsCutOutOfATexturedQuad) {
     for (int x = 0; x < 4; ++x) pixels.push_back(x < 2 ? BMPPIXEL{0, 0, 0} : BMPPIXEL{255, 0, 0});
   }
   WriteFileBytes(dir.File("q.bmp"), Bmp24(4, 4, pixels));
-  const TEXTURE texture(dir.File("q.bmp").c_str());
+  TEXTURE texture(dir.File("q.bmp").c_str());
   glClearColor(0, 0, 1, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   glEnable(GL_TEXTURE_2D);
@@ -112,7 +143,7 @@ TEST_F(TextureGL, BlackIsCutOutOfATexturedQuad) {
 TEST_F(TextureGL, BindTextureSkipsARepeatedName) {
   WriteFileBytes(dir.File("b.bmp"), Bmp24(1, 1, {{1, 1, 1}}));
   const TEXTURE a(dir.File("b.bmp").c_str());
-  const TEXTURE b(dir.File("b.bmp").c_str());
+  TEXTURE b(dir.File("b.bmp").c_str());
   BindTexture(a.glName);
   EXPECT_EQ(lastBoundTexture, a.glName);
   // Something binds behind the cache's back: a repeated name does not reach GL.

@@ -43,19 +43,22 @@ void SetColour(TRIMESH& mesh, int surface, MESHCOLOUR c) {
 
 // The state the game's renderer keeps for every frame, and a camera at z = 10 looking
 // down the z axis, one unit about 5.5 pixels at the origin.
+void SetUpView() {
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  glEnable(GL_TEXTURE_2D);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  gluPerspective(60.0, 1.0, 1.0, 100.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
 class MeshDrawTest : public ::testing::Test {
  protected:
-  MeshDrawTest() : gl_(64, 64) {
-    glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
-    glEnable(GL_TEXTURE_2D);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(60.0, 1.0, 1.0, 100.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    Clear();
-  }
+  MeshDrawTest() : gl_(64, 64) { SetUpView(); }
   void Clear() {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -161,6 +164,25 @@ TEST_F(MeshDrawTest, TheListIsReplayedUntilMarkedDirtyAndKeepsItsName) {
   Draw(other);
   EXPECT_NE(other.meshList, name);
   EXPECT_TRUE(glIsList(static_cast<GLuint>(other.meshList)));
+}
+
+// A model outlives the window it was first drawn in (the models are the program's, the
+// contexts come and go): the next context, whose names mean something else, gets a list
+// of its own.
+TEST(MeshDraw, ANewContextRecordsItsOwnList) {
+  TRIMESH mesh(nullptr, 1.0f);
+  AddQuad(mesh, {0, 0, 0}, {2, 0, 0}, {0, 2, 0}, 0);
+  SetColour(mesh, 0, {0, 1, 0});
+  for (const char* round : {"first context", "second context"}) {
+    TestGLContext gl(64, 64);
+    SetUpView();
+    if (mesh.listAllocated) {
+      glNewList(static_cast<GLuint>(mesh.meshList), GL_COMPILE);
+      glEndList();
+    }
+    mesh.DrawMesh({0, 0, 10}, {0, 0, -1}, {0, 1, 0}, {0, 0, 0}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}, 1, 1, 1);
+    ExpectColour(gl.Pixel(32, 32), 0, 255, 0, round);
+  }
 }
 
 TEST_F(MeshDrawTest, LeavesTheFramesMatricesAndStateAsTheyWere) {

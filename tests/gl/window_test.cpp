@@ -483,3 +483,116 @@ TEST(FrameWindow, ChoosingAMenuItemWithTheMousePostsItsCommand) {
   EXPECT_EQ(w.commands, std::vector<int>{11843});
   EXPECT_TRUE(w.lDowns.empty());  // clicks on the menu are not clicks in the client area
 }
+
+// A click in the view and a key, queued in the pass that closes a dialog or a menu, or in
+// the pass after it, reach the window: an interface that has just closed holds no input.
+TEST(FrameWindow, InputRightAfterADialogOrAMenuClosesReachesTheWindow) {
+  // Clicks its own button with the mouse, as a user would, once the button is on screen.
+  struct BUTTONDIALOG : DIALOG {
+    BUTTONDIALOG(FRAMEWINDOW* w, int top, bool queueOnClose)
+        : DIALOG(w, "Text\xFAra"), top(top), queueOnClose(queueOnClose) {}
+    int top;
+    bool queueOnClose;
+    int frames = 0;
+    void DrawContents() override {
+      PushButton(IDOK, "Alkalmaz");
+      const ImVec2 min = ImGui::GetItemRectMin(), max = ImGui::GetItemRectMax();
+      const int x = static_cast<int>((min.x + max.x) / 2), y = static_cast<int>((min.y + max.y) / 2);
+      ++frames;
+      if (frames == 2) Parent()->SetCursorPos(x, y - top);
+      if (frames == 4) QueueMouseButton(SDL_BUTTON_LEFT, true, x, y);
+      if (frames == 5) QueueMouseButton(SDL_BUTTON_LEFT, false, x, y);
+    }
+    void EvCommand(int id) override {
+      if (id == IDOK && queueOnClose) {
+        QueueMouseButton(SDL_BUTTON_LEFT, true, 200, 200);
+        QueueKey(SDL_SCANCODE_KP_8, SDLK_KP_8, true);
+      }
+      DIALOG::EvCommand(id);
+    }
+  };
+  struct OPENINGWINDOW : RECORDINGWINDOW {
+    DIALOG* dialog = nullptr;
+    int result = -1;
+    void EvCommand(int id) override {
+      RECORDINGWINDOW::EvCommand(id);
+      if (id == 11843 && dialog) result = dialog->Execute();
+    }
+  };
+  OPENINGWINDOW w;
+  MENU menu;
+  menu.AppendPopup("&F\xE1jl").AppendItem("Megnyit\xE1s\tF3", 11843);
+  w.SetMenu(&menu);
+  ASSERT_TRUE(w.Create());
+  const int top = 240 - w.GetClientRect().bottom;
+  auto click = [&](int x, int y) {
+    w.SetCursorPos(x, y - top);
+    RunPasses(2);
+    QueueMouseButton(SDL_BUTTON_LEFT, true, x, y);
+    RunPass();
+    QueueMouseButton(SDL_BUTTON_LEFT, false, x, y);
+  };
+  auto queueInput = [] {
+    QueueMouseButton(SDL_BUTTON_LEFT, true, 200, 200);
+    QueueKey(SDL_SCANCODE_KP_8, SDLK_KP_8, true);
+  };
+  auto expectArrived = [&](const char* after) {
+    ASSERT_EQ(w.lDowns.size(), 1u) << after;
+    EXPECT_EQ(w.lDowns[0], std::make_pair(200, 200 - top)) << after;
+    ASSERT_EQ(w.downs.size(), 1u) << after;
+    EXPECT_EQ(w.downs[0].flags & 0xFF, 72u) << after;
+    QueueMouseButton(SDL_BUTTON_LEFT, false, 200, 200);
+    QueueKey(SDL_SCANCODE_KP_8, SDLK_KP_8, false);
+    RunPass();
+    w.lDowns.clear();
+    w.downs.clear();
+    w.commands.clear();
+  };
+  for (const bool samePass : {true, false}) {
+    SCOPED_TRACE(samePass ? "queued in the closing pass" : "queued in the pass after it");
+    // The menu item, chosen with the mouse, closes the menu in the frame that takes the click.
+    w.dialog = nullptr;
+    click(15, top / 2);
+    RunPasses(2);
+    click(30, top + top / 2 + 4);
+    RunPass();
+    if (!samePass) RunPass();
+    queueInput();
+    RunPass();
+    EXPECT_EQ(w.commands, std::vector<int>{11843});
+    expectArrived("a menu");
+
+    // The dialog runs inside the pass that takes the window's command, as the editor's do.
+    BUTTONDIALOG d(&w, top, samePass);
+    w.dialog = &d;
+    w.PostCommand(11843);
+    RunPass();
+    ASSERT_EQ(w.result, IDOK);
+    if (!samePass) queueInput();
+    RunPass();
+    expectArrived("a dialog");
+  }
+}
+
+// Editing keys that come and go within one pass (a quick tap, or a machine's keystrokes)
+// still reach a dialog's field, in their order with the text around them, and Enter acts
+// on the field as all of that left it.
+TEST(ModalDialog, KeysAndTextWithinOnePassReachTheFieldInOrderBeforeEnter) {
+  RECORDINGWINDOW w;
+  ASSERT_TRUE(w.Create());
+  struct EDITING : COUNTINGDIALOG {
+    using COUNTINGDIALOG::COUNTINGDIALOG;
+    void DrawContents() override {
+      COUNTINGDIALOG::DrawContents();
+      if (frames != 3) return;
+      QueueText("xyz");
+      QueueKeyTap(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE);
+      QueueKeyTap(SDL_SCANCODE_HOME, SDLK_HOME);
+      QueueKeyTap(SDL_SCANCODE_DELETE, SDLK_DELETE);
+      QueueText("q");
+      QueueKeyTap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    }
+  } d(&w, 0);
+  EXPECT_EQ(d.Execute(), IDOK);
+  EXPECT_EQ(d.GetDlgItemText(101), "qy");
+}

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <thread>
 
+#include "orv/beepsound.h"
+#include "orv/buffer.h"
 #include "orv/objectal.h"
 #include "sound_support.h"
 #include "test_support.h"
@@ -49,7 +53,9 @@ struct CAMERA {
   bool heardOnTheRight;
 };
 
-void PrintTo(const CAMERA& camera, std::ostream* out) { *out << camera.what; }
+void PrintTo(const CAMERA& camera, std::ostream* out) {
+  *out << camera.what;
+}
 
 class HeardSound : public testing::TestWithParam<CAMERA> {};
 
@@ -92,3 +98,41 @@ INSTANTIATE_TEST_SUITE_P(
                     CAMERA{"UpsideDown", {0, 0, 0}, {0, 0, -1}, {0, -1, 0}, false},
                     CAMERA{"MovedPastTheSound", {200, 0, 0}, {0, 0, -1}, {0, 1, 0}, false}),
     [](const testing::TestParamInfo<CAMERA>& info) { return std::string(info.param.what); });
+
+// The beep stays with the listener: heard in full and from the middle however far the
+// camera has flown, with no pool of sources lent (the editor has none).
+TEST(HeardBeep, SoundsInTheMiddleWhereverTheCameraIs) {
+  TempDir dir;
+  const std::string conf = "[general]\ndrivers=wave\n[wave]\nfile=" + dir.File("heard.wav") + "\n";
+  WriteFileBytes(dir.File("alsoft.conf"), BYTES(conf.begin(), conf.end()));
+  uint32_t format = 0, bytes = 0, frequency = 0;
+  void* data = nullptr;
+  SAMPLEMEMORY memory = nullptr;
+  ReadWave(BEEP_SOUND_FILE, format, data, bytes, frequency, memory);
+  double played = 0.0;  // as 44100 Hz frames
+  for (uint32_t i = 0; i + 1 < bytes; i += 2) {
+    const double v =
+        static_cast<int16_t>(static_cast<uint8_t*>(data)[i] | static_cast<uint8_t*>(data)[i + 1] << 8) /
+        32768.0;
+    played += v * v * 44100.0 / frequency;
+  }
+  FreeSampleMemory(memory);
+  {
+    const SoundConfiguration config("", dir.File("alsoft.conf"));
+    OBJECTAL device;
+    ASSERT_TRUE(HaveSoundContext());
+    SoundDevice = &device;
+    UpdateListener({10000.0f, -5000.0f, 300.0f}, {0, 0, 1}, {0, 1, 0});
+    Beep();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (BeepSoundState() == AL_PLAYING && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(BeepSoundState(), AL_STOPPED);
+    SoundDevice = nullptr;
+  }
+  EXPECT_EQ(BeepSoundState(), -1);  // the source went with its device
+  const HEARD heard = Analyse(ReadFileBytes(dir.File("heard.wav")));
+  EXPECT_GT(heard.leftEnergy + heard.rightEnergy, 0.5 * played);
+  EXPECT_NEAR(heard.leftEnergy, heard.rightEnergy, 0.1 * heard.leftEnergy);
+}

@@ -24,7 +24,7 @@ std::vector<int16_t> ReadSamples(const char* name, uint32_t& format, uint32_t& f
 }  // namespace
 
 // The generated sounds, read by bare name from the data folder as the programs read them.
-TEST(SoundResources, FourShortLoudUnclippedSounds) {
+TEST(SoundResources, ShortLoudUnclippedSounds) {
   struct CASE {
     const char* name;
     double minSeconds, maxSeconds;
@@ -32,7 +32,8 @@ TEST(SoundResources, FourShortLoudUnclippedSounds) {
   const CASE cases[] = {{"LaserShot.wav", 0.1, 0.5},
                         {"ExpGen.wav", 1.0, 3.0},
                         {"Missile.wav", 0.5, 2.0},
-                        {"Powerup.wav", 0.3, 1.5}};
+                        {"Powerup.wav", 0.3, 1.5},
+                        {"Beep.wav", 0.1, 0.4}};
   for (const CASE& c : cases) {
     SCOPED_TRACE(c.name);
     uint32_t format = 0, frequency = 0;
@@ -55,7 +56,7 @@ TEST(SoundResources, FourShortLoudUnclippedSounds) {
 }
 
 TEST(SoundResources, OneShotsStartAndEndInSilenceAndTheMissileLoopHasNoSeam) {
-  for (const char* name : {"LaserShot.wav", "ExpGen.wav", "Powerup.wav"}) {
+  for (const char* name : {"LaserShot.wav", "ExpGen.wav", "Powerup.wav", "Beep.wav"}) {
     SCOPED_TRACE(name);
     uint32_t format = 0, frequency = 0;
     const std::vector<int16_t> s = ReadSamples(name, format, frequency);

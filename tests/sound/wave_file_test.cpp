@@ -143,10 +143,38 @@ TEST_F(SoundBuffer, HandsItsSamplesToOpenAL) {
   EXPECT_EQ(BufferInt(buffer.bufferName, AL_SIZE), static_cast<ALint>(samples.size()));
 }
 
-TEST_F(SoundBuffer, DataOpenALRefusesStopsWithTheBufferCheck) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  // Three bytes are not a whole number of 16-bit stereo frames.
-  WriteFileBytes(dir.File("odd.wav"), PcmWave(2, 22050, 16, {1, 2, 3}));
-  EXPECT_EXIT(ADVBUFFER(dir.File("odd.wav").c_str()), testing::ExitedWithCode(1),
-              "!alGetError\\(\\)(.|\n)*buffer.cpp");
+// Data cut in the middle of a frame (a short file, or a chunk of an odd size) keeps its
+// whole frames, which OpenAL takes.
+TEST_F(SoundBuffer, DataCutMidFrameIsClippedToWholeFrames) {
+  const BYTES samples = SineSamples(440.0f, 0.01f, 22050);  // 16-bit: an even count of bytes
+  struct CASE {
+    const char* what;
+    uint16_t channels, bits;
+    BYTES file;
+    uint32_t kept;
+  };
+  const BYTES stereo16 = PcmWave(2, 22050, 16, BYTES(samples.begin(), samples.begin() + 40));
+  const CASE cases[] = {
+      {"16-bit stereo, file cut 3 bytes into a frame", 2, 16, BYTES(stereo16.begin(), stereo16.end() - 1),
+       36},
+      {"16-bit stereo, chunk of 3 bytes", 2, 16, PcmWave(2, 22050, 16, {1, 2, 3}), 0},
+      {"16-bit mono, chunk of 5 bytes", 1, 16, PcmWave(1, 22050, 16, {1, 2, 3, 4, 5}), 4},
+      {"8-bit stereo, chunk of 3 bytes", 2, 8, PcmWave(2, 22050, 8, {1, 2, 3}), 2},
+      {"8-bit mono, chunk of 3 bytes", 1, 8, PcmWave(1, 22050, 8, {1, 2, 3}), 3},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFileBytes(dir.File("cut.wav"), c.file);
+    const ADVBUFFER buffer(dir.File("cut.wav").c_str());
+    EXPECT_EQ(buffer.sampleBytes, c.kept);
+    EXPECT_EQ(BufferInt(buffer.bufferName, AL_SIZE), static_cast<ALint>(c.kept));
+    EXPECT_EQ(BufferInt(buffer.bufferName, AL_CHANNELS), c.channels);
+    EXPECT_EQ(BufferInt(buffer.bufferName, AL_BITS), c.bits);
+  }
+  // What is kept is the file's own frames, from the start.
+  WriteFileBytes(dir.File("cut.wav"), BYTES(stereo16.begin(), stereo16.end() - 1));
+  const ADVBUFFER cut(dir.File("cut.wav").c_str());
+  EXPECT_EQ(BYTES(static_cast<const unsigned char*>(cut.sampleData),
+                  static_cast<const unsigned char*>(cut.sampleData) + cut.sampleBytes),
+            BYTES(samples.begin(), samples.begin() + 36));
 }

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "orv/glsurface.h"
+
 TestGLContext::TestGLContext(int width, int height) : width_(width), height_(height) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw std::runtime_error(SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
@@ -17,6 +19,7 @@ TestGLContext::TestGLContext(int width, int height) : width_(width), height_(hei
   if (!w) throw std::runtime_error(SDL_GetError());
   SDL_GLContext c = SDL_GL_CreateContext(w);
   if (!c) throw std::runtime_error(SDL_GetError());
+  NoteNewGLContext(c);
   SDL_GL_MakeCurrent(w, c);
   window_ = w;
   context_ = c;
@@ -56,4 +59,6 @@ bool TestGLContext::SavePng(const std::string& path) const {
   return WritePng(path, width_, height_, rgb.data());
 }
 
-void TestGLContext::Swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
+void TestGLContext::Swap() {
+  SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+}

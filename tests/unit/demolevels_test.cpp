@@ -79,14 +79,14 @@ int Count(const auto* const* table, int size) {
   return n;
 }
 
-TEST(DemoLevels, EachPassesTheLevelCheckWithoutAWord) {
+TEST(DemoLevels, EachPassesTheLevelCheckWithNothingToReport) {
   TempDir dir;
   for (const char* name : LEVELS) {
     const std::string command =
         BinPath("orvlevel") + " check " + DataPath(name) + " >" + dir.File("out") + " 2>&1";
     const int raw = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << name;
-    EXPECT_EQ(ReadText(dir.File("out")), "") << name;
+    EXPECT_EQ(ReadText(dir.File("out")), "ok\n") << name;
   }
 }
 

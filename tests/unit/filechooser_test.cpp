@@ -96,7 +96,7 @@ TEST_F(FileChooser, SaveRulesAskBeforeReplacingAndNeedAnExistingFolder) {
   CHOOSERRESULT r = c.Accept();
   EXPECT_EQ(r.outcome, CHOOSER_ACCEPTED);
   EXPECT_EQ(r.path, t.File("new.ORVLevel"));
-  c.name = "b";
+  c.name.assign(1, 'b');  // GCC 12 -O3 takes a one-letter literal for an overlap (-Wrestrict)
   r = c.Accept();
   EXPECT_EQ(r.outcome, CHOOSER_CONFIRMOVERWRITE);
   EXPECT_EQ(r.path, t.File("b.ORVLevel"));
@@ -130,10 +130,10 @@ TEST_F(FileChooser, FoldersTypedOrActivatedAreEntered) {
 TEST_F(FileChooser, NamesThatWouldNotFitTheCallersBufferAreRefused) {
   const std::string expected = t.File("b.ORVLevel");
   FILECHOOSER fits(CHOOSE_OPEN, "ORVLevel", expected.size() + 1, t.path());
-  fits.name = "b";
+  fits.name.assign(1, 'b');
   EXPECT_EQ(fits.Accept().outcome, CHOOSER_ACCEPTED);
   FILECHOOSER tooSmall(CHOOSE_OPEN, "ORVLevel", expected.size(), t.path());
-  tooSmall.name = "b";
+  tooSmall.name.assign(1, 'b');
   EXPECT_EQ(tooSmall.Accept().outcome, CHOOSER_REFUSED);
 }
 

@@ -511,3 +511,42 @@ TEST(SegmentGrid, SegmentIndexAsTheScan) {
 }
 
 }  // namespace
+
+namespace {
+
+float UlpsAway(float v, int ulps) {
+  const float towards =
+      ulps > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+  for (int i = 0; i < std::abs(ulps); ++i) v = std::nextafter(v, towards);
+  return v;
+}
+
+// Square lattices put faces and corners on the grid's own lines (the lattice starts at 0,
+// where the grid starts but for its margins): points a few float steps off a corner, to
+// each side, the smallest denormals off 0 among them, are what the float test accepts
+// beyond the exact faces, and the grid must list the segment for them.
+TEST(SegmentGrid, PointsAFewStepsOffTheCornersOfASquareLatticeAsTheScan) {
+  std::mt19937 random(7);
+  const LATTICE shapes[] = {
+      {1, 1, 2, 100.0f, 0.0f, 0.0f, false},
+      {3, 2, 2, 64.0f, 0.0f, 0.0f, true},
+      {2, 2, 2, 0.5f, 0.0f, 0.0f, false},
+  };
+  for (const LATTICE& shape : shapes) {
+    ORVLEVEL level;
+    BuildLattice(level, shape, random);
+    const FIXEDGEOMETRY fixed(level);
+    for (int s = 0; s < MAX_SEGMENTS; ++s) {
+      if (!level.segments[s]) continue;
+      for (int k = 0; k < 8; ++k) {
+        const VECTOR3D c = SegmentCorner(level, *level.segments[s], k);
+        for (int dx = -3; dx <= 3; ++dx)
+          for (int dy = -3; dy <= 3; ++dy)
+            for (int dz = -3; dz <= 3; ++dz)
+              ExpectSameLocation(level, {UlpsAway(c.x, dx), UlpsAway(c.y, dy), UlpsAway(c.z, dz)});
+      }
+    }
+  }
+}
+
+}  // namespace

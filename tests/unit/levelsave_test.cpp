@@ -176,3 +176,45 @@ TEST(LevelSave, ASaveCutShortByTheEndOfTheProgramLeavesTheOldFileWhole) {
 }
 
 }  // namespace
+
+// A save through a symbolic link writes the file it points to, and the link stays a link.
+TEST(LevelSave, ThroughASymbolicLinkTheFileItPointsToIsWritten) {
+  namespace fs = std::filesystem;
+  SAVEFIXTURE f;
+  fs::create_directory(f.dir.File("elsewhere"));
+  const std::string elsewhere = f.dir.File("elsewhere/target.orv");
+  struct CASE {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // link, what it holds
+    std::string target;
+    bool targetExists;
+  } const cases[] = {
+      {"relative, same folder", {{"link.orv", "old.orv"}}, f.dir.File("old.orv"), true},
+      {"absolute, other folder", {{"link.orv", elsewhere}}, elsewhere, true},
+      {"a chain of two", {{"link.orv", "hop.orv"}, {"hop.orv", "elsewhere/target.orv"}}, elsewhere, true},
+      {"dangling", {{"link.orv", "elsewhere/new.orv"}}, f.dir.File("elsewhere/new.orv"), false},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.targetExists) WriteFileBytes(c.target, f.oldBytes);
+    for (const auto& [link, to] : c.links) fs::create_symlink(to, f.dir.File(link));
+    ORVLEVEL level;
+    FillLevel(level);
+    EXPECT_TRUE(level.SaveLevel(f.dir.File("link.orv").c_str()));
+    EXPECT_STREQ(level.path, f.dir.File("link.orv").c_str());
+    for (const auto& [link, to] : c.links) EXPECT_TRUE(fs::is_symlink(f.dir.File(link))) << link;
+    EXPECT_EQ(ReadFileBytes(c.target), f.levelBytes);
+    for (const auto& [link, to] : c.links) fs::remove(f.dir.File(link));
+    EXPECT_EQ(f.Leftovers(f.dir.path()), std::vector<std::string>{"elsewhere"});
+    for (const auto& e : fs::directory_iterator(f.dir.File("elsewhere"))) fs::remove(e.path());
+  }
+  // Links that lead round in a loop name no file: nothing is written, and the message says why.
+  fs::create_symlink("loop2.orv", f.dir.File("loop1.orv"));
+  fs::create_symlink("loop1.orv", f.dir.File("loop2.orv"));
+  ORVLEVEL level;
+  MessageCapture messages;
+  EXPECT_FALSE(level.SaveLevel(f.dir.File("loop1.orv").c_str()));
+  ASSERT_EQ(messages.messages().size(), 1u);
+  EXPECT_NE(messages.messages()[0].text.find(std::strerror(ELOOP)), std::string::npos);
+  EXPECT_TRUE(fs::is_symlink(f.dir.File("loop1.orv")));
+}

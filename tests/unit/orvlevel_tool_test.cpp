@@ -92,7 +92,8 @@ TEST(OrvlevelTool, ResaveOfALevelWithThingsNeedsNoResourceFiles) {
     level.Add(new P_SHIELD);
     ASSERT_TRUE(level.SaveLevel(dir.File("things.orv").c_str()));
   }
-  const std::string command = "cd " + dir.path() + " && " + BinPath("orvlevel") + " resave things.orv again.orv 2>err.txt";
+  const std::string command =
+      "cd " + dir.path() + " && " + BinPath("orvlevel") + " resave things.orv again.orv 2>err.txt";
   const int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 0) << ReadText(dir.File("err.txt"));
@@ -132,7 +133,48 @@ TEST(OrvlevelTool, CheckPassesGoodLevelsAndWarnsWithoutAStart) {
   level.SaveLevel(dir.File("pair.orv").c_str());
   run = Tool(dir, "check " + dir.File("pair.orv"));
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.out, "ok\n");
+}
+
+// Texture names are looked for as the programs look: beside the level and in the data
+// folder, exactly and then without regard to case.
+TEST(OrvlevelTool, CheckWarnsOnceForEachTextureFileThatIsNowhere) {
+  TempDir dir;
+  ORVLEVEL level;
+  JoinedPair(level);
+  WriteFileBytes(dir.File("Beside.bmp"), {1});
+  for (const char* name : {"walltex.BMP", "Beside.bmp", "Gone.bmp", "sub\\Gone.bmp", "Gone.bmp"}) {
+    level.Add(name);
+  }
+  level.SaveLevel(dir.File("t.orv").c_str());
+  const RUN run = Tool(dir, "check " + dir.File("t.orv"));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(
+      run.out,
+      "warning: texture 3: the file Gone.bmp is neither beside the level nor in the data folder\n"
+      "warning: texture 4: the file sub\\Gone.bmp is neither beside the level nor in the data folder\n");
+}
+
+TEST(OrvlevelTool, HelpListsEachCommandOnALine) {
+  TempDir dir;
+  const RUN help = Tool(dir, "help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  for (const char* command : {"new OUT", "resave IN OUT", "info IN", "check IN", "help"}) {
+    EXPECT_NE(help.out.find("\n  " + std::string(command) + " "), std::string::npos) << command;
+  }
+  struct CASE {
+    const char* args;
+    int status;
+    bool onStdout;
+  } const cases[] = {{"--help", 0, true}, {"", 2, false}, {"nonsense", 2, false}, {"check", 2, false}};
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.args);
+    const RUN run = Tool(dir, c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(c.onStdout ? run.out : run.err, help.out);
+    EXPECT_EQ(c.onStdout ? run.err : run.out, "");
+  }
 }
 
 TEST(OrvlevelTool, CheckNamesEachPlantedFault) {

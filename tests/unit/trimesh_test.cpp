@@ -296,7 +296,7 @@ TEST_F(TrimeshFileTest, TablesKeepTheirLimits) {
 
 TEST_F(TrimeshFileTest, SurfaceNamesStopAtOneHundred) {
   std::vector<std::string> names;
-  for (int i = 0; i < 120; ++i) names.push_back("S" + std::to_string(i));
+  for (int i = 0; i < 120; ++i) names.push_back(std::to_string(i).insert(0, 1, 'S'));
   LwobFile file;
   file.Chunk("PNTS", Points(kSquarePoints)).Chunk("SRFS", Names(names));
   file.Chunk("SURF", Surf("S99", 255, 255, 255)).Chunk("SURF", Surf("S100", 255, 255, 255));

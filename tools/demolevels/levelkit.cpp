@@ -312,7 +312,7 @@ void LEVELKIT::Start(const VECTOR3D& at) {
 
 bool LEVELKIT::Finish(const std::string& path) {
   ComputeLighting(level);
-  if (CheckLevel(level, stderr) != 0) {
+  if (CheckLevel(level, {FolderOf(path)}, stderr) != 0) {
     std::fprintf(stderr, "orvdemolevels: %s is not sound\n", path.c_str());
     return false;
   }

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <set>
 #include <typeinfo>
 
 #include "orv/encoding.h"
 #include "orv/explosion.h"
+#include "orv/filelookup.h"
 #include "orv/lasershot.h"
 #include "orv/orvlevel.h"
 #include "orv/pickup.h"
@@ -161,6 +164,15 @@ class CHECKER {
   int problems = 0;
 };
 
+bool TextureFileFound(const std::string& name, const std::vector<std::string>& folders) {
+  std::string host = name;
+  std::replace(host.begin(), host.end(), '\\', '/');
+  if (!host.empty() && host.front() == '/') return !FindFileIgnoringCase(host).empty();
+  return std::any_of(folders.begin(), folders.end(), [&](const std::string& folder) {
+    return !folder.empty() && !FindFileIgnoringCase(folder + "/" + host).empty();
+  });
+}
+
 }  // namespace
 
 void PrintLevelInfo(const ORVLEVEL& level, std::FILE* out) {
@@ -202,9 +214,29 @@ void PrintLevelInfo(const ORVLEVEL& level, std::FILE* out) {
   }
 }
 
-int CheckLevel(const ORVLEVEL& level, std::FILE* out) {
+std::string FolderOf(const std::string& levelPath) {
+  const std::string folder = std::filesystem::path(levelPath).parent_path().string();
+  return folder.empty() ? "." : folder;
+}
+
+int CheckLevel(const ORVLEVEL& level, const std::vector<std::string>& textureFolders, std::FILE* out,
+               int* warningCount) {
   const int problems = CHECKER(level, out).Run();
+  int warnings = 0;
   VECTOR3D start;
-  if (!level.FindStartPoint(start)) std::fprintf(out, "warning: the level has no start point\n");
+  if (!level.FindStartPoint(start)) {
+    std::fprintf(out, "warning: the level has no start point\n");
+    ++warnings;
+  }
+  std::set<std::string> named;
+  for (int i = 0; i < MAX_TEXTURES; ++i) {
+    if (!level.textures[i]) continue;
+    const std::string name = level.textures[i]->fileName;
+    if (!named.insert(name).second || TextureFileFound(name, textureFolders)) continue;
+    std::fprintf(out, "warning: texture %d: the file %s is neither beside the level nor in the data folder\n",
+                 i, Cp1250ToUtf8(name).c_str());
+    ++warnings;
+  }
+  if (warningCount) *warningCount = warnings;
   return problems;
 }

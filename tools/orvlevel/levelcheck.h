@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 class ORVLEVEL;
 
@@ -8,6 +10,11 @@ class ORVLEVEL;
 // specpoints), then every texture, thing, light and point.
 void PrintLevelInfo(const ORVLEVEL& level, std::FILE* out);
 
-// Writes one line per problem and returns their number. A level without a start point
-// gets a warning line that is not counted.
-int CheckLevel(const ORVLEVEL& level, std::FILE* out);
+// Writes one line per problem and returns their number. A level without a start point,
+// and each texture file found in none of the folders (once per name), get a warning line
+// that is not counted, but is in warningCount.
+// The folder a level file lies in ("." for a bare name).
+std::string FolderOf(const std::string& levelPath);
+
+int CheckLevel(const ORVLEVEL& level, const std::vector<std::string>& textureFolders, std::FILE* out,
+               int* warningCount = nullptr);

@@ -3,11 +3,14 @@
 //   orvlevel resave IN OUT    load and save again (the current record sizes)
 //   orvlevel info IN          counts, then the tables in detail
 //   orvlevel check IN         one line per problem; exit 0 none, 1 problems, 2 unreadable
+//   orvlevel help             the commands
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "levelcheck.h"
+#include "orv/datadir.h"
 #include "orv/encoding.h"
 #include "orv/orvlevel.h"
 #include "orv/platform.h"
@@ -28,9 +31,17 @@ bool PrintMessage(const char* text, const char* caption, MESSAGEICON) {
   return true;
 }
 
-int Usage() {
-  std::fprintf(stderr, "usage: orvlevel new OUT | resave IN OUT | info IN | check IN\n");
-  return EXIT_UNREADABLE;
+constexpr const char* USAGE =
+    "usage: orvlevel COMMAND ...\n"
+    "  new OUT          write the level a new editor session starts with\n"
+    "  resave IN OUT    load IN and save it as OUT, with the current record sizes\n"
+    "  info IN          the counts, then every texture, segment, thing, light and point\n"
+    "  check IN         one line per problem, warnings for texture files not found; ok when none\n"
+    "  help             this list\n";
+
+int Usage(std::FILE* out, int status) {
+  std::fputs(USAGE, out);
+  return status;
 }
 
 int New(const char* out) {
@@ -54,11 +65,16 @@ int Info(const char* in) {
 int Check(const char* in) {
   ORVLEVEL level;
   if (!level.LoadLevel(in)) return EXIT_UNREADABLE;
-  const int problems = CheckLevel(level, stdout);
+  // Texture names are resolved as the editor stores them: against the data folder, which
+  // is the programs' working directory, or beside the level.
+  const std::vector<std::string> folders = {FolderOf(in), FindDataDirectory(ExecutableDirectory())};
+  int warnings = 0;
+  const int problems = CheckLevel(level, folders, stdout, &warnings);
   if (loaderMessages > 0) {
     std::printf("the loader reported %d message(s), see above\n", loaderMessages);
     return 1;
   }
+  if (problems == 0 && warnings == 0) std::printf("ok\n");
   return problems > 0 ? 1 : 0;
 }
 
@@ -68,8 +84,9 @@ int main(int argc, char** argv) {
   SetMessageHook(PrintMessage);
   // Level files are all this tool needs: things keep the boxes stored with them.
   SetModelFilesRead(false);
-  if (argc < 2) return Usage();
+  if (argc < 2) return Usage(stderr, EXIT_UNREADABLE);
   const std::string command = argv[1];
+  if ((command == "help" || command == "--help") && argc == 2) return Usage(stdout, 0);
   int status = EXIT_UNREADABLE;
   if (command == "new" && argc == 3) {
     status = New(argv[2]);
@@ -80,7 +97,7 @@ int main(int argc, char** argv) {
   } else if (command == "check" && argc == 3) {
     status = Check(argv[2]);
   } else {
-    return Usage();
+    return Usage(stderr, EXIT_UNREADABLE);
   }
   return status;
 }

@@ -1,4 +1,4 @@
-// The four sound effects, synthesised: 16-bit mono at 22050 Hz.
+// The sound effects and the beep, synthesised: 16-bit mono at 22050 Hz.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -200,6 +200,28 @@ SIGNAL Powerup() {
   return s;
 }
 
+// The beep of a refused command: two short soft tones a fifth apart, falling, so it
+// reads as "no" rather than as a reward.
+SIGNAL BeepTone() {
+  constexpr double NOTE = 0.075;
+  const double notes[] = {880.0, 587.33};  // A5, D5
+  SIGNAL s(Samples(2 * NOTE + 0.06), 0.0);
+  double phase = 0.0;
+  for (size_t i = 0; i < s.size(); ++i) {
+    const double t = Time(static_cast<int>(i));
+    const int note = std::min(1, static_cast<int>(t / NOTE));
+    const double inNote = t - note * NOTE;
+    phase += TWO_PI * notes[note] / RATE;
+    const double voice = std::sin(phase) + 0.25 * std::sin(2 * phase) + 0.1 * std::sin(3 * phase);
+    // The first tone dies away before the second begins: no click between them.
+    const double release = note == 0 ? std::min(1.0, (NOTE - inNote) / 0.006) : 1.0;
+    s[i] = voice * Envelope(inNote, 0.004, 0.05) * release;
+  }
+  FadeOut(s, 0.02);
+  Normalise(s, 0.7);
+  return s;
+}
+
 void PutLe(std::vector<unsigned char>& out, uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
 }
@@ -235,6 +257,7 @@ void WriteSounds(const std::string& dataDir) {
   WriteWave(dataDir + "/ExpGen.wav", Explosion());
   WriteWave(dataDir + "/Missile.wav", Missile());
   WriteWave(dataDir + "/Powerup.wav", Powerup());
+  WriteWave(dataDir + "/Beep.wav", BeepTone());
 }
 
 }  // namespace

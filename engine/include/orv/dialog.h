@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,6 +41,7 @@ class DIALOG {
   void CheckDlgButton(int id, bool checked);
   bool IsDlgButtonChecked(int id) const;
   void SetDlgItemText(int id, const char* text);
+  // A field's text, or a button's caption once the button has been drawn.
   std::string GetDlgItemText(int id) const;
   void ListClear(int id);
   int ListAddString(int id, const char* text);  // the new entry's index
@@ -82,13 +84,14 @@ class DIALOG {
   friend struct DIALOGACCESS;
   struct CONTROL {
     bool checked = false;
-    std::string utf8;    // edit field text as the widget holds it
+    std::string utf8;    // edit field text as the widget holds it, or a button's caption
     int generation = 0;  // changes when the program sets the text, so a field being edited shows it
     std::vector<std::string> items;  // list entries (UTF-8)
     int selection = -1;
   };
   CONTROL& Control(int id) { return controls_[id]; }
   const CONTROL* FindControl(int id) const;
+  void KeepCaption(int id, const char* text);
   // Draws this dialog and, inside it, the dialogs opened over it.
   void DrawFrame(DIALOG* const* above, size_t aboveCount);
   void OnKey(const KEYSTROKE& key);
@@ -102,5 +105,11 @@ class DIALOG {
   bool closing_ = false;
   bool firstFrame_ = false;
   bool focusGiven_ = false;
-  std::vector<int> keyCommands_;  // Enter and Escape, posted after the next frame
+  // Enter and Escape, posted after the frame that has given the fields every key and text
+  // that came before them.
+  struct KEYCOMMAND {
+    int id;
+    uint64_t afterKeys;
+  };
+  std::vector<KEYCOMMAND> keyCommands_;
 };

@@ -2,6 +2,16 @@
 // windows implement it; drawing tests implement it over an offscreen context.
 #pragma once
 
+#include <cstdint>
+
+// Names the OpenGL context current on this thread, never the same for two contexts of one
+// run; 0 when none is current. Display lists and texture names are the context's own: a
+// holder that finds another number made them in a context that is gone or elsewhere.
+uint32_t CurrentGLContextId();
+// Whoever makes a context announces it (the desktop's handle), so that one made where an
+// old one was is not taken for it.
+void NoteNewGLContext(void* context);
+
 class GLSURFACE {
  public:
   virtual ~GLSURFACE() = default;

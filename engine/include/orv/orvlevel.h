@@ -242,6 +242,7 @@ class ORVLEVEL {
   int32_t sparkCountdown = 0;
   bool listCompiled = false;
   int32_t displayList = 0;
+  uint32_t listContext = 0;  // the GL context displayList is a name in
   // Beside displayList, which calls them all: one list per segment slot below
   // segmentListCount, from the name segmentLists on (0: none), so that a frame calls only
   // the lists of the segments the camera can see.

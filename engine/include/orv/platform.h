@@ -47,6 +47,8 @@ bool ReportMessage(const char* text, const char* caption, MESSAGEICON icon);
 using EndProgramHook = void (*)(int status);
 void SetEndProgramHook(EndProgramHook hook);
 
+// A short sound through the sound device (when there is one) and a flash of the main
+// window's view border: a refusal a person notices.
 void Beep();
 
 // Milliseconds from a monotonic clock, truncated to 32 bits (wraps like the system tick).

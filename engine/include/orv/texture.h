@@ -19,20 +19,28 @@ extern uint32_t lastBoundTexture;
 void SetTextureUploads(bool enabled);
 bool TextureUploadsEnabled();
 
-// Decodes an uncompressed 8-bit (palette) or 24-bit BMP into RGBA rows, bottom row first,
-// with alpha 0 wherever the colour equals the key. Returns the header's image-size field,
-// or 0 when nothing was decoded (another bit depth, a picture that is empty or does not fit
-// bufferSize). A file that cannot be opened shows "%s nem található!" and ends the program.
-// '\' in the name is read as '/'.
+// Decodes an uncompressed BMP into RGBA rows, bottom row first, with alpha 0 wherever the
+// colour equals the key: the info header of 40 bytes or a later version (masks, colour
+// space), or the old 12-byte one; palettes of 1, 4 or 8 bits with as many entries as the
+// header says; 16 bits as 5-5-5 or through its masks; 24 bits; 32 bits plain or through
+// its masks; rows padded to 4 bytes, bottom-up or top-down, at the header's pixel offset.
+// Returns the header's image-size field, or the size of the pixel rows where that field is
+// 0; 0 when nothing was decoded. A missing file is named in a "%s nem található!" box
+// (once, until it is found again), one that cannot be decoded (compressed, damaged, larger
+// than bufferSize) in a "HIBA!" box that says why. The name is looked up as
+// FindFileIgnoringCase does.
 int32_t LoadBmp(uint8_t* buffer, const char* fileName, int32_t& width, int32_t& height, float keyRed,
                 float keyGreen, float keyBlue, size_t bufferSize = IMAGE_BUFFER_SIZE);
 
 // Decodes into imageBuffer with black as the key and uploads to the texture name with the
-// given filter and wrap modes; nothing happens in GL when the file was not decoded. True
-// when some texel took the key, so that what lies behind the texture can show through it.
-bool LoadTextureFile(const char* fileName, uint32_t textureName, int32_t filter, int32_t wrap);
+// given filter and wrap modes; false, with nothing done in GL, when the file was not decoded.
+// keyed, when given, learns whether some texel took the key, so that what lies behind the
+// texture can show through it.
+bool LoadTextureFile(const char* fileName, uint32_t textureName, int32_t filter, int32_t wrap,
+                     bool* keyed = nullptr);
 
-// glBindTexture only when the name differs from the last one bound this way.
+// glBindTexture only when the name differs from the last one bound this way in the
+// current context.
 void BindTexture(uint32_t textureName);
 
 struct TEXTURE {
@@ -43,12 +51,21 @@ struct TEXTURE {
   TEXTURE(const TEXTURE&) = delete;
   TEXTURE& operator=(const TEXTURE&) = delete;
 
-  void Bind() const { BindTexture(glName); }
+  // Binds the image, uploading it first in a context that does not hold it yet.
+  void Bind();
+  // The upload alone, for callers about to record a display list, which must not hold it.
+  // The binding stays as it was.
+  void Upload();
 
   uint32_t glName = 0;
+  uint32_t glContext = 0;  // the GL context glName is a name in
   // Some texel is keyed out: sides with this texture do not hide what is behind them.
+  // Known once the image was uploaded somewhere (glName non-zero).
   bool seeThrough = false;
   char fileName[TEXTURE_NAME_SIZE] = {};
+  // False while the file is missing or undecodable: the texture keeps its name and slot,
+  // and its sides are drawn as untextured sides are.
+  bool hasImage = false;
 };
 
 // The explosion sprite, made by the game window; null until then.

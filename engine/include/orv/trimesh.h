@@ -72,6 +72,7 @@ class TRIMESH {
   void CheckGLError(const char* during);
 
   bool glErrorReported_ = false;
+  uint32_t listContext_ = 0;  // the GL context meshList is a name in
 };
 
 // The largest sphere about the origin inside the bounds, and the smallest one holding them.

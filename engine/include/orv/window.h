@@ -49,6 +49,9 @@ struct RECT {
 // Size of the primary display, in pixels. False (and 0 x 0) when no display can be opened.
 bool ScreenSize(int& width, int& height);
 
+// The visual half of the beep: the main window's view gets a bright border for a moment.
+void FlashMainWindow();
+
 // The cursor in screen coordinates. The desktop reports a new place set here after the
 // next pass has pumped its events.
 void GetScreenCursorPos(int& x, int& y);

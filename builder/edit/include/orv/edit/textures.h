@@ -20,6 +20,10 @@ const VECTOR3D* SelectedSideCornerPoints(ORVLEVEL& level);
 int TextureSlotAt(const ORVLEVEL& level, int n);
 void SelectTextureAt(ORVLEVEL& level, int n);
 void DeleteTextureAt(ORVLEVEL& level, int n);
+// A file chosen in the manager must be one the texture reader can decode: one it cannot
+// (it has said why) is refused, leaving the table as it was. AddTextureFile returns the
+// new slot, or -1.
+int AddTextureFile(ORVLEVEL& level, const char* name);
 void ReplaceTextureAt(ORVLEVEL& level, const char* name, int n);
 
 // The path relative to the working directory, its components joined with '\' as level
