@@ -274,15 +274,20 @@ TEST_F(CulledRow, AThingReachingOutOfAHiddenSegmentIsDrawn) {
   const int hidden = AddCube(2);
   Join(0, middle, WALL_PASSABLE, -1);
   Join(middle, hidden, WALL_NORMAL, 0);
-  auto* ship = new SPACESHIP;
-  // Its centre just behind the wall between the two, its nose through it.
-  ship->position = ship->prevPosition = {3.0f * DEFAULT_CUBE_HALF + 2.0f, 0.0f, 0.0f};
-  ship->forward = {-1.0f, 0.0f, 0.0f};
-  ship->right = {0.0f, 0.0f, -1.0f};
-  ASSERT_GE(level.Add(ship), 0);
-  ship->segmentIndex = hidden;
-  ExpectTheFullPicture();
-  EXPECT_FALSE(level.visibility->Sees(hidden));
+  // A ship carries its model's box; an item carries none.
+  for (THING* thing : std::initializer_list<THING*>{new SPACESHIP, new P_SHIELD}) {
+    // Its centre just behind the wall between the two, its front through it.
+    thing->position = thing->prevPosition = {3.0f * DEFAULT_CUBE_HALF + 2.0f, 0.0f, 0.0f};
+    thing->forward = {-1.0f, 0.0f, 0.0f};
+    thing->right = {0.0f, 0.0f, -1.0f};
+    const int slot = level.Add(thing);
+    ASSERT_GE(slot, 0);
+    thing->segmentIndex = hidden;
+    ExpectTheFullPicture();
+    EXPECT_FALSE(level.visibility->Sees(hidden));
+    delete level.things[slot];
+    level.things[slot] = nullptr;
+  }
 }
 
 TEST_F(CulledRow, AnEyeAgainstAWallSeesWhatTheNearPlaneCutsOpen) {
