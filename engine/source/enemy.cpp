@@ -124,7 +124,8 @@ void SPACESHIP::Attack() {
   const VECTOR3D d = aim->position - position;
   const float dist = Length(d);
   if (!TurnToward(d)) return;
-  FirePrimary(level);
+  // A ship built without a laser must not fire one (that is fatal); it still aims.
+  if (laserLevel != NO_LASER) FirePrimary(level);
   FireSecondary(level);
   if (skill == HIGHEST_SKILL) {
     if (dist > FARTHEST_DISTANCE) Steer(MOVE_FORWARD, MOVE_STEP);

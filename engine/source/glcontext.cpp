@@ -1,8 +1,12 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "orv/moveframe.h"
 #include "orv/render.h"
+#include "orv/text.h"
 #include "orv/texture.h"
 #include "orv/thing.h"
 
@@ -50,12 +54,36 @@ ORVRENDER::~ORVRENDER() {
   DeleteFontLists(FONT_LIST_BASE);
 }
 
+double ViewportAspect() {
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  if (viewport[2] <= 0 || viewport[3] <= 0) return VIEW_ASPECT;
+  return static_cast<double>(viewport[2]) / static_cast<double>(viewport[3]);
+}
+
+float HudScale(int viewportHeight) {
+  return viewportHeight > 0 ? static_cast<float>(viewportHeight) / HUD_DESIGN_HEIGHT : 1.0f;
+}
+
+void ORVRENDER::FitFontToViewport(int viewportHeight) {
+  // Never below the nominal size: smaller glyphs of this font no longer read.
+  const int wanted = std::max(FONT_PIXEL_HEIGHT,
+                              static_cast<int>(std::lround(FONT_PIXEL_HEIGHT * HudScale(viewportHeight))));
+  if (wanted == fontPixelHeight) return;
+  DeleteFontLists(FONT_LIST_BASE);
+  BuildFontLists(FONT_LIST_BASE, wanted);
+  fontPixelHeight = wanted;
+}
+
 void ORVRENDER::Draw() {
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  FitFontToViewport(viewport[3]);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  gluPerspective(VIEW_FOV_DEGREES, VIEW_ASPECT, VIEW_NEAR, VIEW_FAR);
+  gluPerspective(VIEW_FOV_DEGREES, ViewportAspect(), VIEW_NEAR, VIEW_FAR);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   const VECTOR3D centre = eye + forward;

@@ -6,9 +6,12 @@
 #include <cstring>
 #include <new>
 
+#include "orv/buffer.h"
 #include "orv/orvlevel.h"
 #include "orv/pickup.h"
 #include "orv/platform.h"
+#include "orv/render.h"
+#include "orv/soundeffect.h"
 #include "orv/spaceship.h"
 #include "orv/text.h"
 
@@ -30,15 +33,18 @@ constexpr const char* SUPPLY_HINT[2] = {"Ezen a helyen szerezhetsz be haj\xF3 cu
 constexpr const char* SUPPLY_MAIN_PAGE[3] = {
     "1. Els\365dleges fegyverek",  // octal, since a hex escape would swallow the 'd'
     "2. M\xE1sodlagos fegyverek", "3. Taktikai fegyverek"};
-constexpr const char* LASER_OFFER_TEXT = "1. L\xE9zer %.0f.-";  // "1. Lézer %-0.0f.-"
+constexpr const char* LASER_OFFER_TEXT = "1. L\xE9zer %.0f.-";                    // "1. Lézer %-0.0f.-"
+constexpr const char* MISSILE_OFFER_TEXT = "1. TEMPEST rak\xE9ta %.0f.-";         // "1. TEMPEST rakéta"
+constexpr const char* REPAIR_OFFER_TEXT = "1. Teljes pajzsjav\xEDt\xE1s %.0f.-";  // "1. Teljes pajzsjavítás"
 
-// Supply menu pages; the secondary and tactical pages offer nothing yet.
+// Supply menu pages: each page below the main one sells one thing, under key 1.
 constexpr int32_t MENU_CLOSED = -1;
 constexpr int32_t MENU_MAIN = 0;
 constexpr int32_t MENU_PRIMARY = 1;
 constexpr int32_t MENU_SECONDARY = 2;
 constexpr int32_t MENU_TACTICAL = 3;
 constexpr int MENU_BACK = -1;
+constexpr int MENU_BUY = 0;
 
 // The weapon labels outlive each call: a value without a label keeps the last one made.
 char primaryWeaponLabel[32] = "";
@@ -48,11 +54,27 @@ char secondaryWeaponLabel[32] = "";
 // 80..100.
 constexpr float BAR_BOTTOM = 100.0f;
 constexpr float BAR_ALPHA = 0.3f;
-// Everything written on the display is translucent green.
+// Everything written on the display is translucent green, edged in dark so that it reads
+// over bright walls too.
 constexpr GLfloat TEXT_COLOUR[4] = {0.0f, 1.0f, 0.0f, 0.5f};
+constexpr GLfloat OUTLINE_COLOUR[4] = {0.0f, 0.0f, 0.0f, 0.75f};
+constexpr float OUTLINE_SHIFTS[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
 
+// The text in the current colour with a one-pixel dark edge round every glyph. The glyphs
+// mark their pixels in the depth buffer at the near plane (depth 0, where nothing of the
+// scene lies), and the edge is drawn only where nothing is marked yet, marking as it goes:
+// so it never darkens a glyph nor itself twice, and the glyphs keep their colour.
 void Text(float x, float y, const char* text) {
+  GLfloat colour[4];
+  glGetFloatv(GL_CURRENT_COLOR, colour);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_ALWAYS);
   DrawText2D(x, y, text, FONT_LIST_BASE);
+  glDepthFunc(GL_LESS);
+  glColor4fv(OUTLINE_COLOUR);
+  for (const auto& shift : OUTLINE_SHIFTS) DrawText2DShifted(x, y, shift[0], shift[1], text, FONT_LIST_BASE);
+  glDisable(GL_DEPTH_TEST);
+  glColor4fv(colour);
 }
 
 void Crosshair() {
@@ -150,11 +172,13 @@ const char* SPACESHIP::SecondaryWeaponName() const {
 }
 
 void SPACESHIP::DrawHud() {
-  // The overlay is in window pixels about the centre of the drawing area, y downwards.
+  // The overlay is laid out about the centre of the drawing area, y downwards, in pixels of
+  // a screen 600 high.
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
-  const float cx = static_cast<float>(viewport[2] / 2);
-  const float cy = static_cast<float>(viewport[3] / 2);
+  const float scale = HudScale(viewport[3]);
+  const float cx = static_cast<float>(viewport[2] / 2) / scale;
+  const float cy = static_cast<float>(viewport[3] / 2) / scale;
 
   glPushAttrib(0xFFFFF);
   glMatrixMode(GL_MODELVIEW);
@@ -167,6 +191,7 @@ void SPACESHIP::DrawHud() {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_TEXTURE_2D);
+  glDepthMask(GL_TRUE);  // text marks its glyphs in the depth buffer (Text)
   glOrtho(-cx, cx, cy, -cy, 0.0, 10000.0);
 
   Crosshair();
@@ -232,9 +257,17 @@ void SPACESHIP::DrawSupplyText() {
     case MENU_MAIN:
       for (int i = 0; i < 3; ++i) Text(-100, static_cast<float>(180 + 15 * i), SUPPLY_MAIN_PAGE[i]);
       break;
-    case MENU_PRIMARY: {
+    case MENU_PRIMARY:
+    case MENU_SECONDARY:
+    case MENU_TACTICAL: {
+      const char* const offer = menuState == MENU_PRIMARY     ? LASER_OFFER_TEXT
+                                : menuState == MENU_SECONDARY ? MISSILE_OFFER_TEXT
+                                                              : REPAIR_OFFER_TEXT;
+      const float price = menuState == MENU_PRIMARY     ? LaserUpgradePrice()
+                          : menuState == MENU_SECONDARY ? MISSILE_PRICE
+                                                        : ShieldRepairPrice();
       char text[64];
-      std::snprintf(text, sizeof text, LASER_OFFER_TEXT, static_cast<double>(LaserUpgradePrice()));
+      std::snprintf(text, sizeof text, offer, static_cast<double>(price));
       Text(-100, 180, text);
       break;
     }
@@ -247,6 +280,19 @@ void SPACESHIP::OpenSupplyMenu() {
   if (InSupportSegment() && menuState == MENU_CLOSED) menuState = MENU_MAIN;
 }
 
+namespace {
+
+// A sale made on the spot sounds like a taken item.
+void SoundOfPurchase(const VECTOR3D& at) {
+  SOUNDEFFECT* sound = new (std::nothrow) SOUNDEFFECT(PowerupSound, at.x, at.y, at.z, false);
+  if (!sound) FatalError("SupplyMenuChoice: not enough mem.");
+  AddToCurrentLevel(sound);
+}
+
+}  // namespace
+
+// Every ware is refused, with the pickup's message, while the ship could not take it, and
+// costs nothing then; without the money nothing happens.
 void SPACESHIP::SupplyMenuChoice(int choice) {
   if (!InSupportSegment()) return;
   if (menuState == MENU_MAIN) {
@@ -254,17 +300,34 @@ void SPACESHIP::SupplyMenuChoice(int choice) {
     if (choice == 0) menuState = MENU_PRIMARY;
     if (choice == 1) menuState = MENU_SECONDARY;
     if (choice == 2) menuState = MENU_TACTICAL;
-  } else if (menuState == MENU_PRIMARY) {
-    if (choice == MENU_BACK) menuState = MENU_MAIN;
-    if (choice == 0) {
-      // A laser level is bought as an item at the ship, taken in the next step if the ship
-      // may take it; refused, it stays in the segment and the money is gone.
-      const float price = LaserUpgradePrice();
-      if (price > credits) return;
-      P_LASERBOOST* item = new (std::nothrow) P_LASERBOOST(position);
-      if (!item) FatalError("SupplyMenuChoice: not enough mem.");
-      AddToCurrentLevel(item);
-      credits -= price;
-    }
+    return;
+  }
+  if (menuState < MENU_PRIMARY || menuState > MENU_TACTICAL) return;
+  if (choice == MENU_BACK) {
+    menuState = MENU_MAIN;
+    return;
+  }
+  if (choice != MENU_BUY) return;
+  if (menuState == MENU_PRIMARY) {
+    // A laser level is bought as an item at the ship, taken in the next step.
+    if (!MayRaiseLaser(*this)) return;
+    const float price = LaserUpgradePrice();
+    if (price > credits) return;
+    P_LASERBOOST* item = new (std::nothrow) P_LASERBOOST(position);
+    if (!item) FatalError("SupplyMenuChoice: not enough mem.");
+    AddToCurrentLevel(item);
+    credits -= price;
+  } else if (menuState == MENU_SECONDARY) {
+    if (!MayAddMissile(*this) || MISSILE_PRICE > credits) return;
+    missiles += 1;
+    credits -= MISSILE_PRICE;
+    SoundOfPurchase(position);
+  } else {
+    if (!MayMendShield(*this)) return;
+    const float price = ShieldRepairPrice();
+    if (price > credits) return;
+    shield = ShipLevelCap(shipLevel);
+    credits -= price;
+    SoundOfPurchase(position);
   }
 }

@@ -1,5 +1,7 @@
 #include "orv/moveframe.h"
 
+#include <cmath>
+
 namespace {
 
 enum FRAMEPART { POSITION, FORWARD, UP, RIGHT };
@@ -39,7 +41,13 @@ void MoveFrame(unsigned action, float amount, VECTOR3D& position, VECTOR3D& forw
     position = position + *parts[motion.along] * (motion.sign * amount);
     return;
   }
+  // Exact trigonometry: the 0.1-degree sine table would drop slow mouse turns entirely and
+  // shorten every axis it turns.
+  const double angle = static_cast<double>(motion.sign) * amount;
+  const float c = static_cast<float>(std::cos(angle));
+  const float s = static_cast<float>(std::sin(angle));
   const VECTOR3D axis = *parts[motion.along];
-  RotateAboutAxis(*parts[motion.first], axis, motion.sign * amount);
-  RotateAboutAxis(*parts[motion.second], axis, motion.sign * amount);
+  RotateAboutAxis(*parts[motion.first], axis, c, s);
+  RotateAboutAxis(*parts[motion.second], axis, c, s);
+  Orthonormalise(forward, up, right);
 }

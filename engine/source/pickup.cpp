@@ -58,6 +58,38 @@ void TellLimit(SPACESHIP& ship, const char* format, int limit) {
 
 }  // namespace
 
+bool MayRaiseLaser(SPACESHIP& ship) {
+  const int32_t k = ship.laserLevel;
+  if (k == NO_LASER) return true;
+  if (k >= 0 && k < HIGHEST_LASER_LEVEL && 2 * ship.shipLevel > k + 1) return true;
+  if (k < NO_LASER || k > HIGHEST_LASER_LEVEL) {
+    ship.AddMessage(OTHER_PRIMARY);
+  } else if (k == HIGHEST_LASER_LEVEL) {
+    ship.AddMessage(LASER_FULLY_UPGRADED);
+  } else {
+    TellLimit(ship, LASER_AT_SHIP_CAP, static_cast<int>(2 * ship.shipLevel));
+  }
+  return false;
+}
+
+bool MayAddMissile(SPACESHIP& ship) {
+  if (ship.secondaryKind != SECONDARY_TEMPEST) {
+    ship.AddMessage(OTHER_MISSILES);
+    return false;
+  }
+  if (ship.missiles >= MAX_MISSILES) {
+    ship.AddMessage(MISSILES_FULL);
+    return false;
+  }
+  return true;
+}
+
+bool MayMendShield(SPACESHIP& ship) {
+  if (ShipCap(ship) > ship.shield) return true;
+  TellLimit(ship, SHIELD_AT_CAP, static_cast<int>(ShipCap(ship)));
+  return false;
+}
+
 PICKUP::PICKUP(const VECTOR3D& position_, const VECTOR3D& right_, const VECTOR3D& up_,
                const VECTOR3D& forward_) {
   ghost = 0;
@@ -142,46 +174,22 @@ bool P_ENERGY::Touch(SPACESHIP& ship) {
 }
 
 bool P_SHIELD::Touch(SPACESHIP& ship) {
-  if (ShipCap(ship) > ship.shield) {
-    ship.shield += PICKUP_BOOST;
-    return true;
-  }
-  TellLimit(ship, SHIELD_AT_CAP, static_cast<int>(ShipCap(ship)));
-  return false;
+  if (!MayMendShield(ship)) return false;
+  ship.shield += PICKUP_BOOST;
+  return true;
 }
 
 bool P_TEMPEST::Touch(SPACESHIP& ship) {
-  if (ship.secondaryKind != SECONDARY_TEMPEST) {
-    ship.AddMessage(OTHER_MISSILES);
-    return false;
-  }
-  if (ship.missiles >= MAX_MISSILES) {
-    ship.AddMessage(MISSILES_FULL);
-    return false;
-  }
+  if (!MayAddMissile(ship)) return false;
   ship.missiles += 1;
   return true;
 }
 
 // A ship of level L may raise its laser to level 2L - 1, shown as 2L.
 bool P_LASERBOOST::Touch(SPACESHIP& ship) {
-  const int32_t k = ship.laserLevel;
-  if (k == NO_LASER) {
-    ship.laserLevel = 0;
-    return true;
-  }
-  if (k >= 0 && k < HIGHEST_LASER_LEVEL && 2 * ship.shipLevel > k + 1) {
-    ship.laserLevel = k + 1;
-    return true;
-  }
-  if (k < NO_LASER || k > HIGHEST_LASER_LEVEL) {
-    ship.AddMessage(OTHER_PRIMARY);
-  } else if (k == HIGHEST_LASER_LEVEL) {
-    ship.AddMessage(LASER_FULLY_UPGRADED);
-  } else {
-    TellLimit(ship, LASER_AT_SHIP_CAP, static_cast<int>(2 * ship.shipLevel));
-  }
-  return false;
+  if (!MayRaiseLaser(ship)) return false;
+  ship.laserLevel = ship.laserLevel == NO_LASER ? 0 : ship.laserLevel + 1;
+  return true;
 }
 
 void P_SHIELD::Update() {

@@ -221,6 +221,11 @@ void SPACESHIP::Update() {
     if (segment && segment->segmentType == SEGMENT_RECHARGER && energy < RECHARGE_LIMIT) {
       energy += RECHARGE_PER_STEP;
     }
+    // The repair bay mends the shield at the recharger's rate, as far as the ship level
+    // allows.
+    if (segment && segment->segmentType == SEGMENT_REPAIRER && shield < cap) {
+      shield = std::min(cap, shield + RECHARGE_PER_STEP);
+    }
   }
   if (dying) {
     DyingStep();
@@ -320,6 +325,11 @@ void SPACESHIP::TakeDamage(float amount) {
 
 void SPACESHIP::ToggleMissileSide() {
   missileSide = missileSide ? 0 : 1;
+}
+
+float SPACESHIP::ShieldRepairPrice() const {
+  const float missing = ShipLevelCap(shipLevel) - shield;
+  return missing > 0.0f ? std::ceil(missing * SHIELD_POINT_PRICE) : 0.0f;
 }
 
 float SPACESHIP::LaserUpgradePrice() const {

@@ -53,8 +53,8 @@ uint32_t Cp1250CodePoint(unsigned char byte) {
   return cp == 0xFFFD ? 0 : cp;
 }
 
-void BuildFontLists(unsigned base) {
-  const FONTRASTER font(FONT_PIXEL_HEIGHT);
+void BuildFontLists(unsigned base, int pixelHeight) {
+  const FONTRASTER font(pixelHeight);
   if (!font.Loaded()) {
     ShowMessage(Utf8ToCp1250("A rendszer betűkészlete nem tölthető be.").c_str(), "HIBA!", MB_ICONWARNING);
   }
@@ -80,6 +80,12 @@ void DeleteFontLists(unsigned base) {
 
 void DrawText2D(float x, float y, const char* text, unsigned base) {
   glRasterPos2f(x, y);
+  CallTextLists(text, base);
+}
+
+void DrawText2DShifted(float x, float y, float dx, float dy, const char* text, unsigned base) {
+  glRasterPos2f(x, y);
+  glBitmap(0, 0, 0.0f, 0.0f, dx, dy, nullptr);
   CallTextLists(text, base);
 }
 

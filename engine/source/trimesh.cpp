@@ -389,11 +389,13 @@ void TRIMESH::DrawMesh(const VECTOR3D& eye, const VECTOR3D& viewForward, const V
   glMultMatrixf(orientation);
 
   glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT | GL_POLYGON_BIT);
-  // Triangles keep the LightWave winding, clockwise from their visible side, so the
-  // counter-clockwise ones are hidden; a mirroring frame (the pickups' order of axes is
-  // one) turns every winding over, and then the clockwise ones are.
+  // Triangles keep the LightWave winding, clockwise from their visible side in LightWave's
+  // left-handed axes. The things' frames map the model's +z to forward, a mirroring that
+  // shows those triangles clockwise on screen, so the counter-clockwise (OpenGL front) ones
+  // are the hidden sides. A frame that does not mirror (an item placed with the editor's
+  // camera frame) shows every winding the other way round, and there the back ones are.
   const bool mirrored = Dot(Cross(xAxis, yAxis), zAxis) < 0.0f;
-  glCullFace(mirrored ? GL_BACK : GL_FRONT);
+  glCullFace(mirrored ? GL_FRONT : GL_BACK);
   glEnable(GL_LIGHTING);
   glEnable(GL_COLOR_MATERIAL);
   const GLfloat ambient[4] = {ambientRed, ambientGreen, ambientBlue, 1.0f};

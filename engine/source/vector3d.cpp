@@ -68,15 +68,48 @@ float CosAngle(const VECTOR3D& a, const VECTOR3D& b) {
 }
 
 void RotateAboutAxis(VECTOR3D& v, VECTOR3D axis, float angle) {
+  RotateAboutAxis(v, axis, FastCos(angle), FastSin(angle));
+}
+
+void RotateAboutAxis(VECTOR3D& v, VECTOR3D axis, float c, float s) {
   const VECTOR3D u = axis / Length(axis);
-  const float c = FastCos(angle);
-  const float s = FastSin(angle);
   const float k = 1.0f - c;
   const VECTOR3D r{
       (c + k * u.x * u.x) * v.x + (k * u.x * u.y + s * u.z) * v.y + (k * u.x * u.z - s * u.y) * v.z,
       (k * u.x * u.y - s * u.z) * v.x + (c + k * u.y * u.y) * v.y + (k * u.y * u.z + s * u.x) * v.z,
       (k * u.x * u.z + s * u.y) * v.x + (k * u.y * u.z - s * u.x) * v.y + (c + k * u.z * u.z) * v.z};
   v = r;
+}
+
+namespace {
+
+// v without its parts along the unit vectors a and b, made unit; false when nothing is left.
+bool UnitRemainder(VECTOR3D& v, const VECTOR3D& a, const VECTOR3D& b) {
+  const VECTOR3D rest = v - a * Dot(v, a) - b * Dot(v, b);
+  const float length = Length(rest);
+  if (!(length > 1e-6f)) return false;
+  v = rest / length;
+  return true;
+}
+
+}  // namespace
+
+void Orthonormalise(VECTOR3D& forward, VECTOR3D& up, VECTOR3D& right) {
+  const float length = Length(forward);
+  if (!(length > 1e-6f)) return;  // no direction to keep: leave the frame as it is
+  forward = forward / length;
+  const VECTOR3D none{0.0f, 0.0f, 0.0f};
+  // Gram-Schmidt keeps the frame's handedness; a collapsed axis is rebuilt from the others.
+  if (!UnitRemainder(up, forward, none)) {
+    up = Cross(right, forward);
+    if (!UnitRemainder(up, forward, none)) {
+      up = std::fabs(forward.y) < 0.9f ? VECTOR3D{0.0f, 1.0f, 0.0f} : VECTOR3D{1.0f, 0.0f, 0.0f};
+      UnitRemainder(up, forward, none);
+    }
+  }
+  if (!UnitRemainder(right, forward, up)) {
+    right = Cross(forward, up);
+  }
 }
 
 void Rotate2D(float& x, float& y, float angle) {

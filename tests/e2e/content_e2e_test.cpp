@@ -25,6 +25,13 @@ constexpr const char* KEY_KP8 = "80";  // X keycode of keypad 8: forward
 constexpr int WINDOW_X = 1;
 constexpr int CX = SCREEN_WIDTH / 2;
 constexpr int CY = SCREEN_HEIGHT / 2;
+// The head-up display is laid out in pixels of a screen 600 high and drawn larger on this
+// one, its glyphs too.
+const float HUD_SCALE = static_cast<float>(SCREEN_HEIGHT) / 600.0f;
+int Hud(float v) {
+  return static_cast<int>(std::lround(v * HUD_SCALE));
+}
+const int HUD_FONT_PIXELS = Hud(16.0f);
 
 // Mean of green over red and blue on the screen pixels that a text's mask lights: the
 // head-up display's translucent green text stands out of whatever lies behind it. (x, y)
@@ -47,7 +54,8 @@ double Greenness(const IMAGE& shot, const std::vector<uint8_t>& mask,
 }
 
 std::vector<uint8_t> Mask(const std::string& text, int x, int y, int dx, int dy) {
-  return TextMask(Utf8ToCp1250(text), CX + x + dx, CY - y + dy, SCREEN_WIDTH, SCREEN_HEIGHT);
+  return TextMask(Utf8ToCp1250(text), CX + Hud(x) + dx, CY - Hud(y) + dy, SCREEN_WIDTH, SCREEN_HEIGHT,
+                  HUD_FONT_PIXELS);
 }
 
 // How much greener the pixels of the first character shown are than those of the other
@@ -94,7 +102,7 @@ MEANS Means(const IMAGE& shot, int x0, int y0, int x1, int y1) {
 
 // The view away from the head-up display's bars and texts.
 MEANS ViewMeans(const IMAGE& shot) {
-  return Means(shot, CX - 300, CY - 60, CX - 120, CY + 100);
+  return Means(shot, CX - Hud(300), CY - Hud(60), CX - Hud(120), CY + Hud(100));
 }
 
 // The big explosion of a ship that dies fills the middle of the view with fire: far more

@@ -34,9 +34,16 @@ constexpr const char* KEY_KP4 = "83";
 constexpr int WINDOW_X = 1;
 constexpr int CX = SCREEN_WIDTH / 2;
 constexpr int CY = SCREEN_HEIGHT / 2;
+// The head-up display is laid out in pixels of a screen 600 high and drawn larger on this
+// one, its glyphs too.
+const float HUD_SCALE = static_cast<float>(SCREEN_HEIGHT) / 600.0f;
+int Hud(float v) {
+  return static_cast<int>(std::lround(v * HUD_SCALE));
+}
+const int HUD_FONT_PIXELS = Hud(16.0f);
 // Screen rows from here down hold the view, the bars and the weapon texts; above them the
 // credits, which grow every step, and the message log.
-constexpr int STILL_TOP = CY - 180;
+const int STILL_TOP = CY - Hud(180);
 
 enum SIDENAME { CEILING = 0, RIGHT_WALL = 1, FLOOR = 2, LEFT_WALL = 3, NEAR_END = 4, FAR_END = 5 };
 
@@ -146,7 +153,8 @@ bool Green(const uint8_t* p) {
 // The screen pixels that a text of the head-up display lights, pen at (x, y) from the
 // client centre (y down), shifted by (dx, dy) window pixels; and their share that is green.
 std::vector<uint8_t> Mask(const std::string& utf8, int x, int y, int dx, int dy) {
-  return TextMask(Utf8ToCp1250(utf8), CX + x + dx, CY - y + dy, SCREEN_WIDTH, SCREEN_HEIGHT);
+  return TextMask(Utf8ToCp1250(utf8), CX + Hud(x) + dx, CY - Hud(y) + dy, SCREEN_WIDTH, SCREEN_HEIGHT,
+                  HUD_FONT_PIXELS);
 }
 double GreenShare(const IMAGE& shot, const std::vector<uint8_t>& mask, const std::vector<uint8_t>* unless) {
   long lit = 0, green = 0;
@@ -180,8 +188,8 @@ bool TextShown(const IMAGE& shot, const std::string& text, int x, int y, const s
 // The shield bar stands from y = 100 up to 100 - 2 x shield (full at 100) at x -100..-80;
 // the first row from the top, in display coordinates, whose middle is green there.
 int ShieldBarTop(const IMAGE& shot) {
-  for (int y = -110; y <= 100; ++y) {
-    if (Green(shot.At(CX - 90 + WINDOW_X, CY + y))) return y;
+  for (int y = Hud(-110); y <= Hud(100); ++y) {
+    if (Green(shot.At(CX + Hud(-90) + WINDOW_X, CY + y))) return static_cast<int>(std::lround(y / HUD_SCALE));
   }
   return 1000;
 }
@@ -214,7 +222,7 @@ long LitMiddle(const IMAGE& shot) {
   for (int y = CY - 90; y < CY + 90; ++y) {
     for (int x = CX - 70; x < CX + 72; ++x) {
       // The crosshair and the launcher marker beside it.
-      if (std::abs(x - CX - WINDOW_X) <= 30 && std::abs(y - CY) <= 12) continue;
+      if (std::abs(x - CX - WINDOW_X) <= Hud(30) && std::abs(y - CY) <= Hud(12)) continue;
       const uint8_t* p = shot.At(x, y);
       lit += (p[0] | p[1] | p[2]) > 24;
     }

@@ -172,9 +172,8 @@ TEST_F(GameKernel, MouseOffsetTurnsAThousandthOfARadianPerPixelAndIsRecentred) {
     kernel.Tick();
     SCOPED_TRACE(std::to_string(c.dx) + ", " + std::to_string(c.dy));
     ExpectFrame(Ship(), position, forward, up, right);
-    // Within the sine table's resolution.
-    EXPECT_NEAR(Ship().forward.x, c.forwardX, 0.002f);
-    EXPECT_NEAR(Ship().forward.y, c.forwardY, 0.002f);
+    EXPECT_NEAR(Ship().forward.x, c.forwardX, 1e-4f);
+    EXPECT_NEAR(Ship().forward.y, c.forwardY, 1e-4f);
     EXPECT_EQ(host.cursorX, 400);
     EXPECT_EQ(host.cursorY, 300);
     EXPECT_EQ(host.warps, ++warps);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -24,9 +25,9 @@
 
 namespace {
 
-// The screen the game is made for; the overlay's origin is its centre.
-constexpr int W = 1024;
-constexpr int H = 768;
+// A screen 600 pixels high, where the overlay's units are pixels; its origin is the centre.
+constexpr int W = 800;
+constexpr int H = 600;
 constexpr int CX = W / 2;
 constexpr int CY = H / 2;
 
@@ -45,7 +46,7 @@ RGB8 BarColour(float r, float g, float b) {
   return {c(r), c(g), c(b)};
 }
 
-// The game's renderer over an offscreen 1024 x 768 window, a level of one cube made
+// The game's renderer over an offscreen 800 x 600 window, a level of one cube made
 // current and the player's ship in it.
 class Hud : public testing::Test {
  protected:
@@ -200,14 +201,14 @@ TEST_F(Hud, ValuesLabelsCreditsAndShipLevel) {
 }
 
 TEST_F(Hud, TheLogShowsTheOldestLineAtTheTopAndTheNewestAtTheBottom) {
+  // Lines 15 apart from y = -350; on a screen 600 high the top four lie above its edge.
   for (int i = 0; i < 10; ++i) ship->AddMessage(("message " + std::to_string(i)).c_str());
   Draw();
-  EXPECT_TRUE(Shows("message 0", 0, -350));
   EXPECT_TRUE(Shows("message 5", 0, -275));
   EXPECT_TRUE(Shows("message 9", 0, -215));
   ship->AddMessage(Utf8ToCp1250("Max 20 Tempest rakétád lehet.").c_str());
   Draw();
-  EXPECT_TRUE(Shows("message 1", 0, -350));
+  EXPECT_TRUE(Shows("message 6", 0, -275));
   EXPECT_TRUE(Shows("Max 20 Tempest rakétád lehet.", 0, -215));
 }
 
@@ -257,19 +258,71 @@ TEST_F(Hud, TheSupplyMenuGoesPageByPageByKey) {
   EXPECT_EQ(ship->menuState, -1);
   EXPECT_TRUE(Shows("Nyomj 'b'-t a menühöz.", -100, 195));
 
-  // The secondary page shows nothing and no key leaves it; leaving the segment closes it.
+  // Esc leads back to the main page from every page; leaving the segment closes the menu.
   Key(48);
-  Key(3);
-  EXPECT_EQ(ship->menuState, 2);
-  Draw();
-  EXPECT_FALSE(menuText());
-  Key(1);
-  Key(2);
-  EXPECT_EQ(ship->menuState, 2);
+  for (const int page : {1, 2, 3}) {
+    Key(page + 1);
+    EXPECT_EQ(ship->menuState, page);
+    Key(1);
+    EXPECT_EQ(ship->menuState, 0) << "page " << page;
+  }
+  Key(4);
   level.segments[0]->segmentType = SEGMENT_NORMAL;
   Key(1);
   Draw();
   EXPECT_EQ(ship->menuState, -1);
+  EXPECT_FALSE(menuText());
+}
+
+TEST_F(Hud, TheMissileAndShieldPagesSellWhatTheShipCanTake) {
+  level.segments[0]->segmentType = SEGMENT_SUPPORT;
+  const struct {
+    const char* what;
+    int pageKey;
+    int32_t missiles;
+    float shield;
+    const char* offer;  // as the page shows it
+    float price;
+    int32_t missilesAfter;
+    float shieldAfter;
+    const char* refusal;  // nullptr when sold
+  } cases[] = {
+      {"a missile", 3, 10, 100, "1. TEMPEST rakéta 250.-", 250, 11, 100, nullptr},
+      {"the twentieth missile", 3, 19, 100, "1. TEMPEST rakéta 250.-", 250, 20, 100, nullptr},
+      {"a missile at the cap", 3, 20, 100, "1. TEMPEST rakéta 250.-", 0, 20, 100,
+       "Max 20 Tempest rakétád lehet."},
+      {"a repair from 60", 4, 10, 60, "1. Teljes pajzsjavítás 1400.-", 1400, 10, 200, nullptr},
+      {"a repair from 199.95", 4, 10, 199.95f, "1. Teljes pajzsjavítás 1.-", 1, 10, 200, nullptr},
+      {"a repair at the cap", 4, 10, 200, "1. Teljes pajzsjavítás 0.-", 0, 10, 200,
+       "A hajódnak a 1. szinten max. 200 pajzsa lehet."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ship->missiles = c.missiles;
+    ship->shield = c.shield;
+    ship->credits = 5000.0f;
+    ship->menuState = -1;
+    Key(48);
+    Key(c.pageKey);
+    Draw();
+    EXPECT_TRUE(Shows(c.offer, -100, 180));
+    Key(2);
+    EXPECT_EQ(ship->credits, 5000.0f - c.price);
+    EXPECT_EQ(ship->missiles, c.missilesAfter);
+    EXPECT_EQ(ship->shield, c.shieldAfter);
+    if (c.refusal) {
+      EXPECT_STREQ(ship->messages[SHIP_MESSAGE_LINES - 1], Utf8ToCp1250(c.refusal).c_str());
+    }
+  }
+  // Without the money nothing is sold.
+  ship->credits = 249.0f;
+  ship->missiles = 10;
+  ship->menuState = -1;
+  Key(48);
+  Key(3);
+  Key(2);
+  EXPECT_EQ(ship->missiles, 10);
+  EXPECT_EQ(ship->credits, 249.0f);
 }
 
 TEST_F(Hud, ALaserLevelCostsWhatTheShipCanPay) {
@@ -280,14 +333,68 @@ TEST_F(Hud, ALaserLevelCostsWhatTheShipCanPay) {
   Key(2);
   EXPECT_EQ(ship->credits, 999.0f);
   EXPECT_EQ(level.things[1], nullptr);
-  // At the cap of its level the money is spent and the item stays where the ship is.
+  // At the cap of its level the sale is refused before any money is taken.
   ship->credits = 5000.0f;
   ship->laserLevel = 1;
   Key(2);
-  EXPECT_EQ(ship->credits, 3000.0f);
-  Step();
-  EXPECT_EQ(ship->laserLevel, 1);
-  EXPECT_NE(level.things[1], nullptr);
+  EXPECT_EQ(ship->credits, 5000.0f);
+  EXPECT_EQ(level.things[1], nullptr);
+  EXPECT_STREQ(ship->messages[SHIP_MESSAGE_LINES - 1],
+               Utf8ToCp1250("1. színtű hajó csak 2. színtig fejlesztheti a lézert!").c_str());
+}
+
+TEST_F(Hud, TextKeepsItsColourInsideADarkEdgeOverABrightWall) {
+  glClearColor(1, 1, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  ship->DrawHud();
+  // Translucent green over white, as without the edge.
+  constexpr RGB8 GREEN_ON_WHITE{127, 255, 127};
+  const std::string text = "5000.-";
+  const float x = CX + 80.0f, y = CY + 200.0f;  // window coordinates, y up
+  ASSERT_TRUE(TextShown(gl, text, x, y, GREEN_ON_WHITE));
+  // Every pixel next to a glyph pixel (and not one itself) is dark; two pixels out, white.
+  const std::vector<uint8_t> rgb = gl.ReadBack();
+  const auto pixel = [&](int px, int py) {
+    const size_t i = (static_cast<size_t>(H - 1 - py) * W + px) * 3;
+    return RGB8{rgb[i], rgb[i + 1], rgb[i + 2]};
+  };
+  bool matched = false;
+  for (int dy = -1; dy <= 1 && !matched; ++dy) {
+    for (int dx = -1; dx <= 1 && !matched; ++dx) {
+      const std::vector<uint8_t> mask =
+          TextMask(text, static_cast<int>(x) + dx, static_cast<int>(y) + dy, W, H);
+      const auto lit = [&](int px, int py) { return mask[static_cast<size_t>(py) * W + px] != 0; };
+      const auto nearGlyph = [&](int px, int py, int reach) {
+        for (int ny = py - reach; ny <= py + reach; ++ny)
+          for (int nx = px - reach; nx <= px + reach; ++nx)
+            if (lit(nx, ny)) return true;
+        return false;
+      };
+      int glyph = 0, edge = 0, darkEdge = 0, far = 0, whiteFar = 0;
+      for (int py = 5; py < H - 5; ++py) {
+        for (int px = 5; px < W - 5; ++px) {
+          // The text's own box, clear of the ship level's text to its left.
+          if (px < static_cast<int>(x) - 6 || px > static_cast<int>(x) + 60) continue;
+          if (py < static_cast<int>(y) - 8 || py > static_cast<int>(y) + 20) continue;
+          const RGB8 p = pixel(px, py);
+          if (lit(px, py)) {
+            glyph += Near(p, GREEN_ON_WHITE, 8);
+          } else if (nearGlyph(px, py, 1)) {
+            ++edge;
+            darkEdge += p.r < 90 && p.g < 90 && p.b < 90;
+          } else if (!nearGlyph(px, py, 2)) {
+            ++far;
+            whiteFar += Near(p, {255, 255, 255});
+          }
+        }
+      }
+      if (glyph == 0 || darkEdge != edge) continue;
+      matched = true;
+      EXPECT_GT(edge, 50);
+      EXPECT_EQ(whiteFar, far);
+    }
+  }
+  EXPECT_TRUE(matched) << "no placement of the text shows a dark edge all round";
 }
 
 TEST_F(Hud, ColourScaleRunsFromRedThroughGreenToBlue) {
@@ -392,6 +499,85 @@ TEST_F(HudOverLevel, IsDrawnOverTheLevelView) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
   delete ExplosionTexture;
   ExplosionTexture = nullptr;
+}
+
+}  // namespace
+
+namespace {
+
+// The game's frame on screens of two shapes: a white square 2 units wide, 10 units ahead of
+// the camera, and the player's overlay over it.
+class ScreenShape : public SCENE {
+ public:
+  void DrawWorld() override {
+    glDisable(GL_TEXTURE_2D);
+    glColor3f(1, 1, 1);
+    glBegin(GL_QUADS);
+    glVertex3f(-1, -1, -10);
+    glVertex3f(1, -1, -10);
+    glVertex3f(1, 1, -10);
+    glVertex3f(-1, 1, -10);
+    glEnd();
+    glEnable(GL_TEXTURE_2D);
+    ship->DrawHud();
+  }
+  SPACESHIP* ship = nullptr;
+};
+
+TEST(ScreenShapes, TheViewKeepsItsVerticalFieldAndTheOverlayScalesWithTheHeight) {
+  const struct { int w, h; } screens[] = {{800, 600}, {1600, 900}};
+  for (const auto& screen : screens) {
+    SCOPED_TRACE(std::to_string(screen.w) + " x " + std::to_string(screen.h));
+    TestGLContext gl{screen.w, screen.h};
+    TestSurface surface{gl};
+    ORVRENDER renderer{&surface};
+    ORVLEVEL level;
+    Renderer = &renderer;
+    CurrentLevel = &level;
+    ScreenShape scene;
+    scene.ship = new SPACESHIP;
+    scene.ship->playerControlled = 1;
+    ASSERT_EQ(level.Add(scene.ship), 0);
+    renderer.SetScene(&scene);
+    renderer.Draw();
+
+    const int cx = screen.w / 2, cy = screen.h / 2;
+    const float scale = static_cast<float>(screen.h) / 600.0f;
+    // The square: square on screen, as high as a 60 degree field makes it.
+    const auto white = [&](int x, int y) { return Near(gl.Pixel(x, y), {255, 255, 255}, 8); };
+    int left = cx, right = cx, top = cy - 30, bottom = cy - 30;  // a row and a column clear of the crosshair
+    while (white(left - 1, cy - 30)) --left;
+    while (white(right + 1, cy - 30)) ++right;
+    while (white(cx - 30, top - 1)) --top;
+    while (white(cx - 30, bottom + 1)) ++bottom;
+    const float expected =
+        static_cast<float>(screen.h) * 2.0f / (2.0f * 10.0f * std::tan(3.14159265f / 6.0f));
+    EXPECT_NEAR(static_cast<float>(bottom - top + 1), expected, 2.0f);
+    EXPECT_NEAR(static_cast<float>(right - left + 1), expected, 2.0f);
+
+    // The overlay: the bar frames and the full shield bar at the scaled places, the text
+    // in glyphs of the scaled size.
+    // (A line at a scaled place may fall on either pixel row beside it.)
+    const auto blueNear = [&](float x, float y) {
+      const int px = cx + static_cast<int>(std::lround(x * scale)),
+                py = cy + static_cast<int>(std::lround(y * scale));
+      for (int dy = -1; dy <= 1; ++dy)
+        if (Near(gl.Pixel(px, py + dy), {0, 0, 255}, 8)) return true;
+      return false;
+    };
+    EXPECT_TRUE(blueNear(-90, -101));
+    EXPECT_TRUE(blueNear(90, 101));
+    const RGB8 bar = BarColour(0, 1, 0);
+    int barRows = 0;
+    for (int y = 0; y < screen.h; ++y) barRows += Near(gl.Pixel(cx + static_cast<int>(-90 * scale), y), bar);
+    EXPECT_NEAR(barRows, 200.0f * scale, 2.0f);
+    const int glyphs = static_cast<int>(std::lround(FONT_PIXEL_HEIGHT * scale));
+    EXPECT_TRUE(TextShown(gl, "5000.-", static_cast<float>(cx) + 80 * scale,
+                          static_cast<float>(cy) + 200 * scale, TEXT, glyphs));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    CurrentLevel = nullptr;
+    Renderer = nullptr;
+  }
 }
 
 }  // namespace

@@ -10,11 +10,12 @@
 
 namespace {
 
-// A quad wound as LightWave winds it: clockwise seen from the side that u x v points to.
+// A quad wound as LightWave winds it, visible from the side that u x v points to: clockwise
+// from there in LightWave's left-handed axes, so its right-hand-rule normal is along u x v.
 void AddQuad(TRIMESH& mesh, VECTOR3D centre, VECTOR3D u, VECTOR3D v, int surface) {
   int first = 0;
   while (mesh.meshVertices[first]) ++first;
-  for (const VECTOR3D& p : {centre - u - v, centre - u + v, centre + u + v, centre + u - v})
+  for (const VECTOR3D& p : {centre - u - v, centre + u - v, centre + u + v, centre - u + v})
     mesh.AddVertex(p.x, p.y, p.z);
   TRIANGLE t;
   t.surface = surface;
@@ -34,6 +35,17 @@ void AddCube(TRIMESH& mesh, VECTOR3D centre, float h, int surface) {
   AddQuad(mesh, centre - y, x, z, surface);
   AddQuad(mesh, centre + z, x, y, surface);
   AddQuad(mesh, centre - z, y, x, surface);
+}
+
+// Each face in its own surface: +x 0, -x 1, +y 2, -y 3, +z 4, -z 5.
+void AddColouredCube(TRIMESH& mesh, float h) {
+  const VECTOR3D x{h, 0, 0}, y{0, h, 0}, z{0, 0, h};
+  AddQuad(mesh, x, y, z, 0);
+  AddQuad(mesh, -x, z, y, 1);
+  AddQuad(mesh, y, z, x, 2);
+  AddQuad(mesh, -y, x, z, 3);
+  AddQuad(mesh, z, x, y, 4);
+  AddQuad(mesh, -z, y, x, 5);
 }
 
 void SetColour(TRIMESH& mesh, int surface, MESHCOLOUR c) {
@@ -107,6 +119,34 @@ TEST_F(MeshDrawTest, SurfaceColoursTimesTheAmbientColour) {
   }
   ExpectColour(gl_.Pixel(21, 32), 255, 0, 128, "surface without colour, tinted");
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(MeshDrawTest, ACubeWoundAsLightWaveWindsItShowsItsOutsideInEveryFrame) {
+  TRIMESH cube(nullptr, 1.0f);
+  AddColouredCube(cube, 1.0f);
+  const MESHCOLOUR colours[6] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}};
+  for (int i = 0; i < 6; ++i) SetColour(cube, i, colours[i]);
+  // The camera looks down -z from z = 10; which face of the model is nearest depends on the
+  // frame. Seen inside out, the camera would see the far face instead.
+  struct Case {
+    const char* what;
+    VECTOR3D z, y, x;
+    int nearFace;
+  };
+  const Case cases[] = {
+      {"a thing's frame (model +z forward, mirroring)", {0, 0, -1}, {0, 1, 0}, {1, 0, 0}, 5},
+      {"the same thing turned to face the camera", {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}, 4},
+      {"a dropped item's frame (right, up, forward)", {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, 0},
+      {"identity (not mirroring)", {0, 0, 1}, {0, 1, 0}, {1, 0, 0}, 4},
+      {"rolled, not mirroring", {0, 0, 1}, {1, 0, 0}, {0, -1, 0}, 4},
+  };
+  for (const Case& c : cases) {
+    Clear();
+    Draw(cube, c.z, c.y, c.x);
+    const MESHCOLOUR& expected = colours[c.nearFace];
+    ExpectColour(gl_.Pixel(32, 32), static_cast<int>(expected.red * 255),
+                 static_cast<int>(expected.green * 255), static_cast<int>(expected.blue * 255), c.what);
+  }
 }
 
 TEST_F(MeshDrawTest, OrientationVectorsAreTheModelAxesAboutThePosition) {

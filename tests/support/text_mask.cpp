@@ -5,8 +5,9 @@
 #include "orv/fontraster.h"
 #include "orv/text.h"
 
-std::vector<uint8_t> TextMask(const std::vector<uint32_t>& codePoints, int x, int y, int width, int height) {
-  const FONTRASTER font(FONT_PIXEL_HEIGHT);
+std::vector<uint8_t> TextMask(const std::vector<uint32_t>& codePoints, int x, int y, int width, int height,
+                              int pixelHeight) {
+  const FONTRASTER font(pixelHeight);
   std::vector<uint8_t> lit(static_cast<size_t>(width) * height);
   for (const uint32_t cp : codePoints) {
     GLYPHIMAGE g;
@@ -24,13 +25,15 @@ std::vector<uint8_t> TextMask(const std::vector<uint32_t>& codePoints, int x, in
   return lit;
 }
 
-std::vector<uint8_t> TextMask(const std::string& cp1250, int x, int y, int width, int height) {
+std::vector<uint8_t> TextMask(const std::string& cp1250, int x, int y, int width, int height,
+                              int pixelHeight) {
   std::vector<uint32_t> codePoints;
   for (const char c : cp1250) codePoints.push_back(Cp1250CodePoint(static_cast<unsigned char>(c)));
-  return TextMask(codePoints, x, y, width, height);
+  return TextMask(codePoints, x, y, width, height, pixelHeight);
 }
 
-bool TextShown(const TestGLContext& gl, const std::string& cp1250, float x, float y, RGB8 colour) {
+bool TextShown(const TestGLContext& gl, const std::string& cp1250, float x, float y, RGB8 colour,
+               int pixelHeight) {
   const int w = gl.width();
   const int h = gl.height();
   const std::vector<uint8_t> rgb = gl.ReadBack();
@@ -41,8 +44,8 @@ bool TextShown(const TestGLContext& gl, const std::string& cp1250, float x, floa
   };
   for (int dy = -1; dy <= 1; ++dy) {
     for (int dx = -1; dx <= 1; ++dx) {
-      const std::vector<uint8_t> mask =
-          TextMask(cp1250, static_cast<int>(std::floor(x)) + dx, static_cast<int>(std::floor(y)) + dy, w, h);
+      const std::vector<uint8_t> mask = TextMask(cp1250, static_cast<int>(std::floor(x)) + dx,
+                                                 static_cast<int>(std::floor(y)) + dy, w, h, pixelHeight);
       bool all = true;
       int count = 0;
       for (int py = 0; py < h && all; ++py) {

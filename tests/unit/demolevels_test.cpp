@@ -233,4 +233,19 @@ TEST_F(TrainingRun, TheDroneFallsTheUpgradeIsTakenAndTheDoorLeadsIntoTheGreenHal
   EXPECT_EQ(SegmentAt(level, player->position), SegmentAt(level, {0, 0, -1400})) << "not in the green hall";
 }
 
+TEST_F(TrainingRun, APlayerWhoSitsStillSurvivesTheFirstTwoMinutesBesideAnUnarmedDrone) {
+  const SPACESHIP* drone = nullptr;
+  for (int i = 0; i < MAX_THINGS; ++i) {
+    const auto* ship = dynamic_cast<const SPACESHIP*>(level.things[i]);
+    if (ship && ship != player && Length(ship->position - VECTOR3D{0, 0, -800}) < 1.0f) drone = ship;
+  }
+  ASSERT_NE(drone, nullptr);
+  EXPECT_EQ(drone->laserLevel, NO_LASER);
+  EXPECT_EQ(drone->missiles, 0);
+  EXPECT_EQ(drone->team, 3);  // still an enemy to shoot at
+  for (int step = 0; step < 3000; ++step) Step();
+  EXPECT_FALSE(player->dying);
+  EXPECT_EQ(player->shield, 100.0f);
+}
+
 }  // namespace

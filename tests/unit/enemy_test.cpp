@@ -192,6 +192,17 @@ TEST_F(Enemy, FiresWithThePlayersCooldownsAndCosts) {
   EXPECT_EQ(Count<LASERSHOT>(), 10);
 }
 
+TEST_F(Enemy, WithoutALaserOrMissilesItAimsButFiresNothing) {
+  SPACESHIP* enemy = AddEnemy({0, 0, 50}, 0);
+  enemy->laserLevel = NO_LASER;
+  enemy->missiles = 0;
+  AddPlayer({0, 0, -30});
+  for (int i = 0; i < 45; ++i) enemy->Update();
+  EXPECT_EQ(enemy->energy, 100.0f);
+  EXPECT_EQ(Count<LASERSHOT>() + Count<TEMPEST>(), 0);
+  EXPECT_NE(enemy->target, -1);
+}
+
 TEST_F(Enemy, ATargetSlotThatNamesNoSlotIsDropped) {
   SPACESHIP* enemy = AddEnemy({0, 0, 50}, 3);
   for (const int32_t slot : {5000, -7, 999}) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -53,6 +54,33 @@ TEST(GeneratedModels, ReadBackWholeAndColoured) {
       EXPECT_LT(b[2 * axis], 0.0f) << m.file;
       EXPECT_GT(b[2 * axis + 1], 0.0f) << m.file;
     }
+  }
+}
+
+TEST(GeneratedModels, AreWoundAsLightWaveWindsVisibleFaces) {
+  // Every solid is closed and consistently wound (each edge runs once each way), with its
+  // right-hand-rule normals pointing out: a positive enclosed volume.
+  for (const GameModel& m : kGameModels) {
+    ASSERT_FALSE(ReadFileBytes(DataPath(m.file)).empty()) << m.file;
+    TRIMESH mesh(DataPath(m.file).c_str(), 1.0f);
+    std::map<std::pair<int, int>, int> edges;
+    double volume = 0;
+    for (int i = 0; i < MAX_MESH_TRIANGLES; ++i) {
+      const TRIANGLE* t = mesh.meshTriangles[i];
+      if (!t) continue;
+      const VECTOR3D& a = *mesh.meshVertices[t->vertexIndex[0]];
+      const VECTOR3D& b = *mesh.meshVertices[t->vertexIndex[1]];
+      const VECTOR3D& c = *mesh.meshVertices[t->vertexIndex[2]];
+      volume += Dot(a, Cross(b, c)) / 6.0;
+      for (int k = 0; k < 3; ++k) ++edges[{t->vertexIndex[k], t->vertexIndex[(k + 1) % 3]}];
+    }
+    EXPECT_GT(volume, 0.0) << m.file;
+    int unmatched = 0;
+    for (const auto& [edge, count] : edges) {
+      const auto back = edges.find({edge.second, edge.first});
+      if (back == edges.end() || back->second != count) ++unmatched;
+    }
+    EXPECT_EQ(unmatched, 0) << m.file;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -82,14 +83,51 @@ TEST(MoveFrame, TurnsGoTheWrittenWays) {
   }
 }
 
-TEST(MoveFrame, SmallYawUsesTheQuantisedTable) {
+TEST(MoveFrame, TurnsAreExactDownToSlowMouseMoves) {
+  // One pixel of mouse offset is 0.001 rad; the turn must not vanish below a table step.
+  for (const float amount : {0.0005f, 0.001f, 0.0017f, 0.01f, 0.1f, 1.0f}) {
+    FRAME frame;
+    frame.Move(7, amount);
+    EXPECT_NEAR(std::atan2(frame.f.x, -frame.f.z), amount, amount * 0.01f) << amount;
+  }
   FRAME frame;
-  frame.Move(7, 0.01f);
-  // 0.01 rad is index 5 of the 0.1-degree table: the turn is quantised to half a degree.
-  EXPECT_EQ(frame.f, VECTOR3D(FastSin(0.01f), 0.0f, -FastCos(0.01f)));
-  EXPECT_EQ(FastSin(0.01f), SIN_TABLE[5]);
-  EXPECT_EQ(frame.u, FRAME{}.u);
-  EXPECT_EQ(frame.r, VECTOR3D(FastCos(0.01f), 0.0f, FastSin(0.01f)));
+  for (int i = 0; i < 1000; ++i) frame.Move(7, 0.001f);
+  EXPECT_NEAR(std::atan2(frame.f.x, -frame.f.z), 1.0f, 0.02f);
+}
+
+TEST(MoveFrame, LongTurningKeepsTheFrameUnitAndPerpendicular) {
+  struct Case {
+    const char* what;
+    unsigned actions[3];
+    float amounts[3];
+  };
+  const Case cases[] = {
+      {"yaw only", {7, 7, 7}, {0.05f, 0.05f, 0.05f}},
+      {"yaw, pitch and roll", {7, 8, 11}, {0.05f, 0.03f, 0.02f}},
+  };
+  for (const Case& c : cases) {
+    FRAME frame;
+    for (int i = 0; i < 1500; ++i) frame.Move(c.actions[i % 3], c.amounts[i % 3]);
+    EXPECT_NEAR(Length(frame.f), 1.0f, 1e-3f) << c.what;
+    EXPECT_NEAR(Length(frame.u), 1.0f, 1e-3f) << c.what;
+    EXPECT_NEAR(Length(frame.r), 1.0f, 1e-3f) << c.what;
+    EXPECT_NEAR(Dot(frame.f, frame.r), 0.0f, 1e-3f) << c.what;
+    EXPECT_NEAR(Dot(frame.f, frame.u), 0.0f, 1e-3f) << c.what;
+    EXPECT_NEAR(Dot(frame.u, frame.r), 0.0f, 1e-3f) << c.what;
+    // Still the right-handed frame it started as: right = forward x up.
+    EXPECT_NEAR(Dot(Cross(frame.f, frame.u), frame.r), 1.0f, 1e-3f) << c.what;
+  }
+}
+
+TEST(MoveFrame, ATurnRepairsASkewedFrameKeepingForwardsDirection) {
+  FRAME frame;
+  frame.f = {0.0f, 0.0f, -0.5f};
+  frame.u = {0.0f, 0.8f, -0.3f};
+  frame.r = {0.7f, 0.1f, 0.0f};
+  frame.Move(10, 0.0f);
+  EXPECT_NEAR(frame.f.z, -1.0f, 1e-6f);
+  EXPECT_NEAR(frame.u.y, 1.0f, 1e-6f);
+  EXPECT_NEAR(frame.r.x, 1.0f, 1e-6f);
 }
 
 TEST(MoveFrame, OppositeTurnsUndoEachOtherUpToQuantisation) {

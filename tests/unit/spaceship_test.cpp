@@ -111,6 +111,39 @@ TEST_F(Ship, RechargerAddsATenthBelowOneHundred) {
   EXPECT_EQ(ship->energy, 50.0f);
 }
 
+TEST_F(Ship, RepairBayMendsTheShieldATenthAStepUpToTheCap) {
+  const struct {
+    int32_t segmentType, shipLevel;
+    float before, after;
+  } cases[] = {
+      {SEGMENT_REPAIRER, 1, 60.0f, 60.0f + 0.1f},
+      {SEGMENT_REPAIRER, 1, 199.95f, 200.0f},  // up to the cap of level 1, not past it
+      {SEGMENT_REPAIRER, 1, 200.0f, 200.0f},
+      {SEGMENT_REPAIRER, 3, 250.0f, 250.0f + 0.1f},
+      {SEGMENT_RECHARGER, 1, 60.0f, 60.0f},
+      {SEGMENT_NORMAL, 1, 60.0f, 60.0f},
+  };
+  SPACESHIP* ship = AddPlayer({0, 0, 0});
+  for (const auto& c : cases) {
+    level.segments[0]->segmentType = c.segmentType;
+    ship->shipLevel = c.shipLevel;
+    ship->shield = c.before;
+    ship->energy = 50.0f;
+    Step();
+    EXPECT_EQ(ship->segmentIndex, 0);
+    EXPECT_EQ(ship->shield, c.after) << "type " << c.segmentType << " from " << c.before;
+    // Energy is the recharger's business only.
+    if (c.segmentType != SEGMENT_RECHARGER) {
+      EXPECT_EQ(ship->energy, 50.0f);
+    }
+  }
+  level.segments[0]->segmentType = SEGMENT_REPAIRER;
+  ship->shield = 50.0f;
+  ship->segmentIndex = -1;
+  ship->Update();
+  EXPECT_EQ(ship->shield, 50.0f);
+}
+
 // The explosions that the step adds, found by their slots being empty before it.
 std::vector<const EXPLOSION*> StepAndCollectExplosions(ShipWorld& world, const ORVLEVEL& level,
                                                        void (ShipWorld::*step)()) {

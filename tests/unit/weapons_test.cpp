@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "orv/lasershot.h"
@@ -247,6 +248,41 @@ TEST_F(Weapons, ShotsTakeTheirDamageFromTheShield) {
   EXPECT_EQ(victim->shield, 100.0f - 89.0f);
   victim->TakeDamage(First<TEMPEST>()->damage);
   EXPECT_EQ(victim->shield, 100.0f - 89.0f - 20.0f);
+}
+
+TEST_F(Weapons, ACentreAimedPairOrMissileHitsAShipAtAnyRoll) {
+  // The guns sit 15 units to either side, so the target's body must reach that far from its
+  // centre whichever way it is rolled.
+  struct Case {
+    float rollDegrees;
+    bool missile;
+  };
+  const Case cases[] = {{0, false}, {30, false}, {45, false}, {60, false}, {90, false}, {135, false},
+                        {0, true},  {30, true},  {45, true},  {60, true},  {90, true},  {135, true}};
+  for (const Case& c : cases) {
+    // Out in open space, beyond the cube's walls.
+    ClearThings();
+    ship = AddPlayer({0, 0, 1000});
+    const float roll = c.rollDegrees * 3.14159265f / 180.0f;
+    // Facing the shooter, held still (no behaviour of its own), rolled about its forward.
+    SPACESHIP* target = AddShip({0, 0, 600}, {0, 0, 1}, 3, 1);
+    Aim(*target, {0, 0, 1}, {std::sin(roll), std::cos(roll), 0});
+    target->prevUp = target->up;
+    target->prevRight = target->right;
+    target->prevForward = target->forward;
+    if (c.missile) {
+      ship->FireSecondary(level);
+    } else {
+      ship->FirePrimary(level);
+    }
+    int steps = 0;
+    while (target->shield == 100.0f && steps < 300) {
+      Step();
+      ++steps;
+    }
+    EXPECT_LT(target->shield, 100.0f)
+        << (c.missile ? "missile" : "laser pair") << " at roll " << c.rollDegrees;
+  }
 }
 
 TEST_F(Weapons, FullTableRefusesShotsButTheCostIsPaid) {

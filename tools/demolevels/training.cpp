@@ -82,12 +82,14 @@ bool BuildTraining() {
   for (int k = -14; k <= 1; k += 3) kit.Lamp({600, 60, 200.0f * k}, 200, 140, 255, 25000);
 
   // The start looks down the corridor: first the laser upgrade, then the drone, then the
-  // door. The drone is there to practise on: a weak shield for the first laser, and no
-  // missiles and no energy, so it cannot shoot back.
+  // door. The drone is there to practise on: a weak shield for the first laser, no laser,
+  // no missiles and no energy, so it cannot shoot back; it never leaves its place, so it
+  // picks up no weapon either.
   kit.Start({0, 0, 150});
   kit.Item({0, 0, -150}, ITEM_LASERBOOST);
   const int drone = kit.Enemy({0, 0, -800}, TOWARDS_START, 0, 3, 0, 20.0f);
   static_cast<SPACESHIP*>(level.things[drone])->energy = 0.0f;
+  static_cast<SPACESHIP*>(level.things[drone])->laserLevel = NO_LASER;
   kit.Item({-150, -50, 350}, ITEM_ENERGY);
 
   // The green hall: a sleepy guard and supplies.

@@ -90,7 +90,9 @@ LwobObject ModelBuilder::Build() const {
       object.surfaces.push_back(
           {m.name + "_" + std::to_string(step + 1), shade(m.red), shade(m.green), shade(m.blue)});
     }
-    LwobPolygon polygon{{face.points.rbegin(), face.points.rend()}, surface};
+    // Counter-clockwise seen from outside in our right-handed numbers is clockwise in
+    // LightWave's left-handed axes, as LightWave itself writes a visible face.
+    LwobPolygon polygon{face.points, surface};
     object.polygons.push_back(std::move(polygon));
     triangles += face.points.size() - 2;
   }
@@ -190,15 +192,16 @@ void Bipyramid(ModelBuilder& model, const std::vector<VECTOR3D>& outline, VECTOR
 }
 
 void Torus(ModelBuilder& model, VECTOR3D centre, VECTOR3D u, VECTOR3D v, float radius, float tube,
-           int segments, int tubeSides, int material) {
+           int segments, int tubeSides, int material, float tubeAlong) {
   const VECTOR3D axis = Normalised(Cross(u, v));
+  if (tubeAlong <= 0.0f) tubeAlong = tube;
   std::vector<std::vector<int>> ids(segments);
   std::vector<VECTOR3D> tubeCentres;
   for (int s = 0; s < segments; ++s) {
     const float a = 2.0f * static_cast<float>(M_PI) * static_cast<float>(s) / static_cast<float>(segments);
     const VECTOR3D out = u * std::cos(a) + v * std::sin(a);
     tubeCentres.push_back(centre + out * radius);
-    for (const VECTOR3D& p : MakeRing(tubeCentres.back(), out, axis, tube, tube, tubeSides).points)
+    for (const VECTOR3D& p : MakeRing(tubeCentres.back(), out, axis, tube, tubeAlong, tubeSides).points)
       ids[s].push_back(model.Point(p));
   }
   for (int s = 0; s < segments; ++s) {

@@ -23,8 +23,9 @@ class ModelBuilder {
   int Point(VECTOR3D p);
   // A convex, planar face. Its winding is fixed so that it faces away from inside.
   void Face(std::vector<int> points, int material, VECTOR3D inside);
-  // The object in LightWave form: faces clockwise from outside, one surface per
-  // material and brightness step that is used.
+  // The object in LightWave form: faces clockwise from outside in LightWave's left-handed
+  // axes (their normals by the right-hand rule point out), one surface per material and
+  // brightness step that is used.
   LwobObject Build() const;
 
  private:
@@ -61,6 +62,7 @@ void Box(ModelBuilder& model, VECTOR3D lo, VECTOR3D hi, int material);
 // A closed outline joined to a point on either side of it (a cut gem, a faceted star).
 void Bipyramid(ModelBuilder& model, const std::vector<VECTOR3D>& outline, VECTOR3D front, VECTOR3D back,
                int frontMaterial, int backMaterial);
-// A ring-shaped tube around centre in the plane of u and v.
+// A ring-shaped tube around centre in the plane of u and v; its cross-section reaches tube
+// out from the ring and tubeAlong (tube when 0) along the ring's axis, u x v.
 void Torus(ModelBuilder& model, VECTOR3D centre, VECTOR3D u, VECTOR3D v, float radius, float tube,
-           int segments, int tubeSides, int material);
+           int segments, int tubeSides, int material, float tubeAlong = 0.0f);

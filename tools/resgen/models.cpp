@@ -21,7 +21,7 @@ std::vector<VECTOR3D> MirrorX(std::vector<VECTOR3D> points) {
 }
 
 // The fighter: 30 units from gun to gun, so that the laser pair leaves from the muzzles
-// at 15 units to either side and 15 ahead of the ship's centre.
+// at 15 units to either side and 15 ahead of the ship's centre; as tall as it is wide.
 LwobObject SpaceShip() {
   ModelBuilder m;
   const int hull = m.AddMaterial({"Hull", 206, 210, 220});
@@ -86,8 +86,23 @@ LwobObject SpaceShip() {
          {engine, hullDark, engine}, engine, exhaust);
   }
 
+  // A ring wing round the gun barrels' roots, held by a dorsal and a ventral strut: the guns
+  // fire 15 units from the centre, and a centre-aimed pair must find the ship in that reach
+  // however it is rolled. The ring sits ahead of the centre, where it stays outside the view
+  // of a camera riding in the ship.
+  Torus(m, {0, -0.04f, 0.65f}, X, Y, 2.86f, 0.1f, 24, 6, hull, 0.3f);
+  const float t = 0.05f;
+  for (const float up : {1.0f, -1.0f}) {
+    auto strut = [t, up](float side, float y, float z) { return VECTOR3D{side * t, up * y - 0.04f, z}; };
+    Prism(m, {strut(1, 0.3f, 1.1f), strut(1, 1.9f, 0.85f), strut(1, 1.9f, 0.45f), strut(1, 0.3f, 0.2f)},
+          {strut(-1, 0.3f, 1.1f), strut(-1, 1.9f, 0.85f), strut(-1, 1.9f, 0.45f), strut(-1, 0.3f, 0.2f)},
+          hull, hullDark);
+    Prism(m, {strut(1, 1.9f, 0.85f), strut(1, 2.8f, 0.8f), strut(1, 2.8f, 0.5f), strut(1, 1.9f, 0.45f)},
+          {strut(-1, 1.9f, 0.85f), strut(-1, 2.8f, 0.8f), strut(-1, 2.8f, 0.5f), strut(-1, 1.9f, 0.45f)},
+          accent, accent);
+  }
+
   // Tail fin: root in the hull colour, tip in the accent colour.
-  const float t = 0.045f;
   Prism(m, {{t, 0.3f, -0.9f}, {t, 0.8f, -2.0f}, {t, 0.8f, -2.6f}, {t, 0.3f, -2.55f}},
         {{-t, 0.3f, -0.9f}, {-t, 0.8f, -2.0f}, {-t, 0.8f, -2.6f}, {-t, 0.3f, -2.55f}}, hull, hullDark);
   Prism(m, {{t, 0.8f, -2.0f}, {t, 1.1f, -2.55f}, {t, 1.1f, -2.85f}, {t, 0.8f, -2.6f}},

@@ -40,6 +40,13 @@ class PICKUP : public THING {
   void DrawModel(TRIMESH* const& model);
 };
 
+// Whether the ship may take what a laser, missile or shield item gives, as the item's Touch
+// decides; when not, the refusal is told in the ship's log. The supply menu asks the same
+// before it takes any money.
+bool MayRaiseLaser(SPACESHIP& ship);
+bool MayAddMissile(SPACESHIP& ship);
+bool MayMendShield(SPACESHIP& ship);
+
 // The five kinds add no fields; each is saved under its own class name.
 class P_SHIELD : public PICKUP {
  public:

@@ -49,6 +49,13 @@ class GLRENDERINGCONTEXT {
   TIMER secondTimer;
 };
 
+// Width over height of the current viewport; VIEW_ASPECT for an empty one.
+double ViewportAspect();
+// The head-up display's units per pixel are fixed at 600 pixels of viewport height: a
+// taller screen shows the same layout larger. 1 for an empty viewport.
+constexpr float HUD_DESIGN_HEIGHT = 600.0f;
+float HudScale(int viewportHeight);
+
 // What the game's frame shows once projection and camera are set; the game kernel is one.
 class SCENE {
  public:
@@ -68,13 +75,18 @@ class ORVRENDER : public GLRENDERINGCONTEXT {
   void SetScene(SCENE* s) { scene = s; }
 
  protected:
+  // Rebuilds the font lists when the viewport's height asks for another glyph size: the
+  // head-up display's scale, never below the nominal size.
+  void FitFontToViewport(int viewportHeight);
+  int fontPixelHeight = FONT_PIXEL_HEIGHT;
   SCENE* scene = nullptr;  // not owned
 };
 
 // The program's one renderer (the game's or the editor's); null before its window exists.
 extern GLRENDERINGCONTEXT* Renderer;
 
-// The fixed projection of the game's view, whatever the window's shape.
+// The game's view: a fixed vertical field, as wide as the viewport's shape makes it (4:3,
+// the shape of an empty viewport, when there is nothing to measure).
 constexpr double VIEW_FOV_DEGREES = 60.0;
 constexpr double VIEW_ASPECT = 1.3333333;
 constexpr double VIEW_NEAR = 1.0;

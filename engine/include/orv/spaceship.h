@@ -40,6 +40,10 @@ constexpr int32_t MISSILE_COOLDOWN = 20;
 constexpr float SHIP_GUN_OFFSET = 15.0f;
 // Price of the next laser level of a ship without a laser.
 constexpr float NO_LASER_UPGRADE_PRICE = 1000.0f;
+// The supply menu's other wares, priced beside the laser's first level (1000): one missile,
+// and each point of shield that a full repair restores.
+constexpr float MISSILE_PRICE = 250.0f;
+constexpr float SHIELD_POINT_PRICE = 10.0f;
 
 // 0 below 0; 1, 1, 2, 3, 5, 8 ... from 0 on.
 int32_t Fib(int32_t n);
@@ -82,6 +86,8 @@ class SPACESHIP : public THING {
   void TakeDamage(float amount);
   void ToggleMissileSide();
   float LaserUpgradePrice() const;
+  // Mending the shield up to the ship level's cap: whole credits, 0 at the cap.
+  float ShieldRepairPrice() const;
 
   // The enemy's own steering, run by Update while the ship is neither the player's nor
   // dying: keep, find or drop a target, then dodge, aim and fire at it.

@@ -71,6 +71,11 @@ VECTOR3D PlaneNormal(const VECTOR3D& p1, const VECTOR3D& p2, const VECTOR3D& p3)
 float CosAngle(const VECTOR3D& a, const VECTOR3D& b);
 // Rotates v in place about axis (not zero) by angle, clockwise seen from the axis tip.
 void RotateAboutAxis(VECTOR3D& v, VECTOR3D axis, float angle);
+// The same rotation by the angle whose cosine and sine are given.
+void RotateAboutAxis(VECTOR3D& v, VECTOR3D axis, float cosine, float sine);
+// Makes forward, up and right unit and perpendicular again, keeping forward's direction, then
+// up's plane with it; rounding in long chains of turns would otherwise shrink and skew them.
+void Orthonormalise(VECTOR3D& forward, VECTOR3D& up, VECTOR3D& right);
 // Counter-clockwise rotation of (x, y) in place.
 void Rotate2D(float& x, float& y, float angle);
 // Solves a1 x + a2 y + a3 z + k = 0 for three rows (a1, a2, a3, k) by Cramer's rule;
