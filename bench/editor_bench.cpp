@@ -6,6 +6,7 @@
 
 #include "bench_levels.h"
 #include "builder/kernel.h"
+#include "orv/edit/journal.h"
 #include "orv/edit/lighting.h"
 #include "orv/edit/segments.h"
 #include "orv/orvlevel.h"
@@ -57,6 +58,31 @@ void BM_ComputeLightingScan(benchmark::State& state) {
   for (auto _ : state) ComputeLightingScan(*level);
 }
 BENCHMARK(BM_ComputeLighting)->Unit(benchmark::kMillisecond);
+
+// An undo and its redo on a level whose every table is full, of one corner move (the
+// journal still compares the whole level first) and of a lighting run (every side of
+// 5000 segments changed). Each must stay well inside one 16 ms frame.
+void UndoCase(benchmark::State& state, void (*edit)(ORVLEVEL&)) {
+  const auto level = FullLevel();
+  level->selectedSegment = 0;
+  level->selectedSide = 0;
+  EDITJOURNAL journal;
+  journal.Reset(*level);
+  edit(*level);
+  journal.Commit(*level);
+  for (auto _ : state) {
+    journal.Undo(*level);
+    journal.Redo(*level);
+  }
+}
+void BM_UndoRedoCornerMove(benchmark::State& state) {
+  UndoCase(state, [](ORVLEVEL& level) { MoveSelectedCorner(level, 1.0f, 0.0f, 0.0f); });
+}
+void BM_UndoRedoLighting(benchmark::State& state) {
+  UndoCase(state, [](ORVLEVEL& level) { ComputeLighting(level); });
+}
+BENCHMARK(BM_UndoRedoCornerMove)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UndoRedoLighting)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ComputeLightingScan)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -23,6 +23,8 @@ constexpr MENUROW MENU_ROWS[] = {
     {ITEM, "Megnyitás\tF3", CM_FILEOPEN, true},
     {ITEM, "Mentés\tF2", CM_FILESAVE, true},
     {ITEM, "Mentés másként", CM_FILESAVEAS, true},
+    {ITEM, "Pálya neve…", CM_LEVELNAME, false},
+    {ITEM, "Kipróbálás\tF5", CM_TESTPLAY, false},
     {ITEM, "Kilép", CM_FILEEXIT, false},
     {END_POPUP, nullptr, 0, false},
 
@@ -31,6 +33,7 @@ constexpr MENUROW MENU_ROWS[] = {
     {ITEM, "Szegmens egyesítő mód\tCtrl+Alt+M", CM_JOINMODE, false},
     {ITEM, "Szegmenstípus beállítása\tS", CM_SEGMENTTYPES, false},
     {ITEM, "Szegmens törlése\tCtrl+Del", CM_DELETESEGMENT, false},
+    {ITEM, "Csúcsok egyesítése", CM_WELDVERTICES, false},
     {SEPARATOR, nullptr, 0, false},
     {ITEM, "Pont Z+\tCtrl+W", CM_POINTZPLUS, false},
     {ITEM, "Pont Z-\tCtrl+S", CM_POINTZMINUS, false},
@@ -58,6 +61,7 @@ constexpr MENUROW MENU_ROWS[] = {
     {ITEM, "Világítás kiszámítása\tCtrl+Alt+L", CM_COMPUTELIGHTING, false},
     {ITEM, "Legközelebbi fényforrás törlése", CM_DELETENEARESTLIGHT, false},
     {ITEM, "Teljes kivilágítás", CM_FULLLIGHTING, false},
+    {ITEM, "Legközelebbi fényforrás beállítása", CM_LIGHTSETTINGS, false},
     {END_POPUP, nullptr, 0, false},
 
     {POPUP, "Cuccok", 0, false},
@@ -77,6 +81,11 @@ constexpr MENUROW MENU_ROWS[] = {
     {END_POPUP, nullptr, 0, false},
     {SEPARATOR, nullptr, 0, false},
     {ITEM, "Legközelebbi cucc törlése", CM_DELETENEARESTTHING, false},
+    {END_POPUP, nullptr, 0, false},
+
+    {POPUP, "S&zerkesztés", 0, false},
+    {ITEM, "Visszavonás\tCtrl+Z", CM_UNDO, false},
+    {ITEM, "Mégis\tCtrl+Y", CM_REDO, false},
     {END_POPUP, nullptr, 0, false},
 
     {POPUP, "&Súgó", 0, false},
@@ -140,6 +149,10 @@ const ACCELERATOR ACCELERATORS[ACCELERATOR_COUNT] = {
     {KEY_F1 + 2, 0, CM_FILEOPEN},
     {KEY_F1 + 1, 0, CM_FILESAVE},
     {'T', KEYMOD_CTRL | KEYMOD_SHIFT, CM_FITMODE},
+    {'Z', KEYMOD_CTRL, CM_UNDO},
+    {'Y', KEYMOD_CTRL, CM_REDO},
+    {'Z', KEYMOD_CTRL | KEYMOD_SHIFT, CM_REDO},
+    {KEY_F1 + 4, 0, CM_TESTPLAY},
 };
 
 int TranslateAccelerator(const KEYSTROKE& key) {

@@ -51,6 +51,13 @@ enum COMMANDID : int {
   CM_PLACELASERBOOST = 11880,
   CM_PLACESHIPLEVEL = 11881,
   CM_FITMODE = 11882,
+  // The editor's own commands beyond the resource's.
+  CM_UNDO = 11883,
+  CM_REDO = 11884,
+  CM_TESTPLAY = 11885,
+  CM_LEVELNAME = 11886,
+  CM_WELDVERTICES = 11887,
+  CM_LIGHTSETTINGS = 11888,
 };
 
 // The menu bar exactly as the editor's menu resource holds it (captions Windows-1250,
@@ -62,7 +69,7 @@ struct ACCELERATOR {
   uint32_t modifiers;  // exactly these KEYMOD_* held, no others
   int command;
 };
-constexpr int ACCELERATOR_COUNT = 25;
+constexpr int ACCELERATOR_COUNT = 29;
 extern const ACCELERATOR ACCELERATORS[ACCELERATOR_COUNT];
 
 // The command a key-down stands for, or 0.

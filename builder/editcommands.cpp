@@ -2,6 +2,7 @@
 // being edited, or runs one dialog on it.
 #include <utility>
 
+#include "builder/dialogs/leveldialogs.h"
 #include "builder/dialogs/lightdialog.h"
 #include "builder/dialogs/segmentdialogs.h"
 #include "builder/dialogs/texturedialogs.h"
@@ -28,6 +29,14 @@ EDITCAMERA Camera() {
 }
 
 }  // namespace
+
+void ORVEWINDOW::CmLevelName() {
+  RunDialog<ORVELEVELNAMEDLG>(this, *CurrentLevel);
+}
+
+void ORVEWINDOW::CmWeldVertices() {
+  WeldVertices(*CurrentLevel);
+}
 
 void ORVEWINDOW::CmGrowSegment() {
   GrowSegment(*CurrentLevel);
@@ -94,6 +103,9 @@ void ORVEWINDOW::CmComputeLighting() {
 }
 void ORVEWINDOW::CmDeleteNearestLight() {
   DeleteNearestLight(*CurrentLevel, Renderer->eye);
+}
+void ORVEWINDOW::CmLightSettings() {
+  RunDialog<ORVELIGHTSETTINGSDLG>(this, *CurrentLevel, Renderer->eye);
 }
 void ORVEWINDOW::CmFullLighting() {
   FullLighting(*CurrentLevel);

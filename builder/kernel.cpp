@@ -1,6 +1,7 @@
 #include "builder/kernel.h"
 
 #include "builder/commands.h"
+#include "builder/dialogs/leveldialogs.h"
 #include "builder/dialogs/segmentdialogs.h"
 #include "builder/orverender.h"
 #include "builder/orvewindow.h"
@@ -47,8 +48,7 @@ int CameraActionOf(uint32_t keyFlags) {
   return -1;
 }
 
-bool PickRay(ORVLEVEL& level, const VECTOR3D& origin, const VECTOR3D& direction) {
-  level.selectedSide = 0;
+bool RayHit(ORVLEVEL& level, const VECTOR3D& origin, const VECTOR3D& direction, int& segment, int& side) {
   float best = NO_HIT_DISTANCE;
   bool hit = false;
   for (int i = 0; i < MAX_SEGMENTS; ++i) {
@@ -61,13 +61,22 @@ bool PickRay(ORVLEVEL& level, const VECTOR3D& origin, const VECTOR3D& direction)
                            RayTriangle(c[0], c[2], c[3], origin, direction, t, u, v, true);
       if (sideHit && best > t) {
         best = t;
-        level.selectedSide = s;
-        level.selectedSegment = i;
+        segment = i;
+        side = s;
         hit = true;
       }
     }
   }
   return hit;
+}
+
+bool PickRay(ORVLEVEL& level, const VECTOR3D& origin, const VECTOR3D& direction) {
+  level.selectedSide = 0;
+  int segment = level.selectedSegment, side = 0;
+  if (!RayHit(level, origin, direction, segment, side)) return false;
+  level.selectedSegment = segment;
+  level.selectedSide = side;
+  return true;
 }
 
 KERNEL::KERNEL(FRAMEWINDOW* w) : window(w) {}
@@ -117,18 +126,35 @@ void KERNEL::EvRButtonUp() {
 // failed join or fit beeps and its mode stays.
 void KERNEL::EvLButtonDown(int x, int y) {
   const auto pick = [this, x, y] { return Pick(x, y, *window); };
-  if (JoinMode()) {
-    if (PickAndJoin(*CurrentLevel, pick, MainWindow ? MainWindow->mergeShift : DEFAULT_MERGE_SHIFT)) {
-      SetMode(CM_JOINMODE, false);
-    } else {
-      Beep();
-    }
-  }
+  if (JoinMode() && !JoinClick(pick)) return;
   if (FitMode()) {
     if (!PickAndFit(*CurrentLevel, pick)) Beep();
   } else {
     pick();
   }
+}
+
+// A join that is likely a slip (one segment's own sides, sides not facing) is asked
+// about; declined, the click is forgotten and the remembered side stays selected.
+bool KERNEL::JoinClick(const std::function<bool()>& pick) {
+  ORVLEVEL& level = *CurrentLevel;
+  const int a = level.selectedSegment, sa = level.selectedSide;
+  if (!level.SelectedSide() || !pick()) {
+    Beep();
+    return true;
+  }
+  const int b = level.selectedSegment, sb = level.selectedSide;
+  if (!(a == b && sa == sb) && JoinNeedsConfirmation(level, a, sa, b, sb) && !ConfirmOddJoin(a == b)) {
+    level.selectedSegment = a;
+    level.selectedSide = sa;
+    return false;
+  }
+  if (JoinSides(level, a, sa, b, sb, MainWindow ? MainWindow->mergeShift : DEFAULT_MERGE_SHIFT)) {
+    SetMode(CM_JOINMODE, false);
+  } else {
+    Beep();
+  }
+  return true;
 }
 
 bool KERNEL::JoinMode() const {
@@ -171,18 +197,35 @@ void KERNEL::NextCorner() {
   CurrentLevel->selectedCorner = (CurrentLevel->selectedCorner + 1) % 4;
 }
 
-bool KERNEL::Pick(int x, int y, const FRAMEWINDOW& w) {
+bool KERNEL::RayAt(int x, int y, const FRAMEWINDOW& w, VECTOR3D& direction) const {
   const RECT client = w.GetClientRect();
   const float cx = static_cast<float>(client.right) * 0.5f;
   const float cy = static_cast<float>(client.bottom) * 0.5f;
   // A window with no client area has no view to click into.
-  if (cx <= 0.0f || cy <= 0.0f) {
-    CurrentLevel->selectedSide = 0;
-    return false;
-  }
+  if (cx <= 0.0f || cy <= 0.0f) return false;
   const ORVERENDER& view = *EditorView();
   const float nx = (static_cast<float>(x) - cx) / cx;
   const float ny = (static_cast<float>(y) - cy) / cy * view.aspect;
-  const VECTOR3D direction = view.forward + view.right * nx - view.up * ny;
-  return PickRay(*CurrentLevel, view.eye, direction);
+  direction = view.forward + view.right * nx - view.up * ny;
+  return true;
+}
+
+bool KERNEL::Pick(int x, int y, const FRAMEWINDOW& w) {
+  VECTOR3D direction;
+  if (!RayAt(x, y, w, direction)) {
+    CurrentLevel->selectedSide = 0;
+    return false;
+  }
+  return PickRay(*CurrentLevel, EditorView()->eye, direction);
+}
+
+void KERNEL::EvMouseMove(int x, int y) {
+  hoverSegment = hoverSide = -1;
+  VECTOR3D direction;
+  if (!JoinMode() || !RayAt(x, y, *window, direction)) return;
+  int segment = -1, side = -1;
+  if (RayHit(*CurrentLevel, EditorView()->eye, direction, segment, side)) {
+    hoverSegment = segment;
+    hoverSide = side;
+  }
 }

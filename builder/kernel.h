@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "orv/timer.h"
 #include "orv/vector3d.h"
@@ -37,6 +38,8 @@ int CameraActionOf(uint32_t keyFlags);
 // segment becomes the selected side of the level; side 0 is selected before the search,
 // so a miss keeps the selected segment with its side 0. True on a hit.
 bool PickRay(ORVLEVEL& level, const VECTOR3D& origin, const VECTOR3D& direction);
+// The same search without selecting: the nearest side the ray meets. False on a miss.
+bool RayHit(ORVLEVEL& level, const VECTOR3D& origin, const VECTOR3D& direction, int& segment, int& side);
 
 class KERNEL {
  public:
@@ -61,12 +64,19 @@ class KERNEL {
 
   // Selects the side under the client point of the window's view; true on a hit.
   bool Pick(int x, int y, const FRAMEWINDOW& window);
+  // In join mode, the side under the pointer is the one the next click would take.
+  void EvMouseMove(int x, int y);
+  int hoverSegment = -1;
+  int hoverSide = -1;
 
   TIMER tickTimer;
   FRAMEWINDOW* window;  // not owned
 
  private:
   void SetMode(int command, bool on);
+  bool RayAt(int x, int y, const FRAMEWINDOW& window, VECTOR3D& direction) const;
+  // The join of the remembered side to the clicked one; false when the user declined it.
+  bool JoinClick(const std::function<bool()>& pick);
 };
 
 // The program's one kernel; made by the application object.

@@ -3,6 +3,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include "builder/kernel.h"
+#include "builder/statusline.h"
 #include "orv/orvlevel.h"
 #include "orv/text.h"
 #include "orv/texture.h"
@@ -46,7 +48,48 @@ void DrawAxes() {
   glEnd();
 }
 
+// The side the next join click would take, outlined over everything.
+void DrawJoinTarget() {
+  if (!Kernel || !CurrentLevel || !Kernel->JoinMode() || Kernel->hoverSegment < 0) return;
+  const VECTOR3D* c = CurrentLevel->SideCornerPoints(Kernel->hoverSegment, Kernel->hoverSide);
+  if (!c) return;
+  glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_CULL_FACE);
+  glLineWidth(3.0f);
+  glColor3f(1.0f, 1.0f, 0.0f);
+  glBegin(GL_LINE_LOOP);
+  for (int i = 0; i < 4; ++i) glVertex3f(c[i].x, c[i].y, c[i].z);
+  glEnd();
+  glPopAttrib();
+}
+
 }  // namespace
+
+void ORVERENDER::DrawStatusLine(int w, int h) {
+  if (!CurrentLevel) return;
+  char lines[STATUS_LINE_COUNT][STATUS_LINE_SIZE];
+  StatusLines(*CurrentLevel, *this, Kernel, lines);
+  glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_ALPHA_TEST);
+  glDisable(GL_CULL_FACE);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0.0, w, 0.0, h, -1.0, 1.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glColor3f(0.0f, 0.0f, 0.0f);
+  glRectf(0.0f, 0.0f, static_cast<float>(w), static_cast<float>(STATUS_BAR_HEIGHT));
+  glColor3f(0.85f, 0.85f, 0.85f);
+  for (int i = 0; i < STATUS_LINE_COUNT; ++i) {
+    const float baseline = static_cast<float>(STATUS_BAR_HEIGHT - (i + 1) * FONT_PIXEL_HEIGHT);
+    DrawText2D(4.0f, baseline + 3.0f, lines[i], FONT_LIST_BASE);
+  }
+  glPopAttrib();
+}
 
 void ORVERENDER::Draw() {
   int w = 0, h = 0;
@@ -66,4 +109,6 @@ void ORVERENDER::Draw() {
   BindTexture(0);
   DrawAxes();
   if (CurrentLevel) CurrentLevel->DrawLevel(true, true, nullptr);
+  DrawJoinTarget();
+  DrawStatusLine(w, h);
 }

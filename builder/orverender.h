@@ -13,6 +13,8 @@ constexpr float AXIS_HALF_LENGTH = 10000.0f;
 // so that it looks at the default cube from a corner.
 constexpr VECTOR3D EDITOR_START_EYE{100.0f, 100.0f, 100.0f};
 constexpr float EDITOR_START_TURN = 0.7853982f;
+// The status line's bar across the bottom of the view: two lines of the bitmap font.
+constexpr int STATUS_BAR_HEIGHT = 2 * 16 + 4;
 // Colour-keyed texels drop out a little earlier than in the game.
 constexpr float EDITOR_ALPHA_CUTOFF = 0.4f;
 
@@ -29,6 +31,9 @@ class ORVERENDER : public GLRENDERINGCONTEXT {
   // Client height over client width at the last frame. Before the first frame a click
   // reads the shape the window opens with.
   float aspect = 0.75f;
+
+ private:
+  void DrawStatusLine(int width, int height);
 };
 
 // The editor's Renderer is always its view.

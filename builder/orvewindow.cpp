@@ -1,17 +1,22 @@
 #include "builder/orvewindow.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <new>
 #include <string>
 
 #include "builder/commands.h"
+#include "builder/dialogs/leveldialogs.h"
 #include "builder/kernel.h"
 #include "builder/orverender.h"
+#include "orv/datadir.h"
+#include "orv/edit/testplay.h"
 #include "orv/encoding.h"
 #include "orv/filedialog.h"
 #include "orv/menu.h"
 #include "orv/orvlevel.h"
 #include "orv/platform.h"
+#include "orv/process.h"
 #include "orv/texture.h"
 
 ORVEWINDOW* MainWindow = nullptr;
@@ -23,12 +28,19 @@ struct COMMANDHANDLER {
   void (ORVEWINDOW::*handler)();
 };
 
-// Every command the window answers. "Új", "Kilép", "Help Topics" and "About" have none,
-// so the menu shows them disabled.
+// Every command the window answers. "Help Topics" and "About" have none, so the menu
+// shows them disabled.
 constexpr COMMANDHANDLER COMMAND_HANDLERS[] = {
+    {CM_FILENEW, &ORVEWINDOW::CmNew},
     {CM_FILEOPEN, &ORVEWINDOW::CmOpen},
     {CM_FILESAVE, &ORVEWINDOW::CmSave},
     {CM_FILESAVEAS, &ORVEWINDOW::CmSaveAs},
+    {CM_FILEEXIT, &ORVEWINDOW::CmExit},
+    {CM_TESTPLAY, &ORVEWINDOW::CmTestPlay},
+    {CM_LEVELNAME, &ORVEWINDOW::CmLevelName},
+    {CM_UNDO, &ORVEWINDOW::CmUndo},
+    {CM_WELDVERTICES, &ORVEWINDOW::CmWeldVertices},
+    {CM_REDO, &ORVEWINDOW::CmRedo},
     {CM_GROWSEGMENT, &ORVEWINDOW::CmGrowSegment},
     {CM_JOINMODE, &ORVEWINDOW::CmJoinMode},
     {CM_SEGMENTTYPES, &ORVEWINDOW::CmSegmentTypes},
@@ -54,6 +66,7 @@ constexpr COMMANDHANDLER COMMAND_HANDLERS[] = {
     {CM_COMPUTELIGHTING, &ORVEWINDOW::CmComputeLighting},
     {CM_DELETENEARESTLIGHT, &ORVEWINDOW::CmDeleteNearestLight},
     {CM_FULLLIGHTING, &ORVEWINDOW::CmFullLighting},
+    {CM_LIGHTSETTINGS, &ORVEWINDOW::CmLightSettings},
     {CM_PLACEENEMYSHIP, &ORVEWINDOW::CmPlaceEnemyShip},
     {CM_DELETENEARESTPOINT, &ORVEWINDOW::CmDeleteNearestPoint},
     {CM_PLACESTARTPOINT, &ORVEWINDOW::CmPlaceStartPoint},
@@ -72,9 +85,24 @@ const COMMANDHANDLER* FindHandler(int command) {
   return nullptr;
 }
 
+// The file a save is about to replace is kept beside it as NAME.bak, so that a save of a
+// level broken by mistake still leaves the last good one. A failed copy is said, and the
+// save goes on: it never destroys the old file before the new one is whole.
+void KeepBackup(const char* path) {
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) return;
+  const std::string backup = std::string(path) + ".bak";
+  std::filesystem::copy_file(path, backup, std::filesystem::copy_options::overwrite_existing, error);
+  if (error) {
+    const std::string text = "A biztons\xE1gi m\xE1solat nem k\xE9sz\xFClt el: " + Utf8ToCp1250(backup) +
+                             " (" + Utf8ToCp1250(error.message()) + ")";
+    ShowMessage(text.c_str(), "HIBA!", MB_ICONERROR);
+  }
+}
+
 }  // namespace
 
-ORVEWINDOW::ORVEWINDOW() : FRAMEWINDOW(EDITOR_TITLE) {}
+ORVEWINDOW::ORVEWINDOW() : FRAMEWINDOW(EDITOR_TITLE), gameProgram(ExecutableDirectory() + "/orv") {}
 
 ORVEWINDOW::~ORVEWINDOW() {
   if (IsOpen()) Destroy();
@@ -93,6 +121,7 @@ int ORVEWINDOW::EvCreate() {
   SetMenu(menu.get());
   // The accelerators are a fixed table (ACCELERATORS) that TranslateKey reads.
   ExplosionTexture = new TEXTURE("SmallExplosion.bmp");
+  journal.Reset(*CurrentLevel);
   return 0;
 }
 
@@ -141,7 +170,14 @@ void ORVEWINDOW::EvKeyUp(const KEYSTROKE& key) {
 // A press above the client area is on the menu bar, which the view does not own.
 void ORVEWINDOW::EvLButtonDown(int x, int y) {
   if (y < 0) return;
+  journal.BeginEdit(*CurrentLevel);
   Kernel->EvLButtonDown(x, y);
+  // A click in join or fit mode edits the level.
+  journal.Commit(*CurrentLevel);
+  UpdateCaption();
+}
+void ORVEWINDOW::EvMouseMove(int x, int y) {
+  Kernel->EvMouseMove(x, y);
 }
 void ORVEWINDOW::EvRButtonDown(int, int) {
   Kernel->EvRButtonDown();
@@ -151,7 +187,25 @@ void ORVEWINDOW::EvRButtonUp(int, int) {
 }
 
 void ORVEWINDOW::EvCommand(int id) {
-  if (const COMMANDHANDLER* h = FindHandler(id)) (this->*h->handler)();
+  const COMMANDHANDLER* h = FindHandler(id);
+  if (!h) return;
+  journal.BeginEdit(*CurrentLevel);
+  (this->*h->handler)();
+  // Kilép may have closed the window, and with it the program's last use of the level.
+  if (!IsOpen() || !CurrentLevel) return;
+  journal.Commit(*CurrentLevel);
+  UpdateCaption();
+}
+
+void ORVEWINDOW::EvSysCommand(uint32_t command) {
+  if (command == SC_CLOSE) CmExit();
+}
+
+void ORVEWINDOW::CmUndo() {
+  if (!journal.Undo(*CurrentLevel)) Beep();
+}
+void ORVEWINDOW::CmRedo() {
+  if (!journal.Redo(*CurrentLevel)) Beep();
 }
 
 void ORVEWINDOW::CmNextCorner() {
@@ -164,26 +218,75 @@ void ORVEWINDOW::CmFitMode() {
   Kernel->FitModeCommand();
 }
 
-void ORVEWINDOW::SetCaptionFromPath(const char* path) {
-  // The path holds the file system's bytes (UTF-8); the caption is Windows-1250.
-  const std::string shown = Utf8ToCp1250(path);
-  std::string caption(shown.size() + std::char_traits<char>::length(EDITOR_CAPTION_FORMAT), '\0');
-  const int n = std::snprintf(caption.data(), caption.size(), EDITOR_CAPTION_FORMAT, shown.c_str());
-  caption.resize(n > 0 ? static_cast<size_t>(n) : 0);
-  SetCaption(caption.c_str());
+void ORVEWINDOW::UpdateCaption() {
+  std::string caption = Modified() ? "*" : "";
+  if (CurrentLevel && CurrentLevel->path) {
+    // The path holds the file system's bytes (UTF-8); the caption is Windows-1250.
+    const std::string shown = Utf8ToCp1250(CurrentLevel->path);
+    std::string named(shown.size() + std::char_traits<char>::length(EDITOR_CAPTION_FORMAT), '\0');
+    const int n = std::snprintf(named.data(), named.size(), EDITOR_CAPTION_FORMAT, shown.c_str());
+    named.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    caption += named;
+  } else {
+    caption += EDITOR_TITLE;
+  }
+  if (caption != Caption()) SetCaption(caption.c_str());
+}
+
+// The level choosers start in the folder of the level being edited.
+void ORVEWINDOW::FollowLevelFolder() {
+  if (CurrentLevel->path)
+    SetChooserFolder(LEVEL_EXTENSION, std::filesystem::path(CurrentLevel->path).parent_path().string());
+}
+
+// A level that was loaded or made anew starts a journal of its own.
+void ORVEWINDOW::LevelReplaced() {
+  FollowLevelFolder();
+  CurrentLevel->DisableDisplayList();
+  journal.Reset(*CurrentLevel);
+  UpdateCaption();
+}
+
+bool ORVEWINDOW::ConfirmDiscard() {
+  journal.Commit(*CurrentLevel);
+  if (!Modified()) return true;
+  switch (AskToSaveChanges()) {
+    case SAVE_YES:
+      CmSave();
+      // A cancelled chooser or a failed save leaves the changes unsaved: stay.
+      return !Modified();
+    case SAVE_NO:
+      return true;
+    case SAVE_CANCEL:
+      break;
+  }
+  return false;
+}
+
+void ORVEWINDOW::CmNew() {
+  if (!ConfirmDiscard()) return;
+  delete CurrentLevel;
+  CurrentLevel = new ORVLEVEL("");
+  LevelReplaced();
+}
+
+void ORVEWINDOW::CmExit() {
+  if (!ConfirmDiscard()) return;
+  Destroy();
 }
 
 void ORVEWINDOW::CmOpen() {
+  if (!ConfirmDiscard()) return;
   char path[PATH_CAPACITY];
   OpenFileDialog(path, PATH_CAPACITY, LEVEL_EXTENSION, LEVEL_DESCRIPTION);
   if (path[0] != '\0') OpenLevel(path);
 }
 
 void ORVEWINDOW::OpenLevel(const char* path) {
-  CurrentLevel->LoadLevel(path);
-  CurrentLevel->DisableDisplayList();
-  // A file that could not be read at all left the old level in place, under its old name.
-  if (CurrentLevel->path && std::string(CurrentLevel->path) == path) SetCaptionFromPath(path);
+  // A file that could not be read at all leaves the old level in place, with its edits.
+  if (!CurrentLevel->LoadLevel(path) && !(CurrentLevel->path && std::string(CurrentLevel->path) == path))
+    return;
+  LevelReplaced();
 }
 
 void ORVEWINDOW::CmSaveAs() {
@@ -196,8 +299,12 @@ void ORVEWINDOW::SaveLevelAs(const char* path) {
   // A failed save keeps the file the level was saved to before, so that F2 still goes there.
   const std::string previous = CurrentLevel->path ? CurrentLevel->path : "";
   const bool hadPath = CurrentLevel->path != nullptr;
+  journal.Commit(*CurrentLevel);
+  KeepBackup(path);
   if (CurrentLevel->SaveLevel(path)) {
-    SetCaptionFromPath(path);
+    journal.MarkSaved();
+    FollowLevelFolder();
+    UpdateCaption();
     return;
   }
   delete[] CurrentLevel->path;
@@ -215,5 +322,19 @@ void ORVEWINDOW::CmSave() {
     CmSaveAs();
     return;
   }
-  CurrentLevel->SaveLevel();
+  const std::string path = CurrentLevel->path;
+  SaveLevelAs(path.c_str());
+}
+
+// The level goes to a file of its own, so that neither the level's file nor its unsaved
+// changes are touched; the game runs beside the editor, which stays open.
+void ORVEWINDOW::CmTestPlay() {
+  const std::string file = TemporaryFilePath("TestPlay.ORVLevel");
+  if (!WriteTestLevel(*CurrentLevel, Renderer->eye, file)) return;
+  std::string reason;
+  if (!StartDetached(gameProgram, file, reason)) {
+    const std::string text =
+        "A j\xE1t\xE9k nem indult el: " + Utf8ToCp1250(gameProgram) + " (" + Utf8ToCp1250(reason) + ")";
+    ShowMessage(text.c_str(), "HIBA!", MB_ICONERROR);
+  }
 }

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
+#include "orv/edit/journal.h"
 #include "orv/window.h"
 
 class MENU;
@@ -27,9 +29,14 @@ class ORVEWINDOW : public FRAMEWINDOW {
   static bool HasHandler(int command);
 
   // The command handlers.
+  void CmNew();
   void CmOpen();
   void CmSave();
   void CmSaveAs();
+  void CmExit();
+  void CmTestPlay();
+  void CmUndo();
+  void CmRedo();
   // What Open and Save As do with the path their chooser returned.
   void OpenLevel(const char* path);
   void SaveLevelAs(const char* path);
@@ -37,6 +44,8 @@ class ORVEWINDOW : public FRAMEWINDOW {
   void CmJoinMode();
   void CmFitMode();
   // The editing commands (editcommands.cpp).
+  void CmLevelName();
+  void CmWeldVertices();
   void CmGrowSegment();
   void CmDeleteSegment();
   void CmPointZPlus();
@@ -59,6 +68,7 @@ class ORVEWINDOW : public FRAMEWINDOW {
   void CmComputeLighting();
   void CmDeleteNearestLight();
   void CmFullLighting();
+  void CmLightSettings();
   void CmPlaceEnemyShip();
   void CmPlaceStartPoint();
   void CmDeleteNearestPoint();
@@ -68,6 +78,18 @@ class ORVEWINDOW : public FRAMEWINDOW {
   void CmPlaceLaserBoost();
   void CmPlaceShipLevel();
   void CmDeleteNearestThing();
+
+  // The level's edits since it was made, loaded or saved; every command and click ends
+  // with a commit, so each becomes one step.
+  EDITJOURNAL journal;
+  // The caption shows "*" while the level has changes that are not saved.
+  bool Modified() const { return journal.Modified(); }
+  // "A pálya változott. Mented?" when there are changes: true when the level may go
+  // (saved, or thrown away by choice), false when the user chose to stay.
+  bool ConfirmDiscard();
+
+  // The game test play starts: the one beside the editor.
+  std::string gameProgram;
 
   float pointStep = 1.0f;
   std::unique_ptr<MENU> menu;
@@ -81,13 +103,19 @@ class ORVEWINDOW : public FRAMEWINDOW {
   void EvKeyDown(const KEYSTROKE& key) override;
   void EvKeyUp(const KEYSTROKE& key) override;
   void EvLButtonDown(int x, int y) override;
+  void EvMouseMove(int x, int y) override;
   void EvRButtonDown(int x, int y) override;
   void EvRButtonUp(int x, int y) override;
   void EvCommand(int id) override;
+  // Closing asks about unsaved changes first, like Kilép; its question runs its own passes
+  // from inside the event, as the default close destroys the window from there.
+  void EvSysCommand(uint32_t command) override;
 
  private:
   void EnableCommands(MENU& menu);
-  void SetCaptionFromPath(const char* path);
+  void UpdateCaption();
+  void LevelReplaced();
+  void FollowLevelFolder();
 };
 
 // The program's main window; made by the application object.

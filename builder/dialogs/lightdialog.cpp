@@ -1,5 +1,7 @@
 #include "builder/dialogs/lightdialog.h"
 
+#include <cstdio>
+
 #include "orv/colourdialog.h"
 #include "orv/edit/lighting.h"
 
@@ -41,6 +43,59 @@ void ORVENEWLIGHTDLG::EvCommand(int id) {
     }
     case ID_OK:
       AddLight(level_, eye_, FieldFloat(ID_RED), FieldFloat(ID_GREEN), FieldFloat(ID_BLUE),
+               FieldFloat(ID_BRIGHTNESS));
+      Close(IDOK);
+      return;
+    default:
+      EDITORDIALOG::EvCommand(id);
+  }
+}
+
+ORVELIGHTSETTINGSDLG::ORVELIGHTSETTINGSDLG(FRAMEWINDOW* parent, ORVLEVEL& level, const VECTOR3D& eye)
+    : EDITORDIALOG(parent, "F\xE9nyforr\xE1s be\xE1ll\xEDt\xE1sa", ID_OK, ID_CANCEL),
+      level_(level),
+      light_(NearestLight(level, eye)) {}
+
+void ORVELIGHTSETTINGSDLG::SetupWindow() {
+  if (light_ < 0) {
+    RefuseToOpen();
+    return;
+  }
+  const STATICLIGHT& light = *level_.staticLights[light_];
+  std::snprintf(title_, sizeof title_, "A legk\xF6zelebbi: %d. f\xE9nyforr\xE1s", light_);
+  SetFieldOneDecimal(ID_RED, light.colour.x * 255.0f);
+  SetFieldOneDecimal(ID_GREEN, light.colour.y * 255.0f);
+  SetFieldOneDecimal(ID_BLUE, light.colour.z * 255.0f);
+  SetFieldOneDecimal(ID_BRIGHTNESS, light.brightness);
+}
+
+void ORVELIGHTSETTINGSDLG::DrawContents() {
+  Label(title_);
+  BeginGroup("Sz\xEDn");
+  LabelledField("R:", ID_RED, 6);
+  LabelledField("G:", ID_GREEN, 6);
+  LabelledField("B:", ID_BLUE, 6);
+  PushButton(ID_CUSTOM, "Egy\xE9ni...");
+  EndGroup();
+  LabelledField("F\xE9nyess\xE9g:", ID_BRIGHTNESS, 10);
+  PushButton(ID_OK, "OK");
+  SameLine();
+  PushButton(ID_CANCEL, "M\xE9gse");
+}
+
+void ORVELIGHTSETTINGSDLG::EvCommand(int id) {
+  switch (id) {
+    case ID_CUSTOM: {
+      // The chooser starts from the colour the fields hold.
+      const auto component = [this](int field) {
+        return static_cast<uint32_t>(static_cast<long>(FieldFloat(field)) & 0xFF);
+      };
+      const uint32_t rgb = component(ID_RED) | component(ID_GREEN) << 8 | component(ID_BLUE) << 16;
+      SetColourFields(ID_RED, ID_GREEN, ID_BLUE, ChooseColour(Parent(), rgb));
+      return;
+    }
+    case ID_OK:
+      SetLight(level_, light_, FieldFloat(ID_RED), FieldFloat(ID_GREEN), FieldFloat(ID_BLUE),
                FieldFloat(ID_BRIGHTNESS));
       Close(IDOK);
       return;

@@ -27,6 +27,7 @@ void ORVETEXTUREDLG::FillList() {
   for (int slot = 0; slot < MAX_TEXTURES; ++slot) {
     if (!level_.textures[slot]) continue;
     const int entry = ListAddString(ID_LIST, level_.textures[slot]->fileName);
+    ListSetImage(ID_LIST, entry, level_.textures[slot]->glName);
     if (slot == level_.currentTexture) ListSetSelIndex(ID_LIST, entry);
   }
 }
@@ -39,7 +40,8 @@ std::string ORVETEXTUREDLG::ChooseBitmap() {
 
 void ORVETEXTUREDLG::DrawContents() {
   Label("Text\xFAraf\xE1jlok:");
-  ListBox(ID_LIST, 12, 40);
+  // A double-click chooses the texture, as Alkalmaz does.
+  ListBox(ID_LIST, 8, 40, ID_APPLY);
   PushButton(ID_APPLY, "Alkalmaz");
   SameLine();
   PushButton(ID_LOAD, "\xDAj bet\xF6lt\xE9se");

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "orv/colourdialog.h"
+#include "orv/edit/segments.h"
 
 namespace {
 
@@ -54,10 +55,9 @@ void ORVEWALLTYPESDLG::DrawContents() {
 
 void ORVEWALLTYPESDLG::EvCommand(int id) {
   if (id == ID_APPLY) {
-    SIDE* side = level_.SelectedSide();
     for (int button = ID_FIRST_TYPE; button <= ID_LAST_TYPE; ++button) {
       if (!IsDlgButtonChecked(button)) continue;
-      if (side) side->wallType = button - ID_FIRST_TYPE;
+      SetSelectedWallType(level_, button - ID_FIRST_TYPE);
       Close(IDOK);
       return;
     }

@@ -267,7 +267,7 @@ void ComputeLightingScan(ORVLEVEL& level) {
   }
 }
 
-void DeleteNearestLight(ORVLEVEL& level, const VECTOR3D& eye) {
+int NearestLight(const ORVLEVEL& level, const VECTOR3D& eye) {
   int nearest = -1;
   float best = NO_DISTANCE;
   for (int l = 0; l < MAX_STATICLIGHTS; ++l) {
@@ -278,6 +278,11 @@ void DeleteNearestLight(ORVLEVEL& level, const VECTOR3D& eye) {
       nearest = l;
     }
   }
+  return nearest;
+}
+
+void DeleteNearestLight(ORVLEVEL& level, const VECTOR3D& eye) {
+  const int nearest = NearestLight(level, eye);
   if (nearest < 0) return;
   delete level.staticLights[nearest];
   level.staticLights[nearest] = nullptr;
@@ -301,4 +306,11 @@ int AddLight(ORVLEVEL& level, const VECTOR3D& eye, float red255, float green255,
   light.colour = {red255 * toUnit, green255 * toUnit, blue255 * toUnit};
   light.brightness = brightness;
   return level.Add(light);
+}
+
+void SetLight(ORVLEVEL& level, int slot, float red255, float green255, float blue255, float brightness) {
+  if (slot < 0 || slot >= MAX_STATICLIGHTS || !level.staticLights[slot]) return;
+  STATICLIGHT& light = *level.staticLights[slot];
+  light.colour = VECTOR3D(red255, green255, blue255) * (1.0f / 255.0f);
+  light.brightness = brightness;
 }

@@ -1,6 +1,8 @@
 #include "orv/edit/segments.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <vector>
 
 #include "orv/platform.h"
@@ -88,10 +90,28 @@ bool JoinSides(ORVLEVEL& level, int a, int sa, int b, int sb, int shift) {
   SEGMENT* first = SegmentAt(level, a);
   SEGMENT* second = SegmentAt(level, b);
   if (!first || !second || sa < 0 || sa > 5 || sb < 0 || sb > 5) return false;
+  int replaced[4], by[4];
   for (int i = 0; i < 4; ++i) {
     // Any number typed into the join dialog still names a corner of the side.
     const int m = ((shift + i) % 4 + 4) % 4;
-    second->vertex[sideCorners[sb][3 - m]] = first->vertex[sideCorners[sa][i]];
+    int32_t& corner = second->vertex[sideCorners[sb][3 - m]];
+    replaced[i] = corner;
+    by[i] = first->vertex[sideCorners[sa][i]];
+    corner = by[i];
+  }
+  // The segments that shared the replaced corners with b follow it, so b's other passages
+  // keep sharing their corners instead of tearing open. a itself keeps its shape.
+  for (int k = 0; k < MAX_SEGMENTS; ++k) {
+    SEGMENT* other = level.segments[k];
+    if (!other || k == a) continue;
+    for (int32_t& v : other->vertex) {
+      for (int i = 0; i < 4; ++i) {
+        if (v == replaced[i] && replaced[i] != by[i]) {
+          v = by[i];
+          break;
+        }
+      }
+    }
   }
   MakePassage(second->side[sb]);
   second->neighbour[sb] = a;
@@ -99,6 +119,17 @@ bool JoinSides(ORVLEVEL& level, int a, int sa, int b, int sb, int shift) {
   first->neighbour[sa] = b;
   RemoveUnusedVertices(level);
   return true;
+}
+
+bool JoinNeedsConfirmation(ORVLEVEL& level, int a, int sa, int b, int sb) {
+  if (a == b) return true;
+  const VECTOR3D* pa = level.SideCornerPoints(a, sa);
+  if (!pa) return false;
+  const VECTOR3D na = PlaneNormal(pa[0], pa[1], pa[2]);
+  const VECTOR3D* pb = level.SideCornerPoints(b, sb);
+  if (!pb) return false;
+  const VECTOR3D nb = PlaneNormal(pb[0], pb[1], pb[2]);
+  return !(Dot(na, nb) < 0.0f);
 }
 
 void DeleteSelectedSegment(ORVLEVEL& level) {
@@ -155,4 +186,98 @@ void RemoveUnusedVertices(ORVLEVEL& level) {
 void MoveSelectedCorner(ORVLEVEL& level, float dx, float dy, float dz) {
   VECTOR3D* corner = level.SelectedCornerVertex();
   if (corner) *corner += VECTOR3D(dx, dy, dz);
+}
+
+void SetSelectedWallType(ORVLEVEL& level, int32_t wallType) {
+  SIDE* side = level.SelectedSide();
+  if (!side) return;
+  side->wallType = wallType;
+  const SEGMENT* segment = level.SelectedSegment();
+  const int n = segment->neighbour[level.selectedSide];
+  SEGMENT* other = SegmentAt(level, n);
+  const int back = level.SideTowards(n, level.selectedSegment);
+  if (!other || back < 0) return;
+  int32_t& partner = other->side[back].wallType;
+  const auto twoSided = [](int32_t t) {
+    return t == WALL_DOOR || t == WALL_SHOOTTHROUGH || t == WALL_SEETHROUGH;
+  };
+  if (twoSided(wallType) || (wallType == WALL_PASSABLE && twoSided(partner))) partner = wallType;
+}
+
+namespace {
+
+int Root(std::vector<int>& parent, int v) {
+  while (parent[v] != v) v = parent[v] = parent[parent[v]];
+  return v;
+}
+
+bool SameCorners(const SEGMENT& x, int sx, const SEGMENT& y, int sy) {
+  int cx[4], cy[4];
+  for (int i = 0; i < 4; ++i) {
+    cx[i] = x.vertex[sideCorners[sx][i]];
+    cy[i] = y.vertex[sideCorners[sy][i]];
+  }
+  std::sort(cx, cx + 4);
+  std::sort(cy, cy + 4);
+  return std::equal(cx, cx + 4, cy);
+}
+
+}  // namespace
+
+int WeldVertices(ORVLEVEL& level) {
+  std::vector<int> present;
+  for (int v = 0; v < MAX_VERTICES; ++v) {
+    if (level.vertices[v]) present.push_back(v);
+  }
+  // Sorted along x, only a short run of followers can be near enough.
+  std::sort(present.begin(), present.end(), [&](int p, int q) {
+    return level.vertices[p]->x < level.vertices[q]->x ||
+           (level.vertices[p]->x == level.vertices[q]->x && p < q);
+  });
+  std::vector<int> parent(MAX_VERTICES);
+  std::iota(parent.begin(), parent.end(), 0);
+  for (size_t i = 0; i < present.size(); ++i) {
+    const VECTOR3D& p = *level.vertices[present[i]];
+    for (size_t j = i + 1; j < present.size(); ++j) {
+      const VECTOR3D& q = *level.vertices[present[j]];
+      if (q.x - p.x > WELD_DISTANCE) break;
+      if (!(Length(q - p) <= WELD_DISTANCE)) continue;
+      const int rp = Root(parent, present[i]), rq = Root(parent, present[j]);
+      // The lower slot stays, so a cluster ends at its lowest vertex.
+      parent[std::max(rp, rq)] = std::min(rp, rq);
+    }
+  }
+  int welded = 0;
+  for (const int v : present) {
+    if (Root(parent, v) != v) ++welded;
+  }
+  if (welded == 0) return 0;
+  for (int k = 0; k < MAX_SEGMENTS; ++k) {
+    SEGMENT* segment = level.segments[k];
+    if (!segment) continue;
+    for (int32_t& v : segment->vertex) {
+      if (v >= 0 && v < MAX_VERTICES) v = Root(parent, v);
+    }
+  }
+  RemoveUnusedVertices(level);
+  // A passage whose far side lost its link back (its corners were apart) gets it again.
+  for (int k = 0; k < MAX_SEGMENTS; ++k) {
+    const SEGMENT* segment = level.segments[k];
+    if (!segment) continue;
+    for (int s = 0; s < 6; ++s) {
+      const int n = segment->neighbour[s];
+      SEGMENT* other = SegmentAt(level, n);
+      if (!other || n == k || level.SideTowards(n, k) >= 0) continue;
+      for (int t = 0; t < 6; ++t) {
+        if (other->neighbour[t] != -1 || !SameCorners(*segment, s, *other, t)) continue;
+        other->neighbour[t] = k;
+        if (segment->side[s].wallType == WALL_PASSABLE)
+          MakePassage(other->side[t]);
+        else
+          other->side[t].wallType = segment->side[s].wallType;
+        break;
+      }
+    }
+  }
+  return welded;
 }

@@ -100,12 +100,19 @@ void DIALOG::MessageBox(const char* text, const char* caption, MESSAGEICON icon)
 
 void DIALOG::DrawFrame(DIALOG* const* above, size_t aboveCount) {
   if (!ImGui::IsPopupOpen(popupName_.c_str())) ImGui::OpenPopup(popupName_.c_str());
-  ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Appearing, ImVec2(0.5f, 0.5f));
+  const ImGuiViewport& view = *ImGui::GetMainViewport();
+  ImGui::SetNextWindowPos(view.GetCenter(), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+  // Never larger than the window: what does not fit scrolls, from the top.
+  ImGui::SetNextWindowSizeConstraints(ImVec2(0.0f, 0.0f), view.WorkSize);
   if (!ImGui::BeginPopupModal(popupName_.c_str(), nullptr,
                               ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoSavedSettings)) {
     return;
   }
   DrawContents();
+  frameX_ = ImGui::GetWindowPos().x;
+  frameY_ = ImGui::GetWindowPos().y;
+  frameWidth_ = ImGui::GetWindowSize().x;
+  frameHeight_ = ImGui::GetWindowSize().y;
   firstFrame_ = false;
   const uint64_t fed = WINDOWACCESS::ImGui(*parent_)->KeysFed();
   size_t waiting = 0;
@@ -155,6 +162,7 @@ std::string DIALOG::GetDlgItemText(int id) const {
 void DIALOG::ListClear(int id) {
   CONTROL& c = Control(id);
   c.items.clear();
+  c.images.clear();
   c.selection = -1;
 }
 
@@ -174,6 +182,13 @@ int DIALOG::ListGetSelIndex(int id) const {
   return c ? c->selection : -1;
 }
 
+void DIALOG::ListSetImage(int id, int index, uint32_t glTexture) {
+  CONTROL& c = Control(id);
+  if (index < 0 || index >= static_cast<int>(c.items.size())) return;
+  c.images.resize(c.items.size(), 0);
+  c.images[static_cast<size_t>(index)] = glTexture;
+}
+
 void DIALOG::ListSetSelIndex(int id, int index) {
   CONTROL& c = Control(id);
   c.selection = index >= 0 && index < static_cast<int>(c.items.size()) ? index : -1;
@@ -184,7 +199,16 @@ void DIALOG::Label(const char* text) {
 }
 
 void DIALOG::SameLine() {
-  ImGui::SameLine();
+  // Beside a group, leave room for both frames.
+  const bool afterGroup =
+      groupEnded_ && ImGui::GetItemRectMin().x == groupX_ && ImGui::GetItemRectMin().y == groupY_;
+  groupEnded_ = false;
+  if (afterGroup) {
+    const ImGuiStyle& style = ImGui::GetStyle();
+    ImGui::SameLine(0.0f, style.ItemSpacing.x + 2.0f * style.FramePadding.x);
+  } else {
+    ImGui::SameLine();
+  }
 }
 
 void DIALOG::BeginGroup(const char* caption) {
@@ -195,13 +219,25 @@ void DIALOG::BeginGroup(const char* caption) {
 
 void DIALOG::EndGroup() {
   ImGui::Unindent();
+  // The room under the frame is part of the group, so that the group stays the last item
+  // and SameLine puts the next group beside it.
+  const ImVec2 pad = ImGui::GetStyle().FramePadding;
+  ImGui::Dummy(ImVec2(0, pad.y));
   ImGui::EndGroup();
   // The frame of a group box around what the group holds.
-  const ImVec2 pad = ImGui::GetStyle().FramePadding;
   const ImVec2 min(ImGui::GetItemRectMin().x - pad.x, ImGui::GetItemRectMin().y - pad.y);
-  const ImVec2 max(ImGui::GetItemRectMax().x + pad.x, ImGui::GetItemRectMax().y + pad.y);
+  const ImVec2 max(ImGui::GetItemRectMax().x + pad.x, ImGui::GetItemRectMax().y);
   ImGui::GetWindowDrawList()->AddRect(min, max, ImGui::GetColorU32(ImGuiCol_Border));
-  ImGui::Dummy(ImVec2(0, pad.y));
+  groupX_ = ImGui::GetItemRectMin().x;
+  groupY_ = ImGui::GetItemRectMin().y;
+  groupEnded_ = true;
+}
+
+void DIALOG::NoteDrawn(int id) {
+  CONTROL& c = Control(id);
+  c.drawn = true;
+  c.x = ImGui::GetItemRectMin().x;
+  c.y = ImGui::GetItemRectMin().y;
 }
 
 void DIALOG::KeepCaption(int id, const char* text) {
@@ -212,6 +248,7 @@ bool DIALOG::RadioButton(int id, const char* text, int firstId, int lastId) {
   KeepCaption(id, text);
   const bool clicked = ImGui::RadioButton(WidgetLabel(text, id).c_str(), IsDlgButtonChecked(id));
   if (clicked) CheckRadioButton(firstId, lastId, id);
+  NoteDrawn(id);
   return clicked;
 }
 
@@ -231,6 +268,7 @@ bool DIALOG::EditField(int id, int widthChars) {
   ImGui::PushID(c.generation);
   const bool changed = ImGui::InputText(WidgetLabel("", id).c_str(), &c.utf8);
   ImGui::PopID();
+  NoteDrawn(id);
   return changed;
 }
 
@@ -241,25 +279,66 @@ bool DIALOG::PushButton(int id, const char* text) {
                                                   ImGui::GetStyle().FramePadding.x * 2.0f);
   const bool clicked = ImGui::Button(label.c_str(), ImVec2(width, 0));
   if (clicked) PostCommand(id);
+  NoteDrawn(id);
   return clicked;
 }
 
-bool DIALOG::ListBox(int id, int visibleRows, int widthChars) {
+bool DIALOG::ListBox(int id, int visibleRows, int widthChars, int doubleClickCommand) {
   CONTROL& c = Control(id);
   bool changed = false;
-  const ImVec2 size(CharsWidth(widthChars),
-                    ImGui::GetTextLineHeightWithSpacing() * static_cast<float>(visibleRows) +
-                        ImGui::GetStyle().FramePadding.y * 2.0f);
+  const bool pictures = std::any_of(c.images.begin(), c.images.end(), [](uint32_t t) { return t != 0; });
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const float row = pictures ? LIST_IMAGE_SIZE + style.ItemSpacing.y : ImGui::GetTextLineHeightWithSpacing();
+  const ImVec2 size(CharsWidth(widthChars) + (pictures ? LIST_IMAGE_SIZE : 0.0f),
+                    row * static_cast<float>(visibleRows) + style.FramePadding.y * 2.0f);
   if (ImGui::BeginListBox(WidgetLabel("", id).c_str(), size)) {
     for (int i = 0; i < static_cast<int>(c.items.size()); ++i) {
       ImGui::PushID(i);
-      if (ImGui::Selectable(c.items[i].c_str(), c.selection == i)) {
+      const uint32_t image = i < static_cast<int>(c.images.size()) ? c.images[i] : 0;
+      // The whole row is the entry: a click on its picture chooses it as well.
+      const float rowX = ImGui::GetCursorPosX();
+      const ImGuiSelectableFlags flags =
+          ImGuiSelectableFlags_AllowDoubleClick | (pictures ? ImGuiSelectableFlags_AllowItemOverlap : 0);
+      const std::string label = pictures ? std::string("##row") : c.items[i];
+      if (ImGui::Selectable(label.c_str(), c.selection == i, flags,
+                            ImVec2(0.0f, pictures ? LIST_IMAGE_SIZE : 0.0f))) {
         changed = c.selection != i;
         c.selection = i;
+        if (doubleClickCommand != 0 && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left))
+          PostCommand(doubleClickCommand);
+      }
+      if (pictures) {
+        ImGui::SameLine(rowX);
+        if (image != 0) {
+          // Texture rows start at the bottom of the picture.
+          ImGui::Image(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(image)),
+                       ImVec2(LIST_IMAGE_SIZE, LIST_IMAGE_SIZE), ImVec2(0, 1), ImVec2(1, 0));
+        } else {
+          ImGui::Dummy(ImVec2(LIST_IMAGE_SIZE, LIST_IMAGE_SIZE));
+        }
+        ImGui::SameLine();
+        ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (LIST_IMAGE_SIZE - ImGui::GetTextLineHeight()) * 0.5f);
+        ImGui::TextUnformatted(c.items[i].c_str());
       }
       ImGui::PopID();
     }
     ImGui::EndListBox();
   }
+  NoteDrawn(id);
   return changed;
+}
+
+void DIALOG::FrameRect(float& x, float& y, float& width, float& height) const {
+  x = frameX_;
+  y = frameY_;
+  width = frameWidth_;
+  height = frameHeight_;
+}
+
+bool DIALOG::ControlPosition(int id, float& x, float& y) const {
+  const CONTROL* c = FindControl(id);
+  if (!c || !c->drawn) return false;
+  x = c->x;
+  y = c->y;
+  return true;
 }

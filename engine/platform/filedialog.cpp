@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 #include "orv/dialog.h"
 #include "orv/encoding.h"
@@ -23,7 +24,7 @@ class FILEDIALOG : public DIALOG {
  public:
   FILEDIALOG(FILECHOOSERMODE mode, const char* extension, const char* description, size_t capacity)
       : DIALOG(nullptr, Utf8ToCp1250(mode == CHOOSE_OPEN ? "Megnyitás" : "Mentés másként").c_str()),
-        chooser_(mode, extension, capacity, std::string()),
+        chooser_(mode, extension, capacity, ChooserFolder(extension)),
         filterText_(Cp1250ToUtf8(description) + " (*." + Cp1250ToUtf8(extension) + ")") {}
 
   const std::string& Result() const { return result_; }
@@ -195,10 +196,22 @@ bool RunFileDialog(FILECHOOSERMODE mode, char* path, int capacity, const char* e
   // The chooser refuses names that do not fit, so this only guards the copy.
   if (chosen.empty() || chosen.size() + 1 > static_cast<size_t>(capacity)) return false;
   std::memcpy(path, chosen.c_str(), chosen.size() + 1);
+  SetChooserFolder(extension ? extension : "", std::filesystem::path(chosen).parent_path().string());
   return true;
 }
 
+std::map<std::string, std::string> g_chooserFolders;
+
 }  // namespace
+
+void SetChooserFolder(const std::string& extension, const std::string& folder) {
+  g_chooserFolders[extension] = folder;
+}
+
+std::string ChooserFolder(const std::string& extension) {
+  const auto found = g_chooserFolders.find(extension);
+  return found == g_chooserFolders.end() ? std::string() : found->second;
+}
 
 bool OpenFileDialog(char* path, int capacity, const char* extension, const char* description) {
   return RunFileDialog(CHOOSE_OPEN, path, capacity, extension, description);

@@ -69,6 +69,10 @@ IMGUILAYER::IMGUILAYER(SDL_Window* window, SDL_GLContext context) : window_(wind
   // Cursor visibility belongs to the programs (the game hides it).
   io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
   ImGui::StyleColorsDark();
+  // Dialogs and menus are opaque: the level drawn behind them must not show through text.
+  ImGuiStyle& style = ImGui::GetStyle();
+  style.Colors[ImGuiCol_PopupBg].w = 1.0f;
+  style.Colors[ImGuiCol_WindowBg].w = 1.0f;
   LoadFont(io);
   ImGui_ImplSDL2_InitForOpenGL(window, context);
   ImGui_ImplOpenGL2_Init();

@@ -74,3 +74,24 @@ void SplitMenuCaption(const std::string& caption, std::string& text, std::string
     }
   }
 }
+
+char MenuMnemonic(const std::string& caption, size_t* position) {
+  size_t shown = 0;
+  for (size_t i = 0; i < caption.size() && caption[i] != '\t'; ++i) {
+    if (caption[i] != '&') {
+      ++shown;
+      continue;
+    }
+    if (i + 1 >= caption.size()) return 0;
+    const char c = caption[i + 1];
+    if (c == '&') {
+      ++shown;
+      ++i;
+      continue;
+    }
+    if (position) *position = shown;
+    if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ? c : 0;
+  }
+  return 0;
+}

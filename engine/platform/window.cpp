@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,10 +54,29 @@ bool IsLive(const FRAMEWINDOW* window) {
   return std::find(g_windows.begin(), g_windows.end(), window) != g_windows.end();
 }
 
-// Draws one menu popup's items; submenus recurse.
-void DrawMenuItems(FRAMEWINDOW& window, const MENU& menu) {
+// A line under the title's marked letter, which Alt and the letter open. Drawn from where
+// the bar's cursor stands before the title, as the bar lays titles out: half an item
+// spacing in from the cursor, the text at the cursor's height.
+void UnderlineMnemonic(const MENU::ITEM& item, const std::string& text, ImDrawList& bar,
+                       const ImVec2& cursor) {
+  size_t at = 0;
+  if (!MenuMnemonic(item.caption, &at) || at >= text.size()) return;
+  const std::string before = Cp1250ToUtf8(text.substr(0, at));
+  const std::string letter = Cp1250ToUtf8(text.substr(at, 1));
+  const float x0 =
+      cursor.x + std::floor(ImGui::GetStyle().ItemSpacing.x * 0.5f) + ImGui::CalcTextSize(before.c_str()).x;
+  const float x1 = x0 + ImGui::CalcTextSize(letter.c_str()).x;
+  const float y = cursor.y + ImGui::GetFontSize();
+  bar.AddLine(ImVec2(x0, y), ImVec2(x1, y), ImGui::GetColorU32(ImGuiCol_Text));
+}
+
+// Draws one menu popup's items; submenus recurse. openTitle: the index of a title of the
+// bar that Alt and its letter asked to open, or -1.
+void DrawMenuItems(FRAMEWINDOW& window, const MENU& menu, int openTitle = -1) {
   std::string text, accelerator;
+  int index = -1;
   for (const MENU::ITEM& item : menu.Items()) {
+    ++index;
     if (item.separator) {
       ImGui::Separator();
       continue;
@@ -64,6 +84,10 @@ void DrawMenuItems(FRAMEWINDOW& window, const MENU& menu) {
     SplitMenuCaption(item.caption, text, accelerator);
     const std::string label = Cp1250ToUtf8(text);
     if (item.popup) {
+      if (index == openTitle && item.enabled) ImGui::OpenPopup(label.c_str());
+      ImDrawList& list = *ImGui::GetWindowDrawList();
+      const ImVec2 cursor = ImGui::GetCursorScreenPos();
+      if (openTitle != -2) UnderlineMnemonic(item, text, list, cursor);
       if (ImGui::BeginMenu(label.c_str(), item.enabled)) {
         DrawMenuItems(window, *item.popup);
         ImGui::EndMenu();
@@ -78,6 +102,15 @@ void DrawMenuItems(FRAMEWINDOW& window, const MENU& menu) {
     }
     ImGui::PopID();
   }
+}
+
+int TitleOfMnemonic(const MENU* bar, int32_t letter) {
+  if (!bar) return -1;
+  const auto& titles = bar->Items();
+  for (size_t i = 0; i < titles.size(); ++i) {
+    if (titles[i].popup && MenuMnemonic(titles[i].caption) == letter) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 // A dialog that has closed leaves its modal popup open in ImGui, where it would still
@@ -104,6 +137,11 @@ struct FRAMEWINDOW::IMPL {
   bool active = false;
   bool painting = false;         // inside EvPaint: a box shown from there must not paint again
   std::vector<DIALOG*> dialogs;  // modal dialogs, innermost last
+  // A menu of the bar was open in the last frame; Escape asks the next one to close it,
+  // Alt and a title's letter to open that title (its index in the bar).
+  bool menuOpen = false;
+  bool closeMenus = false;
+  int openTitle = -1;
   // Presses the handlers saw, so that their releases reach them whatever happens between.
   std::array<bool, SDL_NUM_SCANCODES> keyDelivered{};
   std::array<bool, 8> buttonDelivered{};
@@ -292,10 +330,14 @@ void FRAMEWINDOW::SwapBuffers() {
   g_inUiFrame = true;
   imgui.BeginFrame();
   CloseStaleModals(impl_->dialogs.size());
+  if (impl_->closeMenus && impl_->dialogs.empty()) ImGui::ClosePopupToLevel(0, true);
+  impl_->closeMenus = false;
   if (menu_ && ImGui::BeginMainMenuBar()) {
-    DrawMenuItems(*this, *menu_);
+    DrawMenuItems(*this, *menu_, impl_->openTitle);
     ImGui::EndMainMenuBar();
   }
+  impl_->openTitle = -1;
+  impl_->menuOpen = impl_->dialogs.empty() && ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopup);
   if (!impl_->dialogs.empty()) {
     DIALOGACCESS::DrawFrame(*impl_->dialogs.front(), impl_->dialogs.data() + 1, impl_->dialogs.size() - 1);
   }
@@ -317,6 +359,10 @@ void FRAMEWINDOW::SwapBuffers() {
   imgui.EndFrame();
   g_inUiFrame = false;
   SDL_GL_SwapWindow(impl_->window);
+}
+
+bool FRAMEWINDOW::IsMenuOpen() const {
+  return IsOpen() && impl_->menuOpen;
 }
 
 void FlashMainWindow() {
@@ -488,10 +534,16 @@ struct WINDOWROUTER {
       }
       return;
     }
+    if (w.impl_->menuOpen && key.virtualKey == KEY_ESCAPE) {
+      w.impl_->closeMenus = true;
+      return;
+    }
     if (w.TranslateKey(key)) return;
     // Keys pressed with Alt are the desktop's: they never reach the key handlers.
     if (key.modifiers & KEYMOD_ALT || key.virtualKey == KEY_ALT) {
       if (key.virtualKey == KEY_F1 + 3 && !key.repeat) w.EvSysCommand(SC_CLOSE);
+      if (key.modifiers == KEYMOD_ALT && !key.repeat)
+        w.impl_->openTitle = TitleOfMnemonic(w.menu_, key.virtualKey);
       return;
     }
     delivered = true;

@@ -444,6 +444,13 @@ bool ReplaceFile(const std::string& name, const std::vector<uint8_t>& bytes, std
 
 }  // namespace
 
+THING* NewThingOfClass(const char* className) {
+  for (const THINGCLASS& c : THING_CLASSES) {
+    if (std::strcmp(className, c.name) == 0) return c.make();
+  }
+  return nullptr;
+}
+
 bool ORVLEVEL::LoadLevel(const char* levelPath) {
   // The argument may be this level's own path, which is about to be freed.
   const std::string file(levelPath ? levelPath : "");

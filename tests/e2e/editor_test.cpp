@@ -339,19 +339,22 @@ TEST_F(Editor, StartsNamedOrvaneBuilderShowingTheCubeFromACornerWithTheAxesAndNo
   // lower corners look past the cube into space.
   EXPECT_GT(Patch(s, cx - 60, cy - 40), 40.0);
   EXPECT_GT(Patch(s, cx + 60, cy - 40), 40.0);
-  EXPECT_EQ(Patch(s, wx + 10, wy + wh - 10), 0.0);
-  EXPECT_EQ(Patch(s, wx + ww - 10, wy + wh - 10), 0.0);
+  // Above the status line, which fills the bottom of the view.
+  constexpr int STATUS_LINE = 36;
+  EXPECT_EQ(Patch(s, wx + 10, wy + wh - 10 - STATUS_LINE), 0.0);
+  EXPECT_EQ(Patch(s, wx + ww - 10, wy + wh - 10 - STATUS_LINE), 0.0);
   // Nothing is selected: no side blinks.
   EXPECT_TRUE(ClientStaysFor(1300));
 }
 
 TEST_F(Editor, MenusOpenWithTheirItemsAndOnlyTheItemsWithoutAHandlerDisabled) {
-  // The titles' places on the bar: "Fájl", "Objektumok", "Világítás", "Cuccok", "Súgó",
-  // and the rows their popups show.
+  // The titles' places on the bar: "Fájl", "Objektumok", "Világítás", "Cuccok",
+  // "Szerkesztés", "Súgó", and the rows their popups show.
   const struct {
     int x;
     std::string rows;
-  } menus[] = {{22, "dEEEd"}, {92, std::string(21, 'E')}, {180, "EEEE"}, {250, "EEEE"}, {308, "dd"}};
+  } menus[] = {{22, "EEEEEEE"}, {92, std::string(22, 'E')}, {180, "EEEEE"}, {250, "EEEE"}, {330, "EE"},
+               {415, "dd"}};
   for (const auto& m : menus) {
     SCOPED_TRACE(m.x);
     const POPUP popup = OpenMenu(m.x);
@@ -524,7 +527,7 @@ TEST_F(Editor, SavesWithF2OpensWithF3AndCancellingChangesNothing) {
   // Two turns of the blink later the key has long been handled.
   ASSERT_GE(Watch(server, x, y, 1300).flips.size(), 2u);
   EXPECT_FALSE(modifiedSince(selected));
-  EXPECT_EQ(WindowName(server, window), saved + " - Orvane Builder");
+  EXPECT_EQ(WindowName(server, window), "*" + saved + " - Orvane Builder") << "an unsaved change";
   Key(KEY_F2);
   ASSERT_TRUE(WaitUntil([&] { return modifiedSince(selected); }, CHANGE_TIMEOUT_MS));
   {

@@ -60,8 +60,9 @@ constexpr int THINGS_MENU_X = 250;
 // Dialog layout, measured from the top left corner of the dialog's title bar: the rows of
 // radio buttons, and the texture manager's list and buttons.
 constexpr int RADIO_PITCH = 26;
-constexpr int MANAGER_LIST_X = 60, MANAGER_LIST_Y = 60, MANAGER_LIST_PITCH = 20;
-constexpr int MANAGER_BUTTONS_Y = 309, MANAGER_APPLY_X = 47, MANAGER_LOAD_X = 140;
+// The list shows each texture's picture: rows of 32 pixels and their spacing.
+constexpr int MANAGER_LIST_X = 60, MANAGER_LIST_Y = 69, MANAGER_LIST_PITCH = 36;
+constexpr int MANAGER_BUTTONS_Y = 357, MANAGER_APPLY_X = 47, MANAGER_LOAD_X = 140;
 // Menu rows: the first one's centre below the bar, and the distance between rows.
 constexpr int MENU_FIRST_ROW = 16, MENU_ROW_PITCH = 20;
 
@@ -174,7 +175,9 @@ class LevelBuilding : public ::testing::Test {
       return PickedSide(copy, camera.eye, d, seg, s) && seg == segment && s == side;
     };
     constexpr int MARGIN = 14;
-    for (int y = 0; y < h; y += 4) {
+    // The status line covers the bottom of the view, where no blink shows.
+    constexpr int STATUS_LINE = 36;
+    for (int y = 0; y < h - STATUS_LINE - MARGIN; y += 4) {
       for (int x = 0; x < w; x += 4) {
         if (picks(x, y) && picks(x - MARGIN, y) && picks(x + MARGIN, y) && picks(x, y - MARGIN) &&
             picks(x, y + MARGIN)) {
@@ -519,6 +522,9 @@ TEST_F(LevelBuilding, ADesignersSessionSavesALevelThatPassesTheCheck) {
       },
       [](const ORVLEVEL& l) { return l.segments[0]->side[5].wallType == WALL_DOOR; });
   copy.segments[0]->side[5].wallType = WALL_DOOR;
+  // A door is set on both sides of its passage.
+  if (const int n = copy.segments[0]->neighbour[5]; n >= 0)
+    copy.segments[n]->side[copy.SideTowards(n, 0)].wallType = WALL_DOOR;
   CommandUntilSaved(
       [&] {
         Key(KEY_S);

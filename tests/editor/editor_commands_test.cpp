@@ -80,7 +80,7 @@ TEST(EditorAccelerators, KeysWithExactlyTheirModifiersBecomeCommands) {
   }
 }
 
-TEST(EditorAccelerators, TwentyFiveDistinctKeysEachOnAMenuItem) {
+TEST(EditorAccelerators, DistinctKeysEachOnAMenuItem) {
   const std::unique_ptr<MENU> menu = BuildEditorMenu();
   std::map<int, std::string> items;
   CollectItems(*menu, items);
@@ -92,31 +92,34 @@ TEST(EditorAccelerators, TwentyFiveDistinctKeysEachOnAMenuItem) {
     ASSERT_EQ(items.count(a.command), 1u);
     EXPECT_NE(items[a.command].find('\t'), std::string::npos);
   }
-  EXPECT_EQ(keys.size(), 25u);
+  EXPECT_EQ(keys.size(), static_cast<size_t>(ACCELERATOR_COUNT));
 }
 
 TEST(EditorMenu, PopupsSubmenusSeparatorsAndGrayedItemsAsTheResourceHasThem) {
   const std::unique_ptr<MENU> menu = BuildEditorMenu();
-  EXPECT_EQ(Listing(*menu),
-            (std::vector<std::string>{"&Fájl>", "&Objektumok>", "Világítás>", "Cuccok>", "&Súgó>"}));
+  EXPECT_EQ(Listing(*menu), (std::vector<std::string>{"&Fájl>", "&Objektumok>", "Világítás>", "Cuccok>",
+                                                      "S&zerkesztés>", "&Súgó>"}));
   const auto& bar = menu->Items();
   EXPECT_EQ(Listing(*bar[0].popup),
-            (std::vector<std::string>{"Új", "Megnyitás\tF3", "Mentés\tF2", "Mentés másként", "Kilép"}));
+            (std::vector<std::string>{"Új", "Megnyitás\tF3", "Mentés\tF2", "Mentés másként", "Pálya neve…",
+                                      "Kipróbálás\tF5", "Kilép"}));
+  EXPECT_EQ(Listing(*bar[4].popup), (std::vector<std::string>{"Visszavonás\tCtrl+Z", "Mégis\tCtrl+Y"}));
   const std::vector<std::string> objects = Listing(*bar[1].popup);
-  ASSERT_EQ(objects.size(), 24u);
-  EXPECT_EQ(objects[4], "-");
-  EXPECT_EQ(objects[5], "Pont Z+\tCtrl+W");
-  EXPECT_EQ(objects[13], "-");
-  EXPECT_EQ(objects[21], "Textúraillesztő mód\tCtrl+Shift+T");
-  EXPECT_EQ(objects[22], "-");
-  EXPECT_EQ(objects[23], "Faltípus beállítása\tW");
+  ASSERT_EQ(objects.size(), 25u);
+  EXPECT_EQ(objects[4], "Csúcsok egyesítése");
+  EXPECT_EQ(objects[5], "-");
+  EXPECT_EQ(objects[6], "Pont Z+\tCtrl+W");
+  EXPECT_EQ(objects[14], "-");
+  EXPECT_EQ(objects[22], "Textúraillesztő mód\tCtrl+Shift+T");
+  EXPECT_EQ(objects[23], "-");
+  EXPECT_EQ(objects[24], "Faltípus beállítása\tW");
   EXPECT_EQ(Listing(*bar[3].popup),
             (std::vector<std::string>{"Hajók, robotok>", "Pontok>", "Felvehető cuccok>", "-",
                                       "Legközelebbi cucc törlése"}));
   EXPECT_EQ(Listing(*bar[3].popup->Items()[2].popup),
             (std::vector<std::string>{"+15 Energiabónusz", "1 db Tempest rakéta", "+15 Pajzsbónusz", "Lézer",
                                       "Hajószint emelő"}));
-  EXPECT_EQ(Listing(*bar[4].popup), (std::vector<std::string>{"&Help Topics", "-", "&About"}));
+  EXPECT_EQ(Listing(*bar[5].popup), (std::vector<std::string>{"&Help Topics", "-", "&About"}));
 
   // The resource grays the file items and the help items; the window's command enabling
   // decides what is finally shown.
@@ -127,5 +130,5 @@ TEST(EditorMenu, PopupsSubmenusSeparatorsAndGrayedItemsAsTheResourceHasThem) {
   EXPECT_TRUE(menu->IsEnabled(CM_FITMODE));
   std::map<int, std::string> items;
   CollectItems(*menu, items);
-  EXPECT_EQ(items.size(), 41u);
+  EXPECT_EQ(items.size(), 47u);
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "builder/dialogs/leveldialogs.h"
 #include "builder/dialogs/lightdialog.h"
 #include "builder/dialogs/segmentdialogs.h"
 #include "builder/dialogs/texturedialogs.h"
@@ -431,3 +432,60 @@ TEST(NewLightDialog, CustomStartsFromWhiteAndCancelAddsNothing) {
 }
 
 }  // namespace
+
+TEST(LightSettingsDialog, ShowsTheNearestLightAndChangesOnlyItsColourAndBrightness) {
+  ORVLEVEL level;
+  STATICLIGHT far, near;
+  far.position = {500, 0, 0};
+  near.position = {10, 0, 0};
+  near.colour = {1.0f, 0.5f, 0.0f};
+  near.brightness = 2500.0f;
+  level.Add(far);
+  ASSERT_EQ(level.Add(near), 1);
+  DRIVEN<ORVELIGHTSETTINGSDLG> dialog(nullptr, level, VECTOR3D());
+  dialog.Open();
+  EXPECT_EQ(dialog.Light(), 1);
+  EXPECT_EQ(dialog.GetDlgItemText(ORVELIGHTSETTINGSDLG::ID_RED), "255.0");
+  EXPECT_EQ(dialog.GetDlgItemText(ORVELIGHTSETTINGSDLG::ID_GREEN), "127.5");
+  EXPECT_EQ(dialog.GetDlgItemText(ORVELIGHTSETTINGSDLG::ID_BRIGHTNESS), "2500.0");
+  dialog.SetDlgItemText(ORVELIGHTSETTINGSDLG::ID_BLUE, "51");
+  dialog.SetDlgItemText(ORVELIGHTSETTINGSDLG::ID_BRIGHTNESS, "8000");
+  dialog.Press(ORVELIGHTSETTINGSDLG::ID_OK);
+  EXPECT_EQ(dialog.ClosedWith(), IDOK);
+  const STATICLIGHT& changed = *level.staticLights[1];
+  EXPECT_EQ(changed.position, VECTOR3D(10, 0, 0));
+  EXPECT_FLOAT_EQ(changed.colour.x, 1.0f);
+  EXPECT_FLOAT_EQ(changed.colour.y, 0.5f);
+  EXPECT_FLOAT_EQ(changed.colour.z, 0.2f);
+  EXPECT_EQ(changed.brightness, 8000.0f);
+  EXPECT_EQ(level.staticLights[0]->brightness, 0.0f) << "the far light stays";
+}
+
+TEST(LightSettingsDialog, WithoutLightsItRefusesToOpen) {
+  ORVLEVEL level;
+  DRIVEN<ORVELIGHTSETTINGSDLG> dialog(nullptr, level, VECTOR3D());
+  dialog.Open();
+  EXPECT_EQ(dialog.ClosedWith(), IDCANCEL);
+}
+
+TEST(LevelNameDialog, StoresUpTo29CharactersOfTheCodePage) {
+  ORVLEVEL level;
+  DRIVEN<ORVELEVELNAMEDLG> dialog(nullptr, level);
+  dialog.Open();
+  EXPECT_EQ(dialog.GetDlgItemText(ORVELEVELNAMEDLG::ID_NAME), "UNNAMED");
+  MessageCapture messages;
+  dialog.SetDlgItemText(ORVELEVELNAMEDLG::ID_NAME, std::string(30, 'x').c_str());
+  dialog.Press(ORVELEVELNAMEDLG::ID_OK);
+  EXPECT_EQ(dialog.ClosedWith(), 0) << "too long: the dialog stays open";
+  ASSERT_EQ(messages.messages().size(), 1u);
+  EXPECT_EQ(messages.messages()[0].caption, "[i]");
+  EXPECT_STREQ(level.name, "UNNAMED");
+
+  const std::string name = "\xC1rv\xEDzt\xFBr\xF5 t\xFCk\xF6rf\xFAr\xF3g\xE9p kett\xF5!";
+  ASSERT_EQ(name.size(), 29u);
+  dialog.SetDlgItemText(ORVELEVELNAMEDLG::ID_NAME, name.c_str());
+  dialog.Press(ORVELEVELNAMEDLG::ID_OK);
+  EXPECT_EQ(dialog.ClosedWith(), IDOK);
+  EXPECT_EQ(std::string(level.name), name);
+  EXPECT_EQ(level.name[29], '\0');
+}

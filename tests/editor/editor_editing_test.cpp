@@ -207,4 +207,36 @@ TEST_F(EditorEditing, AJoinClickJoinsTheClickedSideToTheSelectedOne) {
   EXPECT_EQ(vertices, 16) << "the four the cube had on the joined side are gone";
 }
 
+// From inside the default cube looking along -z, the click meets the cube's own side 5: a
+// join of one segment's two sides, which the editor asks about. Nem forgets the click and
+// keeps join mode with the remembered side; Igen makes the join.
+TEST_F(EditorEditing, AJoinOfOneSegmentsOwnSidesIsAskedAbout) {
+  ORVLEVEL& level = *CurrentLevel;
+  ORVERENDER& view = *EditorView();
+  view.eye = {0, 0, 0};
+  view.forward = {0, 0, -1};
+  view.up = {0, 1, 0};
+  view.right = {1, 0, 0};
+  Select(0, 4);
+  AnswerWithEnter();
+  window.CmJoinMode();
+  const RECT client = window.GetClientRect();
+  const int before = level.segments[0]->vertex[sideCorners[5][0]];
+  SetMessageBoxesEnabled(true);
+
+  Key(SDL_SCANCODE_N, SDLK_n, true);
+  Key(SDL_SCANCODE_N, SDLK_n, false);
+  Kernel->EvLButtonDown(client.right / 2, client.bottom / 2);
+  EXPECT_TRUE(window.Menu()->IsChecked(CM_JOINMODE));
+  EXPECT_EQ(level.segments[0]->neighbour[5], -1);
+  EXPECT_EQ(level.segments[0]->vertex[sideCorners[5][0]], before);
+  EXPECT_EQ(level.selectedSide, 4);
+
+  AnswerWithEnter();
+  Kernel->EvLButtonDown(client.right / 2, client.bottom / 2);
+  EXPECT_FALSE(window.Menu()->IsChecked(CM_JOINMODE));
+  EXPECT_EQ(level.segments[0]->neighbour[5], 0) << "asked for, the join is made";
+  SetMessageBoxesEnabled(false);
+}
+
 }  // namespace

@@ -15,6 +15,7 @@
 #include "builder/kernel.h"
 #include "builder/orverender.h"
 #include "builder/orvewindow.h"
+#include "builder/statusline.h"
 #include "orv/menu.h"
 #include "orv/moveframe.h"
 #include "orv/orvlevel.h"
@@ -135,12 +136,11 @@ TEST_F(EditorWindow, StartsWithTheDefaultCubeSeenFromACornerAndNothingSelected) 
   EXPECT_FLOAT_EQ(view.aspect, static_cast<float>(client.bottom) / client.right);
 }
 
-TEST_F(EditorWindow, OnlyTheFourItemsWithoutAHandlerAreDisabled) {
+TEST_F(EditorWindow, OnlyTheHelpItemsAreDisabled) {
   MENU& menu = *window.Menu();
-  for (const int id : {CM_FILENEW, CM_FILEEXIT, CM_HELPTOPICS, CM_HELPABOUT})
-    EXPECT_FALSE(menu.IsEnabled(id)) << id;
-  for (int id = CM_FILENEW; id <= CM_FITMODE; ++id) {
-    if (id == CM_FILENEW || id == CM_FILEEXIT || id == CM_HELPTOPICS || id == CM_HELPABOUT) continue;
+  for (const int id : {CM_HELPTOPICS, CM_HELPABOUT}) EXPECT_FALSE(menu.IsEnabled(id)) << id;
+  for (int id = CM_FILENEW; id <= CM_LIGHTSETTINGS; ++id) {
+    if (id == CM_HELPTOPICS || id == CM_HELPABOUT) continue;
     EXPECT_TRUE(menu.IsEnabled(id)) << id;
   }
 }
@@ -408,6 +408,75 @@ TEST_F(EditorWindow, OpenAndSaveAsNameTheFileInTheCaptionAndAFailedSaveAsKeepsTh
   window.OpenLevel(temp.File("missing.ORVLevel").c_str());
   EXPECT_EQ(messages.messages().size(), 2u);
   EXPECT_EQ(window.Caption(), temp.File("other.ORVLevel") + " - Orvane Builder");
+}
+
+TEST_F(EditorWindow, AltAndATitlesLetterOpenItsMenuAndEscapeClosesIt) {
+  Press(SDL_SCANCODE_F, SDLK_f, KMOD_LALT);
+  window.SwapBuffers();
+  window.SwapBuffers();
+  EXPECT_TRUE(window.IsMenuOpen());
+  Press(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+  window.SwapBuffers();
+  window.SwapBuffers();
+  EXPECT_FALSE(window.IsMenuOpen());
+  // A letter that an accelerator takes with Alt stays the accelerator's.
+  CurrentLevel->selectedSegment = 0;
+  CurrentLevel->selectedSide = 4;
+  Press(SDL_SCANCODE_S, SDLK_s, KMOD_LALT);
+  Pass();
+  EXPECT_NE(CurrentLevel->segments[1], nullptr);
+  window.SwapBuffers();
+  EXPECT_FALSE(window.IsMenuOpen());
+}
+
+TEST_F(EditorWindow, TheStatusLineSaysWhereTheCameraIsAndWhatIsSelected) {
+  ORVERENDER& view = *EditorView();
+  char lines[STATUS_LINE_COUNT][STATUS_LINE_SIZE];
+  StatusLines(*CurrentLevel, view, Kernel, lines);
+  EXPECT_EQ(std::string(lines[0]), "Kamera (100, 100, 100) ir\xE1ny (-0.50, -0.71, -0.50)  szegmens: 0");
+  EXPECT_EQ(std::string(lines[1]),
+            "Kijel\xF6lve: nincs  text\xFAra: WallTex.bmp  m\xF3"
+            "d: kijel\xF6l\xE9s  p\xE1lya: UNNAMED");
+  view.eye = {0, 0, 0};
+  CurrentLevel->selectedSegment = 0;
+  CurrentLevel->selectedSide = 4;
+  CurrentLevel->selectedCorner = 2;
+  Press(SDL_SCANCODE_T, SDLK_t, KMOD_LCTRL | KMOD_LSHIFT);  // texture-fit mode
+  StatusLines(*CurrentLevel, view, Kernel, lines);
+  EXPECT_NE(std::string(lines[0]).find("szegmens: 0"), std::string::npos) << lines[0];
+  EXPECT_NE(std::string(lines[1]).find("Kijel\xF6lve: 0/4/2"), std::string::npos) << lines[1];
+  EXPECT_NE(std::string(lines[1]).find("text\xFArailleszt\xE9s"), std::string::npos) << lines[1];
+
+  // Drawn across the bottom of the view: light text on black.
+  view.Draw();
+  const RECT client = window.GetClientRect();
+  std::vector<unsigned char> rgb(static_cast<size_t>(client.right) * STATUS_BAR_HEIGHT * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, client.right, STATUS_BAR_HEIGHT, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  size_t lit = 0, dark = 0;
+  for (size_t i = 0; i < rgb.size(); i += 3) (rgb[i] > 150 ? lit : dark) += rgb[i] == rgb[i + 2] ? 1 : 0;
+  EXPECT_GT(lit, 200u);
+  EXPECT_GT(dark, rgb.size() / 3 / 2);
+}
+
+TEST_F(EditorWindow, InJoinModeTheSideUnderThePointerIsTheOneAClickWouldTake) {
+  ORVERENDER& view = *EditorView();
+  view.eye = {0, 0, 0};
+  view.forward = {0, 0, -1};
+  view.up = {0, 1, 0};
+  view.right = {1, 0, 0};
+  const RECT client = window.GetClientRect();
+  window.Menu()->CheckMenuItem(CM_JOINMODE, true);
+  Kernel->EvMouseMove(client.right / 2, client.bottom / 2);
+  EXPECT_EQ(Kernel->hoverSegment, 0);
+  EXPECT_EQ(Kernel->hoverSide, 5);
+  view.forward = {1, 0, 0};
+  view.right = {0, 0, 1};
+  Kernel->EvMouseMove(client.right / 2, client.bottom / 2);
+  EXPECT_EQ(Kernel->hoverSide, 1) << "turned to +x";
+  window.Menu()->CheckMenuItem(CM_JOINMODE, false);
+  Kernel->EvMouseMove(client.right / 2, client.bottom / 2);
+  EXPECT_EQ(Kernel->hoverSegment, -1);
 }
 
 // Each type's radio button carries that type's name: a user picks a type by its label.

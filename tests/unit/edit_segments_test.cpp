@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "level_builders.h"
@@ -286,3 +287,109 @@ TEST(MoveSelectedCorner, MovesTheSharedVertexForEverySegment) {
 }
 
 }  // namespace
+
+// Two present vertices at one place: what a join used to leave in the segments around the
+// clicked one.
+int CoincidentPairs(const ORVLEVEL& level) {
+  int pairs = 0;
+  for (int i = 0; i < MAX_VERTICES; ++i) {
+    if (!level.vertices[i]) continue;
+    for (int j = i + 1; j < MAX_VERTICES; ++j) {
+      if (level.vertices[j] && Length(*level.vertices[j] - *level.vertices[i]) <= WELD_DISTANCE) ++pairs;
+    }
+  }
+  return pairs;
+}
+
+bool PassageSharesCorners(const ORVLEVEL& level, int a, int b) {
+  const int sa = level.SideTowards(a, b), sb = level.SideTowards(b, a);
+  if (sa < 0 || sb < 0) return false;
+  int ca[4], cb[4];
+  for (int i = 0; i < 4; ++i) {
+    ca[i] = level.segments[a]->vertex[sideCorners[sa][i]];
+    cb[i] = level.segments[b]->vertex[sideCorners[sb][i]];
+  }
+  std::sort(ca, ca + 4);
+  std::sort(cb, cb + 4);
+  return std::equal(ca, ca + 4, cb);
+}
+
+TEST_F(JoinTest, TheClickedSegmentsOtherPassagesKeepSharingTheirCorners) {
+  Select(level, other, 1);
+  ASSERT_TRUE(GrowSegment(level));  // shares two corners with the side about to be joined
+  int grown = -1;
+  for (int k = 0; k < MAX_SEGMENTS; ++k) {
+    if (level.segments[k] && level.segments[k]->neighbour[5] == other) grown = k;
+  }
+  ASSERT_GE(grown, 0);
+  Select(level, 1, 4);
+  ASSERT_TRUE(PickAndJoin(
+      level, [this] { return PickOther(); }, MergeShiftFromCorner(3)));
+  EXPECT_EQ(CoincidentPairs(level), 0);
+  EXPECT_TRUE(PassageSharesCorners(level, other, grown));
+  EXPECT_TRUE(PassageSharesCorners(level, 1, other));
+  ExpectSidesFaceInwards(level, grown);
+}
+
+TEST_F(JoinTest, OnlyJoinsOfOneSegmentOrOfSidesNotFacingNeedAQuestion) {
+  const struct {
+    int a, sa, b, sb;
+    bool asks;
+  } cases[] = {
+      {1, 4, other, 5, false},                          // back to back
+      {1, 4, 1, 5, true},                               // the segment's own far wall
+      {1, 0, 1, 2, true},      {1, 4, other, 4, true},  // both face +z
+      {1, 0, other, 5, true},                           // at right angles
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(JoinNeedsConfirmation(level, c.a, c.sa, c.b, c.sb), c.asks)
+        << c.a << "," << c.sa << " " << c.b << "," << c.sb;
+  }
+}
+
+TEST(SetSelectedWallType, DoorsGratesAndWindowsAreSetOnBothSidesOfAPassage) {
+  ORVLEVEL level;
+  Select(level, 0, 4);
+  ASSERT_TRUE(GrowSegment(level));
+  Select(level, 0, 4);
+  int32_t& partner = level.segments[1]->side[5].wallType;
+  for (const int32_t type : {WALL_DOOR, WALL_SHOOTTHROUGH, WALL_SEETHROUGH}) {
+    SetSelectedWallType(level, type);
+    EXPECT_EQ(level.segments[0]->side[4].wallType, type);
+    EXPECT_EQ(partner, type);
+  }
+  // Opened again, the passage is open from both sides; a plain wall is one side's own.
+  SetSelectedWallType(level, WALL_PASSABLE);
+  EXPECT_EQ(partner, WALL_PASSABLE);
+  SetSelectedWallType(level, WALL_NORMAL);
+  EXPECT_EQ(partner, WALL_PASSABLE);
+  // A side without a neighbour has no partner.
+  Select(level, 0, 0);
+  SetSelectedWallType(level, WALL_DOOR);
+  EXPECT_EQ(level.segments[0]->side[0].wallType, WALL_DOOR);
+}
+
+TEST(WeldVertices, CoincidentCornersBecomeTheLowestSlotAndPassagesGetTheirLinkBack) {
+  ORVLEVEL level;
+  Select(level, 0, 4);
+  ASSERT_TRUE(GrowSegment(level));
+  SEGMENT& grown = *level.segments[1];
+  // The grown segment's four shared corners become copies, one a little off, and it
+  // forgets the way back: a torn passage.
+  for (int i = 0; i < 4; ++i) {
+    int32_t& v = grown.vertex[sideCorners[5][i]];
+    v = level.Add(*level.vertices[v] + VECTOR3D(i == 0 ? 0.006f : 0.0f, 0.0f, 0.0f));
+  }
+  grown.neighbour[5] = -1;
+  const int far = level.Add(VECTOR3D(100.02f, 100.0f, 100.0f));  // near a corner, but not enough
+  ASSERT_EQ(CoincidentPairs(level), 4);
+
+  EXPECT_EQ(WeldVertices(level), 4);
+  EXPECT_EQ(CoincidentPairs(level), 0);
+  EXPECT_EQ(grown.neighbour[5], 0);
+  EXPECT_EQ(grown.side[5].wallType, WALL_PASSABLE);
+  EXPECT_TRUE(PassageSharesCorners(level, 0, 1));
+  for (int i = 0; i < 4; ++i) EXPECT_LT(grown.vertex[sideCorners[5][i]], 8);
+  EXPECT_EQ(level.vertices[far], nullptr) << "unused vertices go";
+  EXPECT_EQ(WeldVertices(level), 0);
+}

@@ -48,6 +48,8 @@ class DIALOG {
   int ListCount(int id) const;
   int ListGetSelIndex(int id) const;  // -1 when nothing is selected
   void ListSetSelIndex(int id, int index);
+  // A picture beside an entry: an OpenGL texture of the dialog's window (0 for none).
+  void ListSetImage(int id, int index, uint32_t glTexture);
 
   // A message box over the dialog ("[i]" boxes of input checks): the message goes the
   // way of ShowMessage (stderr, message hook) and the dialog stays open under it.
@@ -55,6 +57,11 @@ class DIALOG {
 
   // Queues a command for EvCommand in the next pass.
   void PostCommand(int id);
+
+  // Where the last frame drew the dialog, and the top left corner of a control, in window
+  // pixels; false for a control not drawn yet.
+  void FrameRect(float& x, float& y, float& width, float& height) const;
+  bool ControlPosition(int id, float& x, float& y) const;
 
  protected:
   // Called once when Execute starts, before the first frame; may CloseWindow at once.
@@ -76,7 +83,10 @@ class DIALOG {
   // widthChars: field width in average characters; 0 for the default.
   bool EditField(int id, int widthChars = 0);
   bool PushButton(int id, const char* text);
-  bool ListBox(int id, int visibleRows, int widthChars = 30);
+  // doubleClickCommand: posted when an entry is double-clicked (0: none). Entries with a
+  // picture are drawn as rows of LIST_IMAGE_SIZE pixels.
+  bool ListBox(int id, int visibleRows, int widthChars = 30, int doubleClickCommand = 0);
+  static constexpr float LIST_IMAGE_SIZE = 32.0f;
 
   FRAMEWINDOW* Parent() const { return parent_; }
 
@@ -87,10 +97,14 @@ class DIALOG {
     std::string utf8;    // edit field text as the widget holds it, or a button's caption
     int generation = 0;  // changes when the program sets the text, so a field being edited shows it
     std::vector<std::string> items;  // list entries (UTF-8)
+    std::vector<uint32_t> images;    // a texture per entry, 0 for none
     int selection = -1;
+    bool drawn = false;
+    float x = 0.0f, y = 0.0f;
   };
   CONTROL& Control(int id) { return controls_[id]; }
   const CONTROL* FindControl(int id) const;
+  void NoteDrawn(int id);
   void KeepCaption(int id, const char* text);
   // Draws this dialog and, inside it, the dialogs opened over it.
   void DrawFrame(DIALOG* const* above, size_t aboveCount);
@@ -112,4 +126,8 @@ class DIALOG {
     uint64_t afterKeys;
   };
   std::vector<KEYCOMMAND> keyCommands_;
+  // Where the group that ended last starts, so that SameLine knows it follows that group.
+  bool groupEnded_ = false;
+  float frameX_ = 0.0f, frameY_ = 0.0f, frameWidth_ = 0.0f, frameHeight_ = 0.0f;
+  float groupX_ = 0.0f, groupY_ = 0.0f;
 };

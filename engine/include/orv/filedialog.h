@@ -16,6 +16,11 @@
 
 bool OpenFileDialog(char* path, int capacity, const char* extension, const char* description);
 bool SaveFileDialog(char* path, int capacity, const char* extension, const char* description);
+// The folder the next chooser for files of this extension starts in (empty: the working
+// directory). Each file chosen makes its folder the next start for its kind, so the
+// choosers remember their last folder for the run: levels and bitmaps each their own.
+void SetChooserFolder(const std::string& extension, const std::string& folder);
+std::string ChooserFolder(const std::string& extension);
 
 enum FILECHOOSERMODE { CHOOSE_OPEN, CHOOSE_SAVE };
 

@@ -40,3 +40,6 @@ class MENU {
 
 // The parts of a caption: the text without mnemonic marks and the accelerator's name.
 void SplitMenuCaption(const std::string& caption, std::string& text, std::string& accelerator);
+// The letter after the caption's single '&', upper case, and where it stands in the text
+// SplitMenuCaption gives; 0 when the caption marks no letter.
+char MenuMnemonic(const std::string& caption, size_t* position = nullptr);

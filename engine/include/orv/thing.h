@@ -104,3 +104,7 @@ class THING {
 // is no current level, the level is destroying its contents, or its table is full, the
 // thing is deleted at once so that nobody can reach it; returns the slot or -1.
 int AddToCurrentLevel(THING* thing);
+
+// A new thing of a class the level file can hold, in its constructed state; null for any
+// other name.
+THING* NewThingOfClass(const char* className);

@@ -104,6 +104,8 @@ class FRAMEWINDOW : public GLSURFACE {
   // The menu bar; the window does not own the menu. Null removes it.
   void SetMenu(MENU* menu);
   MENU* Menu() const { return menu_; }
+  // True while a menu of the bar was open in the last frame.
+  bool IsMenuOpen() const;
 
   // Queues a command for EvCommand, delivered in the next pass outside any drawing.
   void PostCommand(int id);

@@ -19,6 +19,10 @@ bool PickAndJoin(ORVLEVEL& level, const std::function<bool()>& pick, int shift);
 // Side sb of segment b is laid onto side sa of segment a: corner i of side sa goes to
 // corner (3 - (shift + i)) mod 4 of side sb, and the two become an open passage.
 bool JoinSides(ORVLEVEL& level, int a, int sa, int b, int sb, int shift);
+// Whether laying side sb of b onto side sa of a is a join a user rarely means: two sides
+// of one segment, or sides that do not face each other (their inward normals point the
+// same way, or b's side lies inside a). Such joins are allowed, after a question.
+bool JoinNeedsConfirmation(ORVLEVEL& level, int a, int sa, int b, int sb);
 // The join dialog's number N (the corner of the clicked side that meets corner 0)
 // becomes the shift JoinSides takes.
 constexpr int MergeShiftFromCorner(long corner) {
@@ -34,3 +38,15 @@ void Unlink(ORVLEVEL& level, int i, int s);
 void RemoveUnusedVertices(ORVLEVEL& level);
 
 void MoveSelectedCorner(ORVLEVEL& level, float dx, float dy, float dz);
+
+// The selected side's wall type. Door, shoot-through and see-through work from both
+// segments of a passage only when both sides have them, so these (and the open passage
+// that replaces one) are set on the partner side too.
+void SetSelectedWallType(ORVLEVEL& level, int32_t wallType);
+
+// Vertices closer than this are one point to the welding.
+constexpr float WELD_DISTANCE = 0.01f;
+// Every vertex within WELD_DISTANCE of a lower slot's becomes that one (the lowest of a
+// cluster), unused vertices go, and each passage gets its partner's link back where the
+// two sides now have the same corners. Returns the number of vertices welded away.
+int WeldVertices(ORVLEVEL& level);

@@ -1,0 +1,56 @@
+#include "builder/statusline.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "builder/kernel.h"
+#include "builder/orverender.h"
+#include "orv/orvlevel.h"
+#include "orv/texture.h"
+#include "orv/topology.h"
+
+namespace {
+
+// The file name without its folders ('\' in the level's names, '/' on disk).
+const char* BaseName(const char* path) {
+  const char* base = path;
+  for (const char* p = path; *p; ++p) {
+    if (*p == '\\' || *p == '/') base = p + 1;
+  }
+  return base;
+}
+
+const char* ModeName(const KERNEL* kernel) {
+  if (kernel && kernel->JoinMode()) return "egyes\xEDt\xE9s";
+  if (kernel && kernel->FitMode()) return "text\xFArailleszt\xE9s";
+  return "kijel\xF6l\xE9s";
+}
+
+}  // namespace
+
+void StatusLines(ORVLEVEL& level, const ORVERENDER& view, const KERNEL* kernel,
+                 char (&lines)[STATUS_LINE_COUNT][STATUS_LINE_SIZE]) {
+  const int inside = FindSegmentScan(level, view.eye, nullptr);
+  char in[16] = "-";
+  if (inside >= 0) std::snprintf(in, sizeof in, "%d", inside);
+  std::snprintf(lines[0], STATUS_LINE_SIZE,
+                "Kamera (%.0f, %.0f, %.0f) ir\xE1ny (%.2f, %.2f, %.2f)  szegmens: %s",
+                static_cast<double>(view.eye.x), static_cast<double>(view.eye.y),
+                static_cast<double>(view.eye.z), static_cast<double>(view.forward.x),
+                static_cast<double>(view.forward.y), static_cast<double>(view.forward.z), in);
+
+  char selected[48] = "nincs";
+  if (level.SelectedSegment()) {
+    std::snprintf(selected, sizeof selected, "%d/%d/%d", level.selectedSegment, level.selectedSide,
+                  level.selectedCorner);
+  }
+  const int t = level.currentTexture;
+  const char* texture =
+      t >= 0 && t < MAX_TEXTURES && level.textures[t] ? BaseName(level.textures[t]->fileName) : "-";
+  char name[LEVEL_NAME_SIZE] = {};
+  std::memcpy(name, level.name, LEVEL_NAME_SIZE - 1);
+  std::snprintf(lines[1], STATUS_LINE_SIZE,
+                "Kijel\xF6lve: %s  text\xFAra: %.40s  m\xF3"
+                "d: %s  p\xE1lya: %s",
+                selected, texture, ModeName(kernel), name);
+}
