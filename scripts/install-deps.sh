@@ -12,6 +12,7 @@ packages=(
   libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  libx11-dev libxtst-dev
   xvfb xauth xdotool x11-utils imagemagick
 )
 

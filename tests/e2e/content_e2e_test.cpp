@@ -13,13 +13,14 @@
 #include "orv/encoding.h"
 #include "test_support.h"
 #include "text_mask.h"
-#include "xsession.h"
+#include "e2e_support.h"
 
 namespace {
 
-using namespace gamesession;
+constexpr int SCREEN_WIDTH = 1024;
+constexpr int SCREEN_HEIGHT = 768;
 
-constexpr const char* KEY_KP8 = "80";  // X keycode of keypad 8: forward
+constexpr int KEY_KP8 = 80;  // X keycode of keypad 8: forward
 
 // The window stands one pixel right of the screen's edge; its client centre.
 constexpr int WINDOW_X = 1;
@@ -133,44 +134,42 @@ class Content : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(x.Ok()) << "no X server"; }
   void TearDown() override {
     if (HasFailure() && game) {
-      const IMAGE shot = Screenshot(x);
       const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-      if (!shot.Empty()) shot.SavePng(BinPath("../e2e-failures-" + name + ".png"));
-      std::fprintf(stderr, "%s\n", game->Output().c_str());
+      std::fprintf(stderr, "screen: %s\n%s\n", SaveFailureScreenshot(x, name).c_str(), game->Log().c_str());
     }
   }
 
   // Starts the game with the arguments, focuses its window and waits for a lit screen.
   void Start(const std::vector<std::string>& argv) {
-    game = std::make_unique<CHILD>(x, argv);
-    window = WaitForWindow(x, "Orvane");
-    ASSERT_FALSE(window.empty()) << game->Output();
-    ASSERT_TRUE(Focus(x, window));
-    ASSERT_TRUE(WaitFor([&] { return LitShare(Screenshot(x)) > 0.5; })) << "the view stays black";
+    game = std::make_unique<PROGRAM>(x, argv);
+    window = x.WaitForWindow("Orvane");
+    ASSERT_NE(window, 0u) << game->Log();
+    ASSERT_TRUE(x.Focus(window));
+    ASSERT_TRUE(WaitUntil([&] { return LitShare(x.Screenshot()) > 0.5; })) << "the view stays black";
   }
 
   void QuitWithAltF4() {
-    ASSERT_TRUE(XDo(x, {"key", "alt+F4"}));
+    x.Key("alt+F4");
     int status = -1;
-    ASSERT_TRUE(game->WaitExit(status)) << "Alt+F4 did not end the game";
-    EXPECT_EQ(status, 0) << game->Output();
+    ASSERT_TRUE(game->WaitForExit(status)) << "Alt+F4 did not end the game";
+    EXPECT_EQ(status, 0) << game->Log();
   }
 
   // Holds a key (or, with "mouse", the left button) until the screen shows what is wanted.
-  bool HoldUntil(const std::vector<std::string>& down, const std::vector<std::string>& up,
+  bool HoldUntil(const std::function<void()>& down, const std::function<void()>& up,
                  const std::function<bool(const IMAGE&)>& wanted, IMAGE& seen) {
-    if (!XDo(x, down)) return false;
-    const bool shown = WaitFor([&] {
-      seen = Screenshot(x);
+    down();
+    const bool shown = WaitUntil([&] {
+      seen = x.Screenshot();
       return !seen.Empty() && wanted(seen);
     });
-    XDo(x, up);
+    up();
     return shown;
   }
 
   XSERVER x;
-  std::unique_ptr<CHILD> game;
-  std::string window;
+  std::unique_ptr<PROGRAM> game;
+  XWINDOW window = 0;
 };
 
 TEST_F(Content, AnInstalledCopyStartsFromAnotherFolderAndPlaysTheFirstLevel) {
@@ -194,50 +193,50 @@ TEST_F(Content, AnInstalledCopyStartsFromAnotherFolderAndPlaysTheFirstLevel) {
   // From the root folder, far from the build tree and from the data.
   Start({"/bin/sh", "-c",
          "cd / && exec " + prefix.File("bin/orv") + " " + prefix.File("share/orvane/Training.ORVLevel")});
-  const IMAGE shot = Screenshot(x);
+  const IMAGE shot = x.Screenshot();
   EXPECT_TRUE(LaserLabelShows(shot, 1)) << "no head-up display: the ship did not start";
   QuitWithAltF4();
 
   // Without a level the chooser opens in the installed levels' folder: "..", then
   // Arena, Demo, Large and Training.
   Start({"/bin/sh", "-c", "cd / && exec " + prefix.File("bin/orv")});
-  for (int i = 0; i < 5; ++i) ASSERT_TRUE(XDo(x, {"key", "Down"}));
-  ASSERT_TRUE(XDo(x, {"key", "Return"}));
-  EXPECT_TRUE(WaitFor([&] { return LaserLabelShows(Screenshot(x), 1); }))
+  for (int i = 0; i < 5; ++i) x.Key("Down");
+  x.Key("Return");
+  EXPECT_TRUE(WaitUntil([&] { return LaserLabelShows(x.Screenshot(), 1); }))
       << "no level started from the chooser";
   QuitWithAltF4();
 }
 
 TEST_F(Content, TheFirstLevelsOpeningTakesTheUpgradeShootsTheDroneAndOpensTheDoor) {
   Start({BinPath("orv"), DataPath("Training.ORVLevel")});
-  IMAGE seen = Screenshot(x);
+  IMAGE seen = x.Screenshot();
   ASSERT_TRUE(LaserLabelShows(seen, 1));
   ASSERT_FALSE(InTheGreenHall(seen));
 
   // Forward into the laser upgrade that floats in the corridor.
   ASSERT_TRUE(HoldUntil(
-      {"keydown", KEY_KP8}, {"keyup", KEY_KP8}, [](const IMAGE& s) { return LaserLabelShows(s, 2); }, seen))
+      [&] { x.KeyDown(KEY_KP8); }, [&] { x.KeyUp(KEY_KP8); }, [](const IMAGE& s) { return LaserLabelShows(s, 2); }, seen))
       << "the upgrade was not taken";
   seen.SavePng(BinPath("../content-upgrade.png"));
 
   // The laser on the drone straight ahead until it blows up.
-  const MEANS before = Middle(Screenshot(x));
+  const MEANS before = Middle(x.Screenshot());
   ASSERT_TRUE(HoldUntil(
-      {"mousedown", "1"}, {"mouseup", "1"}, [&](const IMAGE& s) { return FireAhead(s, before); }, seen))
+      [&] { x.ButtonDown(1); }, [&] { x.ButtonUp(1); }, [&](const IMAGE& s) { return FireAhead(s, before); }, seen))
       << "the drone did not blow up";
   seen.SavePng(BinPath("../content-explosion.png"));
 
   // Shots that flew on may have opened the door: wait until the fire is out and the door
   // has closed again (the middle of the view looks as it did before the shooting), so that
   // the ship is what opens it.
-  ASSERT_TRUE(WaitFor([&] {
-    const MEANS m = Middle(Screenshot(x));
+  ASSERT_TRUE(WaitUntil([&] {
+    const MEANS m = Middle(x.Screenshot());
     return std::abs(m.r - before.r) < 12.0 && std::abs(m.g - before.g) < 12.0 &&
            std::abs(m.b - before.b) < 12.0;
   })) << "the door did not close";
 
   // On through the drone's place and the door, into the green hall behind it.
-  ASSERT_TRUE(HoldUntil({"keydown", KEY_KP8}, {"keyup", KEY_KP8}, InTheGreenHall, seen))
+  ASSERT_TRUE(HoldUntil([&] { x.KeyDown(KEY_KP8); }, [&] { x.KeyUp(KEY_KP8); }, InTheGreenHall, seen))
       << "the door did not let the ship through";
   seen.SavePng(BinPath("../content-green-hall.png"));
   QuitWithAltF4();

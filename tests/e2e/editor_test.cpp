@@ -1,5 +1,5 @@
 // orvbuilder as a user meets it: the real program under an X server of its own, driven by
-// xdotool with raw X key codes (evdev code + 8), checked by screenshots, window names and
+// XTest with raw X key codes (evdev code + 8), checked by screenshots, window names and
 // the files it writes.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -21,10 +21,10 @@
 
 namespace {
 
-constexpr int START_TIMEOUT_MS = 30000;
-constexpr int CHANGE_TIMEOUT_MS = 15000;
+constexpr int START_TIMEOUT_MS = WAIT_MS;
+constexpr int CHANGE_TIMEOUT_MS = WAIT_MS;
 
-// X key codes (xdotool takes a number of two digits or more as a key code).
+// X key codes (evdev code + 8).
 constexpr int KEY_KP8 = 80;
 constexpr int KEY_UP = 111;
 constexpr int KEY_DOWN = 116;
@@ -54,15 +54,59 @@ bool IsBlack(const uint8_t* p) {
   return p[0] < 8 && p[1] < 8 && p[2] < 8;
 }
 
+// The mean brightness of a small square around a screen point.
+double Patch(const SCREENSHOT& s, int x, int y) {
+  return s.MeanBrightness(x - 8, y - 8, x + 8, y + 8);
+}
+
+// Watches a screen point for a while: the brightness of every picture taken there, and the
+// flips between its two levels if it has two (a blink halves it).
+struct BLINKWATCH {
+  std::vector<double> levels;
+  // A picture takes a varying while to take, so a flip is only known to lie between the
+  // start of the last picture before it and the end of the first one after it.
+  struct FLIP {
+    double earliestMs, latestMs;
+  };
+  std::vector<FLIP> flips;
+};
+
+BLINKWATCH Watch(const XSERVER& server, int x, int y, int ms) {
+  struct SAMPLE {
+    double startMs, endMs, level;
+  };
+  std::vector<SAMPLE> samples;
+  const auto start = std::chrono::steady_clock::now();
+  auto now = [&] {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
+  while (now() < ms) {
+    const double begun = now();
+    const double level = Patch(server.Screenshot(), x, y);
+    samples.push_back({begun, now(), level});
+  }
+  BLINKWATCH w;
+  for (const SAMPLE& sample : samples) w.levels.push_back(sample.level);
+  if (w.levels.empty()) return w;
+  const double low = *std::min_element(w.levels.begin(), w.levels.end());
+  const double high = *std::max_element(w.levels.begin(), w.levels.end());
+  if (high - low < 0.2 * high) return w;
+  const double middle = (low + high) / 2.0;
+  for (size_t i = 1; i < samples.size(); ++i) {
+    if ((samples[i].level > middle) != (samples[i - 1].level > middle)) {
+      w.flips.push_back({samples[i - 1].startMs, samples[i].endMs});
+    }
+  }
+  return w;
+}
+
 class Editor : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(server.Ok()) << "Xvfb did not start";
-    program = std::make_unique<PROGRAM>(server, BinPath("orvbuilder"), std::vector<std::string>{},
-                                        temp.File("log"));
-    ASSERT_TRUE(
-        WaitUntil([&] { return !(window = FindWindow(server, "Orvane Builder")).empty(); }, START_TIMEOUT_MS))
-        << program->Log();
+    program = std::make_unique<PROGRAM>(server, std::vector<std::string>{BinPath("orvbuilder")});
+    window = server.WaitForWindow("Orvane Builder");
+    ASSERT_NE(window, 0u) << program->Log();
     // The first frame is drawn when the green axis shows; it also tells where the client
     // area starts: the axis runs up to the top of the view, right under the menu bar.
     ASSERT_TRUE(WaitUntil([&] { return ReadLayout(); }, START_TIMEOUT_MS)) << program->Log();
@@ -70,22 +114,19 @@ class Editor : public ::testing::Test {
   }
   void TearDown() override {
     if (HasFailure()) {
-      const SCREENSHOT shot = TakeScreenshot(server);
       const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-      if (!shot.Empty()) shot.SavePng(BinPath("../e2e-failures-" + name + ".png"));
-      std::fprintf(stderr, "%s\n", program->Log().c_str());
+      std::fprintf(stderr, "screen: %s\n%s\n", SaveFailureScreenshot(server, name).c_str(),
+                   program->Log().c_str());
     }
   }
 
-  void Focus() { server.Run("xdotool windowfocus --sync " + window); }
-  void Xdo(const std::string& arguments) { server.Run("xdotool " + arguments); }
-  void Key(int code) { Xdo("key " + std::to_string(code)); }
+  void Focus() { ASSERT_TRUE(server.Focus(window)); }
+  void Key(int code) { server.Key(code); }
   void Chord(int modifier1, int modifier2, int code) {
-    std::string a = "keydown " + std::to_string(modifier1) + " ";
-    if (modifier2) a += "keydown " + std::to_string(modifier2) + " ";
-    a += "key " + std::to_string(code) + " ";
-    if (modifier2) a += "keyup " + std::to_string(modifier2) + " ";
-    Xdo(a + "keyup " + std::to_string(modifier1));
+    if (modifier2)
+      server.Chord({modifier1, modifier2}, code);
+    else
+      server.Chord({modifier1}, code);
   }
   // Types a name into the chooser that has just opened and accepts it. The name field takes
   // the keyboard a frame after the chooser shows, and letters typed before would be lost:
@@ -96,23 +137,15 @@ class Editor : public ::testing::Test {
       const SCREENSHOT now = Shot();
       ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(now); }, CHANGE_TIMEOUT_MS)) << "no caret";
     }
-    Xdo("type --delay 20 '" + path + "'");
+    server.Type(path);
     Key(KEY_RETURN);
   }
   // A left click at a client position.
-  void Click(int x, int y, int button = 1) {
-    Xdo("mousemove " + std::to_string(wx + x) + " " + std::to_string(wy + top + y) + " click " +
-        std::to_string(button));
-  }
-  // A click that the interface may still take for the menu bar, where the pointer was at
-  // its last frame: repeated, as a user would, until the condition shows it arrived.
-  bool ClickUntil(int x, int y, const std::function<bool()>& arrived) {
-    return WaitUntil(
-        [&] {
-          Click(x, y);
-          return arrived();
-        },
-        CHANGE_TIMEOUT_MS, 0);
+  void Click(int x, int y, int button = 1) { server.Click(wx + x, wy + top + y, button); }
+  // A click once, and a wait for what it must bring about.
+  bool ClickAndWait(int x, int y, const std::function<bool()>& arrived) {
+    Click(x, y);
+    return WaitUntil(arrived);
   }
   // The beeps the editor gave so far (it rings the terminal bell on its error output).
   long Beeps() const {
@@ -122,8 +155,8 @@ class Editor : public ::testing::Test {
 
   // Window geometry and the client area's top from a fresh screenshot.
   bool ReadLayout() {
-    if (!WindowGeometry(server, window, wx, wy, ww, wh)) return false;
-    const SCREENSHOT shot = TakeScreenshot(server);
+    if (!server.WindowGeometry(window, wx, wy, ww, wh)) return false;
+    const SCREENSHOT shot = server.Screenshot();
     if (shot.Empty() || wx + ww > shot.width || wy + wh > shot.height) return false;
     const int x = wx + ww / 2;
     for (int y = wy; y < wy + wh / 2; ++y) {
@@ -147,7 +180,7 @@ class Editor : public ::testing::Test {
     x = wx + static_cast<int>(std::lround(cx + nx * cx));
     y = wy + top + static_cast<int>(std::lround(cy + ny * cx));
   }
-  SCREENSHOT Shot() const { return TakeScreenshot(server); }
+  SCREENSHOT Shot() const { return server.Screenshot(); }
   bool ClientSame(const SCREENSHOT& a, const SCREENSHOT& b) const {
     return a.SameIn(b, wx, wy + top, wx + ww, wy + wh);
   }
@@ -222,20 +255,13 @@ class Editor : public ::testing::Test {
     return popup;
   }
   void ClickTitle(int titleX) {
-    Xdo("mousemove " + std::to_string(wx + titleX) + " " + std::to_string(wy + top / 2) + " click 1");
+    server.Click(wx + titleX, wy + top / 2);
   }
   // A click on the bar's empty right end closes an open popup; the view never sees it.
-  // Until the popup has gone the click is tried again, as a user would.
   void CloseMenu(const POPUP& popup) {
-    const std::string emptyBar = std::to_string(wx + ww - 20) + " " + std::to_string(wy + top / 2);
-    const bool closed = WaitUntil(
-        [&] {
-          Xdo("mousemove " + emptyBar + " click 1");
-          return WaitUntil([&] { return !Shot().SameIn(popup.shot, popup.x0, popup.y0, popup.x1, popup.y1); },
-                           1500);
-        },
-        CHANGE_TIMEOUT_MS);
-    ASSERT_TRUE(closed) << "the popup stays open";
+    server.Click(wx + ww - 20, wy + top / 2);
+    ASSERT_TRUE(WaitUntil([&] { return !Shot().SameIn(popup.shot, popup.x0, popup.y0, popup.x1, popup.y1); }))
+        << "the popup stays open";
   }
   // The popup's text rows, top to bottom: 'E' for bright (enabled) text, 'd' for dimmed.
   static std::string Rows(const POPUP& p) {
@@ -259,63 +285,31 @@ class Editor : public ::testing::Test {
     return kinds;
   }
 
+  BLINKWATCH Watch(int x, int y, int ms) const { return ::Watch(server, x, y, ms); }
+  // Whether the patch around the point swings between two levels, as the selected side's
+  // blink does; looks until it does or the wait runs out.
+  bool Blinking(int x, int y) const {
+    double low = 1e9, high = 0;
+    return WaitUntil([&] {
+      const double level = Patch(Shot(), x, y);
+      low = std::min(low, level);
+      high = std::max(high, level);
+      return high > 0 && high - low >= 0.2 * high;
+    });
+  }
+
   TempDir temp;
   XSERVER server;
   std::unique_ptr<PROGRAM> program;
-  std::string window;
+  XWINDOW window = 0;
   int wx = 0, wy = 0, ww = 0, wh = 0, top = 0, greenColumn = 0;
 };
 
-// The mean brightness of a small square around a screen point.
-double Patch(const SCREENSHOT& s, int x, int y) {
-  return s.MeanBrightness(x - 8, y - 8, x + 8, y + 8);
-}
-
-// Watches a screen point for a while: the brightness of every picture taken there, and the
-// flips between its two levels if it has two (a blink halves it).
-struct BLINKWATCH {
-  std::vector<double> levels;
-  // A picture takes a varying while to take, so a flip is only known to lie between the
-  // start of the last picture before it and the end of the first one after it.
-  struct FLIP {
-    double earliestMs, latestMs;
-  };
-  std::vector<FLIP> flips;
-};
-
-BLINKWATCH Watch(const XSERVER& server, int x, int y, int ms) {
-  struct SAMPLE {
-    double startMs, endMs, level;
-  };
-  std::vector<SAMPLE> samples;
-  const auto start = std::chrono::steady_clock::now();
-  auto now = [&] {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  };
-  while (now() < ms) {
-    const double begun = now();
-    const double level = Patch(TakeScreenshot(server), x, y);
-    samples.push_back({begun, now(), level});
-  }
-  BLINKWATCH w;
-  for (const SAMPLE& sample : samples) w.levels.push_back(sample.level);
-  if (w.levels.empty()) return w;
-  const double low = *std::min_element(w.levels.begin(), w.levels.end());
-  const double high = *std::max_element(w.levels.begin(), w.levels.end());
-  if (high - low < 0.2 * high) return w;
-  const double middle = (low + high) / 2.0;
-  for (size_t i = 1; i < samples.size(); ++i) {
-    if ((samples[i].level > middle) != (samples[i - 1].level > middle)) {
-      w.flips.push_back({samples[i - 1].startMs, samples[i].endMs});
-    }
-  }
-  return w;
-}
 
 }  // namespace
 
 TEST_F(Editor, StartsNamedOrvaneBuilderShowingTheCubeFromACornerWithTheAxesAndNoSelection) {
-  EXPECT_EQ(WindowName(server, window), "Orvane Builder");
+  EXPECT_EQ(server.WindowName(window), "Orvane Builder");
   EXPECT_EQ(ww, 640);
   EXPECT_EQ(wh, 480);
   const SCREENSHOT s = Shot();
@@ -374,8 +368,9 @@ TEST_F(Editor, AClickedSideBlinksAtHalfColourAndAClickOnSpaceKeepsTheSegmentWith
   int x, y, ox, oy;
   ScreenOf({-100, 0, 0}, x, y);    // the middle of the -x wall, seen from inside
   ScreenOf({0, 0, -100}, ox, oy);  // the -z wall
-  ASSERT_TRUE(ClickUntil(x - wx, y - wy - top, [&] { return !Watch(server, x, y, 1200).flips.empty(); }));
-  const BLINKWATCH w = Watch(server, x, y, 2600);
+  Click(x - wx, y - wy - top);
+  ASSERT_TRUE(Blinking(x, y)) << "the side does not blink";
+  const BLINKWATCH w = Watch(x, y, 2600);
   ASSERT_GE(w.flips.size(), 3u);
   const double low = *std::min_element(w.levels.begin(), w.levels.end());
   const double high = *std::max_element(w.levels.begin(), w.levels.end());
@@ -386,10 +381,10 @@ TEST_F(Editor, AClickedSideBlinksAtHalfColourAndAClickOnSpaceKeepsTheSegmentWith
     EXPECT_LE(w.flips[i].earliestMs - w.flips[i - 1].latestMs, 560.0);
     EXPECT_GE(w.flips[i].latestMs - w.flips[i - 1].earliestMs, 480.0);
   }
-  EXPECT_TRUE(Watch(server, ox, oy, 1200).flips.empty());
+  EXPECT_TRUE(Watch(ox, oy, 1200).flips.empty());
 
   // A click on space: the -x wall stops blinking, at full colour.
-  ASSERT_TRUE(ClickUntil(10, ClientHeight() - 10, [&] { return ClientStaysFor(1300); }));
+  ASSERT_TRUE(ClickAndWait(10, ClientHeight() - 10, [&] { return ClientStaysFor(1300); })) << "still blinking";
   EXPECT_GT(Patch(Shot(), x, y), 0.9 * high);
   // Side 0 of the same segment is selected now (edge-on to this camera, so unseen): the
   // fit mode, which needs a selected side, goes on and shows its check mark.
@@ -409,7 +404,8 @@ TEST_F(Editor, AClickedSideBlinksAtHalfColourAndAClickOnSpaceKeepsTheSegmentWith
   EXPECT_EQ(Beeps(), 1);
   // In fit mode a click on a side sharing an edge with the selected one continues the
   // texture there and selects it: the -x wall blinks again.
-  ASSERT_TRUE(ClickUntil(x - wx, y - wy - top, [&] { return !ClientStaysFor(1300); }));
+  Click(x - wx, y - wy - top);
+  ASSERT_TRUE(Blinking(x, y)) << "the side does not blink";
 }
 
 TEST_F(Editor, KeypadEightAndUpFlyForwardDownDoesNothingAndTheRightButtonTurnsTheView) {
@@ -418,30 +414,22 @@ TEST_F(Editor, KeypadEightAndUpFlyForwardDownDoesNothingAndTheRightButtonTurnsTh
   // of the axis moves away from it.
   const int startDrop = GreenDropBelowCentre(Shot());
   ASSERT_NEAR(startDrop, 0.1716 * ww / 2, 3.0);
-  auto waitStill = [&] {
-    SCREENSHOT last = Shot();
-    return WaitUntil(
-        [&] {
-          const SCREENSHOT now = Shot();
-          const bool same = ClientSame(last, now);
-          last = now;
-          return same;
-        },
-        CHANGE_TIMEOUT_MS);
-  };
+  // The editor shows nothing that counts its steps: the camera has stopped once the view
+  // stays the same over several of them (a step is 40 ms; one screenshot takes far less).
+  auto waitStill = [&] { return WaitUntil([&] { return ClientStaysFor(300); }); };
 
-  Xdo("keydown " + std::to_string(KEY_DOWN));
+  server.KeyDown(KEY_DOWN);
   EXPECT_TRUE(ClientStaysFor(600)) << "the Down arrow moved the camera";
-  Xdo("keyup " + std::to_string(KEY_DOWN));
+  server.KeyUp(KEY_DOWN);
 
   int drop = startDrop;
   for (const int key : {KEY_UP, KEY_KP8}) {
     SCOPED_TRACE(key);
     const int before = drop;
-    Xdo("keydown " + std::to_string(key));
+    server.KeyDown(key);
     const bool moved =
         WaitUntil([&] { return GreenDropBelowCentre(Shot()) > before + 12; }, CHANGE_TIMEOUT_MS);
-    Xdo("keyup " + std::to_string(key));
+    server.KeyUp(key);
     ASSERT_TRUE(moved);
     ASSERT_TRUE(waitStill());
     const SCREENSHOT s = Shot();
@@ -453,23 +441,20 @@ TEST_F(Editor, KeypadEightAndUpFlyForwardDownDoesNothingAndTheRightButtonTurnsTh
   // Moving the mouse without the right button turns nothing.
   const int cx = wx + ww / 2, cy = wy + top + ClientHeight() / 2;
   const SCREENSHOT still = Shot();
-  Xdo("mousemove " + std::to_string(cx + 40) + " " + std::to_string(cy));
+  server.MoveTo(cx + 40, cy);
   EXPECT_TRUE(ClientStaysFor(400));
   // With it held, 40 pixels right of the centre turn the view 0.04 radians to the right
   // once, and the cursor goes back to the centre.
-  Xdo("mousemove " + std::to_string(cx) + " " + std::to_string(cy) + " mousedown 3");
-  // A camera step that read the cursor just before it moved puts it back on the centre
-  // and so cancels the move: the hand moves again, as a user's would.
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        Xdo("mousemove " + std::to_string(cx + 40) + " " + std::to_string(cy));
-        return WaitUntil([&] { return ClientChangedFrom(still); }, 2000);
-      },
-      CHANGE_TIMEOUT_MS, 0));
+  server.MoveTo(cx, cy);
+  server.ButtonDown(3);
+  server.MoveTo(cx + 40, cy);
+  ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(still); })) << "the view did not turn";
   ASSERT_TRUE(waitStill());
-  EXPECT_EQ(server.Run("xdotool getmouselocation --shell | head -2 | tr '\\n' ' '"),
-            "X=" + std::to_string(cx) + " Y=" + std::to_string(cy));
-  Xdo("mouseup 3");
+  int px = -1, py = -1;
+  server.Pointer(px, py);
+  EXPECT_EQ(px, cx);
+  EXPECT_EQ(py, cy);
+  server.ButtonUp(3);
   const int shift = GreenColumnAt(Shot(), ClientHeight() / 2) - ww / 2;
   EXPECT_NEAR(shift, -std::tan(0.04) * ww / 2, 4.0);
 }
@@ -481,7 +466,7 @@ TEST_F(Editor, SavesWithF2OpensWithF3AndCancellingChangesNothing) {
   Key(KEY_F2);
   ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(view); }, CHANGE_TIMEOUT_MS)) << "no save chooser";
   TypeIntoChooser(saved);
-  ASSERT_TRUE(WaitUntil([&] { return WindowName(server, window) == saved + " - Orvane Builder"; },
+  ASSERT_TRUE(WaitUntil([&] { return server.WindowName(window) == saved + " - Orvane Builder"; },
                         CHANGE_TIMEOUT_MS));
   ASSERT_TRUE(WaitUntil([&] { return ClientSame(view, Shot()); }, CHANGE_TIMEOUT_MS)) << "the chooser stayed";
   // The letters typed went to the chooser's name field, not to the accelerators (plain
@@ -520,14 +505,15 @@ TEST_F(Editor, SavesWithF2OpensWithF3AndCancellingChangesNothing) {
   // that corner one unit down z and still saves nothing; the next F2 writes the move.
   int x, y;
   ScreenOf({-100, 0, 0}, x, y);
-  ASSERT_TRUE(ClickUntil(x - wx, y - wy - top, [&] { return !Watch(server, x, y, 1200).flips.empty(); }));
+  Click(x - wx, y - wy - top);
+  ASSERT_TRUE(Blinking(x, y)) << "the side does not blink";
   struct stat selected {};
   ASSERT_EQ(stat(saved.c_str(), &selected), 0);
   Chord(KEY_CTRL, 0, KEY_S);
   // Two turns of the blink later the key has long been handled.
-  ASSERT_GE(Watch(server, x, y, 1300).flips.size(), 2u);
+  ASSERT_GE(Watch(x, y, 1300).flips.size(), 2u);
   EXPECT_FALSE(modifiedSince(selected));
-  EXPECT_EQ(WindowName(server, window), "*" + saved + " - Orvane Builder") << "an unsaved change";
+  EXPECT_EQ(server.WindowName(window), "*" + saved + " - Orvane Builder") << "an unsaved change";
   Key(KEY_F2);
   ASSERT_TRUE(WaitUntil([&] { return modifiedSince(selected); }, CHANGE_TIMEOUT_MS));
   {
@@ -538,7 +524,7 @@ TEST_F(Editor, SavesWithF2OpensWithF3AndCancellingChangesNothing) {
   }
   // Opening keeps the selection; a click on space leaves only the unseen side 0 selected,
   // so that nothing blinks in the next level.
-  ASSERT_TRUE(ClickUntil(10, ClientHeight() - 10, [&] { return ClientStaysFor(1300); }));
+  ASSERT_TRUE(ClickAndWait(10, ClientHeight() - 10, [&] { return ClientStaysFor(1300); })) << "still blinking";
 
   // F3 opens another level, whose walls are lit red, and the caption names its file.
   const std::string red = temp.File("red.ORVLevel");
@@ -553,7 +539,7 @@ TEST_F(Editor, SavesWithF2OpensWithF3AndCancellingChangesNothing) {
   ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(view); }, CHANGE_TIMEOUT_MS)) << "no open chooser";
   TypeIntoChooser(red);
   ASSERT_TRUE(
-      WaitUntil([&] { return WindowName(server, window) == red + " - Orvane Builder"; }, CHANGE_TIMEOUT_MS));
+      WaitUntil([&] { return server.WindowName(window) == red + " - Orvane Builder"; }, CHANGE_TIMEOUT_MS));
   ASSERT_TRUE(WaitUntil(
       [&] {
         const SCREENSHOT s = Shot();
@@ -568,9 +554,9 @@ TEST_F(Editor, SavesWithF2OpensWithF3AndCancellingChangesNothing) {
   const SCREENSHOT redView = Shot();
   Key(KEY_F3);
   ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(redView); }, CHANGE_TIMEOUT_MS)) << "no open chooser";
-  Xdo("key Escape");  // by name: a one-digit number would be the digit's key
+  server.Key("Escape");
   ASSERT_TRUE(WaitUntil([&] { return ClientSame(redView, Shot()); }, CHANGE_TIMEOUT_MS));
-  EXPECT_EQ(WindowName(server, window), red + " - Orvane Builder");
+  EXPECT_EQ(server.WindowName(window), red + " - Orvane Builder");
 }
 
 TEST_F(Editor, ResizingKeepsTheNinetyDegreeViewAcrossAndSquarePixels) {
@@ -580,7 +566,7 @@ TEST_F(Editor, ResizingKeepsTheNinetyDegreeViewAcrossAndSquarePixels) {
   const struct { int width, height; } sizes[] = {{640, 480}, {900, 400}, {500, 700}};
   for (const auto& size : sizes) {
     SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
-    Xdo("windowsize " + window + " " + std::to_string(size.width) + " " + std::to_string(size.height));
+    server.ResizeWindow(window, size.width, size.height);
     ASSERT_TRUE(
         WaitUntil([&] { return ReadLayout() && ww == size.width && wh == size.height; }, CHANGE_TIMEOUT_MS));
     double expected = 0.0;

@@ -14,19 +14,20 @@
 
 #include "orv/moveframe.h"
 #include "test_support.h"
-#include "xsession.h"
+#include "e2e_support.h"
 
 namespace {
 
-using namespace gamesession;
+constexpr int SCREEN_WIDTH = 1024;
+constexpr int SCREEN_HEIGHT = 768;
 
 // X keycodes (evdev code + 8): keypad keys sent by name would toggle NumLock around them.
-constexpr const char* KEY_KP8 = "80";
-constexpr const char* KEY_KP5 = "84";
-constexpr const char* KEY_KP1 = "87";
-constexpr const char* KEY_KP3 = "89";
-constexpr const char* KEY_S = "39";
-constexpr const char* KEY_V = "55";
+constexpr int KEY_KP8 = 80;
+constexpr int KEY_KP5 = 84;
+constexpr int KEY_KP1 = 87;
+constexpr int KEY_KP3 = 89;
+constexpr int KEY_S = 39;
+constexpr int KEY_V = 55;
 // Keys away from the keypad go by name ("9" would be the digit key).
 constexpr const char* KEY_ESCAPE = "Escape";
 constexpr const char* KEY_DOWN = "Down";
@@ -63,7 +64,7 @@ struct FRAME {
 };
 
 LEVELPICTURES& Pictures() {
-  static LEVELPICTURES pictures(DataPath("Demo.ORVLevel"));
+  static LEVELPICTURES pictures(DataPath("Demo.ORVLevel"), SCREEN_WIDTH, SCREEN_HEIGHT);
   return pictures;
 }
 
@@ -105,42 +106,42 @@ class Game : public ::testing::Test {
 
   // Starts the game on the demo level, focuses its window and waits for its first view.
   void Start() {
-    game = std::make_unique<CHILD>(x, std::vector<std::string>{BinPath("orv"), DataPath("Demo.ORVLevel")});
-    window = WaitForWindow(x, "Orvane");
-    ASSERT_FALSE(window.empty()) << game->Output();
-    ASSERT_TRUE(Focus(x, window));
-    ASSERT_TRUE(WaitUntilShown(FRAME{})) << game->Output();
+    game = std::make_unique<PROGRAM>(x, std::vector<std::string>{BinPath("orv"), DataPath("Demo.ORVLevel")});
+    window = x.WaitForWindow("Orvane");
+    ASSERT_NE(window, 0u) << game->Log();
+    ASSERT_TRUE(x.Focus(window));
+    ASSERT_TRUE(WaitUntilShown(FRAME{})) << game->Log();
   }
 
   bool WaitUntilShown(const FRAME& f) {
     const IMAGE picture = Picture(f);
-    return WaitFor([&] { return Agreement(Screenshot(x), picture, 1) >= SHOWN; });
+    return WaitUntil([&] { return Agreement(x.Screenshot(), picture, 1) >= SHOWN; });
   }
 
   // Holds the key until the screen shows the path's view n for some n beyond the given
   // one (forward: greater, else smaller), then lets it go; returns that n.
-  int HoldUntilPast(const char* key, PATH& path, int past, bool forward) {
+  int HoldUntilPast(int key, PATH& path, int past, bool forward) {
     int n = NOT_SHOWN;
     const int first = forward ? past + 1 : past - 1;
     const int last = forward ? MAX_STEPS : -MAX_STEPS;
     // Every picture drawn before the key goes down, so that looking is quick while it is held.
     for (int i = first; i != last; i += forward ? 1 : -1) path.At(i);
-    EXPECT_TRUE(XDo(x, {"keydown", key}));
-    const bool moved = WaitFor([&] {
-      n = StepsShown(Screenshot(x), path, first, last);
+    x.KeyDown(key);
+    const bool moved = WaitUntil([&] {
+      n = StepsShown(x.Screenshot(), path, first, last);
       return n != NOT_SHOWN;
     });
-    EXPECT_TRUE(XDo(x, {"keyup", key}));
+    x.KeyUp(key);
     EXPECT_TRUE(moved) << "the view never showed the path beyond " << past;
     return n;
   }
 
   // A second window, in the screen's top left corner, to take the focus from the game.
-  const std::string& OtherWindow() {
+  XWINDOW OtherWindow() {
     if (!other) {
-      other = std::make_unique<CHILD>(
+      other = std::make_unique<PROGRAM>(
           x, std::vector<std::string>{"xmessage", "-geometry", "240x60+0+0", "elsewhere"});
-      otherWindow = WaitForWindow(x, "xmessage");
+      otherWindow = x.WaitForWindow("xmessage");
     }
     return otherWindow;
   }
@@ -148,48 +149,46 @@ class Game : public ::testing::Test {
   // Gives the focus to the other window. SDL passes a change of focus on to the game only
   // after 200 ms (it filters out brief ones), so this waits well beyond that.
   void FocusAway() {
-    ASSERT_FALSE(OtherWindow().empty());
-    ASSERT_TRUE(Focus(x, OtherWindow()));
+    ASSERT_NE(OtherWindow(), 0u);
+    ASSERT_TRUE(x.Focus(OtherWindow()));
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
   }
 
-  // Puts the cursor at the screen position while the game is not active, then activates
-  // the game and waits until it has taken the cursor back to the centre. The game reads
-  // the cursor only when active, so the whole offset arrives in one step.
-  void MoveMouseWhileAway(int toX, int toY) {
-    FocusAway();
-    ASSERT_TRUE(XDo(x, {"mousemove", std::to_string(toX), std::to_string(toY)}));
-    ASSERT_TRUE(Focus(x, window));
+  // Puts the cursor at the screen position and waits until the game has taken it back to
+  // the centre. A pointer motion arrives whole, so one step reads the whole offset.
+  void MoveMouse(int toX, int toY) {
+    x.MoveTo(toX, toY);
     int mx = -1, my = -1;
-    ASSERT_TRUE(WaitFor([&] {
-      MouseLocation(x, mx, my);
+    ASSERT_TRUE(WaitUntil([&] {
+      x.Pointer(mx, my);
       return mx == CENTRE_X && my == CENTRE_Y;
     })) << "cursor left at "
         << mx << "," << my;
   }
 
   XSERVER x;
-  std::unique_ptr<CHILD> game;
-  std::string window;
-  std::unique_ptr<CHILD> other;
-  std::string otherWindow;
+  std::unique_ptr<PROGRAM> game;
+  XWINDOW window = 0;
+  std::unique_ptr<PROGRAM> other;
+  XWINDOW otherWindow = 0;
 };
 
 TEST_F(Game, CoversTheScreenFromXOneWithoutBorderAndShowsTheLevelFromTheStartPoint) {
   Start();
-  const std::string info = RunOn(x, {"xwininfo", "-id", window});
-  EXPECT_NE(info.find("Absolute upper-left X:  1\n"), std::string::npos) << info;
-  EXPECT_NE(info.find("Absolute upper-left Y:  0\n"), std::string::npos) << info;
-  EXPECT_NE(info.find("Width: 1024\n"), std::string::npos) << info;
-  EXPECT_NE(info.find("Height: 768\n"), std::string::npos) << info;
-  EXPECT_NE(info.find("Border width: 0\n"), std::string::npos) << info;
-  EXPECT_EQ(RunOn(x, {"xdotool", "getwindowname", window}), "Orvane\n");
+  int wx = -1, wy = -1, ww = 0, wh = 0;
+  ASSERT_TRUE(x.WindowGeometry(window, wx, wy, ww, wh));
+  EXPECT_EQ(wx, 1);
+  EXPECT_EQ(wy, 0);
+  EXPECT_EQ(ww, 1024);
+  EXPECT_EQ(wh, 768);
+  EXPECT_EQ(x.WindowBorder(window), 0);
+  EXPECT_EQ(x.WindowName(window), "Orvane");
 
   const IMAGE start = Picture(FRAME{});
   IMAGE shot;
   // All but the head-up display over it.
-  EXPECT_TRUE(WaitFor([&] {
-    shot = Screenshot(x);
+  EXPECT_TRUE(WaitUntil([&] {
+    shot = x.Screenshot();
     return Agreement(shot, start, 1) >= 0.95;
   })) << Agreement(shot, start, 1);
   // One step forward is a different picture: the match is not a loose one.
@@ -203,7 +202,7 @@ TEST_F(Game, KeypadEightFliesForwardTenUnitsAStepAndKeypadFiveBack) {
   ASSERT_NE(ahead, NOT_SHOWN);
   // The ship may have gone on for a step or two before the key-up arrived; flying forward
   // never brings the view back, so a view short of the furthest one seen is flown back to.
-  const int after = StepsShown(Screenshot(x), corridor, MAX_STEPS, ahead);
+  const int after = StepsShown(x.Screenshot(), corridor, MAX_STEPS, ahead);
   const int furthest = after == NOT_SHOWN ? ahead : after;
   EXPECT_NE(HoldUntilPast(KEY_KP5, corridor, furthest, false), NOT_SHOWN);
 }
@@ -213,7 +212,7 @@ TEST_F(Game, TurnKeysTurnATenthOfARadianPerStep) {
   PATH turn(FRAME{}, 6, 7);
   const int left = HoldUntilPast(KEY_KP1, turn, 0, true);
   ASSERT_NE(left, NOT_SHOWN) << "not turned left";
-  const int after = StepsShown(Screenshot(x), turn, MAX_STEPS, left);
+  const int after = StepsShown(x.Screenshot(), turn, MAX_STEPS, left);
   const int furthest = after == NOT_SHOWN ? left : after;
   EXPECT_NE(HoldUntilPast(KEY_KP3, turn, furthest, false), NOT_SHOWN) << "not turned right";
 }
@@ -221,43 +220,48 @@ TEST_F(Game, TurnKeysTurnATenthOfARadianPerStep) {
 TEST_F(Game, AMouseOffsetTurnsAThousandthOfARadianPerPixelAndTheCursorReturnsToTheCentre) {
   Start();
   int mx, my;
-  MouseLocation(x, mx, my);
+  x.Pointer(mx, my);
   EXPECT_EQ(mx, CENTRE_X);
   EXPECT_EQ(my, CENTRE_Y);
 
-  MoveMouseWhileAway(CENTRE_X + 100, CENTRE_Y);
+  MoveMouse(CENTRE_X + 100, CENTRE_Y);
   const FRAME right = FRAME{}.Step(-1, 100, 0);
   EXPECT_TRUE(WaitUntilShown(right)) << "not turned right by 0.1";
 
-  MoveMouseWhileAway(CENTRE_X, CENTRE_Y + 50);
+  MoveMouse(CENTRE_X, CENTRE_Y + 50);
   EXPECT_TRUE(WaitUntilShown(right.Step(-1, 0, 50))) << "not pitched down by 0.05";
 }
 
 TEST_F(Game, SFreesTheCameraFromTheShipAndSGivesItBack) {
   Start();
-  ASSERT_TRUE(XDo(x, {"key", KEY_S}));
+  x.Key(KEY_S);
   // The free camera flies on down the corridor; a few steps take it out of the ship's model,
   // which stays behind it.
   PATH corridor(FRAME{}, 0, 1);
   EXPECT_NE(HoldUntilPast(KEY_KP8, corridor, 3, true), NOT_SHOWN);
-  ASSERT_TRUE(XDo(x, {"key", KEY_S}));
+  x.Key(KEY_S);
   EXPECT_TRUE(WaitUntilShown(FRAME{})) << "the camera did not go back to the ship";
 }
 
 TEST_F(Game, VLeavesTheCameraWhereItIsWhileTheShipFliesOn) {
   Start();
-  ASSERT_TRUE(XDo(x, {"key", KEY_V}));
-  ASSERT_TRUE(XDo(x, {"keydown", KEY_KP8}));
-  // A press of the key a player would give; the ship moves, the view must not.
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
-  EXPECT_GE(Agreement(Screenshot(x), Picture(FRAME{}), 1), SHOWN) << "the detached camera moved";
-  ASSERT_TRUE(XDo(x, {"keyup", KEY_KP8}));
-  EXPECT_GE(Agreement(Screenshot(x), Picture(FRAME{}), 1), SHOWN) << "the detached camera moved";
+  x.Key(KEY_V);
+  x.KeyDown(KEY_KP8);
+  // The ship comes into the view as it leaves the camera, and flies off down the corridor
+  // out of the view's way: the view comes back to the start's picture only if the camera
+  // stayed behind.
+  const IMAGE start = Picture(FRAME{});
+  const bool left = WaitUntil([&] { return Agreement(x.Screenshot(), start, 1) < SHOWN; });
+  const bool stayed = left && WaitUntil([&] { return Agreement(x.Screenshot(), start, 1) >= SHOWN; });
+  x.KeyUp(KEY_KP8);
+  ASSERT_TRUE(left) << "nothing moved; screen: " << SaveFailureScreenshot(x, "VLeavesTheCamera");
+  ASSERT_TRUE(stayed) << "the detached camera moved; screen: " << SaveFailureScreenshot(x, "VLeavesTheCamera");
 
-  ASSERT_TRUE(XDo(x, {"key", KEY_V}));
+  x.Key(KEY_V);
   PATH corridor(FRAME{}, 0, 1);
-  EXPECT_TRUE(WaitFor([&] { return StepsShown(Screenshot(x), corridor, 1, MAX_STEPS) != NOT_SHOWN; }))
-      << "the camera did not join the ship further down the corridor";
+  EXPECT_TRUE(WaitUntil([&] { return StepsShown(x.Screenshot(), corridor, 1, 2 * MAX_STEPS) != NOT_SHOWN; }))
+      << "the camera did not join the ship further down the corridor; screen: "
+      << SaveFailureScreenshot(x, "VLeavesTheCamera");
 }
 
 // Pixels of a strong red, the colour of the laser shots.
@@ -273,39 +277,39 @@ TEST_F(Game, TheLeftButtonFiresLaserShotsDownTheCorridor) {
   Start();
   // The walls have red lamps of their own: the shots add to what the empty view shows.
   const long walls = RedPixels(Picture(FRAME{}));
-  ASSERT_TRUE(XDo(x, {"mousedown", "1"}));
+  x.ButtonDown(1);
   long red = 0;
-  const bool fired = WaitFor([&] {
-    red = RedPixels(Screenshot(x));
+  const bool fired = WaitUntil([&] {
+    red = RedPixels(x.Screenshot());
     return red > walls + 200;
   });
-  ASSERT_TRUE(XDo(x, {"mouseup", "1"}));
+  x.ButtonUp(1);
   EXPECT_TRUE(fired) << red << " red pixels, " << walls << " on the walls";
 }
 
 TEST_F(Game, AltF4EndsTheGameAtOnceWithStatusZero) {
   Start();
-  ASSERT_TRUE(XDo(x, {"key", "alt+F4"}));
+  x.Key("alt+F4");
   int status = -1;
-  ASSERT_TRUE(game->WaitExit(status)) << "still running";
-  EXPECT_EQ(status, 0) << game->Output();
+  ASSERT_TRUE(game->WaitForExit(status)) << "still running";
+  EXPECT_EQ(status, 0) << game->Log();
 }
 
 TEST_F(Game, NothingMovesWhileAnotherWindowIsActive) {
   Start();
   FocusAway();
-  ASSERT_TRUE(XDo(x, {"mousemove", std::to_string(CENTRE_X + 100), std::to_string(CENTRE_Y)}));
+  x.MoveTo(CENTRE_X + 100, CENTRE_Y);
   // A second's worth of steps: the cursor is not taken back and the view does not turn.
   std::this_thread::sleep_for(std::chrono::seconds(1));
   int mx, my;
-  MouseLocation(x, mx, my);
+  x.Pointer(mx, my);
   EXPECT_EQ(mx, CENTRE_X + 100);
-  EXPECT_GE(Agreement(Screenshot(x), Picture(FRAME{}), 1), SHOWN);
+  EXPECT_GE(Agreement(x.Screenshot(), Picture(FRAME{}), 1), SHOWN);
 
   // Active again, the game takes the offset it had been left with.
-  ASSERT_TRUE(Focus(x, window));
+  ASSERT_TRUE(x.Focus(window));
   EXPECT_TRUE(WaitUntilShown(FRAME{}.Step(-1, 100, 0)));
-  MouseLocation(x, mx, my);
+  x.Pointer(mx, my);
   EXPECT_EQ(mx, CENTRE_X);
 }
 
@@ -319,42 +323,42 @@ double Lit(const IMAGE& screen) {
 }
 
 TEST_F(Game, CancellingTheLevelChooserEndsTheGameWithStatusZeroBeforeAnythingIsDrawn) {
-  game = std::make_unique<CHILD>(x, std::vector<std::string>{BinPath("orv")});
-  window = WaitForWindow(x, "Orvane");
-  ASSERT_FALSE(window.empty()) << game->Output();
-  ASSERT_TRUE(Focus(x, window));
+  game = std::make_unique<PROGRAM>(x, std::vector<std::string>{BinPath("orv")});
+  window = x.WaitForWindow("Orvane");
+  ASSERT_NE(window, 0u) << game->Log();
+  ASSERT_TRUE(x.Focus(window));
   const IMAGE start = Picture(FRAME{});
   IMAGE shot;
-  ASSERT_TRUE(WaitFor([&] {
-    shot = Screenshot(x);
+  ASSERT_TRUE(WaitUntil([&] {
+    shot = x.Screenshot();
     return Lit(shot) > 0.01;
   })) << "no chooser";
   EXPECT_LT(Agreement(shot, start, 1), 0.5);
 
-  ASSERT_TRUE(XDo(x, {"key", KEY_ESCAPE}));
+  x.Key(KEY_ESCAPE);
   int status = -1;
   bool levelShown = false;
-  ASSERT_TRUE(WaitFor([&] {
-    levelShown = levelShown || Agreement(Screenshot(x), start, 1) >= 0.5;
+  ASSERT_TRUE(WaitUntil([&] {
+    levelShown = levelShown || Agreement(x.Screenshot(), start, 1) >= 0.5;
     return !game->Running();
   }));
-  ASSERT_TRUE(game->WaitExit(status, 0.0));
-  EXPECT_EQ(status, 0) << game->Output();
+  ASSERT_TRUE(game->WaitForExit(status, 0));
+  EXPECT_EQ(status, 0) << game->Log();
   EXPECT_FALSE(levelShown);
 }
 
 TEST_F(Game, TheLevelChooserListsOnlyLevelFilesAndStartsTheOneChosen) {
-  game = std::make_unique<CHILD>(x, std::vector<std::string>{BinPath("orv")});
-  window = WaitForWindow(x, "Orvane");
-  ASSERT_FALSE(window.empty()) << game->Output();
-  ASSERT_TRUE(Focus(x, window));
-  ASSERT_TRUE(WaitFor([&] { return Lit(Screenshot(x)) > 0.01; })) << "no chooser";
+  game = std::make_unique<PROGRAM>(x, std::vector<std::string>{BinPath("orv")});
+  window = x.WaitForWindow("Orvane");
+  ASSERT_NE(window, 0u) << game->Log();
+  ASSERT_TRUE(x.Focus(window));
+  ASSERT_TRUE(WaitUntil([&] { return Lit(x.Screenshot()) > 0.01; })) << "no chooser";
   // The chooser shows the data folder: "..", then its files of the filter, by name
   // ("Arena.ORVLevel" before "Demo.ORVLevel"). Had it listed the textures,
   // "CeilingLight.bmp" would come before "Demo.ORVLevel".
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(XDo(x, {"key", KEY_DOWN}));
-  ASSERT_TRUE(XDo(x, {"key", KEY_RETURN}));
-  EXPECT_TRUE(WaitUntilShown(FRAME{})) << game->Output();
+  for (int i = 0; i < 3; ++i) x.Key(KEY_DOWN);
+  x.Key(KEY_RETURN);
+  EXPECT_TRUE(WaitUntilShown(FRAME{})) << game->Log();
 }
 
 // A copy of the program beside a data folder that lacks one file.
@@ -371,43 +375,47 @@ std::string ProgramWithout(const TempDir& dir, const std::string& missing) {
 
 TEST_F(Game, AMissingSoundStopsTheGameBeforeItsWindowOpensWithAFailureStatus) {
   TempDir dir;
-  CHILD game(x, {ProgramWithout(dir, "LaserShot.wav"), DataPath("Demo.ORVLevel")});
+  PROGRAM game(x, {ProgramWithout(dir, "LaserShot.wav"), DataPath("Demo.ORVLevel")});
   // The box has a window of its own; the game ends once the player has closed it.
-  const std::string box = WaitForWindow(x, "Error");
-  ASSERT_FALSE(box.empty()) << game.Output();
-  ASSERT_TRUE(Focus(x, box));
-  ASSERT_TRUE(XDo(x, {"key", "Return"}));
+  const XWINDOW box = x.WaitForWindow("Error");
+  ASSERT_NE(box, 0u) << game.Log();
+  ASSERT_TRUE(x.Focus(box));
+  x.Key("Return");
   int status = 0;
-  ASSERT_TRUE(game.WaitExit(status));
+  ASSERT_TRUE(game.WaitForExit(status));
   EXPECT_NE(status, 0);
-  EXPECT_NE(game.Output().find("File not found: LaserShot.wav"), std::string::npos) << game.Output();
+  EXPECT_NE(game.Log().find("File not found: LaserShot.wav"), std::string::npos) << game.Log();
 }
 
 TEST_F(Game, AMissingTextureIsNamedInABoxAndTheGamePlaysOnOnceItIsClosed) {
   TempDir dir;
-  game = std::make_unique<CHILD>(
+  game = std::make_unique<PROGRAM>(
       x, std::vector<std::string>{ProgramWithout(dir, "SmallExplosion.bmp"), DataPath("Demo.ORVLevel")});
-  window = WaitForWindow(x, "Orvane");
-  ASSERT_FALSE(window.empty()) << game->Output();
-  ASSERT_TRUE(Focus(x, window));
-  ASSERT_TRUE(WaitFor([&] { return game->Output().find("SmallExplosion.bmp nem tal") != std::string::npos; }))
-      << game->Output();
-  ASSERT_TRUE(XDo(x, {"key", "Return"}));
-  EXPECT_TRUE(WaitUntilShown(FRAME{})) << game->Output();
+  window = x.WaitForWindow("Orvane");
+  ASSERT_NE(window, 0u) << game->Log();
+  ASSERT_TRUE(x.Focus(window));
+  ASSERT_TRUE(WaitUntil([&] { return game->Log().find("SmallExplosion.bmp nem tal") != std::string::npos; }))
+      << game->Log();
+  // The box is drawn in the game's window before the level: Return closes it once it shows.
+  ASSERT_TRUE(WaitUntil([&] { return Lit(x.Screenshot()) > 0.01; }))
+      << "no box; screen: " << SaveFailureScreenshot(x, "AMissingTextureIsNamedInABox");
+  x.Key("Return");
+  EXPECT_TRUE(WaitUntilShown(FRAME{})) << "screen: " << SaveFailureScreenshot(x, "AMissingTextureIsNamedInABox")
+                                       << "\n" << game->Log();
   EXPECT_TRUE(game->Running());
 }
 
 TEST_F(Game, ALevelFileThatDoesNotExistIsRefusedWithAFailureStatus) {
   TempDir dir;
-  CHILD game(x, {BinPath("orv"), dir.File("Nowhere.ORVLevel")});
-  const std::string box = WaitForWindow(x, "HIBA!");
-  ASSERT_FALSE(box.empty()) << game.Output();
-  ASSERT_TRUE(Focus(x, box));
-  ASSERT_TRUE(XDo(x, {"key", "Return"}));
+  PROGRAM game(x, {BinPath("orv"), dir.File("Nowhere.ORVLevel")});
+  const XWINDOW box = x.WaitForWindow("HIBA!");
+  ASSERT_NE(box, 0u) << game.Log();
+  ASSERT_TRUE(x.Focus(box));
+  x.Key("Return");
   int status = 0;
-  ASSERT_TRUE(game.WaitExit(status));
+  ASSERT_TRUE(game.WaitForExit(status));
   EXPECT_NE(status, 0);
-  EXPECT_NE(game.Output().find("Nowhere.ORVLevel nem tal"), std::string::npos) << game.Output();
+  EXPECT_NE(game.Log().find("Nowhere.ORVLevel nem tal"), std::string::npos) << game.Log();
 }
 
 }  // namespace

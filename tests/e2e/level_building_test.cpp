@@ -37,8 +37,8 @@
 
 namespace {
 
-constexpr int START_TIMEOUT_MS = 30000;
-constexpr int CHANGE_TIMEOUT_MS = 15000;
+// The editor turns the camera by a thousandth of a radian per pixel of the pointer's offset.
+constexpr float MOUSE_LOOK_RATE = 0.001f;
 
 // X key codes (evdev code + 8).
 constexpr int KEY_KP8 = 80;
@@ -67,6 +67,8 @@ constexpr int MANAGER_BUTTONS_Y = 357, MANAGER_APPLY_X = 47, MANAGER_LOAD_X = 14
 constexpr int MENU_FIRST_ROW = 16, MENU_ROW_PITCH = 20;
 
 constexpr uint8_t TITLE_BAR[3] = {41, 74, 122};
+// Pixels of a caret's height that no letter of the interface's font reaches.
+constexpr int CARET_HEIGHT = 14;
 constexpr uint8_t RADIO_DOT[3] = {66, 150, 250};
 
 bool IsGreen(const uint8_t* p) {
@@ -110,26 +112,23 @@ class LevelBuilding : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(server.Ok()) << "Xvfb did not start";
-    program = std::make_unique<PROGRAM>(server, BinPath("orvbuilder"), std::vector<std::string>{},
-                                        temp.File("log"));
-    ASSERT_TRUE(
-        WaitUntil([&] { return !(window = FindWindow(server, "Orvane Builder")).empty(); }, START_TIMEOUT_MS))
-        << program->Log();
-    ASSERT_TRUE(WaitUntil([&] { return ReadLayout(); }, START_TIMEOUT_MS)) << program->Log();
-    server.Run("xdotool windowfocus --sync " + window);
+    program = std::make_unique<PROGRAM>(server, std::vector<std::string>{BinPath("orvbuilder")});
+    window = server.WaitForWindow("Orvane Builder");
+    ASSERT_NE(window, 0u) << program->Log();
+    ASSERT_TRUE(WaitUntil([&] { return ReadLayout(); })) << program->Log();
+    ASSERT_TRUE(server.Focus(window));
   }
   void TearDown() override {
     if (HasFailure()) {
-      const SCREENSHOT shot = TakeScreenshot(server);
-      if (!shot.Empty()) shot.SavePng(BinPath("../e2e-failures-LevelBuilding.png"));
-      std::fprintf(stderr, "%s\n", program->Log().c_str());
+      std::fprintf(stderr, "screen: %s\n%s\n", SaveFailureScreenshot(server, "LevelBuilding").c_str(),
+                   program->Log().c_str());
     }
   }
 
   // The client area starts right under the menu bar, where the green axis begins.
   bool ReadLayout() {
-    if (!WindowGeometry(server, window, wx, wy, ww, wh)) return false;
-    const SCREENSHOT shot = TakeScreenshot(server);
+    if (!server.WindowGeometry(window, wx, wy, ww, wh)) return false;
+    const SCREENSHOT shot = server.Screenshot();
     if (shot.Empty() || wx + ww > shot.width || wy + wh > shot.height) return false;
     for (int y = wy; y < wy + wh / 2; ++y) {
       for (int dx = -1; dx <= 0; ++dx) {
@@ -142,28 +141,49 @@ class LevelBuilding : public ::testing::Test {
     return false;
   }
 
-  void Xdo(const std::string& arguments) { server.Run("xdotool " + arguments); }
-  void Key(int code) { Xdo("key " + std::to_string(code)); }
-  void Chord(std::initializer_list<int> modifiers, int code) {
-    std::string a;
-    for (const int m : modifiers) a += "keydown " + std::to_string(m) + " ";
-    a += "key " + std::to_string(code);
-    for (const int m : modifiers) a += " keyup " + std::to_string(m);
-    Xdo(a);
+  // After a failed step the session goes no further: its input would only pile up failures
+  // of no meaning.
+  void Key(int code) {
+    if (!HasFatalFailure()) server.Key(code);
   }
-  // A dialog's first field takes the keys from its first frame on: wait for that.
+  void Chord(std::initializer_list<int> modifiers, int code) {
+    if (!HasFatalFailure()) server.Chord(modifiers, code);
+  }
   void Type(const std::string& text) {
-    WaitUntil([] { return false; }, 400);
-    Xdo("type --delay 40 '" + text + "'");
+    if (!HasFatalFailure()) server.Type(text);
   }
   void ClickAt(int screenX, int screenY) {
-    Xdo("mousemove " + std::to_string(screenX) + " " + std::to_string(screenY) + " click 1");
+    if (!HasFatalFailure()) server.Click(screenX, screenY);
   }
+  // A click on a dialog's widget, each part of it waited for where the widget shows it: the
+  // move as its hover, the press as its held look, the release as the held look's end. The
+  // interface reads the pointer where it is when a frame begins, so a click whose release
+  // and the next move fall into one frame would be lost (a defect of the interface, left to
+  // its own fix).
+  void ClickWidget(int x, int y) {
+    if (HasFatalFailure()) return;
+    auto looks = [&](const SCREENSHOT& shot) { return shot.At(x + 30, y)[0] + 256 * shot.At(x + 30, y)[2]; };
+    const int idle = looks(server.Screenshot());
+    server.MoveTo(x, y);
+    int hovered = idle;
+    ASSERT_TRUE(WaitUntil([&] { return (hovered = looks(server.Screenshot())) != idle; }))
+        << "the widget at " << x << "," << y << " shows no hover; " << Screen();
+    server.ButtonDown(1);
+    int held = hovered;
+    ASSERT_TRUE(WaitUntil([&] { return (held = looks(server.Screenshot())) != hovered; }))
+        << "the widget at " << x << "," << y << " does not look held; " << Screen();
+    server.ButtonUp(1);
+    ASSERT_TRUE(WaitUntil([&] { return looks(server.Screenshot()) != held; }))
+        << "the widget at " << x << "," << y << " stays held; " << Screen();
+  }
+  // Where the failure left the screen, for the message.
+  std::string Screen() const { return "screen: " + SaveFailureScreenshot(server, "LevelBuilding"); }
 
   // Clicks a point of the view where the copy of the level says the side shows, well
   // inside it, and makes the same pick in the copy.
   // taken tells that the editor took the click, where it is not the side's blinking.
   void ClickSide(int segment, int side, const std::function<bool()>& taken = nullptr) {
+    if (HasFatalFailure()) return;
     const int w = ww, h = wh - top;
     const float cx = w * 0.5f, cy = h * 0.5f;
     const float aspect = static_cast<float>(h) / static_cast<float>(w);
@@ -181,86 +201,72 @@ class LevelBuilding : public ::testing::Test {
       for (int x = 0; x < w; x += 4) {
         if (picks(x, y) && picks(x - MARGIN, y) && picks(x + MARGIN, y) && picks(x, y - MARGIN) &&
             picks(x, y + MARGIN)) {
-          // The editor takes the click between frames and may drop it: click until the side
-          // blinks, as the selected one does.
           const int sx = wx + x, sy = wy + top + y;
-          EXPECT_TRUE(WaitUntil(
-              [&] {
-                ClickAt(sx, sy);
-                if (taken) return taken();
-                bool dark = false;
-                if (Blinks(sx, sy, dark)) return true;
-                // A side left nearly black by the lighting shows no blink to wait for: there
-                // the click is given the editor's steps to be taken in.
-                if (dark) WaitUntil([] { return false; }, 400);
-                return dark;
-              },
-              CHANGE_TIMEOUT_MS, 0))
-              << "side " << side << " of segment " << segment << " was not selected";
+          // A side left nearly black by the lighting shows no blink: there the next step's
+          // saved outcome tells whether the click was taken.
+          const bool dark = server.Screenshot().MeanBrightness(sx - 3, sy - 3, sx + 4, sy + 4) < 8;
+          ClickAt(sx, sy);
+          if (taken) {
+            ASSERT_TRUE(WaitUntil(taken)) << "the click on side " << side << " of segment " << segment
+                                          << " was not taken; " << Screen();
+          } else if (!dark) {
+            ASSERT_TRUE(Blinks(sx, sy)) << "side " << side << " of segment " << segment << " was not selected; "
+                                        << Screen();
+          }
           copy.selectedSegment = segment;
           copy.selectedSide = side;
           return;
         }
       }
     }
-    ADD_FAILURE() << "side " << side << " of segment " << segment << " does not show in the view from ("
+    FAIL() << "side " << side << " of segment " << segment << " does not show in the view from ("
                   << camera.eye.x << ", " << camera.eye.y << ", " << camera.eye.z << ") along ("
                   << camera.forward.x << ", " << camera.forward.y << ", " << camera.forward.z << ")";
   }
 
-  // Whether the patch around the point swings in brightness within a few of the selection's
-  // blinks.
-  bool Blinks(int x, int y, bool& dark) const {
+  // Whether the patch around the point swings in brightness as the selection's blink does;
+  // looks until it does or the wait runs out.
+  bool Blinks(int x, int y) const {
     double low = 1e9, high = 0;
-    auto swings = [&] { return high > 0 && high - low >= 0.2 * high; };
-    WaitUntil(
-        [&] {
-          const SCREENSHOT s = TakeScreenshot(server);
-          if (s.Empty()) return false;
-          const double level = s.MeanBrightness(x - 3, y - 3, x + 4, y + 4);
-          low = std::min(low, level);
-          high = std::max(high, level);
-          return swings();
-        },
-        1600, 0);
-    dark = high < 8;
-    return swings();
+    return WaitUntil([&] {
+      const double level = server.Screenshot().MeanBrightness(x - 3, y - 3, x + 4, y + 4);
+      low = std::min(low, level);
+      high = std::max(high, level);
+      return high > 0 && high - low >= 0.2 * high;
+    });
   }
 
   // F2 to the file chosen at the start, and the level read back once the editor has written
-  // it. The file goes first, so that a save of an unchanged level shows too; F2 is pressed
-  // again if the editor dropped it.
+  // it. The file goes first, so that a save of an unchanged level shows too.
   std::unique_ptr<ORVLEVEL> Save() {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      std::remove(file.c_str());
-      Key(KEY_F2);
-      std::vector<uint8_t> last;
-      const bool written = WaitUntil(
-          [&] {
-            std::vector<uint8_t> now = ReadFileBytes(file);
-            const bool stable = !now.empty() && now == last;
-            last = std::move(now);
-            return stable;
-          },
-          5000, 150);
-      if (written) return std::make_unique<ORVLEVEL>(file.c_str());
-    }
-    ADD_FAILURE() << "the level was not saved";
+    if (HasFatalFailure()) return nullptr;
+    std::remove(file.c_str());
+    Key(KEY_F2);
+    std::vector<uint8_t> last;
+    const bool written = WaitUntil(
+        [&] {
+          std::vector<uint8_t> now = ReadFileBytes(file);
+          const bool stable = !now.empty() && now == last;
+          last = std::move(now);
+          return stable;
+        },
+        WAIT_MS, 100);
+    if (written) return std::make_unique<ORVLEVEL>(file.c_str());
+    [&] { FAIL() << "the level was not saved; " << Screen(); }();
     return nullptr;
   }
-  // Does the step again until the saved level shows its effect; the saved level.
-  std::unique_ptr<ORVLEVEL> UntilSaved(const std::function<void()>& step,
-                                       const std::function<bool(const ORVLEVEL&)>& done,
-                                       const std::function<bool(const ORVLEVEL&)>& again) {
-    for (int attempt = 0; attempt < 4; ++attempt) {
-      step();
-      if (::testing::Test::HasFatalFailure()) return nullptr;
-      std::unique_ptr<ORVLEVEL> saved = Save();
-      if (!saved || done(*saved)) return saved;
-      if (!again(*saved)) break;
+  // The step once, then the saved level, which must show its effect.
+  std::unique_ptr<ORVLEVEL> Saved(const std::function<void()>& step, const std::function<bool(const ORVLEVEL&)>& done,
+                                  const char* what) {
+    if (HasFatalFailure()) return nullptr;
+    step();
+    if (::testing::Test::HasFatalFailure()) return nullptr;
+    std::unique_ptr<ORVLEVEL> saved = Save();
+    if (saved && !done(*saved)) {
+      [&] { FAIL() << "the saved level does not show " << what << "; " << Screen(); }();
+      return nullptr;
     }
-    ADD_FAILURE() << "the saved level does not show the step";
-    return nullptr;
+    return saved;
   }
   template <typename T>
   static int Count(T* const* slots, int size) {
@@ -270,17 +276,17 @@ class LevelBuilding : public ::testing::Test {
   static int Things(const ORVLEVEL& l) { return Count(l.things, MAX_THINGS); }
   static int Segments(const ORVLEVEL& l) { return Count(l.segments, MAX_SEGMENTS); }
   static int Marks(const ORVLEVEL& l) { return Count(l.specPoints, MAX_SPECPOINTS); }
-  // A thing from "Cuccok", chosen again while the saved level does not hold it.
+  // A thing from "Cuccok".
   std::unique_ptr<ORVLEVEL> PlaceThing(int submenuRow, int itemRow) {
     const int before = Things(copy);
-    return UntilSaved([&] { ThingsMenu(submenuRow, itemRow); },
-                      [&](const ORVLEVEL& l) { return Things(l) == before + 1; },
-                      [&](const ORVLEVEL& l) { return Things(l) == before; });
+    return Saved([&] { ThingsMenu(submenuRow, itemRow); },
+                 [&](const ORVLEVEL& l) { return Things(l) == before + 1; }, "the thing placed");
   }
-  // A key command that the copy has been given already, pressed until the save matches it.
-  void CommandUntilSaved(const std::function<void()>& press,
-                         const std::function<bool(const ORVLEVEL&)>& done) {
-    ASSERT_NE(UntilSaved(press, done, [&](const ORVLEVEL& l) { return !done(l); }), nullptr);
+  // A key command that the copy has been given already; the save must match it.
+  void CommandSaved(const std::function<void()>& press, const std::function<bool(const ORVLEVEL&)>& done,
+                    const char* what) {
+    const std::unique_ptr<ORVLEVEL> saved = Saved(press, done, what);
+    ASSERT_TRUE(saved || HasFatalFailure()) << what;
   }
   bool SideAsInCopy(const ORVLEVEL& l, int segment, int side) const {
     if (!l.segments[segment]) return false;
@@ -307,21 +313,49 @@ class LevelBuilding : public ::testing::Test {
     }
     return true;
   }
-  // Alt+S, the copy grown the same way first; again while the save shows no new segment.
+  // Alt+S, the copy grown the same way first.
   void Grow() {
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(GrowSegment(copy));
     const int want = Segments(copy);
-    ASSERT_NE(
-        UntilSaved([&] { Chord({KEY_ALT}, KEY_S); }, [&](const ORVLEVEL& l) { return Segments(l) == want; },
-                   [&](const ORVLEVEL& l) { return Segments(l) == want - 1; }),
-        nullptr);
+    const std::unique_ptr<ORVLEVEL> grown = Saved(
+        [&] { Chord({KEY_ALT}, KEY_S); }, [&](const ORVLEVEL& l) { return Segments(l) == want; }, "a new segment");
+    ASSERT_NE(grown, nullptr);
+    // Grown out of another side than the copy's, the new segment has other corners.
+    for (int v = 0; v < MAX_VERTICES; ++v) {
+      ASSERT_EQ(grown->vertices[v] != nullptr, copy.vertices[v] != nullptr) << v;
+      if (grown->vertices[v]) {
+        ASSERT_LT(Length(*grown->vertices[v] - *copy.vertices[v]), 0.01f) << v;
+      }
+    }
+  }
+
+  // Waits until a dialog's field has the keyboard, which its caret shows: a bright line one
+  // pixel wide and taller than any letter. Letters typed before would be lost.
+  bool WaitForCaret() {
+    return WaitUntil([&] {
+      const SCREENSHOT s = server.Screenshot();
+      auto bright = [&](int x, int y) {
+        const uint8_t* p = s.At(x, y);
+        return p[0] > 200 && p[1] > 200 && p[2] > 200;
+      };
+      for (int x = wx + 2; x < wx + ww - 2; ++x) {
+        int run = 0;
+        for (int y = wy + top; y < wy + wh; ++y) {
+          // The text it follows may touch it on the left.
+          run = bright(x, y) && !bright(x + 2, y) ? run + 1 : 0;
+          if (run >= CARET_HEIGHT) return true;
+        }
+      }
+      return false;
+    });
   }
 
   // The top left corner of the title bar of the dialog on top, once one shows.
   bool WaitForDialog(int& x, int& y, int atLeastY = 0) {
     return WaitUntil(
         [&] {
-          const SCREENSHOT s = TakeScreenshot(server);
+          const SCREENSHOT s = server.Screenshot();
           if (s.Empty()) return false;
           for (int row = wy + std::max(top, atLeastY) + 1; row < wy + wh; ++row) {
             int first = -1, count = 0;
@@ -338,14 +372,14 @@ class LevelBuilding : public ::testing::Test {
           }
           return false;
         },
-        CHANGE_TIMEOUT_MS, 100);
+        WAIT_MS, 50);
   }
   bool WaitForNoDialog() {
     int x, y;
-    return WaitUntil([&] { return !WaitForDialogOnce(x, y); }, CHANGE_TIMEOUT_MS, 100);
+    return WaitUntil([&] { return !WaitForDialogOnce(x, y); }, WAIT_MS, 50);
   }
   bool WaitForDialogOnce(int& x, int& y) {
-    const SCREENSHOT s = TakeScreenshot(server);
+    const SCREENSHOT s = server.Screenshot();
     for (int row = wy + top + 1; row < wy + wh; ++row) {
       int count = 0;
       for (int col = wx; col < wx + ww; ++col) count += std::memcmp(s.At(col, row), TITLE_BAR, 3) == 0;
@@ -361,9 +395,10 @@ class LevelBuilding : public ::testing::Test {
   // In a radio dialog just opened: clicks the row that many rows below the checked one,
   // then Enter, the dialog's confirming button.
   void ChooseRadioBelowChecked(int rows) {
+    if (HasFatalFailure()) return;
     int tx, ty;
     ASSERT_TRUE(WaitForDialog(tx, ty));
-    const SCREENSHOT s = TakeScreenshot(server);
+    const SCREENSHOT s = server.Screenshot();
     int x0 = s.width, y0 = s.height, x1 = -1, y1 = -1;
     for (int y = ty; y < wy + wh; ++y) {
       for (int x = wx; x < wx + ww; ++x) {
@@ -375,10 +410,13 @@ class LevelBuilding : public ::testing::Test {
       }
     }
     ASSERT_GE(x1, 0) << "no radio button is checked";
-    ClickAt((x0 + x1) / 2, (y0 + y1) / 2 + rows * RADIO_PITCH);
-    WaitUntil([] { return false; }, 200);
+    const int dotX = (x0 + x1) / 2, dotY = (y0 + y1) / 2 + rows * RADIO_PITCH;
+    ClickAt(dotX, dotY);
+    // The click checks the row; then Enter confirms it.
+    ASSERT_TRUE(WaitUntil([&] { return std::memcmp(server.Screenshot().At(dotX, dotY), RADIO_DOT, 3) == 0; }))
+        << "the row was not checked; " << Screen();
     Key(KEY_RETURN);
-    ASSERT_TRUE(WaitForNoDialog());
+    ASSERT_TRUE(WaitForNoDialog()) << Screen();
   }
 
   // Whether the rectangle shows a menu popup's plain dark grey, which the view never shows.
@@ -398,81 +436,98 @@ class LevelBuilding : public ::testing::Test {
   }
   // The popup of "Cuccok": a patch right of its rows' text.
   bool ThingsPopupOpen() const {
-    return PlainPopup(TakeScreenshot(server), wx + THINGS_MENU_X + 130, wy + top + 28,
+    return PlainPopup(server.Screenshot(), wx + THINGS_MENU_X + 130, wy + top + 28,
                       wx + THINGS_MENU_X + 160, wy + top + 44);
   }
 
   // Cuccok, then a submenu by its row, then an item of the submenu by its row. A submenu
   // opens right of the popup where it fits, over it where it does not ("Pontok").
   void ThingsMenu(int submenuRow, int itemRow) {
+    if (HasFatalFailure()) return;
     static constexpr int SUBMENU_ITEM_X[3] = {480, 300, 480};
-    // A busy interface may drop a click: click again when nothing came of it for a while.
-    auto clickUntil = [&](int x, int y, const std::function<bool()>& opened) {
-      return WaitUntil(
-          [&] {
-            ClickAt(x, y);
-            return WaitUntil(opened, 3000, 100);
-          },
-          CHANGE_TIMEOUT_MS * 2, 0);
-    };
-    ASSERT_TRUE(clickUntil(wx + THINGS_MENU_X, wy + top / 2, [&] { return ThingsPopupOpen(); }));
-    const SCREENSHOT open = TakeScreenshot(server);
+    ClickAt(wx + THINGS_MENU_X, wy + top / 2);
+    ASSERT_TRUE(WaitUntil([&] { return ThingsPopupOpen(); })) << "the menu did not open; " << Screen();
+    const SCREENSHOT open = server.Screenshot();
     const int rowY = wy + top + MENU_FIRST_ROW + submenuRow * MENU_ROW_PITCH;
     const int itemX = wx + SUBMENU_ITEM_X[submenuRow];
     const int itemY = rowY + itemRow * MENU_ROW_PITCH;
-    ASSERT_TRUE(clickUntil(wx + THINGS_MENU_X + 10, rowY, [&] {
-      return !TakeScreenshot(server).SameIn(open, itemX - 20, itemY - 6, itemX + 20, itemY + 6);
-    }));
-    WaitUntil([] { return false; }, 200);
-    ASSERT_TRUE(clickUntil(itemX, itemY, [&] { return !ThingsPopupOpen(); }));
+    ClickAt(wx + THINGS_MENU_X + 10, rowY);
+    ASSERT_TRUE(
+        WaitUntil([&] { return !server.Screenshot().SameIn(open, itemX - 20, itemY - 6, itemX + 20, itemY + 6); }))
+        << "the submenu did not open; " << Screen();
+    // The item takes a click only where the pointer has been for a frame, as a hand's would.
+    const SCREENSHOT submenu = server.Screenshot();
+    server.MoveTo(itemX, itemY);
+    ASSERT_TRUE(
+        WaitUntil([&] { return !server.Screenshot().SameIn(submenu, itemX - 20, itemY - 6, itemX + 20, itemY + 6); }))
+        << "the item shows no hover; " << Screen();
+    server.ButtonDown(1);
+    server.ButtonUp(1);
+    ASSERT_TRUE(WaitUntil([&] { return !ThingsPopupOpen(); })) << "the menu stays open; " << Screen();
   }
 
-  // Mouse look with the right button: the camera turns by the offset from the view's
-  // centre at each step, which puts the pointer back; so in moves of a small offset each.
+  // Mouse look with the right button: each step of the editor turns the camera by the
+  // pointer's offset from the view's centre and puts the pointer back. So the turn is made of
+  // moves of a small offset each (the pointer stays on the screen), each waited for until
+  // the pointer is back, and the copy's camera turns as the editor's does.
   void Turn(int dx, int dy) {
+    if (HasFatalFailure()) return;
     const int cx = wx + ww / 2, cy = wy + top + (wh - top) / 2;
-    const std::string centre = std::to_string(cx) + " " + std::to_string(cy);
-    Xdo("mousemove " + centre + " mousedown 3");
+    server.MoveTo(cx, cy);
+    server.ButtonDown(3);
     const int moves = std::max(std::abs(dx), std::abs(dy)) / 150 + 1;
-    const std::string offset = std::to_string(cx + dx / moves) + " " + std::to_string(cy + dy / moves);
+    const int mx = dx / moves, my = dy / moves;
     for (int i = 0; i < moves; ++i) {
-      Xdo("mousemove " + offset);
-      // Each step of the editor turns by the pointer's offset and then puts it back in the
-      // centre: once it is back, this part of the turn is taken.
-      ASSERT_TRUE(WaitUntil([&] { return PointerAt() != offset; }, CHANGE_TIMEOUT_MS, 20))
-          << "the view did not take the turn";
+      server.MoveTo(cx + mx, cy + my);
+      ASSERT_TRUE(WaitUntil([&] {
+        int px, py;
+        server.Pointer(px, py);
+        return px == cx && py == cy;
+      })) << "the view did not take the turn; "
+          << Screen();
+      MoveFrame(7, static_cast<float>(mx) * MOUSE_LOOK_RATE, camera.eye, camera.forward, camera.up, camera.right);
+      MoveFrame(8, static_cast<float>(my) * MOUSE_LOOK_RATE, camera.eye, camera.forward, camera.up, camera.right);
     }
-    Xdo("mouseup 3");
+    server.ButtonUp(3);
   }
-  std::string PointerAt() const {
-    int x = -1, y = -1;
-    std::sscanf(server.Run("xdotool getmouselocation").c_str(), "x:%d y:%d", &x, &y);
-    return std::to_string(x) + " " + std::to_string(y);
-  }
-  // Where the camera is and how it looks, read back from an enemy ship put there (a ship
-  // takes the camera's whole pose) and saved; the copy gets the same ship.
-  void MeasureCamera() {
-    const std::unique_ptr<ORVLEVEL> marked = PlaceThing(0, 0);  // Hajók, robotok -> Ellenséges hajó
+  // Where the camera is, from a start point placed there (a point at the eye is not in the
+  // view) and deleted again; the level keeps only the marks it had.
+  void MeasureEye() {
+    if (HasFatalFailure()) return;
+    const int before = Marks(copy);
+    const std::unique_ptr<ORVLEVEL> marked = Saved([&] { ThingsMenu(1, 1); },  // Pontok -> Egyfős kezdőpont
+                                                   [&](const ORVLEVEL& l) { return Marks(l) == before + 1; },
+                                                   "the mark at the camera");
     ASSERT_NE(marked, nullptr);
-    for (int i = MAX_THINGS - 1; i >= 0; --i) {
-      if (const auto* ship = dynamic_cast<const SPACESHIP*>(marked->things[i])) {
-        camera = {ship->position, ship->up, ship->forward, ship->right};
-        break;
-      }
+    for (int i = 0; i < MAX_SPECPOINTS; ++i) {
+      if (marked->specPoints[i] && !copy.specPoints[i]) camera.eye = marked->specPoints[i]->position;
     }
-    PlaceEnemyShip(copy, camera);
+    // Pontok -> Legközelebbi pont törlése: the nearest mark is the one at the eye.
+    ASSERT_NE(Saved([&] { ThingsMenu(1, 0); }, [&](const ORVLEVEL& l) { return Marks(l) == before; },
+                    "the mark deleted"),
+              nullptr);
   }
-  // Holds a camera key for short whiles until the camera has got where it should.
+  // Flies with a camera key in hops: each hop holds the key until the view has changed a
+  // few times and then measures where the camera got; a hop that did not move it fails.
   void FlyUntil(int key, const std::function<bool(const VECTOR3D&)>& arrived) {
-    // A busy editor takes fewer steps while the key is held, never more: hold it again
-    // until the camera has got there.
-    for (int attempt = 0; attempt < 40 && !arrived(camera.eye); ++attempt) {
-      Xdo("keydown " + std::to_string(key) + " sleep 0.3 keyup " + std::to_string(key));
-      MeasureCamera();
+    if (HasFatalFailure()) return;
+    while (!arrived(camera.eye)) {
+      const VECTOR3D from = camera.eye;
+      server.KeyDown(key);
+      SCREENSHOT previous = server.Screenshot();
+      int changes = 0;
+      const bool moved = WaitUntil([&] {
+        SCREENSHOT now = server.Screenshot();
+        if (!now.SameIn(previous, wx, wy + top, wx + ww, wy + wh)) ++changes;
+        previous = std::move(now);
+        return changes >= 3;
+      });
+      server.KeyUp(key);
+      ASSERT_TRUE(moved) << "the view stands still; " << Screen();
+      MeasureEye();
       if (HasFatalFailure()) return;
+      ASSERT_GT(Length(camera.eye - from), 1.0f) << "the camera key did not move the camera; " << Screen();
     }
-    ASSERT_TRUE(arrived(camera.eye)) << "the camera is at " << camera.eye.x << " " << camera.eye.y << " "
-                                     << camera.eye.z;
   }
   // The side of the copy's segment whose corners all have this coordinate.
   int SideAt(int segment, float VECTOR3D::*axis, float value) {
@@ -482,7 +537,7 @@ class LevelBuilding : public ::testing::Test {
       for (int i = 0; i < 4; ++i) all = all && std::fabs(c[i].*axis - value) < 0.01f;
       if (all) return s;
     }
-    ADD_FAILURE() << "segment " << segment << " has no such side";
+    [&] { FAIL() << "segment " << segment << " has no such side"; }();
     return 0;
   }
 
@@ -490,7 +545,7 @@ class LevelBuilding : public ::testing::Test {
   const std::string file = temp.File("built.ORVLevel");
   XSERVER server;
   std::unique_ptr<PROGRAM> program;
-  std::string window;
+  XWINDOW window = 0;
   int wx = 0, wy = 0, ww = 0, wh = 0, top = 0;
   ORVLEVEL copy;
   EDITCAMERA camera = StartCamera();
@@ -501,11 +556,12 @@ TEST_F(LevelBuilding, ADesignersSessionSavesALevelThatPassesTheCheck) {
   // the saved file before the next one.
   Key(KEY_F2);
   int tx, ty;
-  ASSERT_TRUE(WaitForDialog(tx, ty)) << "no save chooser";
+  ASSERT_TRUE(WaitForDialog(tx, ty)) << "no save chooser; " << Screen();
+  ASSERT_TRUE(WaitForCaret()) << "the name field does not take the keyboard; " << Screen();
   Type(file);
   Key(KEY_RETURN);
-  ASSERT_TRUE(WaitUntil([&] { return !ReadFileBytes(file).empty(); }, CHANGE_TIMEOUT_MS));
-  ASSERT_TRUE(WaitForNoDialog());
+  ASSERT_TRUE(WaitUntil([&] { return !ReadFileBytes(file).empty(); })) << "not saved; " << Screen();
+  ASSERT_TRUE(WaitForNoDialog()) << Screen();
 
   // Two segments grown out of the cube's far sides.
   ClickSide(0, 5);
@@ -515,141 +571,105 @@ TEST_F(LevelBuilding, ADesignersSessionSavesALevelThatPassesTheCheck) {
 
   // The passage to the first one becomes a door; the cube a recharger.
   ClickSide(0, 5);
-  CommandUntilSaved(
+  CommandSaved(
       [&] {
         Key(KEY_W);
         ChooseRadioBelowChecked(2);  // Átjárható -> Ajtó
       },
-      [](const ORVLEVEL& l) { return l.segments[0]->side[5].wallType == WALL_DOOR; });
+      [](const ORVLEVEL& l) { return l.segments[0]->side[5].wallType == WALL_DOOR; }, "the door");
   copy.segments[0]->side[5].wallType = WALL_DOOR;
   // A door is set on both sides of its passage.
   if (const int n = copy.segments[0]->neighbour[5]; n >= 0)
     copy.segments[n]->side[copy.SideTowards(n, 0)].wallType = WALL_DOOR;
-  CommandUntilSaved(
+  CommandSaved(
       [&] {
         Key(KEY_S);
         ChooseRadioBelowChecked(1);  // Normál -> Újratöltő
       },
-      [](const ORVLEVEL& l) { return l.segments[0]->segmentType == SEGMENT_RECHARGER; });
+      [](const ORVLEVEL& l) { return l.segments[0]->segmentType == SEGMENT_RECHARGER; }, "the recharger");
   copy.segments[0]->segmentType = SEGMENT_RECHARGER;
 
   // A texture loaded in the manager becomes the current texture.
   Chord({KEY_CTRL}, KEY_T);
-  ASSERT_TRUE(WaitForDialog(tx, ty));
+  ASSERT_TRUE(WaitForDialog(tx, ty)) << "no texture manager; " << Screen();
   ClickAt(tx + MANAGER_LOAD_X, ty + MANAGER_BUTTONS_Y);
   int cx, cy;
-  ASSERT_TRUE(WaitForDialog(cx, cy, ty - wy + 1)) << "no file chooser";
+  ASSERT_TRUE(WaitForDialog(cx, cy, ty - wy + 1)) << "no file chooser; " << Screen();
+  ASSERT_TRUE(WaitForCaret()) << "the name field does not take the keyboard; " << Screen();
   Type("FloorPlate.bmp");
   Key(KEY_RETURN);
-  // The chooser's title bar gives way to the manager's list.
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        const SCREENSHOT s = TakeScreenshot(server);
-        return !s.Empty() && std::memcmp(s.At(cx + 50, cy), TITLE_BAR, 3) != 0;
-      },
-      CHANGE_TIMEOUT_MS, 100))
-      << "the file chooser stays";
-  // Its row in the list, then Alkalmaz. A dropped click on the row leaves the current
-  // texture as it was, which applying it to the floor shows: then the manager again.
-  auto chooseLoaded = [&] {
-    ClickAt(tx + MANAGER_LIST_X, ty + MANAGER_LIST_Y + MANAGER_LIST_PITCH);
-    WaitUntil([] { return false; }, 200);
-    ClickAt(tx + MANAGER_APPLY_X, ty + MANAGER_BUTTONS_Y);
-    ASSERT_TRUE(WaitForNoDialog());
+  // The manager is on top again once its title bar has the active colour; its list then
+  // shows the new row.
+  const int rowX = tx + MANAGER_LIST_X, rowY = ty + MANAGER_LIST_Y + MANAGER_LIST_PITCH;
+  auto listed = [&](const SCREENSHOT& shot) {
+    for (int y = rowY - 8; y < rowY + 8; ++y) {
+      for (int x = rowX - 40; x < rowX + 40; ++x) {
+        if (shot.At(x, y)[0] > 150 && shot.At(x, y)[1] > 150 && shot.At(x, y)[2] > 150) return true;
+      }
+    }
+    return false;
   };
-  chooseLoaded();
+  SCREENSHOT unchosen;
+  ASSERT_TRUE(WaitUntil([&] {
+    unchosen = server.Screenshot();
+    return std::memcmp(unchosen.At(tx + 50, ty), TITLE_BAR, 3) == 0 && listed(unchosen);
+  })) << "the file chooser stays or the texture is not listed; "
+      << Screen();
+  ClickWidget(rowX, rowY);
+  ClickWidget(tx + MANAGER_APPLY_X, ty + MANAGER_BUTTONS_Y);
+  ASSERT_TRUE(WaitForNoDialog()) << Screen();
   ASSERT_EQ(copy.Add("FloorPlate.bmp"), 1);
   copy.currentTexture = 1;
 
-  // Applied to the floor, its coordinates restored, stretched along s and confirmed.
+  // Applied to the floor, its coordinates restored, stretched along s and confirmed. The
+  // floor is clicked right after the manager has closed.
   ClickSide(0, 2);
   ApplyTexture(copy);
-  bool firstApply = true;
-  CommandUntilSaved(
-      [&] {
-        if (!firstApply) {
-          Chord({KEY_CTRL}, KEY_T);
-          ASSERT_TRUE(WaitForDialog(tx, ty));
-          chooseLoaded();
-        }
-        firstApply = false;
-        Key(KEY_T);
-      },
-      [&](const ORVLEVEL& l) { return SideAsInCopy(l, 0, 2); });
+  CommandSaved([&] { Key(KEY_T); }, [&](const ORVLEVEL& l) { return SideAsInCopy(l, 0, 2); }, "the texture");
   RestoreTexture(copy);
-  CommandUntilSaved(
-      [&] {
-        Chord({KEY_CTRL, KEY_ALT}, KEY_T);
-      },
-      [&](const ORVLEVEL& l) { return SideAsInCopy(l, 0, 2); });
-  // A "2" typed before the field took keys leaves the floor as it was: then once more.
-  const SIDE unstretched = copy.segments[0]->side[2];
+  CommandSaved([&] { Chord({KEY_CTRL, KEY_ALT}, KEY_T); }, [&](const ORVLEVEL& l) { return SideAsInCopy(l, 0, 2); },
+               "the texture's coordinates restored");
   TEXSETTINGS stretch;
   stretch.scaleS = 2;
   ApplyTexSettings(copy.segments[0]->side[2].texCoord, stretch);
-  ASSERT_NE(UntilSaved(
-                [&] {
-                  Chord({KEY_ALT}, KEY_T);
-                  ASSERT_TRUE(WaitForDialog(tx, ty));
-                  Type("2");
-                  Key(KEY_RETURN);  // Alkalmaz: the dialog stays
-                  WaitUntil([] { return false; }, 300);
-                  Xdo("key Escape");  // a one-digit code would be read as the digit key
-                  ASSERT_TRUE(WaitForNoDialog());
-                },
-                [&](const ORVLEVEL& l) { return SideAsInCopy(l, 0, 2); },
-                [&](const ORVLEVEL& l) {
-                  bool same = true;
-                  for (int c = 0; c < 4; ++c) {
-                    same =
-                        same &&
-                        std::fabs(l.segments[0]->side[2].texCoord[c].s - unstretched.texCoord[c].s) < 1e-5f &&
-                        std::fabs(l.segments[0]->side[2].texCoord[c].t - unstretched.texCoord[c].t) < 1e-5f;
-                  }
-                  return same;
-                }),
-            nullptr);
-  Chord({KEY_SHIFT}, KEY_T);
-  ASSERT_TRUE(WaitForDialog(tx, ty));
-  Key(KEY_RETURN);
-  ASSERT_TRUE(WaitForNoDialog());
-  {
-    const std::unique_ptr<ORVLEVEL> stretched = Save();
-    ASSERT_NE(stretched, nullptr);
-    ASSERT_TRUE(SideAsInCopy(*stretched, 0, 2)) << "the floor's texture is not stretched";
-  }
+  CommandSaved(
+      [&] {
+        Chord({KEY_ALT}, KEY_T);
+        ASSERT_TRUE(WaitForDialog(tx, ty)) << "no texture settings; " << Screen();
+        ASSERT_TRUE(WaitForCaret()) << "the field does not take the keyboard; " << Screen();
+        Type("2");
+        Key(KEY_RETURN);          // Alkalmaz: the dialog stays
+        server.Key("Escape");
+        ASSERT_TRUE(WaitForNoDialog()) << Screen();
+      },
+      [&](const ORVLEVEL& l) { return SideAsInCopy(l, 0, 2); }, "the texture stretched");
+  CommandSaved(
+      [&] {
+        Chord({KEY_SHIFT}, KEY_T);
+        ASSERT_TRUE(WaitForDialog(tx, ty)) << Screen();
+        Key(KEY_RETURN);
+        ASSERT_TRUE(WaitForNoDialog()) << Screen();
+      },
+      [&](const ORVLEVEL& l) { return SideAsInCopy(l, 0, 2); }, "the stretch confirmed");
 
-  // Into the cube. The start point marks where the camera is, which the saved file tells;
-  // steps are taken while a key is held, so fly on until it is inside.
+  // Into the cube: the start camera stands at its corner and looks inside.
   auto inside = [](const VECTOR3D& p) {
     return std::fabs(p.x) < 100 && std::fabs(p.y) < 100 && std::fabs(p.z) < 100;
   };
-  // A busy editor takes fewer steps while the key is held, never more.
-  for (int attempt = 0; attempt < 30 && !inside(camera.eye); ++attempt) {
-    if (attempt > 0) {
-      // Pontok -> Legközelebbi pont törlése: the last mark
-      ASSERT_NE(UntilSaved([&] { ThingsMenu(1, 0); }, [](const ORVLEVEL& l) { return Marks(l) == 0; },
-                           [](const ORVLEVEL& l) { return Marks(l) == 1; }),
-                nullptr);
-    }
-    Xdo("keydown " + std::to_string(KEY_KP8) + " sleep 0.3 keyup " + std::to_string(KEY_KP8));
-    // Pontok -> Egyfős játékos kezdőpont
-    const std::unique_ptr<ORVLEVEL> marked =
-        UntilSaved([&] { ThingsMenu(1, 1); }, [](const ORVLEVEL& l) { return Marks(l) == 1; },
-                   [](const ORVLEVEL& l) { return Marks(l) == 0; });
-    ASSERT_NE(marked, nullptr);
-    ASSERT_NE(marked->specPoints[0], nullptr);
-    camera.eye = marked->specPoints[0]->position;
-  }
-  ASSERT_TRUE(inside(camera.eye)) << "the camera did not get inside the cube";
+  FlyUntil(KEY_KP8, inside);
+  ASSERT_TRUE(inside(camera.eye)) << "the camera flew through the cube: " << camera.eye.x << " " << camera.eye.y
+                                  << " " << camera.eye.z;
+  // Pontok -> Egyfős játékos kezdőpont
+  ASSERT_NE(Saved([&] { ThingsMenu(1, 1); }, [](const ORVLEVEL& l) { return Marks(l) == 1; }, "the start point"),
+            nullptr);
   PlaceStartPoint(copy, camera.eye);
   const VECTOR3D startEye = camera.eye;
 
   // A light at the camera, the lighting, an enemy and the five items.
   Chord({KEY_CTRL}, KEY_L);
-  ASSERT_TRUE(WaitForDialog(tx, ty));
+  ASSERT_TRUE(WaitForDialog(tx, ty)) << Screen();
   Key(KEY_RETURN);
-  ASSERT_TRUE(WaitForNoDialog());
+  ASSERT_TRUE(WaitForNoDialog()) << Screen();
   AddLight(copy, camera.eye, 255, 255, 255, DEFAULT_LIGHT_BRIGHTNESS);
   {
     const std::unique_ptr<ORVLEVEL> lit = Save();
@@ -657,11 +677,8 @@ TEST_F(LevelBuilding, ADesignersSessionSavesALevelThatPassesTheCheck) {
     ASSERT_NE(lit->staticLights[0], nullptr) << "no light";
   }
   ComputeLighting(copy);
-  CommandUntilSaved(
-      [&] {
-        Chord({KEY_CTRL, KEY_ALT}, KEY_L);
-      },
-      [&](const ORVLEVEL& l) { return LitAsInCopy(l); });
+  CommandSaved([&] { Chord({KEY_CTRL, KEY_ALT}, KEY_L); }, [&](const ORVLEVEL& l) { return LitAsInCopy(l); },
+               "the lighting");
   ASSERT_NE(PlaceThing(0, 0), nullptr);  // Hajók, robotok -> Ellenséges hajó
   PlaceEnemyShip(copy, camera);
   const ITEMKIND menuOrder[5] = {ITEM_ENERGY, ITEM_TEMPEST, ITEM_SHIELD, ITEM_LASERBOOST, ITEM_SHIPLEVEL};
@@ -676,24 +693,19 @@ TEST_F(LevelBuilding, ADesignersSessionSavesALevelThatPassesTheCheck) {
   // the second and joins that one's -z side to it, turning where a side needs to be seen.
   Turn(0, -785);
   Turn(785, 0);
-  MeasureCamera();
   FlyUntil(KEY_KP8, [](const VECTOR3D& p) { return p.z < -150; });
   Turn(-1570, 0);
-  MeasureCamera();
   ClickSide(1, SideAt(1, &VECTOR3D::x, -100));
   Grow();
   FlyUntil(KEY_KP8, [](const VECTOR3D& p) { return p.x < -150; });
   // Half a quarter turn to the left brings the third segment's +z side into view.
   Turn(-785, 0);
-  MeasureCamera();
   const int third = 3, thirdSide = SideAt(3, &VECTOR3D::z, -100);
   ClickSide(third, thirdSide);
   Turn(785, 0);
-  MeasureCamera();
   FlyUntil(camera.right.z < 0 ? KEY_KP4 : KEY_KP6, [](const VECTOR3D& p) { return p.z > -60; });
   // And half a quarter turn to the right the second segment's -z side.
   Turn(785, 0);
-  MeasureCamera();
   const int second = 2, secondSide = SideAt(2, &VECTOR3D::z, -100);
   copy.selectedSegment = third;
   copy.selectedSide = thirdSide;
@@ -709,19 +721,20 @@ TEST_F(LevelBuilding, ADesignersSessionSavesALevelThatPassesTheCheck) {
   }
   ASSERT_GE(corner, 0);
   Chord({KEY_CTRL, KEY_ALT}, KEY_M);
-  ASSERT_TRUE(WaitForDialog(tx, ty));
+  ASSERT_TRUE(WaitForDialog(tx, ty)) << Screen();
+  ASSERT_TRUE(WaitForCaret()) << "the field does not take the keyboard; " << Screen();
   Type(std::to_string(corner));
   Key(KEY_RETURN);
-  ASSERT_TRUE(WaitForNoDialog());
+  ASSERT_TRUE(WaitForNoDialog()) << Screen();
   // In the joining mode the click joins the sides and the selection stays: the saved level
   // shows the click taken.
-  ClickSide(second, secondSide, [&] {
-    const std::unique_ptr<ORVLEVEL> joined = Save();
-    return joined && joined->segments[second] && joined->segments[second]->neighbour[secondSide] == third;
-  });
+  ClickSide(second, secondSide);
   ASSERT_TRUE(JoinSides(copy, third, thirdSide, second, secondSide, MergeShiftFromCorner(corner)));
-
-  ASSERT_NE(Save(), nullptr);
+  {
+    const std::unique_ptr<ORVLEVEL> joined = Save();
+    ASSERT_NE(joined, nullptr);
+    ASSERT_EQ(joined->segments[second]->neighbour[secondSide], third) << "the sides were not joined";
+  }
 
   int status = -1;
   const std::string report = server.Run(BinPath("orvlevel") + " check '" + file + "' 2>&1", &status);

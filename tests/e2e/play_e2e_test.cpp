@@ -20,15 +20,16 @@
 #include "orv/texture.h"
 #include "test_support.h"
 #include "text_mask.h"
-#include "xsession.h"
+#include "e2e_support.h"
 
 namespace {
 
-using namespace gamesession;
+constexpr int SCREEN_WIDTH = 1024;
+constexpr int SCREEN_HEIGHT = 768;
 
 // X keycodes (evdev code + 8): keypad keys sent by name would toggle NumLock around them.
-constexpr const char* KEY_KP8 = "80";
-constexpr const char* KEY_KP4 = "83";
+constexpr int KEY_KP8 = 80;
+constexpr int KEY_KP4 = 83;
 
 // The window stands one pixel right of the screen's edge; its client centre, on the screen.
 constexpr int WINDOW_X = 1;
@@ -252,12 +253,9 @@ class Play : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(x.Ok()) << "no X server"; }
   void TearDown() override {
-    for (const char* key : {KEY_KP8, KEY_KP4}) XDo(x, {"keyup", key});
     if (HasFailure() && game) {
-      const IMAGE shot = Screenshot(x);
       const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-      if (!shot.Empty()) shot.SavePng(BinPath("../e2e-failures-" + name + ".png"));
-      std::fprintf(stderr, "%s\n", game->Output().c_str());
+      std::fprintf(stderr, "screen: %s\n%s\n", SaveFailureScreenshot(x, name).c_str(), game->Log().c_str());
     }
   }
 
@@ -269,13 +267,13 @@ class Play : public ::testing::Test {
     const std::string conf = sound.File("alsoft.conf");
     const std::string text = "[general]\ndrivers=wave\n[wave]\nfile=" + wavePath + "\n";
     WriteFileBytes(conf, std::vector<unsigned char>(text.begin(), text.end()));
-    game = std::make_unique<CHILD>(
+    game = std::make_unique<PROGRAM>(
         x, std::vector<std::string>{"env", "-u", "ALSOFT_DRIVERS", "ALSOFT_CONF=" + conf, BinPath("orv"),
                                     levelPath});
-    window = WaitForWindow(x, "Orvane");
-    ASSERT_FALSE(window.empty()) << game->Output();
-    ASSERT_TRUE(Focus(x, window));
-    ASSERT_TRUE(WaitFor([&] { return ShieldBarTop(Screenshot(x)) <= -99; })) << "no head-up display";
+    window = x.WaitForWindow("Orvane");
+    ASSERT_NE(window, 0u) << game->Log();
+    ASSERT_TRUE(x.Focus(window));
+    ASSERT_TRUE(WaitUntil([&] { return ShieldBarTop(x.Screenshot()) <= -99; })) << "no head-up display";
   }
 
   std::vector<float> Samples() const { return WaveSamples(wavePath); }
@@ -284,7 +282,7 @@ class Play : public ::testing::Test {
   // where the file ends then.
   size_t SilentSecond() {
     std::vector<float> s;
-    EXPECT_TRUE(WaitFor([&] {
+    EXPECT_TRUE(WaitUntil([&] {
       s = Samples();
       return s.size() >= SAMPLES_PER_SECOND;
     })) << "no wave file written";
@@ -295,7 +293,7 @@ class Play : public ::testing::Test {
   // Waits until the mix after the mark has a loud part.
   bool HeardAfter(size_t mark) {
     float loudest = 0.0f;
-    const bool heard = WaitFor([&] {
+    const bool heard = WaitUntil([&] {
       const std::vector<float> s = Samples();
       loudest = Loudest(s, mark, s.size());
       return loudest > 0.01f;
@@ -304,33 +302,35 @@ class Play : public ::testing::Test {
     return heard;
   }
 
-  // Waits until the view (all but the top of the display) has stayed the same for a dozen
-  // steps while whatever is held stays held; the last picture of it.
+  // Waits until the view (all but the top of the display) has stayed the same while the
+  // credits above it changed three times (they show whole and grow a tenth a step: twenty
+  // steps at least); the last picture of it.
   bool WaitUntilStill(IMAGE& still) {
-    IMAGE previous = Screenshot(x);
-    auto since = std::chrono::steady_clock::now();
-    return WaitFor([&] {
-      const IMAGE now = Screenshot(x);
+    IMAGE previous = x.Screenshot();
+    int steps = 0;
+    return WaitUntil([&] {
+      IMAGE now = x.Screenshot();
       if (Sameness(previous, now, 0, STILL_TOP, SCREEN_WIDTH, SCREEN_HEIGHT) < 1.0) {
-        previous = now;
-        since = std::chrono::steady_clock::now();
-        return false;
+        steps = 0;
+      } else if (Sameness(previous, now, 0, 0, SCREEN_WIDTH, STILL_TOP) < 1.0) {
+        ++steps;
       }
-      still = now;
-      return std::chrono::steady_clock::now() - since > std::chrono::milliseconds(480);
+      previous = std::move(now);
+      still = previous;
+      return steps >= 3;
     });
   }
 
   bool ViewChangesFrom(const IMAGE& still) {
-    return WaitFor(
-        [&] { return Sameness(still, Screenshot(x), 0, STILL_TOP, SCREEN_WIDTH, SCREEN_HEIGHT) < 0.9; });
+    return WaitUntil(
+        [&] { return Sameness(still, x.Screenshot(), 0, STILL_TOP, SCREEN_WIDTH, SCREEN_HEIGHT) < 0.9; });
   }
 
   XSERVER x;
   TempDir levels, sound;
   std::string wavePath;
-  std::unique_ptr<CHILD> game;
-  std::string window;
+  std::unique_ptr<PROGRAM> game;
+  XWINDOW window = 0;
 };
 
 TEST_F(Play, TheShipOpensTheDoorFliesThroughStopsAtTheWallBeyondAndSlidesAlongIt) {
@@ -346,11 +346,11 @@ TEST_F(Play, TheShipOpensTheDoorFliesThroughStopsAtTheWallBeyondAndSlidesAlongIt
 
   const auto middle = [](const IMAGE& s) { return Means(s, CX - 40, CY - 40, CX + 40, CY + 40); };
   const auto whole = [](const IMAGE& s) { return Means(s, 0, STILL_TOP, SCREEN_WIDTH, SCREEN_HEIGHT); };
-  ASSERT_FALSE(GreenTinted(middle(Screenshot(x)))) << "the door does not hide the room behind it";
+  ASSERT_FALSE(GreenTinted(middle(x.Screenshot()))) << "the door does not hide the room behind it";
 
-  ASSERT_TRUE(XDo(x, {"keydown", KEY_KP8}));
-  EXPECT_TRUE(WaitFor([&] { return GreenTinted(middle(Screenshot(x))); })) << "the door did not open";
-  EXPECT_TRUE(WaitFor([&] { return GreenTinted(whole(Screenshot(x))); })) << "the ship did not pass the door";
+  x.KeyDown(KEY_KP8);
+  EXPECT_TRUE(WaitUntil([&] { return GreenTinted(middle(x.Screenshot())); })) << "the door did not open";
+  EXPECT_TRUE(WaitUntil([&] { return GreenTinted(whole(x.Screenshot())); })) << "the ship did not pass the door";
 
   // Still held, the key flies the ship into the green room's far wall, which stops it.
   IMAGE atWall;
@@ -359,7 +359,7 @@ TEST_F(Play, TheShipOpensTheDoorFliesThroughStopsAtTheWallBeyondAndSlidesAlongIt
 
   // Forward and to the left at once: the wall takes the forward part, the ship slides on
   // to the left until the corner stops it too.
-  ASSERT_TRUE(XDo(x, {"keydown", KEY_KP4}));
+  x.KeyDown(KEY_KP4);
   EXPECT_TRUE(ViewChangesFrom(atWall)) << "the ship stuck to the wall";
   IMAGE inCorner;
   EXPECT_TRUE(WaitUntilStill(inCorner)) << "the ship did not stop in the corner";
@@ -370,16 +370,16 @@ TEST_F(Play, TheLeftButtonFiresShotsThatAreSeenAheadAndHeard) {
   LEVELMAKER m;
   DarkCorridor(m);
   Start(m.Save(levels));
-  const long before = RedPixels(Screenshot(x));
+  const long before = RedPixels(x.Screenshot());
   const size_t mark = SilentSecond();
 
-  ASSERT_TRUE(XDo(x, {"mousedown", "1"}));
+  x.ButtonDown(1);
   long red = 0;
-  const bool seen = WaitFor([&] {
-    red = RedPixels(Screenshot(x));
+  const bool seen = WaitUntil([&] {
+    red = RedPixels(x.Screenshot());
     return red > before + 150;
   });
-  ASSERT_TRUE(XDo(x, {"mouseup", "1"}));
+  x.ButtonUp(1);
   EXPECT_TRUE(seen) << red << " red pixels, " << before << " before firing";
   EXPECT_TRUE(HeardAfter(mark)) << "the shots were not heard";
 }
@@ -404,19 +404,19 @@ TEST_F(Play, AnEnemyAheadTurnsToThePlayerAndItsShotsWearTheShieldDown) {
   m.Thing(enemy);
   Start(m.Save(levels));
 
-  const IMAGE first = Screenshot(x);
+  const IMAGE first = x.Screenshot();
   const long before = RedPixels(first);
   EXPECT_LE(ShieldBarTop(first), -99) << "the shield bar is not full at the start";
   long red = 0;
-  EXPECT_TRUE(WaitFor([&] {
-    red = RedPixels(Screenshot(x));
+  EXPECT_TRUE(WaitUntil([&] {
+    red = RedPixels(x.Screenshot());
     return red > before + 40;
   })) << "no enemy shots seen: "
       << red << " red pixels, " << before << " at the start";
 
   // Every hit takes 1 from the shield and 2 pixels off the bar's top. The value written under
   // the bar must agree, so that an explosion over the bar's top cannot pass for a drop.
-  EXPECT_TRUE(WaitFor([&] { return DroppedShield(Screenshot(x)) >= 0; })) << "the shield bar did not drop";
+  EXPECT_TRUE(WaitUntil([&] { return DroppedShield(x.Screenshot()) >= 0; })) << "the shield bar did not drop";
 }
 
 TEST_F(Play, FlyingIntoAShieldItemTakesItWithItsSound) {
@@ -424,21 +424,21 @@ TEST_F(Play, FlyingIntoAShieldItemTakesItWithItsSound) {
   DarkCorridor(m);
   m.Thing(new P_SHIELD({0.0f, 0.0f, -150.0f}));
   Start(m.Save(levels));
-  EXPECT_TRUE(TextShown(Screenshot(x), "100.0", -100, 115, "115.0"));
-  EXPECT_TRUE(WaitFor([&] { return LitMiddle(Screenshot(x)) > 100; })) << "the item is not in view";
+  EXPECT_TRUE(TextShown(x.Screenshot(), "100.0", -100, 115, "115.0"));
+  EXPECT_TRUE(WaitUntil([&] { return LitMiddle(x.Screenshot()) > 100; })) << "the item is not in view";
   const size_t mark = SilentSecond();
 
-  ASSERT_TRUE(XDo(x, {"keydown", KEY_KP8}));
-  const bool taken = WaitFor([&] { return TextShown(Screenshot(x), "115.0", -100, 115, "100.0"); });
-  ASSERT_TRUE(XDo(x, {"keyup", KEY_KP8}));
+  x.KeyDown(KEY_KP8);
+  const bool taken = WaitUntil([&] { return TextShown(x.Screenshot(), "115.0", -100, 115, "100.0"); });
+  x.KeyUp(KEY_KP8);
   ASSERT_TRUE(taken) << "the shield did not grow by 15";
   EXPECT_TRUE(HeardAfter(mark)) << "the power-up sound was not heard";
 
   // Back to the start: had the item stayed, it would be ahead again.
-  ASSERT_TRUE(XDo(x, {"keydown", "84"}));
+  x.KeyDown(84);
   IMAGE back;
   EXPECT_TRUE(WaitUntilStill(back));
-  ASSERT_TRUE(XDo(x, {"keyup", "84"}));
+  x.KeyUp(84);
   EXPECT_LT(LitMiddle(back), 20) << "the item is still in view";
 }
 
@@ -447,21 +447,21 @@ TEST_F(Play, InASupportSegmentBOneOneBuysALaserLevel) {
   m.Box(100.0f, 100.0f, -100.0f, -1, {1, 1, 1}, SEGMENT_SUPPORT);
   m.Start({0.0f, 0.0f, 40.0f});
   Start(m.Save(levels));
-  IMAGE shot = Screenshot(x);
+  IMAGE shot = x.Screenshot();
   EXPECT_TRUE(TextShown(shot, "1. szintű lézer", -100, 145, "2. szintű lézer"));
-  EXPECT_TRUE(WaitFor([&] { return TextShown(Screenshot(x), "Nyomj 'b'-t a menühöz.", -100, 195); }))
+  EXPECT_TRUE(WaitUntil([&] { return TextShown(x.Screenshot(), "Nyomj 'b'-t a menühöz.", -100, 195); }))
       << "no supply hint";
 
   // One key a step at most reaches the ship: each waits for what the one before it showed.
-  ASSERT_TRUE(XDo(x, {"key", "b"}));
-  EXPECT_TRUE(WaitFor([&] { return TextShown(Screenshot(x), "1. Elsődleges fegyverek", -100, 180); }))
+  x.Key("b");
+  EXPECT_TRUE(WaitUntil([&] { return TextShown(x.Screenshot(), "1. Elsődleges fegyverek", -100, 180); }))
       << "no supply menu";
-  ASSERT_TRUE(XDo(x, {"key", "1"}));
-  EXPECT_TRUE(WaitFor([&] { return TextShown(Screenshot(x), "1. Lézer 1000.-", -100, 180); }))
+  x.Key("1");
+  EXPECT_TRUE(WaitUntil([&] { return TextShown(x.Screenshot(), "1. Lézer 1000.-", -100, 180); }))
       << "no laser page";
-  ASSERT_TRUE(XDo(x, {"key", "1"}));
-  EXPECT_TRUE(WaitFor([&] {
-    shot = Screenshot(x);
+  x.Key("1");
+  EXPECT_TRUE(WaitUntil([&] {
+    shot = x.Screenshot();
     return TextShown(shot, "2. szintű lézer", -100, 145, "1. szintű lézer");
   })) << "the laser was not upgraded";
   // The page stays open and offers the next level, at its own price.

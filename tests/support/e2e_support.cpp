@@ -1,6 +1,12 @@
 #include "e2e_support.h"
 
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,7 +19,11 @@
 #include <sstream>
 #include <thread>
 
+#include "orv/offscreensurface.h"
+#include "orv/orvlevel.h"
 #include "orv/png.h"
+#include "orv/render.h"
+#include "test_support.h"
 
 namespace {
 
@@ -25,27 +35,63 @@ std::string Trim(std::string s) {
   return s;
 }
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (const char c : s) {
-    if (c == '\'')
-      q += "'\\''";
-    else
-      q += c;
-  }
-  return q + "'";
+// A window that goes away between a look and the next request is no fault of the test's.
+int IgnoreXErrors(::Display*, XErrorEvent*) {
+  return 0;
 }
+
+int StatusOf(int raw) {
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+}
+
+std::vector<char*> ArgvOf(std::vector<std::string>& argv) {
+  std::vector<char*> out;
+  for (std::string& a : argv) out.push_back(a.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+// The environment of a program on the server: the server's display and the real video
+// driver, whatever the tests themselves use. Made before fork, since the test process has
+// threads (Mesa's) and the child may only exec.
+class CHILDENV {
+ public:
+  explicit CHILDENV(const std::string& display) {
+    for (char** e = environ; *e; ++e) {
+      const std::string entry = *e;
+      if (entry.starts_with("DISPLAY=") || entry.starts_with("SDL_VIDEODRIVER=")) continue;
+      strings_.push_back(entry);
+    }
+    strings_.push_back("DISPLAY=" + display);
+    for (std::string& entry : strings_) pointers_.push_back(entry.data());
+    pointers_.push_back(nullptr);
+  }
+  char** Get() { return pointers_.data(); }
+
+ private:
+  std::vector<std::string> strings_;
+  std::vector<char*> pointers_;
+};
 
 // Ends a child: a polite signal first, then a hard one if it does not go.
 void Stop(pid_t pid) {
   if (pid <= 0) return;
   kill(pid, SIGTERM);
   int status = 0;
-  const bool ended = WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, STOP_TIMEOUT_MS, 20);
+  const bool ended = WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, STOP_TIMEOUT_MS);
   if (!ended) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
   }
+}
+
+int ShiftOf(uint32_t mask) {
+  int shift = 0;
+  while (mask && !(mask & 1)) {
+    mask >>= 1;
+    ++shift;
+  }
+  return shift;
 }
 
 }  // namespace
@@ -58,6 +104,12 @@ bool WaitUntil(const std::function<bool()>& condition, int timeoutMs, int pollMs
     std::this_thread::sleep_for(std::chrono::milliseconds(pollMs));
   }
 }
+
+struct XSERVER::CONNECTION {
+  ::Display* display = nullptr;
+  Window root = 0;
+  int width = 0, height = 0;
+};
 
 XSERVER::XSERVER(int width, int height) {
   int fds[2];
@@ -84,24 +136,34 @@ XSERVER::XSERVER(int width, int height) {
   // The server writes its display number once it accepts clients.
   std::string number;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(SERVER_START_TIMEOUT_MS);
-  fcntl(fds[0], F_SETFL, O_NONBLOCK);
-  while (std::chrono::steady_clock::now() < deadline) {
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    pollfd ready{fds[0], POLLIN, 0};
+    if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) != 1) break;
     char c;
-    const ssize_t n = read(fds[0], &c, 1);
-    if (n == 1) {
-      if (c == '\n') break;
-      number += c;
-    } else if (n == 0) {
-      break;
-    } else {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+    number += c;
   }
   close(fds[0]);
-  if (!number.empty()) display_ = ":" + number;
+  if (number.empty()) return;
+  display_ = ":" + number;
+  XSetErrorHandler(IgnoreXErrors);
+  ::Display* d = XOpenDisplay(display_.c_str());
+  if (!d) return;
+  int event, error, major, minor;
+  if (!XTestQueryExtension(d, &event, &error, &major, &minor)) {
+    XCloseDisplay(d);
+    return;
+  }
+  connection_ = new CONNECTION{d, DefaultRootWindow(d), DisplayWidth(d, DefaultScreen(d)),
+                               DisplayHeight(d, DefaultScreen(d))};
 }
 
 XSERVER::~XSERVER() {
+  if (connection_) {
+    XCloseDisplay(connection_->display);
+    delete connection_;
+  }
   Stop(pid_);
 }
 
@@ -121,60 +183,239 @@ std::string XSERVER::Run(const std::string& command, int* status) const {
   return Trim(out);
 }
 
-PROGRAM::PROGRAM(const XSERVER& server, const std::string& executable, const std::vector<std::string>& arguments,
-                 const std::string& logFile)
-    : logFile_(logFile) {
-  // Everything the child needs is made before the fork: the test process may run other
-  // threads (Mesa's), and a forked child must not allocate.
-  std::vector<std::string> environment;
-  for (char** e = environ; *e; ++e) {
-    const std::string entry(*e);
-    const std::string name = entry.substr(0, entry.find('='));
-    // A real window on the server, not the drawing tests' offscreen driver.
-    if (name == "DISPLAY" || name == "SDL_VIDEODRIVER" || name == "ALSOFT_DRIVERS" || name == "SDL_AUDIODRIVER") {
+void XSERVER::KeyDown(int code) const {
+  XTestFakeKeyEvent(connection_->display, static_cast<unsigned>(code), True, CurrentTime);
+  XSync(connection_->display, False);
+}
+
+void XSERVER::KeyUp(int code) const {
+  XTestFakeKeyEvent(connection_->display, static_cast<unsigned>(code), False, CurrentTime);
+  XSync(connection_->display, False);
+}
+
+void XSERVER::Key(int code) const {
+  KeyDown(code);
+  KeyUp(code);
+}
+
+void XSERVER::Chord(std::initializer_list<int> modifiers, int code) const {
+  for (const int m : modifiers) KeyDown(m);
+  Key(code);
+  for (const int m : modifiers) KeyUp(m);
+}
+
+void XSERVER::Key(const std::string& name) const {
+  ::Display* d = connection_->display;
+  std::vector<int> modifiers;
+  std::string rest = name;
+  for (;;) {
+    const size_t plus = rest.find('+');
+    if (plus == std::string::npos || plus == 0) break;
+    const std::string m = rest.substr(0, plus);
+    const char* keysym = m == "alt" ? "Alt_L" : m == "ctrl" ? "Control_L" : "Shift_L";
+    modifiers.push_back(XKeysymToKeycode(d, XStringToKeysym(keysym)));
+    rest = rest.substr(plus + 1);
+  }
+  const int code = XKeysymToKeycode(d, XStringToKeysym(rest.c_str()));
+  for (const int m : modifiers) KeyDown(m);
+  Key(code);
+  for (const int m : modifiers) KeyUp(m);
+}
+
+void XSERVER::Type(const std::string& text) const {
+  ::Display* d = connection_->display;
+  const int shift = XKeysymToKeycode(d, XK_Shift_L);
+  for (const char c : text) {
+    // Printable ASCII characters are their own key symbols.
+    const KeySym sym = static_cast<unsigned char>(c);
+    const KeyCode code = XKeysymToKeycode(d, sym);
+    if (code == 0) continue;
+    const bool shifted = XkbKeycodeToKeysym(d, code, 0, 0) != sym;
+    if (shifted) KeyDown(shift);
+    Key(code);
+    if (shifted) KeyUp(shift);
+  }
+}
+
+void XSERVER::MoveTo(int x, int y) const {
+  XTestFakeMotionEvent(connection_->display, -1, x, y, CurrentTime);
+  XSync(connection_->display, False);
+}
+
+void XSERVER::ButtonDown(int button) const {
+  XTestFakeButtonEvent(connection_->display, static_cast<unsigned>(button), True, CurrentTime);
+  XSync(connection_->display, False);
+}
+
+void XSERVER::ButtonUp(int button) const {
+  XTestFakeButtonEvent(connection_->display, static_cast<unsigned>(button), False, CurrentTime);
+  XSync(connection_->display, False);
+}
+
+void XSERVER::Click(int x, int y, int button) const {
+  MoveTo(x, y);
+  ButtonDown(button);
+  ButtonUp(button);
+}
+
+void XSERVER::Pointer(int& x, int& y) const {
+  Window root, child;
+  int wx, wy;
+  unsigned mask;
+  x = y = -1;
+  XQueryPointer(connection_->display, connection_->root, &root, &child, &x, &y, &wx, &wy, &mask);
+}
+
+SCREENSHOT XSERVER::Screenshot() const {
+  SCREENSHOT shot;
+  XImage* image = XGetImage(connection_->display, connection_->root, 0, 0, static_cast<unsigned>(connection_->width),
+                            static_cast<unsigned>(connection_->height), AllPlanes, ZPixmap);
+  if (!image) return shot;
+  shot.width = image->width;
+  shot.height = image->height;
+  shot.rgb.resize(static_cast<size_t>(shot.width) * shot.height * 3);
+  const int rs = ShiftOf(static_cast<uint32_t>(image->red_mask));
+  const int gs = ShiftOf(static_cast<uint32_t>(image->green_mask));
+  const int bs = ShiftOf(static_cast<uint32_t>(image->blue_mask));
+  uint8_t* out = shot.rgb.data();
+  for (int y = 0; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      uint32_t p;
+      if (image->bits_per_pixel == 32) {
+        std::memcpy(&p, image->data + static_cast<size_t>(y) * image->bytes_per_line + x * 4, 4);
+      } else {
+        p = static_cast<uint32_t>(XGetPixel(image, x, y));
+      }
+      *out++ = static_cast<uint8_t>(p >> rs);
+      *out++ = static_cast<uint8_t>(p >> gs);
+      *out++ = static_cast<uint8_t>(p >> bs);
+    }
+  }
+  XDestroyImage(image);
+  return shot;
+}
+
+std::string XSERVER::WindowName(XWINDOW window) const {
+  ::Display* d = connection_->display;
+  std::string name;
+  XTextProperty property;
+  const Atom netName = XInternAtom(d, "_NET_WM_NAME", False);
+  if (XGetTextProperty(d, window, &property, netName) && property.value) {
+    name.assign(reinterpret_cast<const char*>(property.value), property.nitems);
+    XFree(property.value);
+    return name;
+  }
+  char* plain = nullptr;
+  if (XFetchName(d, window, &plain) && plain) {
+    name = plain;
+    XFree(plain);
+  }
+  return name;
+}
+
+XWINDOW XSERVER::FindWindow(const std::string& name) const {
+  ::Display* d = connection_->display;
+  std::vector<Window> pending{connection_->root};
+  while (!pending.empty()) {
+    const Window w = pending.back();
+    pending.pop_back();
+    XWindowAttributes attributes;
+    if (w != connection_->root &&
+        (!XGetWindowAttributes(d, w, &attributes) || attributes.map_state != IsViewable)) {
       continue;
     }
-    environment.push_back(entry);
+    if (w != connection_->root && WindowName(w) == name) return w;
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(d, w, &root, &parent, &children, &count) && children) {
+      // The top of the stack first, as a user sees it.
+      for (unsigned i = 0; i < count; ++i) pending.push_back(children[i]);
+      XFree(children);
+    }
   }
-  environment.push_back("DISPLAY=" + server.Display());
-  environment.push_back("ALSOFT_DRIVERS=null");
-  environment.push_back("SDL_AUDIODRIVER=dummy");
-  std::vector<char*> envp;
-  for (std::string& e : environment) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> args{executable};
-  args.insert(args.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
+  return 0;
+}
 
+XWINDOW XSERVER::WaitForWindow(const std::string& name) const {
+  XWINDOW window = 0;
+  WaitUntil([&] { return (window = FindWindow(name)) != 0; });
+  return window;
+}
+
+bool XSERVER::WindowGeometry(XWINDOW window, int& x, int& y, int& width, int& height) const {
+  ::Display* d = connection_->display;
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(d, window, &attributes)) return false;
+  Window child;
+  if (!XTranslateCoordinates(d, window, connection_->root, 0, 0, &x, &y, &child)) return false;
+  width = attributes.width;
+  height = attributes.height;
+  return true;
+}
+
+int XSERVER::WindowBorder(XWINDOW window) const {
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(connection_->display, window, &attributes)) return -1;
+  return attributes.border_width;
+}
+
+void XSERVER::ResizeWindow(XWINDOW window, int width, int height) const {
+  XResizeWindow(connection_->display, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XSync(connection_->display, False);
+}
+
+bool XSERVER::Focus(XWINDOW window) const {
+  ::Display* d = connection_->display;
+  XSetInputFocus(d, window, RevertToPointerRoot, CurrentTime);
+  XSync(d, False);
+  return WaitUntil([&] {
+    Window focus;
+    int revert;
+    XGetInputFocus(d, &focus, &revert);
+    return focus == window;
+  });
+}
+
+PROGRAM::PROGRAM(const XSERVER& server, const std::vector<std::string>& argv) {
+  char path[] = "/tmp/orv-e2e-XXXXXX";
+  const int fd = mkstemp(path);
+  logFile_ = path;
+  CHILDENV env(server.Display());
+  std::vector<std::string> copy = argv;
+  std::vector<char*> args = ArgvOf(copy);
   pid_ = fork();
-  if (pid_ != 0) return;
-  const int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (log >= 0) {
-    dup2(log, 1);
-    dup2(log, 2);
+  if (pid_ == 0) {
+    setpgid(0, 0);
+    dup2(fd, 1);
+    dup2(fd, 2);
+    execvpe(args[0], args.data(), env.Get());
+    _exit(127);
   }
-  execve(argv[0], argv.data(), envp.data());
-  _exit(127);
+  close(fd);
 }
 
 PROGRAM::~PROGRAM() {
-  if (status_ < 0) Stop(pid_);
+  if (pid_ > 0 && Running()) {
+    kill(-pid_, SIGKILL);
+    int raw;
+    waitpid(pid_, &raw, 0);
+  }
+  unlink(logFile_.c_str());
 }
 
 bool PROGRAM::Running() {
-  if (status_ >= 0 || pid_ <= 0) return false;
-  int s = 0;
-  if (waitpid(pid_, &s, WNOHANG) == pid_) {
-    status_ = WIFEXITED(s) ? WEXITSTATUS(s) : 128 + WTERMSIG(s);
+  if (reaped_ || pid_ <= 0) return false;
+  int raw;
+  if (waitpid(pid_, &raw, WNOHANG) == pid_) {
+    reaped_ = true;
+    status_ = StatusOf(raw);
     return false;
   }
   return true;
 }
 
-bool PROGRAM::WaitForExit(int timeoutMs, int& status) {
-  const bool ended = WaitUntil([&] { return !Running(); }, timeoutMs, 20);
+bool PROGRAM::WaitForExit(int& status, int timeoutMs) {
+  const bool ended = WaitUntil([this] { return !Running(); }, timeoutMs);
   status = status_;
   return ended;
 }
@@ -184,6 +425,39 @@ std::string PROGRAM::Log() const {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
+}
+
+std::string RunOn(const XSERVER& x, const std::vector<std::string>& argv, int* status) {
+  int fds[2];
+  if (pipe(fds) != 0) return "";
+  CHILDENV env(x.Display());
+  std::vector<std::string> copy = argv;
+  std::vector<char*> args = ArgvOf(copy);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setpgid(0, 0);
+    close(fds[0]);
+    dup2(fds[1], 1);
+    execvpe(args[0], args.data(), env.Get());
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string out;
+  char buffer[65536];
+  ssize_t n;
+  while ((n = read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
+  close(fds[0]);
+  int raw = 0;
+  waitpid(pid, &raw, 0);
+  if (status) *status = StatusOf(raw);
+  return out;
+}
+
+std::string SaveFailureScreenshot(const XSERVER& x, const std::string& name) {
+  const std::string path = BinPath("../e2e-failures-" + name + ".png");
+  const SCREENSHOT shot = x.Screenshot();
+  if (shot.Empty() || !shot.SavePng(path)) return "(no screenshot)";
+  return path;
 }
 
 double SCREENSHOT::MeanBrightness(int x0, int y0, int x1, int y1) const {
@@ -211,62 +485,83 @@ bool SCREENSHOT::SavePng(const std::string& path) const {
   return WritePng(path, width, height, rgb.data());
 }
 
-SCREENSHOT TakeScreenshot(const XSERVER& server) {
-  SCREENSHOT shot;
-  const std::string command =
-      "DISPLAY=" + server.Display() + " import -window root -depth 8 ppm:- 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return shot;
-  std::vector<uint8_t> bytes;
-  uint8_t buffer[65536];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-  pclose(pipe);
-  // P6, width, height, maximum, one white-space byte, then the pixels.
-  size_t pos = 0;
-  auto token = [&]() {
-    while (pos < bytes.size() && std::isspace(bytes[pos])) ++pos;
-    std::string t;
-    while (pos < bytes.size() && !std::isspace(bytes[pos])) t += static_cast<char>(bytes[pos++]);
-    return t;
-  };
-  if (token() != "P6") return shot;
-  const int w = std::atoi(token().c_str());
-  const int h = std::atoi(token().c_str());
-  const int maximum = std::atoi(token().c_str());
-  ++pos;
-  const size_t size = static_cast<size_t>(w) * h * 3;
-  if (maximum != 255 || w <= 0 || h <= 0 || bytes.size() < pos + size) return shot;
-  shot.width = w;
-  shot.height = h;
-  shot.rgb.assign(bytes.begin() + static_cast<long>(pos), bytes.begin() + static_cast<long>(pos + size));
-  return shot;
-}
-
-std::string FindWindow(const XSERVER& server, const std::string& namePattern) {
-  const std::string out = server.Run("xdotool search --name " + Quote("^" + namePattern + "$"));
-  return out.substr(0, out.find('\n'));
-}
-
-std::string WindowName(const XSERVER& server, const std::string& window) {
-  return server.Run("xdotool getwindowname " + window);
-}
-
-bool WindowGeometry(const XSERVER& server, const std::string& window, int& x, int& y, int& width,
-                    int& height) {
-  const std::string out = server.Run("xdotool getwindowgeometry --shell " + window);
-  int found = 0;
-  std::istringstream lines(out);
-  std::string line;
-  while (std::getline(lines, line)) {
-    const size_t eq = line.find('=');
-    if (eq == std::string::npos) continue;
-    const std::string key = line.substr(0, eq);
-    const int value = std::atoi(line.c_str() + eq + 1);
-    if (key == "X") x = value, ++found;
-    if (key == "Y") y = value, ++found;
-    if (key == "WIDTH") width = value, ++found;
-    if (key == "HEIGHT") height = value, ++found;
+double Agreement(const IMAGE& screen, const IMAGE& picture, int offsetX, int x0, int y0, int x1, int y1) {
+  if (screen.width == 0 || picture.width == 0) return 0.0;
+  long agree = 0, total = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      const int px = x - offsetX;
+      if (px < 0 || px >= picture.width || y >= picture.height) continue;
+      const uint8_t* a = screen.At(x, y);
+      const uint8_t* b = picture.At(px, y);
+      ++total;
+      if (std::abs(a[0] - b[0]) <= 24 && std::abs(a[1] - b[1]) <= 24 && std::abs(a[2] - b[2]) <= 24) ++agree;
+    }
   }
-  return found == 4;
+  return total ? static_cast<double>(agree) / static_cast<double>(total) : 0.0;
+}
+
+double Agreement(const IMAGE& screen, const IMAGE& picture, int offsetX) {
+  return Agreement(screen, picture, offsetX, 0, 0, screen.width, screen.height);
+}
+
+double Sameness(const IMAGE& a, const IMAGE& b, int x0, int y0, int x1, int y1) {
+  if (a.width == 0 || b.width == 0) return 0.0;
+  long same = 0, total = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      ++total;
+      if (std::memcmp(a.At(x, y), b.At(x, y), 3) == 0) ++same;
+    }
+  }
+  return total ? static_cast<double>(same) / static_cast<double>(total) : 0.0;
+}
+
+struct LEVELPICTURES::IMPL {
+  class VIEW : public SCENE {
+   public:
+    explicit VIEW(ORVLEVEL& l) : level(l) {}
+    void DrawWorld() override { level.DrawLevel(false, false, nullptr); }
+    ORVLEVEL& level;
+  };
+
+  int width = 0, height = 0;
+  std::unique_ptr<OFFSCREENSURFACE> surface;
+  std::unique_ptr<ORVRENDER> renderer;
+  std::unique_ptr<ORVLEVEL> level;
+  std::unique_ptr<VIEW> view;
+};
+
+LEVELPICTURES::LEVELPICTURES(const std::string& levelPath, int width, int height)
+    : impl_(std::make_unique<IMPL>()) {
+  impl_->width = width;
+  impl_->height = height;
+  std::string error;
+  impl_->surface = OFFSCREENSURFACE::Create(width, height, error);
+  if (!impl_->surface) return;
+  impl_->renderer = std::make_unique<ORVRENDER>(impl_->surface.get());
+  impl_->level = std::make_unique<ORVLEVEL>(levelPath.c_str());
+  impl_->view = std::make_unique<IMPL::VIEW>(*impl_->level);
+  impl_->renderer->SetScene(impl_->view.get());
+}
+
+LEVELPICTURES::~LEVELPICTURES() = default;
+
+IMAGE LEVELPICTURES::View(const VECTOR3D& eye, const VECTOR3D& forward, const VECTOR3D& up,
+                          const VECTOR3D& right) {
+  IMAGE image;
+  if (!impl_->surface) return image;
+  ORVRENDER& r = *impl_->renderer;
+  r.eye = eye;
+  r.forward = forward;
+  r.up = up;
+  r.right = right;
+  // The frame that records the level's display list leaves the doors out: keep the next.
+  r.Draw();
+  r.Draw();
+  impl_->surface->SwapBuffers();
+  image.width = impl_->width;
+  image.height = impl_->height;
+  image.rgb = impl_->surface->LastFrame();
+  return image;
 }

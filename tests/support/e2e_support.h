@@ -1,57 +1,25 @@
-// The programs as a user meets them: each under an X server of its own, driven with
-// xdotool, watched through screenshots and window names. Every wait is for a condition,
-// with a generous timeout.
+// The programs as a user meets them: each under an X server of its own, driven through
+// XTest and watched through XGetImage from this process, so that waiting on the screen
+// costs no process start per look. Every wait is for a condition, with a generous timeout.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
-// An Xvfb server on a free display, stopped with the object.
-class XSERVER {
- public:
-  explicit XSERVER(int width = 1024, int height = 768);
-  ~XSERVER();
-  XSERVER(const XSERVER&) = delete;
-  XSERVER& operator=(const XSERVER&) = delete;
+#include "orv/vector3d.h"
 
-  bool Ok() const { return pid_ > 0 && !display_.empty(); }
-  const std::string& Display() const { return display_; }
-
-  // Runs a shell command with this server as its display; its standard output, trimmed.
-  // status receives the exit status (-1 when it could not run).
-  std::string Run(const std::string& command, int* status = nullptr) const;
-
- private:
-  pid_t pid_ = -1;
-  std::string display_;
-};
-
-// A program started on a server, with its output in a log file; ended with the object.
-class PROGRAM {
- public:
-  PROGRAM(const XSERVER& server, const std::string& executable, const std::vector<std::string>& arguments,
-          const std::string& logFile);
-  ~PROGRAM();
-  PROGRAM(const PROGRAM&) = delete;
-  PROGRAM& operator=(const PROGRAM&) = delete;
-
-  bool Running();
-  // Waits for the end; false on timeout. status receives the exit status.
-  bool WaitForExit(int timeoutMs, int& status);
-  std::string Log() const;
-
- private:
-  pid_t pid_ = -1;
-  int status_ = -1;
-  std::string logFile_;
-};
+// Every wait for a condition gives up after this long: far beyond what a loaded machine
+// with two cores needs, so that only a consequence that never comes runs it out.
+constexpr int WAIT_MS = 45000;
 
 // Polls the condition every pollMs until it holds; false when the time ran out.
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs, int pollMs = 40);
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = WAIT_MS, int pollMs = 20);
 
 // A picture of the screen, rows from the top, 3 bytes a pixel.
 struct SCREENSHOT {
@@ -67,12 +35,111 @@ struct SCREENSHOT {
   bool SameIn(const SCREENSHOT& other, int x0, int y0, int x1, int y1) const;
   bool SavePng(const std::string& path) const;
 };
+using IMAGE = SCREENSHOT;
 
-SCREENSHOT TakeScreenshot(const XSERVER& server);
+// An X window's id; 0 is none.
+using XWINDOW = unsigned long;
 
-// The first top-level window whose name matches the regular expression exactly ("" if none).
-std::string FindWindow(const XSERVER& server, const std::string& namePattern);
-std::string WindowName(const XSERVER& server, const std::string& window);
-// Position and size of a window; false if it cannot be read.
-bool WindowGeometry(const XSERVER& server, const std::string& window, int& x, int& y, int& width,
-                    int& height);
+// An Xvfb server on a free display, stopped with the object, and this process's connection
+// to it, through which the tests type, click and look.
+class XSERVER {
+ public:
+  explicit XSERVER(int width = 1024, int height = 768);
+  ~XSERVER();
+  XSERVER(const XSERVER&) = delete;
+  XSERVER& operator=(const XSERVER&) = delete;
+
+  bool Ok() const { return pid_ > 0 && connection_ != nullptr; }
+  const std::string& Display() const { return display_; }
+
+  // Runs a shell command with this server as its display; its standard output, trimmed.
+  // status receives the exit status (-1 when it could not run).
+  std::string Run(const std::string& command, int* status = nullptr) const;
+
+  // Input, each event handed to the server before the call returns. Key codes are X key
+  // codes (evdev code + 8), which name the keypad keys whatever NumLock says.
+  void KeyDown(int code) const;
+  void KeyUp(int code) const;
+  void Key(int code) const;
+  // A key with modifiers held around it.
+  void Chord(std::initializer_list<int> modifiers, int code) const;
+  // A key by its X name ("Return", "Escape", "Down"), optionally with "alt+", "ctrl+",
+  // "shift+" before it.
+  void Key(const std::string& name) const;
+  // Types printable ASCII text, with Shift where the keyboard needs it.
+  void Type(const std::string& text) const;
+  void MoveTo(int x, int y) const;
+  void ButtonDown(int button) const;
+  void ButtonUp(int button) const;
+  void Click(int x, int y, int button = 1) const;
+  void Pointer(int& x, int& y) const;
+
+  SCREENSHOT Screenshot() const;
+
+  // The first viewable window whose name is exactly this one (0 if none).
+  XWINDOW FindWindow(const std::string& name) const;
+  // Waits for such a window to be shown; 0 if none came.
+  XWINDOW WaitForWindow(const std::string& name) const;
+  std::string WindowName(XWINDOW window) const;
+  // Position on the screen and size; false if it cannot be read.
+  bool WindowGeometry(XWINDOW window, int& x, int& y, int& width, int& height) const;
+  int WindowBorder(XWINDOW window) const;
+  void ResizeWindow(XWINDOW window, int width, int height) const;
+  // Gives the window the keyboard focus and waits until the server has given it.
+  bool Focus(XWINDOW window) const;
+
+ private:
+  struct CONNECTION;
+  pid_t pid_ = -1;
+  std::string display_;
+  CONNECTION* connection_ = nullptr;
+};
+
+// A program started on a server, with its output in a file of its own; killed with its
+// process group at the end of the scope if it still runs.
+class PROGRAM {
+ public:
+  PROGRAM(const XSERVER& server, const std::vector<std::string>& argv);
+  ~PROGRAM();
+  PROGRAM(const PROGRAM&) = delete;
+  PROGRAM& operator=(const PROGRAM&) = delete;
+
+  bool Running();
+  // Waits for the end; false on timeout. status receives the exit status, or 128 + the
+  // signal that ended the program.
+  bool WaitForExit(int& status, int timeoutMs = WAIT_MS);
+  std::string Log() const;  // stdout and stderr so far
+
+ private:
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+  int status_ = -1;
+  std::string logFile_;
+};
+
+// Runs a program with the server as its display to its end; returns its stdout.
+std::string RunOn(const XSERVER& x, const std::vector<std::string>& argv, int* status = nullptr);
+
+// Saves the screen for a failing test beside the build's other output; the path, for the
+// failure message.
+std::string SaveFailureScreenshot(const XSERVER& x, const std::string& name);
+
+// Share of the pixels of the screen's part that agree (each channel within 24 levels) with
+// the picture placed on the screen at (offsetX, 0); the part is x in [x0, x1), y in [y0, y1)
+// of the screen.
+double Agreement(const IMAGE& screen, const IMAGE& picture, int offsetX, int x0, int y0, int x1, int y1);
+double Agreement(const IMAGE& screen, const IMAGE& picture, int offsetX);
+// Share of identical pixels in a part of two screenshots.
+double Sameness(const IMAGE& a, const IMAGE& b, int x0, int y0, int x1, int y1);
+
+// The game's view of a level from a camera frame, drawn by the engine offscreen.
+class LEVELPICTURES {
+ public:
+  LEVELPICTURES(const std::string& levelPath, int width, int height);
+  ~LEVELPICTURES();
+  IMAGE View(const VECTOR3D& eye, const VECTOR3D& forward, const VECTOR3D& up, const VECTOR3D& right);
+
+ private:
+  struct IMPL;
+  std::unique_ptr<IMPL> impl_;
+};
