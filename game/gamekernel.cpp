@@ -60,9 +60,15 @@ GAMEKERNEL::~GAMEKERNEL() {
 }
 
 void GAMEKERNEL::Run() {
-  if (!tickTimer.Expired()) return;
-  Tick();
-  tickTimer.Start(TICK_INTERVAL_MS);
+  const int due = stepClock.TakeDue();
+  for (int i = 0; i < due; ++i) {
+    // The pointer was put back by the first step of a run of steps, and the desktop may
+    // not have told its new place yet: the others would take the same offset again.
+    readMouse = i == 0;
+    Tick();
+  }
+  readMouse = true;
+  if (due > 0) renderer.StepTaken();
 }
 
 void GAMEKERNEL::Apply(unsigned action, float amount) {
@@ -81,6 +87,9 @@ void GAMEKERNEL::Tick() {
   const float centreX = static_cast<float>(clientRight / 2);
   const float centreY = static_cast<float>(clientBottom / 2);
   if (centreX == 0.0f || centreY == 0.0f) return;
+  blend.Remember(level, renderer);
+  // Blended from the moment the step was taken: its own frame shows it as it left things.
+  blendFrom = TickCount();
 
   if (viewThing) renderer.SetCamera(viewThing);
   if (viewThing && viewThing->dead) viewThing = nullptr;
@@ -95,11 +104,13 @@ void GAMEKERNEL::Tick() {
     if (input.ActionKeys[i]) Apply(static_cast<unsigned>(i), i < 6 ? MOVE_AMOUNT : TURN_AMOUNT);
   }
 
-  int cursorX = 0, cursorY = 0;
-  window.GetCursorPos(cursorX, cursorY);
-  Apply(7, (static_cast<float>(cursorX) - centreX) * MOUSE_TURN_PER_PIXEL);
-  Apply(8, (static_cast<float>(cursorY) - centreY) * MOUSE_TURN_PER_PIXEL);
-  window.SetCursorPos(static_cast<int>(centreX), static_cast<int>(centreY));
+  if (readMouse) {
+    int cursorX = 0, cursorY = 0;
+    window.GetCursorPos(cursorX, cursorY);
+    Apply(7, (static_cast<float>(cursorX) - centreX) * MOUSE_TURN_PER_PIXEL);
+    Apply(8, (static_cast<float>(cursorY) - centreY) * MOUSE_TURN_PER_PIXEL);
+    window.SetCursorPos(static_cast<int>(centreX), static_cast<int>(centreY));
+  }
 
   if (IsExactlySpaceship(controlledThing)) {
     SPACESHIP& ship = *static_cast<SPACESHIP*>(controlledThing);
@@ -117,6 +128,20 @@ void GAMEKERNEL::Tick() {
   level.StepCollide();
   level.StepUpdate();
   level.StepDoors();
+  ++stepsRun;
+}
+
+void GAMEKERNEL::BeginFrame() {
+  float amount = 1.0f;
+  if (interpolate && stepClock.started) {
+    const int32_t since = static_cast<int32_t>(TickCount() - blendFrom);
+    amount = static_cast<float>(since) / static_cast<float>(TICK_INTERVAL_MS);
+  }
+  blend.Apply(level, renderer, amount);
+}
+
+void GAMEKERNEL::EndFrame() {
+  blend.Restore(level, renderer);
 }
 
 void GAMEKERNEL::DrawWorld() {
@@ -145,6 +170,7 @@ void GAMEKERNEL::ToggleCameraFollow() {
 }
 
 void GAMEKERNEL::ThingRemoved(const THING* thing) {
+  blend.Forget(thing);
   for (THING** ref : {&viewThing, &controlledThing, &savedViewThing, &savedControlledThing}) {
     if (*ref == thing) *ref = nullptr;
   }

@@ -7,11 +7,14 @@
 #include "game/keycodes.h"
 #include "orv/orvlevel.h"
 #include "orv/render.h"
-#include "orv/timer.h"
+#include "orv/stepblend.h"
+#include "orv/stepclock.h"
 
 class THING;
 
 constexpr uint32_t TICK_INTERVAL_MS = 40;
+// A program that fell behind runs at most this many due steps back to back.
+constexpr int MOST_STEPS_IN_A_ROW = 5;
 constexpr float MOVE_AMOUNT = 10.0f;  // units per step, actions 0..5
 constexpr float TURN_AMOUNT = 0.1f;   // radians per step, actions 6..11
 constexpr float MOUSE_TURN_PER_PIXEL = 0.001f;
@@ -62,16 +65,21 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
   GAMEKERNEL(const GAMEKERNEL&) = delete;
   GAMEKERNEL& operator=(const GAMEKERNEL&) = delete;
 
-  // Once for every paint pass: at most one step, when the step timer has run out.
+  // Once for every paint pass: the steps that have fallen due on the step clock.
   void Run();
   void Tick();
+  // A frame shows the poses blended between the last two steps, unless interpolate is off.
+  void BeginFrame() override;
   void DrawWorld() override;
+  void EndFrame() override;
   // Ship <-> free camera.
   void ToggleShipControl();
   // Ship <-> detached camera.
   void ToggleCameraFollow();
 
-  const TIMER& TickTimer() const { return tickTimer; }
+  const STEPCLOCK& StepClock() const { return stepClock; }
+  // Steps that advanced the level since the kernel was made.
+  uint32_t StepsRun() const { return stepsRun; }
   ORVLEVEL& Level() { return level; }
   THING* ViewThing() const { return viewThing; }
   THING* ControlledThing() const { return controlledThing; }
@@ -79,6 +87,7 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
   THING* SavedControlledThing() const { return savedControlledThing; }
 
   GAMEINPUT input;
+  bool interpolate = true;
 
  private:
   void ThingRemoved(const THING* thing) override;
@@ -87,7 +96,11 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
 
   GAMEHOST& window;
   ORVRENDER& renderer;
-  TIMER tickTimer;
+  STEPCLOCK stepClock{TICK_INTERVAL_MS, MOST_STEPS_IN_A_ROW};
+  uint32_t stepsRun = 0;
+  bool readMouse = true;
+  STEPBLEND blend;
+  uint32_t blendFrom = 0;  // when the step that the blend starts from was taken
   ORVLEVEL level;
   // None of these own their thing: the level does, and tells the kernel when it goes.
   THING* viewThing = nullptr;

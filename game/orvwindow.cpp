@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "game/ratereport.h"
 #include "orv/platform.h"
 #include "orv/texture.h"
 
@@ -54,17 +55,29 @@ int ORVWINDOW::EvCreate() {
   Kernel = new (std::nothrow) GAMEKERNEL(*this, *GameRenderer, levelPath.c_str());
   if (!Kernel) OutOfMemory(FAILED);
   GameRenderer->SetScene(Kernel);
+  // Behind another window the frozen level needs no frames.
+  GameRenderer->SetRestWhenBehind(true);
   ExplosionTexture = new (std::nothrow) TEXTURE("SmallExplosion.bmp");
   if (!ExplosionTexture) OutOfMemory(FAILED);
   return 0;
 }
 
+// The steps due come first, so that the frame shows the poses of this very moment.
 void ORVWINDOW::EvPaint() {
-  GameRenderer->Render();
   Kernel->Run();
-  // Sleep until the next frame or step falls due, whichever comes first.
-  ScheduleWake(GameRenderer->FrameTimer());
-  ScheduleWake(Kernel->TickTimer());
+  GameRenderer->Render();
+  ScheduleNextPass();
+}
+
+// Sleep until the next frame or step falls due, whichever comes first.
+void ORVWINDOW::ScheduleNextPass() {
+  uint32_t frameDue = 0;
+  if (GameRenderer->NextFrameDue(frameDue)) ScheduleWakeAt(frameDue);
+  ScheduleWakeAt(Kernel->StepClock().NextDue());
+  if (ReportRates) {
+    rates.Sample(GameRenderer->framesDrawn, Kernel->StepsRun());
+    ScheduleWakeAt(rates.NextDue());
+  }
 }
 
 void ORVWINDOW::EvKeyDown(const KEYSTROKE& key) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/gamekernel.h"
+#include "game/ratereport.h"
 #include "orv/window.h"
 
 class ORVWINDOW : public FRAMEWINDOW, public GAMEHOST {
@@ -32,7 +33,10 @@ class ORVWINDOW : public FRAMEWINDOW, public GAMEHOST {
   void EvSysCommand(uint32_t command) override;
 
  private:
+  void ScheduleNextPass();
+
   std::string levelPath;
+  RATEREPORT rates;
 };
 
 // The program-wide references of the game.

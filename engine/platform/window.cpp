@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "imgui_layer.h"
@@ -135,6 +136,7 @@ struct FRAMEWINDOW::IMPL {
   bool created = false;  // EvCreate has returned
   bool viewportSet = false;
   bool active = false;
+  bool repaintRequested = false;
   bool painting = false;         // inside EvPaint: a box shown from there must not paint again
   std::vector<DIALOG*> dialogs;  // modal dialogs, innermost last
   // A menu of the bar was open in the last frame; Escape asks the next one to close it,
@@ -361,6 +363,40 @@ void FRAMEWINDOW::SwapBuffers() {
   SDL_GL_SwapWindow(impl_->window);
 }
 
+// Frame pacing and resting.
+
+bool FRAMEWINDOW::SetSwapInterval(int interval) {
+  return IsOpen() && SDL_GL_SetSwapInterval(interval) == 0;
+}
+
+int FRAMEWINDOW::RefreshRate() const {
+  SDL_DisplayMode mode;
+  if (!IsOpen() || SDL_GetWindowDisplayMode(impl_->window, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
+bool FRAMEWINDOW::InFront() const {
+  return IsActive() && !IsMinimised();
+}
+
+bool FRAMEWINDOW::TakeRepaintRequest() {
+  return std::exchange(impl_->repaintRequested, false);
+}
+
+// What the desktop shows of the window may have been lost or changed shape.
+static bool AsksForRepaint(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool FRAMEWINDOW::IsMenuOpen() const {
   return IsOpen() && impl_->menuOpen;
 }
@@ -581,6 +617,7 @@ struct WINDOWROUTER {
   }
 
   static void WindowEvent(FRAMEWINDOW& w, const SDL_WindowEvent& e) {
+    if (AsksForRepaint(e)) w.impl_->repaintRequested = true;
     switch (e.event) {
       case SDL_WINDOWEVENT_SIZE_CHANGED: {
         int cw, ch;

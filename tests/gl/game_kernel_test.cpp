@@ -3,6 +3,7 @@
 // must drop when the level destroys a thing.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <typeinfo>
 
@@ -299,18 +300,35 @@ TEST_F(GameKernel, BAndTheDigitKeysWorkTheSupplyMenuInASupportSegment) {
   EXPECT_EQ(Ship().menuState, mainPage);
 }
 
-TEST_F(GameKernel, RunStepsAtMostOncePerFortyMilliseconds) {
+TEST_F(GameKernel, RunTakesTheStepsDueOnTheFixedClock) {
+  const struct {
+    uint32_t at;
+    uint32_t stepsRun;
+  } runs[] = {{1000, 1}, {1001, 1}, {1040, 2}, {1125, 4}, {2125, 9}, {2164, 9}, {2165, 10}};
+  for (const auto& r : runs) {
+    SetTickCount(r.at);
+    kernel.Run();
+    EXPECT_EQ(kernel.StepsRun(), r.stepsRun) << r.at;
+  }
+  // Steps fall due while the window is behind another, but move nothing.
+  host.active = false;
+  SetTickCount(2205);
+  kernel.Run();
+  EXPECT_EQ(kernel.StepsRun(), 10u);
+  EXPECT_EQ(kernel.StepClock().NextDue(), 2245u);
+}
+
+TEST_F(GameKernel, StepsRunBackToBackTakeTheMouseOffsetOnce) {
   SetTickCount(1000);
-  kernel.input.ActionKeys[0] = 1;
   kernel.Run();
+  const VECTOR3D forwardBefore = Ship().forward;
+  const int warpsBefore = host.warps;
+  host.cursorX = 400 + 10;  // the centre of 801 is 400
+  SetTickCount(1120);       // three steps due
   kernel.Run();
-  EXPECT_EQ(Ship().position.z, 30.0f);
-  SetTickCount(1040);
-  kernel.Run();
-  EXPECT_EQ(Ship().position.z, 30.0f);
-  SetTickCount(1041);
-  kernel.Run();
-  EXPECT_EQ(Ship().position.z, 20.0f);
+  EXPECT_EQ(kernel.StepsRun(), 4u);
+  EXPECT_EQ(host.warps, warpsBefore + 1);
+  EXPECT_NEAR(std::acos(Dot(Ship().forward, forwardBefore)), 0.01f, 1e-3f);
 }
 
 TEST(GameKernelLevels, ALevelWithoutAStartPointIsFlownWithTheFreeCamera) {

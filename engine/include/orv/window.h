@@ -84,6 +84,10 @@ class FRAMEWINDOW : public GLSURFACE {
   // Draws the window's menu and dialogs over the frame, then swaps.
   void SwapBuffers() override;
   void ClientSize(int& width, int& height) const override;
+  bool SetSwapInterval(int interval) override;
+  int RefreshRate() const override;
+  bool InFront() const override;
+  bool TakeRepaintRequest() override;
 
   // The client area is the window below its menu bar.
   RECT GetClientRect() const;
