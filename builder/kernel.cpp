@@ -82,9 +82,14 @@ bool PickRay(ORVLEVEL& level, const VECTOR3D& origin, const VECTOR3D& direction)
 KERNEL::KERNEL(FRAMEWINDOW* w) : window(w) {}
 
 void KERNEL::Run() {
-  if (!tickTimer.Expired()) return;
-  Tick();
-  tickTimer.Start(KERNEL_STEP_MS);
+  const int due = stepClock.TakeDue();
+  for (int i = 0; i < due; ++i) {
+    // The pointer was put back by the first step of a run of steps, and the desktop may
+    // not have told its new place yet: the others would take the same offset again.
+    readMouse = i == 0;
+    Tick();
+  }
+  readMouse = true;
 }
 
 void KERNEL::Tick() {
@@ -94,7 +99,7 @@ void KERNEL::Tick() {
   for (int i = 0; i < CAMERA_ACTION_COUNT; ++i) {
     if (ActionKeys[i]) Renderer->MoveCamera(i, i < 6 ? CAMERA_MOVE_STEP : CAMERA_TURN_STEP);
   }
-  if (!MouseLook) return;
+  if (!MouseLook || !readMouse) return;
   int x = 0, y = 0;
   GetScreenCursorPos(x, y);
   window->ScreenToClient(x, y);

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "orv/timer.h"
+#include "orv/stepclock.h"
 #include "orv/vector3d.h"
 
 class FRAMEWINDOW;
@@ -30,6 +30,8 @@ constexpr float CAMERA_TURN_STEP = 0.1f;
 // Radians of turn per pixel of mouse offset from the client centre.
 constexpr float MOUSE_LOOK_RATE = 0.001f;
 constexpr uint32_t KERNEL_STEP_MS = 40;
+// Camera steps that fell behind run back to back, at most this many.
+constexpr int KERNEL_MOST_STEPS_IN_A_ROW = 5;
 
 // The camera action of a set-1 scan code, or -1 when the key flies nothing.
 int CameraActionOf(uint32_t keyFlags);
@@ -45,7 +47,7 @@ class KERNEL {
  public:
   explicit KERNEL(FRAMEWINDOW* window);
 
-  // One camera step when its 40 ms have run out; missed steps are not caught up.
+  // The camera steps that have fallen due on the step clock.
   void Run();
   void Tick();
 
@@ -69,7 +71,7 @@ class KERNEL {
   int hoverSegment = -1;
   int hoverSide = -1;
 
-  TIMER tickTimer;
+  STEPCLOCK stepClock{KERNEL_STEP_MS, KERNEL_MOST_STEPS_IN_A_ROW};
   FRAMEWINDOW* window;  // not owned
 
  private:
@@ -77,6 +79,8 @@ class KERNEL {
   bool RayAt(int x, int y, const FRAMEWINDOW& window, VECTOR3D& direction) const;
   // The join of the remembered side to the clicked one; false when the user declined it.
   bool JoinClick(const std::function<bool()>& pick);
+
+  bool readMouse = true;
 };
 
 // The program's one kernel; made by the application object.

@@ -10,6 +10,7 @@
 #include "orv/texture.h"
 
 ORVERENDER::ORVERENDER(GLSURFACE* w) : GLRENDERINGCONTEXT(w) {
+  SetFrameCap(EDITOR_FRAMES_PER_SECOND);
   eye = {0.0f, 0.0f, 0.0f};
   up = {0.0f, 1.0f, 0.0f};
   forward = {0.0f, 0.0f, -1.0f};

@@ -13,6 +13,9 @@ constexpr float AXIS_HALF_LENGTH = 10000.0f;
 // so that it looks at the default cube from a corner.
 constexpr VECTOR3D EDITOR_START_EYE{100.0f, 100.0f, 100.0f};
 constexpr float EDITOR_START_TURN = 0.7853982f;
+// The view is drawn afresh, every side of it, in each frame: it keeps to 25 frames a
+// second, one for each camera step, so that the editor at rest takes little of a core.
+constexpr int EDITOR_FRAMES_PER_SECOND = 25;
 // The status line's bar across the bottom of the view: two lines of the bitmap font.
 constexpr int STATUS_BAR_HEIGHT = 2 * 16 + 4;
 // Colour-keyed texels drop out a little earlier than in the game.
@@ -24,9 +27,6 @@ class ORVERENDER : public GLRENDERINGCONTEXT {
   ~ORVERENDER() override;
 
   void Draw() override;
-
-  // When the next frame falls due, so that the paint loop can sleep until then.
-  const TIMER& FrameTimer() const { return frameTimer; }
 
   // Client height over client width at the last frame. Before the first frame a click
   // reads the shape the window opens with.

@@ -150,8 +150,9 @@ void ORVEWINDOW::EvPaint() {
   Renderer->Render();
   Kernel->Run();
   // Sleep until the next frame or camera step falls due.
-  ScheduleWake(EditorView()->FrameTimer());
-  ScheduleWake(Kernel->tickTimer);
+  uint32_t frameDue = 0;
+  if (EditorView()->NextFrameDue(frameDue)) ScheduleWakeAt(frameDue);
+  ScheduleWakeAt(Kernel->stepClock.NextDue());
 }
 
 bool ORVEWINDOW::TranslateKey(const KEYSTROKE& key) {

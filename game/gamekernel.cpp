@@ -1,8 +1,10 @@
 #include "game/gamekernel.h"
 
+#include <cmath>
 #include <cstdio>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "orv/encoding.h"
 #include "orv/filedialog.h"
@@ -15,19 +17,19 @@ namespace {
 // The chooser's filter text, in the engine's code page.
 const std::string LEVEL_FILTER_DESCRIPTION = Utf8ToCp1250("ORV pályák");
 constexpr const char* LEVEL_EXTENSION = "ORVLevel";
+constexpr int32_t PLAYER_TEAM = 1;
 
 }  // namespace
 
-GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* levelPath) : window(w), renderer(r) {
+GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* path) : window(w), renderer(r) {
   level.name[0] = '\0';
-  char path[LEVEL_PATH_SIZE] = {};
-  if (levelPath && levelPath[0] != '\0') {
-    std::snprintf(path, sizeof path, "%s", levelPath);
+  if (path && path[0] != '\0') {
+    levelPath = path;
   } else {
-    OpenFileDialog(path, LEVEL_PATH_SIZE, LEVEL_EXTENSION, LEVEL_FILTER_DESCRIPTION.c_str());
-    if (path[0] == '\0') EndProgram(0);
+    levelPath = ChooseLevelFile();
+    if (levelPath.empty()) EndProgram(0);
   }
-  level.LoadLevel(path);
+  level.LoadLevel(levelPath.c_str());
   window.ShowCursor(false);
 
   VECTOR3D start;
@@ -39,10 +41,12 @@ GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* levelPath) : windo
     ship->right = {1.0f, 0.0f, 0.0f};
     ship->forward = {0.0f, 0.0f, -1.0f};
     ship->playerControlled = 1;
-    ship->team = 1;
+    ship->team = PLAYER_TEAM;
     ship->goal = start;
     if (level.Add(ship) >= 0) {
       viewThing = controlledThing = ship;
+      playerShip = ship;
+      hadPlayerShip = true;
       // The first frame is drawn before the first step: from where that step puts the camera.
       renderer.SetCamera(ship);
     } else {
@@ -50,8 +54,34 @@ GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* levelPath) : windo
       delete ship;
     }
   }
+  hadEnemies = OtherTeamShips() > 0;
   level.watcher = this;
   CurrentLevel = &level;
+}
+
+std::string ChooseLevelFile() {
+  char path[LEVEL_PATH_SIZE] = {};
+  OpenFileDialog(path, LEVEL_PATH_SIZE, LEVEL_EXTENSION, LEVEL_FILTER_DESCRIPTION.c_str());
+  return path;
+}
+
+std::string NextLevelFile(const std::string& levelPath) {
+  const size_t slash = levelPath.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? "." : levelPath.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? levelPath : levelPath.substr(slash + 1);
+  const FILECHOOSER chooser(CHOOSE_OPEN, LEVEL_EXTENSION, 0, folder);
+  std::vector<std::string> files;
+  for (const CHOOSERENTRY& entry : chooser.Entries()) {
+    if (!entry.folder) files.push_back(entry.name);
+  }
+  if (files.empty()) return levelPath;
+  // After the last level comes the first again.
+  size_t next = 0;
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (files[i] == name) next = (i + 1) % files.size();
+  }
+  const std::string& directory = chooser.Directory();
+  return directory + (!directory.empty() && directory.back() == '/' ? "" : "/") + files[next];
 }
 
 GAMEKERNEL::~GAMEKERNEL() {
@@ -60,9 +90,15 @@ GAMEKERNEL::~GAMEKERNEL() {
 }
 
 void GAMEKERNEL::Run() {
-  if (!tickTimer.Expired()) return;
-  Tick();
-  tickTimer.Start(TICK_INTERVAL_MS);
+  const int due = stepClock.TakeDue();
+  for (int i = 0; i < due; ++i) {
+    // The pointer was put back by the first step of a run of steps, and the desktop may
+    // not have told its new place yet: the others would take the same offset again.
+    readMouse = i == 0;
+    Tick();
+  }
+  readMouse = true;
+  if (due > 0) renderer.StepTaken();
 }
 
 void GAMEKERNEL::Apply(unsigned action, float amount) {
@@ -74,13 +110,89 @@ void GAMEKERNEL::Apply(unsigned action, float amount) {
   }
 }
 
+void GAMEKERNEL::SetPaused(bool on, bool sign) {
+  pauseSign = sign;
+  // Under the sign alone nothing moves: the renderer rests after showing it once. A menu
+  // over the level needs its frames.
+  renderer.SetPaused(on && sign);
+  if (paused == on) return;
+  paused = on;
+  window.ShowCursor(on);
+  if (!on) {
+    recatchPointer = true;
+    // A one-shot key pressed while paused is not acted on afterwards.
+    input.LastKeyCode = 0;
+  }
+}
+
+bool GAMEKERNEL::SupplyMenuOpen() const {
+  if (!IsExactlySpaceship(controlledThing)) return false;
+  const SPACESHIP& ship = *static_cast<const SPACESHIP*>(controlledThing);
+  return ship.menuState != -1 && ship.InSupportSegment();
+}
+
+int GAMEKERNEL::OtherTeamShips() const {
+  int count = 0;
+  for (int i = 0; i < MAX_THINGS; ++i) {
+    const THING* t = level.things[i];
+    if (IsExactlySpaceship(t) && static_cast<const SPACESHIP*>(t)->team != PLAYER_TEAM) ++count;
+  }
+  return count;
+}
+
+// A dying enemy still counts until the level has removed it: the win waits for its end.
+void GAMEKERNEL::UpdateOutcome() {
+  if (outcome != LEVEL_PLAYING) return;
+  if (hadPlayerShip && !playerShip) {
+    outcome = LEVEL_LOST;
+  } else if (hadEnemies && playerShip && !playerShip->dying && OtherTeamShips() == 0) {
+    outcome = LEVEL_WON;
+    winningStep = stepCount;
+  }
+}
+
+void GAMEKERNEL::ShipHit(const SPACESHIP& target, const SPACESHIP* shooter, const VECTOR3D& from) {
+  if (!playerShip) return;
+  if (shooter == playerShip && &target != playerShip) shotHitSteps = SHOT_HIT_MARK_STEPS;
+  if (&target != playerShip) return;
+  // The side of the view the shot came from, in the ship's own frame.
+  const VECTOR3D d = from - target.position;
+  const float x = Dot(d, target.right), y = Dot(d, target.up), z = Dot(d, target.forward);
+  uint8_t edges = 0;
+  if (std::fabs(x) >= std::fabs(y)) {
+    edges = x < 0.0f ? EDGE_LEFT : EDGE_RIGHT;
+  } else {
+    edges = y > 0.0f ? EDGE_TOP : EDGE_BOTTOM;
+  }
+  // Straight from ahead or behind no one side tells it: the whole frame flashes.
+  const float across = std::fabs(x) + std::fabs(y);
+  if (across < std::fabs(z) * 0.25f) edges = EDGE_LEFT | EDGE_RIGHT | EDGE_TOP | EDGE_BOTTOM;
+  hitEdges = edges;
+  hitFlashSteps = HIT_FLASH_STEPS;
+}
+
+void GAMEKERNEL::ApplyGamepad() {
+  const GAMEPADINPUT& pad = input.pad;
+  const float pitchSense = invertPitch ? -1.0f : 1.0f;
+  if (pad.leftY != 0.0f) Apply(0, -pad.leftY * MOVE_AMOUNT);
+  if (pad.leftX != 0.0f) Apply(3, pad.leftX * MOVE_AMOUNT);
+  if (pad.rightX != 0.0f) Apply(7, pad.rightX * TURN_AMOUNT);
+  if (pad.rightY != 0.0f) Apply(8, pad.rightY * TURN_AMOUNT * pitchSense);
+  if (pad.rollLeft) Apply(10, TURN_AMOUNT);
+  if (pad.rollRight) Apply(11, TURN_AMOUNT);
+}
+
 void GAMEKERNEL::Tick() {
+  if (paused) return;
   if (!window.IsActiveWindow()) return;
   int clientRight = 0, clientBottom = 0;
   window.GetClientRect(clientRight, clientBottom);
   const float centreX = static_cast<float>(clientRight / 2);
   const float centreY = static_cast<float>(clientBottom / 2);
   if (centreX == 0.0f || centreY == 0.0f) return;
+  blend.Remember(level, renderer);
+  // Blended from the moment the step was taken: its own frame shows it as it left things.
+  blendFrom = TickCount();
 
   if (viewThing) renderer.SetCamera(viewThing);
   if (viewThing && viewThing->dead) viewThing = nullptr;
@@ -95,16 +207,28 @@ void GAMEKERNEL::Tick() {
     if (input.ActionKeys[i]) Apply(static_cast<unsigned>(i), i < 6 ? MOVE_AMOUNT : TURN_AMOUNT);
   }
 
-  int cursorX = 0, cursorY = 0;
-  window.GetCursorPos(cursorX, cursorY);
-  Apply(7, (static_cast<float>(cursorX) - centreX) * MOUSE_TURN_PER_PIXEL);
-  Apply(8, (static_cast<float>(cursorY) - centreY) * MOUSE_TURN_PER_PIXEL);
-  window.SetCursorPos(static_cast<int>(centreX), static_cast<int>(centreY));
+  ApplyGamepad();
+
+  // Back from a pause the pointer may stand anywhere: that is no turn, and only the first of
+  // a run of due steps reads it.
+  if (readMouse) {
+    int cursorX = 0, cursorY = 0;
+    window.GetCursorPos(cursorX, cursorY);
+    if (recatchPointer) {
+      cursorX = static_cast<int>(centreX);
+      cursorY = static_cast<int>(centreY);
+      recatchPointer = false;
+    }
+    const float pitchSense = invertPitch ? -1.0f : 1.0f;
+    Apply(7, (static_cast<float>(cursorX) - centreX) * mouseTurnPerPixel);
+    Apply(8, (static_cast<float>(cursorY) - centreY) * mouseTurnPerPixel * pitchSense);
+    window.SetCursorPos(static_cast<int>(centreX), static_cast<int>(centreY));
+  }
 
   if (IsExactlySpaceship(controlledThing)) {
     SPACESHIP& ship = *static_cast<SPACESHIP*>(controlledThing);
-    if (input.FirePrimaryHeld) ship.FirePrimary(level);
-    if (input.FireSecondaryHeld) ship.FireSecondary(level);
+    if (input.FirePrimaryHeld || input.pad.firePrimary) ship.FirePrimary(level);
+    if (input.FireSecondaryHeld || input.pad.fireSecondary) ship.FireSecondary(level);
     if (input.LastKeyCode == CODE_MISSILE_SIDE) ship.ToggleMissileSide();
     if (input.LastKeyCode == CODE_SUPPLY_MENU) ship.OpenSupplyMenu();
     if (input.LastKeyCode >= CODE_MENU_FIRST && input.LastKeyCode <= CODE_MENU_LAST) {
@@ -114,13 +238,33 @@ void GAMEKERNEL::Tick() {
   // In free-camera mode the code waits for the next key-down.
   if (controlledThing) input.LastKeyCode = 0;
 
+  if (hitFlashSteps > 0) --hitFlashSteps;
+  if (shotHitSteps > 0) --shotHitSteps;
+
   level.StepCollide();
   level.StepUpdate();
   level.StepDoors();
+  ++stepsRun;
+  ++stepCount;
+  UpdateOutcome();
+}
+
+void GAMEKERNEL::BeginFrame() {
+  float amount = 1.0f;
+  if (interpolate && stepClock.started) {
+    const int32_t since = static_cast<int32_t>(TickCount() - blendFrom);
+    amount = static_cast<float>(since) / static_cast<float>(TICK_INTERVAL_MS);
+  }
+  blend.Apply(level, renderer, amount);
+}
+
+void GAMEKERNEL::EndFrame() {
+  blend.Restore(level, renderer);
 }
 
 void GAMEKERNEL::DrawWorld() {
   level.DrawLevel(false, false, viewThing);
+  DrawOverlay();
 }
 
 void GAMEKERNEL::ToggleShipControl() {
@@ -145,7 +289,9 @@ void GAMEKERNEL::ToggleCameraFollow() {
 }
 
 void GAMEKERNEL::ThingRemoved(const THING* thing) {
+  blend.Forget(thing);
   for (THING** ref : {&viewThing, &controlledThing, &savedViewThing, &savedControlledThing}) {
     if (*ref == thing) *ref = nullptr;
   }
+  if (thing == playerShip) playerShip = nullptr;
 }

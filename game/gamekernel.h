@@ -3,15 +3,20 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "game/keycodes.h"
 #include "orv/orvlevel.h"
 #include "orv/render.h"
-#include "orv/timer.h"
+#include "orv/stepblend.h"
+#include "orv/stepclock.h"
 
 class THING;
+class SPACESHIP;
 
 constexpr uint32_t TICK_INTERVAL_MS = 40;
+// A program that fell behind runs at most this many due steps back to back.
+constexpr int MOST_STEPS_IN_A_ROW = 5;
 constexpr float MOVE_AMOUNT = 10.0f;  // units per step, actions 0..5
 constexpr float TURN_AMOUNT = 0.1f;   // radians per step, actions 6..11
 constexpr float MOUSE_TURN_PER_PIXEL = 0.001f;
@@ -33,25 +38,62 @@ class GAMEHOST {
   ~GAMEHOST() = default;
 };
 
+// The sticks and buttons of a game controller, as the window last saw them.
+struct GAMEPADINPUT {
+  // -1..1 past the dead zone: x to the right, y downwards.
+  float leftX = 0.0f, leftY = 0.0f, rightX = 0.0f, rightY = 0.0f;
+  uint8_t rollLeft = 0, rollRight = 0;
+  uint8_t firePrimary = 0, fireSecondary = 0;
+};
+
 // Written by the window's handlers, read and partly consumed by the step.
 struct GAMEINPUT {
-  // A key-down's code sets the flag of the action bound to it and becomes the last code,
-  // bound or not; a key-up's code clears its action's flag.
-  void KeyDown(int32_t code) {
-    const int action = ActionOfCode(code);
-    if (action >= 0) ActionKeys[action] = 1;
-    LastKeyCode = code;
+  // A key-down sets the flag of the action its key is bound to, and its code becomes the
+  // last code, bound or not (a missile launcher key gives that code); a key-up clears its
+  // action's flag. Both take the keystroke flags word.
+  void KeyDown(uint32_t flags) {
+    const int binding = bindings.BindingOf(KeyIdOf(flags));
+    if (binding >= 0 && binding < ACTION_COUNT) ActionKeys[binding] = 1;
+    const bool repeat = (flags & KEYFLAG_PREVIOUS) != 0;
+    LastKeyCode = binding == BINDING_MISSILE_SIDE && !repeat ? CODE_MISSILE_SIDE : KeyDownCode(flags);
   }
-  void KeyUp(int32_t code) {
-    const int action = ActionOfCode(code);
-    if (action >= 0) ActionKeys[action] = 0;
+  void KeyUp(uint32_t flags) {
+    const int binding = bindings.BindingOf(KeyIdOf(flags));
+    if (binding >= 0 && binding < ACTION_COUNT) ActionKeys[binding] = 0;
   }
 
+  KEYBINDINGS bindings = DEFAULT_BINDINGS;
   uint8_t ActionKeys[ACTION_COUNT] = {};
   uint8_t FirePrimaryHeld = 0;
   uint8_t FireSecondaryHeld = 0;
   int32_t LastKeyCode = 0;
+  GAMEPADINPUT pad;
 };
+
+// How the level stands for the player: still going, or over one way or the other.
+enum LEVELOUTCOME {
+  LEVEL_PLAYING,
+  LEVEL_LOST,  // the player's ship has died and is gone
+  LEVEL_WON,   // no ship of another team is left while the player's ship lives
+};
+
+// Steps a hit stays on the screen.
+constexpr int32_t HIT_FLASH_STEPS = 6;
+constexpr int32_t SHOT_HIT_MARK_STEPS = 5;
+
+// Screen edges, for the flash of a hit on the player's ship.
+enum HITEDGE : uint8_t {
+  EDGE_LEFT = 1,
+  EDGE_RIGHT = 2,
+  EDGE_TOP = 4,
+  EDGE_BOTTOM = 8,
+};
+
+// The level chooser, starting in the working directory; empty when cancelled.
+std::string ChooseLevelFile();
+// The level after the given one among the level files of its folder, in the chooser's
+// order; after the last comes the first.
+std::string NextLevelFile(const std::string& levelPath);
 
 class GAMEKERNEL : public SCENE, private THINGWATCHER {
  public:
@@ -62,36 +104,95 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
   GAMEKERNEL(const GAMEKERNEL&) = delete;
   GAMEKERNEL& operator=(const GAMEKERNEL&) = delete;
 
-  // Once for every paint pass: at most one step, when the step timer has run out.
+  // Once for every paint pass: the steps that have fallen due on the step clock.
   void Run();
   void Tick();
+  // A frame shows the poses blended between the last two steps, unless interpolate is off.
+  void BeginFrame() override;
   void DrawWorld() override;
+  void EndFrame() override;
   // Ship <-> free camera.
   void ToggleShipControl();
   // Ship <-> detached camera.
   void ToggleCameraFollow();
 
-  const TIMER& TickTimer() const { return tickTimer; }
+  // A paused level takes no steps and leaves the pointer to the player; going on, the
+  // pointer is caught again without turning the ship by where it was left.
+  // sign: "Szünet" is shown; a menu over the level pauses it without.
+  void SetPaused(bool paused, bool sign = true);
+  bool Paused() const { return paused; }
+  // Whether Esc is the supply menu's (back) rather than the game menu's.
+  bool SupplyMenuOpen() const;
+
+  // THINGWATCHER: a hit on the player's ship flashes the edge it came from; the player's
+  // own hit marks the crosshair.
+  void ShipHit(const SPACESHIP& target, const SPACESHIP* shooter, const VECTOR3D& from) override;
+
+  LEVELOUTCOME Outcome() const { return outcome; }
+  // Steps the level has run, and those it had run when it was won.
+  int32_t StepCount() const { return stepCount; }
+  int32_t WinningStep() const { return winningStep; }
+  const std::string& LevelPath() const { return levelPath; }
+
+  // The hit feedback still to show: edges of a hit on the player's ship (HITEDGE bits)
+  // and the steps it has left, and the steps left of the mark of the player's own hit.
+  uint8_t HitEdges() const { return hitEdges; }
+  int32_t HitFlashSteps() const { return hitFlashSteps; }
+  int32_t ShotHitSteps() const { return shotHitSteps; }
+
+  const STEPCLOCK& StepClock() const { return stepClock; }
+  // Steps that advanced the level since the kernel was made.
+  uint32_t StepsRun() const { return stepsRun; }
   ORVLEVEL& Level() { return level; }
   THING* ViewThing() const { return viewThing; }
   THING* ControlledThing() const { return controlledThing; }
   THING* SavedViewThing() const { return savedViewThing; }
   THING* SavedControlledThing() const { return savedControlledThing; }
 
+  // From the settings: radians per pixel, and the vertical sense of mouse and sticks.
+  float mouseTurnPerPixel = MOUSE_TURN_PER_PIXEL;
+  bool invertPitch = false;
+  // Drawn over the view while set.
+  bool showFps = false;
+
   GAMEINPUT input;
+  bool interpolate = true;
 
  private:
   void ThingRemoved(const THING* thing) override;
   // One action with its amount, to the controlled thing or else to the free camera.
   void Apply(unsigned action, float amount);
+  void ApplyGamepad();
+  void UpdateOutcome();
+  int OtherTeamShips() const;
+  void DrawOverlay();
 
   GAMEHOST& window;
   ORVRENDER& renderer;
-  TIMER tickTimer;
+  STEPCLOCK stepClock{TICK_INTERVAL_MS, MOST_STEPS_IN_A_ROW};
+  uint32_t stepsRun = 0;
+  bool readMouse = true;
+  STEPBLEND blend;
+  uint32_t blendFrom = 0;  // when the step that the blend starts from was taken
   ORVLEVEL level;
   // None of these own their thing: the level does, and tells the kernel when it goes.
   THING* viewThing = nullptr;
   THING* controlledThing = nullptr;
   THING* savedControlledThing = nullptr;
   THING* savedViewThing = nullptr;
+  // The player's ship while it exists; only compared.
+  const SPACESHIP* playerShip = nullptr;
+  bool hadPlayerShip = false;
+  // A level without enemies at its start is flown freely, never won.
+  bool hadEnemies = false;
+  std::string levelPath;
+  LEVELOUTCOME outcome = LEVEL_PLAYING;
+  int32_t stepCount = 0;
+  int32_t winningStep = 0;
+  bool paused = false;
+  bool pauseSign = true;
+  bool recatchPointer = false;
+  uint8_t hitEdges = 0;
+  int32_t hitFlashSteps = 0;
+  int32_t shotHitSteps = 0;
 };

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/orvapp.h"
+#include "game/ratereport.h"
 #include "orv/datadir.h"
 #include "orv/encoding.h"
 #include "orv/platform.h"
@@ -21,8 +22,15 @@ bool IsFile(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --fps before the level: a line a second with the frames drawn and the steps run.
+  if (argc > 1 && std::string(argv[1]) == "--fps") {
+    ReportRates = true;
+    argv[1] = argv[0];
+    --argc;
+    ++argv;
+  }
   if (argc > 2) {
-    std::fprintf(stderr, "usage: orv [LEVEL.ORVLevel]\n");
+    std::fprintf(stderr, "usage: orv [--fps] [LEVEL.ORVLevel]\n");
     return 2;
   }
   SetMessageBoxesEnabled(true);

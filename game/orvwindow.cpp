@@ -1,9 +1,16 @@
 #include "game/orvwindow.h"
 
+#include <GL/gl.h>
+
 #include <cstdlib>
 #include <new>
 #include <utility>
 
+#include "game/gamedialogs.h"
+#include "orv/encoding.h"
+#include "orv/gamepad.h"
+#include "orv/objectal.h"
+#include "game/ratereport.h"
 #include "orv/platform.h"
 #include "orv/texture.h"
 
@@ -18,9 +25,41 @@ namespace {
   std::abort();
 }
 
+constexpr int CMD_GAME_MENU = 1;
+constexpr int CMD_OUTCOME = 2;
+
 }  // namespace
 
-ORVWINDOW::ORVWINDOW(std::string path) : FRAMEWINDOW("Orvane"), levelPath(std::move(path)) {}
+ORVWINDOW::ORVWINDOW(std::string path, const SETTINGS& s, std::string sPath,
+                     std::vector<std::string> problems)
+    : FRAMEWINDOW("Orvane"),
+      levelPath(std::move(path)),
+      settings(s),
+      settingsPath(std::move(sPath)),
+      settingsProblems(std::move(problems)) {}
+
+ORVWINDOW::~ORVWINDOW() {
+  Destroy();
+}
+
+void ORVWINDOW::EvDestroy() {
+  if (GameRenderer) GameRenderer->SetScene(nullptr);
+  delete Kernel;
+  Kernel = nullptr;
+  delete ExplosionTexture;
+  ExplosionTexture = nullptr;
+  if (Renderer == GameRenderer) Renderer = nullptr;
+  delete GameRenderer;
+  GameRenderer = nullptr;
+}
+
+int ORVWINDOW::Show(DIALOG& dialog) {
+  DIALOG* const outer = shownDialog;
+  shownDialog = &dialog;
+  const int result = dialog.Execute();
+  shownDialog = outer;
+  return result;
+}
 
 bool ORVWINDOW::IsActiveWindow() const {
   return IsActive();
@@ -34,12 +73,22 @@ void ORVWINDOW::GetClientRect(int& right, int& bottom) const {
   bottom = client.bottom;
 }
 
+// Over the whole screen the kernel measures the pointer on the screen, as the game always
+// has; in a window of its own, in the window.
 void ORVWINDOW::GetCursorPos(int& x, int& y) const {
-  GetScreenCursorPos(x, y);
+  if (settings.fullScreen) {
+    GetScreenCursorPos(x, y);
+  } else {
+    FRAMEWINDOW::GetCursorPos(x, y);
+  }
 }
 
 void ORVWINDOW::SetCursorPos(int x, int y) {
-  SetScreenCursorPos(x, y);
+  if (settings.fullScreen) {
+    SetScreenCursorPos(x, y);
+  } else {
+    FRAMEWINDOW::SetCursorPos(x, y);
+  }
 }
 
 void ORVWINDOW::ShowCursor(bool visible) {
@@ -48,46 +97,240 @@ void ORVWINDOW::ShowCursor(bool visible) {
 
 int ORVWINDOW::EvCreate() {
   constexpr const char* FAILED = "ORVWINDOW::EvCreate: Not enough mem.";
+  if (!settingsProblems.empty()) {
+    std::string text = "A " + settingsPath + " fájl hibás sorai helyett az alapértékek érvényesek:";
+    for (const std::string& line : settingsProblems) text += "\n" + line;
+    ShowMessage(Utf8ToCp1250(text).c_str(), "HIBA!", MB_ICONWARNING);
+  }
   GameRenderer = new (std::nothrow) ORVRENDER(this);
   if (!GameRenderer) OutOfMemory(FAILED);
   Renderer = GameRenderer;
   Kernel = new (std::nothrow) GAMEKERNEL(*this, *GameRenderer, levelPath.c_str());
   if (!Kernel) OutOfMemory(FAILED);
+  ApplySettings();
   GameRenderer->SetScene(Kernel);
+  // Behind another window the frozen level needs no frames.
+  GameRenderer->SetRestWhenBehind(true);
   ExplosionTexture = new (std::nothrow) TEXTURE("SmallExplosion.bmp");
   if (!ExplosionTexture) OutOfMemory(FAILED);
   return 0;
 }
 
-void ORVWINDOW::EvPaint() {
-  GameRenderer->Render();
-  Kernel->Run();
-  // Sleep until the next frame or step falls due, whichever comes first.
-  ScheduleWake(GameRenderer->FrameTimer());
-  ScheduleWake(Kernel->TickTimer());
+void ORVWINDOW::ApplySettings() {
+  Kernel->input.bindings = settings.bindings;
+  Kernel->mouseTurnPerPixel = settings.mouseTurnPerPixel;
+  Kernel->invertPitch = settings.invertPitch;
+  Kernel->showFps = settings.showFps;
+  SetListenerGain(settings.volume);
+  GameRenderer->SetVsync(settings.vsync);
+  // The cap is for frames that no display refresh paces.
+  GameRenderer->SetFrameCap(settings.vsync ? 0 : settings.frameCap);
 }
+
+// The path is a copy: it may be the level path of the kernel that goes here.
+void ORVWINDOW::StartLevel(std::string path) {
+  GameRenderer->SetScene(nullptr);
+  delete Kernel;
+  Kernel = nullptr;
+  // The camera starts where a new renderer's does, for a level without a start point.
+  GameRenderer->eye = {0.0f, 0.0f, 0.0f};
+  GameRenderer->up = {0.0f, 1.0f, 0.0f};
+  GameRenderer->forward = {0.0f, 0.0f, -1.0f};
+  GameRenderer->right = {1.0f, 0.0f, 0.0f};
+  Kernel = new (std::nothrow) GAMEKERNEL(*this, *GameRenderer, path.c_str());
+  if (!Kernel) OutOfMemory("ORVWINDOW::StartLevel: Not enough mem.");
+  ApplySettings();
+  GameRenderer->SetScene(Kernel);
+  outcomePosted = false;
+}
+
+bool ORVWINDOW::ChooseAndStartLevel() {
+  const std::string path = ChooseLevelFile();
+  if (path.empty()) return false;
+  StartLevel(path);
+  return true;
+}
+
+void ORVWINDOW::RunSettings() {
+  SETTINGSDIALOG dialog(settings);
+  if (Show(dialog) != IDOK) return;
+  settings = dialog.Result();
+  ApplySettings();
+  std::string reason;
+  if (!SaveSettings(settingsPath, settings, reason)) {
+    const std::string text = Utf8ToCp1250("A beállítások nem menthetők: " + reason);
+    ShowMessage(text.c_str(), "HIBA!", MB_ICONERROR);
+  }
+}
+
+// The level rests behind the menu; Esc or Folytatás goes back to it as it was.
+void ORVWINDOW::RunGameMenu() {
+  const bool wasPaused = Kernel->Paused();
+  Kernel->SetPaused(true, false);
+  for (;;) {
+    GAMEMENUDIALOG menu;
+    switch (Show(menu)) {
+      case CHOICE_RESTART:
+        StartLevel(Kernel->LevelPath());
+        return;
+      case CHOICE_CHOOSE_LEVEL:
+        if (ChooseAndStartLevel()) return;
+        continue;
+      case CHOICE_SETTINGS:
+        RunSettings();
+        continue;
+      case CHOICE_QUIT:
+      case IDCANCEL:  // the window was closed under the menu (Esc is Folytatás)
+        EndProgram(0);
+      default:
+        Kernel->SetPaused(wasPaused);
+        return;
+    }
+  }
+}
+
+void ORVWINDOW::RunOutcome() {
+  Kernel->SetPaused(true, false);
+  const bool won = Kernel->Outcome() == LEVEL_WON;
+  const int seconds = won ? static_cast<int>(Kernel->WinningStep() * TICK_INTERVAL_MS / 1000) : -1;
+  for (;;) {
+    OUTCOMEDIALOG message(seconds);
+    switch (Show(message)) {
+      case CHOICE_NEXT_LEVEL:
+        StartLevel(NextLevelFile(Kernel->LevelPath()));
+        return;
+      case CHOICE_RESTART:
+        StartLevel(Kernel->LevelPath());
+        return;
+      case CHOICE_QUIT:
+      case IDCANCEL:  // the window was closed under the message (Esc is the chooser)
+        EndProgram(0);
+      default:
+        // A cancelled chooser leaves the message up again.
+        if (ChooseAndStartLevel()) return;
+    }
+  }
+}
+
+// One of the game's dialogs at a time: a level that ended in the pass that opened the
+// menu is told once the menu has closed.
+void ORVWINDOW::EvCommand(int id) {
+  if (id == CMD_GAME_MENU && !shownDialog) RunGameMenu();
+  if (id == CMD_OUTCOME) {
+    if (shownDialog) {
+      outcomePosted = false;
+    } else {
+      RunOutcome();
+    }
+  }
+}
+
+void ORVWINDOW::ReadPad() {
+  const GAMEPADSTATE pad = ReadGamepad();
+  GAMEPADINPUT& in = Kernel->input.pad;
+  in.leftX = pad.leftX;
+  in.leftY = pad.leftY;
+  in.rightX = pad.rightX;
+  in.rightY = pad.rightY;
+  in.rollLeft = pad.buttons[PAD_LEFT_SHOULDER];
+  in.rollRight = pad.buttons[PAD_RIGHT_SHOULDER];
+  in.firePrimary = pad.rightTrigger > GAMEPAD_TRIGGER_HELD;
+  in.fireSecondary = pad.leftTrigger > GAMEPAD_TRIGGER_HELD;
+}
+
+// Start is Esc's game menu, Back the pause; Y opens the supply menu, A, X and Y take its
+// first, second and third entries and B goes back in it.
+void ORVWINDOW::EvGamepadButton(int button, bool down) {
+  if (!down) return;
+  if (button == PAD_START) {
+    PostCommand(CMD_GAME_MENU);
+    return;
+  }
+  if (button == PAD_BACK || (Kernel->Paused() && button == PAD_A)) {
+    Kernel->SetPaused(!Kernel->Paused());
+    return;
+  }
+  if (Kernel->Paused()) return;
+  int32_t& code = Kernel->input.LastKeyCode;
+  // Y opens the menu, and in the open menu takes the third entry.
+  if (button == PAD_Y) code = Kernel->SupplyMenuOpen() ? CODE_MENU_FIRST + 3 : CODE_SUPPLY_MENU;
+  if (button == PAD_A) code = CODE_MENU_FIRST + 1;
+  if (button == PAD_X) code = CODE_MENU_FIRST + 2;
+  if (button == PAD_B && Kernel->SupplyMenuOpen()) code = CODE_MENU_BACK;
+}
+
+// A framed window may be resized: the view fills it again.
+void ORVWINDOW::EvSize(int width, int height) {
+  MakeCurrent();
+  glViewport(0, 0, width, height);
+}
+
+// The steps due come first, so that the frame shows the poses of this very moment.
+void ORVWINDOW::EvPaint() {
+  ReadPad();
+  Kernel->Run();
+  GameRenderer->Render();
+  if (Kernel->Outcome() != LEVEL_PLAYING && !outcomePosted && !shownDialog) {
+    outcomePosted = true;
+    PostCommand(CMD_OUTCOME);
+  }
+  ScheduleNextPass();
+}
+
+// Sleep until the next frame or step falls due, whichever comes first.
+void ORVWINDOW::ScheduleNextPass() {
+  uint32_t frameDue = 0;
+  if (GameRenderer->NextFrameDue(frameDue)) ScheduleWakeAt(frameDue);
+  ScheduleWakeAt(Kernel->StepClock().NextDue());
+  if (ReportRates) {
+    rates.Sample(GameRenderer->framesDrawn, Kernel->StepsRun());
+    ScheduleWakeAt(rates.NextDue());
+  }}
 
 void ORVWINDOW::EvKeyDown(const KEYSTROKE& key) {
   const int32_t code = KeyDownCode(key.flags);
+  if (code == CODE_PAUSE || code == CODE_PAUSE_KEY) {
+    Kernel->SetPaused(!Kernel->Paused());
+    return;
+  }
+  // Esc is the supply menu's while that is open, else it opens the game menu.
+  if (code == CODE_MENU_BACK && !Kernel->SupplyMenuOpen()) {
+    PostCommand(CMD_GAME_MENU);
+    return;
+  }
+  if (Kernel->Paused()) {
+    // Held keys are still followed, so that nothing stays held after the pause.
+    Kernel->input.KeyDown(key.flags);
+    return;
+  }
   if (code == CODE_TOGGLE_SHIP_CONTROL) {
     Kernel->ToggleShipControl();
   } else if (code == CODE_TOGGLE_CAMERA_FOLLOW) {
     Kernel->ToggleCameraFollow();
   }
-  Kernel->input.KeyDown(code);
+  Kernel->input.KeyDown(key.flags);
 }
 
 void ORVWINDOW::EvKeyUp(const KEYSTROKE& key) {
-  Kernel->input.KeyUp(KeyUpCode(key.flags));
+  Kernel->input.KeyUp(key.flags);
 }
 
+// A click into a paused game only ends the pause; it fires nothing.
 void ORVWINDOW::EvLButtonDown(int, int) {
+  if (Kernel->Paused()) {
+    Kernel->SetPaused(false);
+    return;
+  }
   Kernel->input.FirePrimaryHeld = 1;
 }
 void ORVWINDOW::EvLButtonUp(int, int) {
   Kernel->input.FirePrimaryHeld = 0;
 }
 void ORVWINDOW::EvRButtonDown(int, int) {
+  if (Kernel->Paused()) {
+    Kernel->SetPaused(false);
+    return;
+  }
   Kernel->input.FireSecondaryHeld = 1;
 }
 void ORVWINDOW::EvRButtonUp(int, int) {

@@ -4,14 +4,29 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "game/gamekernel.h"
+#include "game/settings.h"
+#include "orv/dialog.h"
+#include "game/ratereport.h"
 #include "orv/window.h"
 
 class ORVWINDOW : public FRAMEWINDOW, public GAMEHOST {
  public:
-  // levelPath: the level to play, or empty for the level chooser.
-  explicit ORVWINDOW(std::string levelPath);
+  // levelPath: the level to play, or empty for the level chooser. settingsPath: where
+  // the settings menu saves them; problems: the damaged lines found there (UTF-8), told
+  // once when the window opens.
+  explicit ORVWINDOW(std::string levelPath, const SETTINGS& settings = SETTINGS{},
+                     std::string settingsPath = SettingsPath(), std::vector<std::string> problems = {});
+
+  ~ORVWINDOW() override;
+
+  const SETTINGS& Settings() const { return settings; }
+  // The game's own dialog on the screen (menu, end of level, settings), or null.
+  const DIALOG* ShownDialog() const { return shownDialog; }
+  // Leaves the level played for another (or the same one afresh).
+  void StartLevel(std::string path);
 
   // GAMEHOST; the cursor in screen coordinates, as the kernel measures it.
   bool IsActiveWindow() const override;
@@ -22,7 +37,10 @@ class ORVWINDOW : public FRAMEWINDOW, public GAMEHOST {
 
  protected:
   int EvCreate() override;
+  // What EvCreate made goes with the window's context.
+  void EvDestroy() override;
   void EvPaint() override;
+  void EvSize(int width, int height) override;
   void EvKeyDown(const KEYSTROKE& key) override;
   void EvKeyUp(const KEYSTROKE& key) override;
   void EvLButtonDown(int x, int y) override;
@@ -30,9 +48,32 @@ class ORVWINDOW : public FRAMEWINDOW, public GAMEHOST {
   void EvRButtonDown(int x, int y) override;
   void EvRButtonUp(int x, int y) override;
   void EvSysCommand(uint32_t command) override;
+  void EvCommand(int id) override;
+  void EvGamepadButton(int button, bool down) override;
 
  private:
+  // The pad's sticks, shoulders and triggers into the kernel's input, every pass.
+  void ReadPad();
+  void ApplySettings();
+  void RunGameMenu();
+  void RunOutcome();
+  // The level chooser from within the game; false when it was cancelled.
+  bool ChooseAndStartLevel();
+  void RunSettings();
+
+  void ScheduleNextPass();
+
   std::string levelPath;
+  RATEREPORT rates;
+  SETTINGS settings;
+  std::string settingsPath;
+  std::vector<std::string> settingsProblems;
+  // Runs one of the game's dialogs, known as shown meanwhile.
+  int Show(DIALOG& dialog);
+
+  DIALOG* shownDialog = nullptr;
+  // The end of the level played has been offered.
+  bool outcomePosted = false;
 };
 
 // The program-wide references of the game.

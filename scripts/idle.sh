@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # How much of one core each program uses while it idles: the game flying nothing on the
-# demo level at its 25 frames a second, the editor with nothing moving. Each runs under its
-# own Xvfb; its CPU time (user + system, from /proc) is read over the measuring window after
-# a warm-up. Prints one line per program: "NAME PERCENT".
+# demo level at the display's rate, the same game while another window has the focus (it
+# rests then), and the editor with nothing moving. Each runs under its own Xvfb; its CPU
+# time (user + system, from /proc) is read over the measuring window after a warm-up.
+# Prints one line per case: "NAME PERCENT".
 #   scripts/idle.sh [seconds]   (default 10)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,14 +17,32 @@ cpu_ticks() {  # utime + stime of a process, in clock ticks
   awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"
 }
 
+# Runs the program given (under xvfb-run: its own script, since the shell there keeps no
+# functions); with BEHIND=1 the focus goes to the desktop's root window once the program's
+# window is up, as when the user turns to another window.
+# shellcheck disable=SC2016
+run_inside='
+  pidfile=$1
+  shift
+  "$@" &
+  echo $! >"$pidfile"
+  if [ "${BEHIND:-0}" = 1 ]; then
+    # Once the program has taken the focus for its new window, the root window takes it.
+    window=$(timeout 30 xdotool search --sync --onlyvisible --name . | head -1)
+    for _ in $(seq 100); do [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] && break; sleep 0.1; done
+    xdotool windowfocus "$(xwininfo -root | awk "/Window id:/ { print \$4 }")"
+  fi
+  wait
+'
+
 measure() {  # name, program and arguments
   local name=$1
   shift
   local dir pidfile
   dir=$(mktemp -d)
   pidfile=$dir/pid
-  ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy \
-    xvfb-run -a -s '-screen 0 1024x768x24' sh -c 'echo $$ > "$0"; exec "$@"' "$pidfile" "$@" \
+  BEHIND=${BEHIND:-0} ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy \
+    xvfb-run -a -s '-screen 0 1024x768x24' bash -c "$run_inside" run_inside "$pidfile" "$@" \
     >"$dir/log" 2>&1 &
   local wrapper=$!
   for _ in $(seq 100); do [ -s "$pidfile" ] && break; sleep 0.1; done
@@ -47,4 +66,5 @@ measure() {  # name, program and arguments
 }
 
 measure orv "$bin/orv" "$bin/data/Demo.ORVLevel"
+BEHIND=1 measure "orv behind another window" "$bin/orv" "$bin/data/Demo.ORVLevel"
 measure orvbuilder "$bin/orvbuilder"

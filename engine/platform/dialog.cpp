@@ -272,11 +272,12 @@ bool DIALOG::EditField(int id, int widthChars) {
   return changed;
 }
 
-bool DIALOG::PushButton(int id, const char* text) {
+bool DIALOG::PushButton(int id, const char* text, int widthChars) {
   KeepCaption(id, text);
   const std::string label = WidgetLabel(text, id);
-  const float width = std::max(CharsWidth(8), ImGui::CalcTextSize(label.c_str(), nullptr, true).x +
-                                                  ImGui::GetStyle().FramePadding.x * 2.0f);
+  const float width =
+      std::max(CharsWidth(widthChars > 0 ? widthChars : 8),
+               ImGui::CalcTextSize(label.c_str(), nullptr, true).x + ImGui::GetStyle().FramePadding.x * 2.0f);
   const bool clicked = ImGui::Button(label.c_str(), ImVec2(width, 0));
   if (clicked) PostCommand(id);
   NoteDrawn(id);

@@ -3,6 +3,7 @@
 #include "orv/keys.h"
 
 #include <SDL.h>
+#include <strings.h>
 
 #include <array>
 
@@ -176,4 +177,22 @@ KEYSTROKE MakeKeystroke(int sdlScancode, int32_t sdlKeycode, uint32_t sdlModifie
   k.down = down;
   k.repeat = repeat && down;
   return k;
+}
+
+const char* KeyIdName(uint32_t keyId) {
+  if (keyId == 0) return "";
+  for (const KEYROW& row : KEY_TABLE) {
+    if (row.code == (keyId & KEYFLAG_SCANCODE) && row.extended == ((keyId & KEYFLAG_EXTENDED) != 0))
+      return SDL_GetScancodeName(row.sdl);
+  }
+  return "";
+}
+
+uint32_t KeyIdFromName(const char* name) {
+  if (!name || !*name) return 0;
+  for (const KEYROW& row : KEY_TABLE) {
+    if (strcasecmp(SDL_GetScancodeName(row.sdl), name) == 0)
+      return KeystrokeFlags({row.code, row.extended}, true, false);
+  }
+  return 0;
 }

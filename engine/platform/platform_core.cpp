@@ -84,3 +84,7 @@ int Random() {
 void SeedRandom(uint32_t seed) {
   g_randomState = seed;
 }
+
+uint32_t RandomState() {
+  return g_randomState;
+}

@@ -15,6 +15,10 @@ FRAMEWINDOW* MainFrame();
 // The main window's desktop window, for boxes that must stay above it; null without one.
 SDL_Window* MessageBoxParent();
 
+// Takes a controller event in (device changes open and close controllers); a button of
+// the controller played with gives its GAMEPADBUTTON, anything else -1.
+int GamepadEvent(const SDL_Event& e);
+
 // True while a window draws its menu and dialogs: no modal loop may start then.
 bool InUiFrame();
 

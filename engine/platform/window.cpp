@@ -12,10 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "imgui_layer.h"
 #include "orv/encoding.h"
+#include "orv/gamepad.h"
 #include "orv/glsurface.h"
 #include "orv/menu.h"
 #include "platform_internal.h"
@@ -46,6 +48,7 @@ uint32_t g_wakeTick = 0;
 bool g_quit = false;
 int g_quitStatus = 0;
 bool g_inUiFrame = false;
+PASSHOOK g_passHook = nullptr;
 bool g_dialogEnding = false;
 TIMER g_flashTimer;
 bool g_flashing = false;
@@ -161,6 +164,7 @@ struct FRAMEWINDOW::IMPL {
   bool created = false;  // EvCreate has returned
   bool viewportSet = false;
   bool active = false;
+  bool repaintRequested = false;
   bool painting = false;         // inside EvPaint: a box shown from there must not paint again
   std::vector<DIALOG*> dialogs;  // modal dialogs, innermost last
   // A menu of the bar was open in the last frame; Escape asks the next one to close it,
@@ -390,6 +394,40 @@ void FRAMEWINDOW::SwapBuffers() {
   SDL_GL_SwapWindow(impl_->window);
 }
 
+// Frame pacing and resting.
+
+bool FRAMEWINDOW::SetSwapInterval(int interval) {
+  return IsOpen() && SDL_GL_SetSwapInterval(interval) == 0;
+}
+
+int FRAMEWINDOW::RefreshRate() const {
+  SDL_DisplayMode mode;
+  if (!IsOpen() || SDL_GetWindowDisplayMode(impl_->window, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
+bool FRAMEWINDOW::InFront() const {
+  return IsActive() && !IsMinimised();
+}
+
+bool FRAMEWINDOW::TakeRepaintRequest() {
+  return std::exchange(impl_->repaintRequested, false);
+}
+
+// What the desktop shows of the window may have been lost or changed shape.
+static bool AsksForRepaint(const SDL_WindowEvent& e) {
+  switch (e.event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool FRAMEWINDOW::IsMenuOpen() const {
   return IsOpen() && impl_->menuOpen;
 }
@@ -610,6 +648,7 @@ struct WINDOWROUTER {
   }
 
   static void WindowEvent(FRAMEWINDOW& w, const SDL_WindowEvent& e) {
+    if (AsksForRepaint(e)) w.impl_->repaintRequested = true;
     switch (e.event) {
       case SDL_WINDOWEVENT_SIZE_CHANGED: {
         int cw, ch;
@@ -630,9 +669,38 @@ struct WINDOWROUTER {
     }
   }
 
+  // A pad button goes to the main window, or works its dialog as a key would.
+  static void PadButton(const SDL_Event& e) {
+    const int button = GamepadEvent(e);
+    FRAMEWINDOW* w = MainFrame();
+    if (button < 0 || !w) return;
+    const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+    if (w->impl_->dialogs.empty()) {
+      w->EvGamepadButton(button, down);
+      return;
+    }
+    static constexpr struct {
+      int button;
+      SDL_Scancode key;
+    } DIALOG_KEYS[] = {{PAD_A, SDL_SCANCODE_RETURN},
+                       {PAD_B, SDL_SCANCODE_ESCAPE},
+                       {PAD_DPAD_UP, SDL_SCANCODE_UP},
+                       {PAD_DPAD_DOWN, SDL_SCANCODE_DOWN}};
+    for (const auto& k : DIALOG_KEYS) {
+      if (k.button == button && down) {
+        const SDL_Keycode sym = SDL_GetKeyFromScancode(k.key);
+        DIALOGACCESS::OnKey(*w->impl_->dialogs.back(), MakeKeystroke(k.key, sym, 0, true, false));
+      }
+    }
+  }
+
   static void Dispatch(const SDL_Event& e) {
     if (e.type == SDL_QUIT) {
       if (FRAMEWINDOW* main = MainFrame()) Close(*main);
+      return;
+    }
+    if (e.type >= SDL_CONTROLLERAXISMOTION && e.type <= SDL_CONTROLLERDEVICEREMAPPED) {
+      PadButton(e);
       return;
     }
     Uint32 windowId = 0;
@@ -716,6 +784,10 @@ struct WINDOWROUTER {
   }
 };
 
+void SetPassHook(PASSHOOK hook) {
+  g_passHook = hook;
+}
+
 void WINDOWROUTER::RunCommands() {
   const std::vector<PENDINGCOMMAND> commands = std::move(g_commands);
   g_commands.clear();
@@ -733,6 +805,7 @@ void WINDOWROUTER::RunCommands() {
 }
 
 void RunPass() {
+  if (g_passHook) g_passHook();
   // What the last frame's widgets asked for happened before anything that arrives after
   // that frame: a dialog closed by its button no longer takes the next click.
   WINDOWROUTER::RunCommands();

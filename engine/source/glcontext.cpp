@@ -17,6 +17,7 @@ GLRENDERINGCONTEXT::GLRENDERINGCONTEXT(GLSURFACE* w) : window(w) {
   // A new context has nothing bound, whatever an earlier one had.
   lastBoundTexture = 0;
   SetTextureUploads(true);
+  SetVsync(true);
 }
 
 // Texture names die with the context; later textures must not try to upload.
@@ -30,12 +31,61 @@ void GLRENDERINGCONTEXT::Render() {
     framesThisSecond = 0;
     secondTimer.Start(1000);
   }
-  if (!frameTimer.Expired()) return;
+  // A request is taken whether the context rests or not: the next frame drawn answers it.
+  const bool repaint = window->TakeRepaintRequest() || repaintWanted;
+  if (Resting() ? !repaint : !frameClock.TakeDue()) return;
+  repaintWanted = false;
   ++framesThisSecond;
+  ++framesDrawn;
   window->MakeCurrent();
+  const uint32_t simulationRandom = RandomState();
+  SeedRandom(drawingRandomState);
   Draw();
+  drawingRandomState = RandomState();
+  SeedRandom(simulationRandom);
   window->SwapBuffers();
-  frameTimer.Start(FRAME_INTERVAL_MS);
+}
+
+bool GLRENDERINGCONTEXT::NextFrameDue(uint32_t& tick) const {
+  if (Resting()) return false;
+  tick = frameClock.NextDue();
+  return true;
+}
+
+void GLRENDERINGCONTEXT::SetVsync(bool on) {
+  vsync = on;
+  window->MakeCurrent();
+  swapWaits = window->SetSwapInterval(on ? 1 : 0) && on;
+  PaceFrames();
+}
+
+void GLRENDERINGCONTEXT::SetFrameCap(int framesPerSecond) {
+  frameCap = framesPerSecond > 0 ? framesPerSecond : 0;
+  PaceFrames();
+}
+
+void GLRENDERINGCONTEXT::PaceFrames() {
+  int rate = 0;
+  if (vsync) {
+    const int refresh = window->RefreshRate();
+    rate = refresh > 0 ? refresh : ASSUMED_REFRESH_HZ;
+    // Where the swap waits for the refresh, the clock only stands behind it, so that a
+    // driver that takes the interval but does not wait cannot spin the processor.
+    if (swapWaits) rate *= 2;
+  }
+  if (frameCap > 0 && (rate == 0 || frameCap < rate)) rate = frameCap;
+  if (rate > 0) rate = std::max(1, rate / STEPS_PER_SECOND) * STEPS_PER_SECOND;
+  frameClock.SetRate(rate);
+}
+
+void GLRENDERINGCONTEXT::SetPaused(bool on) {
+  // The frame that shows the pause is drawn although the rest has begun.
+  if (on && !paused) RequestFrame();
+  paused = on;
+}
+
+bool GLRENDERINGCONTEXT::Resting() const {
+  return paused || (restWhenBehind && !window->InFront());
 }
 
 ORVRENDER::ORVRENDER(GLSURFACE* w) : GLRENDERINGCONTEXT(w) {
@@ -76,6 +126,7 @@ void ORVRENDER::FitFontToViewport(int viewportHeight) {
 }
 
 void ORVRENDER::Draw() {
+  if (scene) scene->BeginFrame();
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
   FitFontToViewport(viewport[3]);
@@ -88,7 +139,10 @@ void ORVRENDER::Draw() {
   glLoadIdentity();
   const VECTOR3D centre = eye + forward;
   gluLookAt(eye.x, eye.y, eye.z, centre.x, centre.y, centre.z, up.x, up.y, up.z);
-  if (scene) scene->DrawWorld();
+  if (scene) {
+    scene->DrawWorld();
+    scene->EndFrame();
+  }
 }
 
 void GLRENDERINGCONTEXT::MoveCamera(unsigned action, float amount) {

@@ -14,9 +14,8 @@ float PluckerSide(const PLUCKERLINE& l1, const PLUCKERLINE& l2) {
 namespace {
 
 // Rejects lines that do not cross the triangle against its normal, before any division.
-bool CrossesAgainstNormal(const VECTOR3D& v0, const VECTOR3D& v1, const VECTOR3D& v2, const VECTOR3D& origin,
-                          const VECTOR3D& direction) {
-  const PLUCKERLINE ray = PluckerLine(origin, origin + direction);
+bool CrossesAgainstNormal(const PLUCKERLINE& ray, const VECTOR3D& v0, const VECTOR3D& v1,
+                          const VECTOR3D& v2) {
   return PluckerSide(ray, PluckerLine(v0, v1)) >= 0.0f && PluckerSide(ray, PluckerLine(v1, v2)) >= 0.0f &&
          PluckerSide(ray, PluckerLine(v2, v0)) >= 0.0f;
 }
@@ -32,11 +31,28 @@ bool EdgesHitBox(const ORIENTEDBOX& from, float s1, float s2, const ORIENTEDBOX&
          SegmentHitsBox(BoxPoint(from, s1, s2, -1), BoxPoint(from, s1, s2, 1), box);
 }
 
+// What follows the one-sided rejection.
+bool RayHitsTriangle(const VECTOR3D& v0, const VECTOR3D& v1, const VECTOR3D& v2, const VECTOR3D& origin,
+                     const VECTOR3D& direction, float& t, float& u, float& v);
+
 }  // namespace
 
 bool RayTriangle(const VECTOR3D& v0, const VECTOR3D& v1, const VECTOR3D& v2, const VECTOR3D& origin,
                  const VECTOR3D& direction, float& t, float& u, float& v, bool oneSided) {
-  if (oneSided && !CrossesAgainstNormal(v0, v1, v2, origin, direction)) return false;
+  if (oneSided && !CrossesAgainstNormal(PluckerLine(origin, origin + direction), v0, v1, v2)) return false;
+  return RayHitsTriangle(v0, v1, v2, origin, direction, t, u, v);
+}
+
+bool RayTriangle(const PLUCKERLINE& rayLine, const VECTOR3D& v0, const VECTOR3D& v1, const VECTOR3D& v2,
+                 const VECTOR3D& origin, const VECTOR3D& direction, float& t, float& u, float& v) {
+  if (!CrossesAgainstNormal(rayLine, v0, v1, v2)) return false;
+  return RayHitsTriangle(v0, v1, v2, origin, direction, t, u, v);
+}
+
+namespace {
+
+bool RayHitsTriangle(const VECTOR3D& v0, const VECTOR3D& v1, const VECTOR3D& v2, const VECTOR3D& origin,
+                     const VECTOR3D& direction, float& t, float& u, float& v) {
   if (v1 == v0 || v2 == v0 || v1 == v2) return false;
   const VECTOR3D e1 = v1 - v0;
   const VECTOR3D e2 = v2 - v0;
@@ -61,6 +77,8 @@ bool RayTriangle(const VECTOR3D& v0, const VECTOR3D& v1, const VECTOR3D& v2, con
   v = vv * inverse;
   return t > 0.0f;
 }
+
+}  // namespace
 
 bool PointInBox(const VECTOR3D& p, const ORIENTEDBOX& box) {
   VECTOR3D abc;

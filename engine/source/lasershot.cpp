@@ -84,7 +84,11 @@ void LASERSHOT::Update() {
   lastPosition = position;
   if (hit && hit != owner) {
     dead = 1;
-    if (IsExactlySpaceship(hit)) static_cast<SPACESHIP*>(hit)->TakeDamage(damage);
+    if (IsExactlySpaceship(hit)) {
+      SPACESHIP& target = *static_cast<SPACESHIP*>(hit);
+      target.TakeDamage(damage);
+      if (CurrentLevel->watcher) CurrentLevel->watcher->ShipHit(target, owner, position - forward * speed);
+    }
     return;
   }
   if (soundOn && soundSource) {

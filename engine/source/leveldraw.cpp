@@ -1,5 +1,6 @@
-// One frame of a level: the static sides from a display list (or afresh), the doors,
-// the things, and the editor's markers with their labels.
+// One frame of a level: the static sides from display lists (or afresh), the doors, the
+// things, and the editor's markers with their labels; of the segments and things only
+// those the camera can see.
 #include "orv/leveldraw.h"
 
 #include <GL/gl.h>
@@ -14,6 +15,7 @@
 #include "orv/texture.h"
 #include "orv/thing.h"
 #include "orv/topology.h"
+#include "orv/visibility.h"
 
 namespace {
 
@@ -93,14 +95,15 @@ void DrawSide(const ORVLEVEL& level, const SEGMENT& segment, int s, bool dimmed)
   glColor3f(1.0f, 1.0f, 1.0f);
 }
 
-void DrawThings(const ORVLEVEL& level, THING* viewer) {
+// view, when given, leaves out the things it cannot see.
+void DrawThings(const ORVLEVEL& level, THING* viewer, const VISIBLESEGMENTS* view) {
   bool viewerInTable = false;
   for (int i = 0; i < MAX_THINGS; ++i) {
     THING* thing = level.things[i];
     if (!thing) continue;
     if (thing == viewer) {
       viewerInTable = true;
-    } else if (!thing->dead) {
+    } else if (!thing->dead && (!view || view->SeesThing(level, *thing))) {
       thing->Draw();
     }
   }
@@ -167,19 +170,20 @@ void DrawSelectionMarker(const ORVLEVEL& level, const VECTOR3D& p) {
 
 enum SIDESET { ALL_SIDES, STATIC_SIDES, DOOR_SIDES };
 
-void DrawSides(const ORVLEVEL& level, bool drawUntextured, SIDESET which) {
-  for (int i = 0; i < MAX_SEGMENTS; ++i) {
-    const SEGMENT* segment = level.segments[i];
-    if (!segment) continue;
-    for (int s = 0; s < 6; ++s) {
-      const SIDE& side = segment->side[s];
-      const bool door = side.wallType == WALL_DOOR;
-      if ((which == STATIC_SIDES && door) || (which == DOOR_SIDES && !door)) continue;
-      if (!BindSideTexture(level, side, drawUntextured)) continue;
-      const bool selected = i == level.selectedSegment && s == level.selectedSide;
-      DrawSide(level, *segment, s, selected && level.blinkOn);
-    }
+// The sides of one segment of the kind asked for, leaving no texture bound, so that the
+// rasterizer is given each segment's sides as a batch of their own, the same whichever
+// other segments are drawn.
+void DrawSides(const ORVLEVEL& level, int i, bool drawUntextured, SIDESET which) {
+  const SEGMENT& segment = *level.segments[i];
+  for (int s = 0; s < 6; ++s) {
+    const SIDE& side = segment.side[s];
+    const bool door = side.wallType == WALL_DOOR;
+    if ((which == STATIC_SIDES && door) || (which == DOOR_SIDES && !door)) continue;
+    if (!BindSideTexture(level, side, drawUntextured)) continue;
+    const bool selected = i == level.selectedSegment && s == level.selectedSide;
+    DrawSide(level, segment, s, selected && level.blinkOn);
   }
+  BindTexture(0);
 }
 
 // Where the selection marker goes: the selected corner of the selected side, if any.
@@ -211,55 +215,94 @@ void DrawWireBox(const VECTOR3D& lo, const VECTOR3D& hi) {
   glEnd();
 }
 
+// Records one list per segment and the level's list that calls them all. Names are taken
+// for good before the next are asked for, so that no two lists share one.
+void ORVLEVEL::BuildDisplayLists(bool drawUntextured) {
+  BindTexture(0);
+  displayList = static_cast<int32_t>(FreeListName());
+  if (displayList == 0) return;
+  const GLuint whole = static_cast<GLuint>(displayList);
+  glNewList(whole, GL_COMPILE);
+  glEndList();
+  int count = 0;
+  for (int i = 0; i < MAX_SEGMENTS; ++i) {
+    if (segments[i]) count = i + 1;
+  }
+  segmentLists = count > 0 ? glGenLists(count) : 0;
+  segmentListCount = segmentLists != 0 ? count : 0;
+  for (int i = 0; i < segmentListCount; ++i) {
+    if (!segments[i]) continue;
+    glNewList(segmentLists + static_cast<GLuint>(i), GL_COMPILE);
+    DrawSides(*this, i, drawUntextured, STATIC_SIDES);
+    glEndList();
+  }
+  glNewList(whole, GL_COMPILE);
+  for (int i = 0; i < MAX_SEGMENTS; ++i) {
+    if (!segments[i]) continue;
+    if (i < segmentListCount) {
+      glCallList(segmentLists + static_cast<GLuint>(i));
+    } else {
+      DrawSides(*this, i, drawUntextured, STATIC_SIDES);
+    }
+  }
+  glEndList();
+}
+
 void ORVLEVEL::DrawLevel(bool drawUntextured, bool drawMarkers, THING* viewer) {
   if (blinkTimer->Expired()) {
     blinkOn = !blinkOn;
     blinkTimer->Start(BLINK_INTERVAL_MS);
   }
 
-  // A list of another context is no name here: this one builds its own.
+  // Lists of another context are no names here: this one builds its own.
   const uint32_t context = CurrentGLContextId();
   if (context != listContext) {
     listContext = context;
     if (displayList != 0) listCompiled = false;
   }
-  // The list binds every texture it needs and leaves none bound, so the bind cache holds
-  // after each call whatever was bound when the list was built.
-  const bool building = !listCompiled;
-  if (building) {
-    // An upload inside the list would be recorded and repeated by every call.
+  if (!listCompiled) {
+    // An upload inside a list would be recorded and repeated by every call.
     for (int i = 0; i < MAX_TEXTURES; ++i) {
       if (textures[i]) textures[i]->Upload();
     }
     if (invisibleSideTexture) invisibleSideTexture->Upload();
-    BindTexture(0);
-    // With every name taken the level is drawn afresh each frame rather than over a list
-    // that belongs to someone else.
-    displayList = static_cast<int32_t>(FreeListName());
-    if (displayList != 0) glNewList(static_cast<GLuint>(displayList), GL_COMPILE_AND_EXECUTE);
-  } else if (displayList != 0) {
-    BindTexture(0);
-    glCallList(static_cast<GLuint>(displayList));
-  }
-
-  // The list holds the static sides; doors move and are drawn beside it every frame, the
-  // frame that builds it included.
-  if (building || displayList == 0)
-    DrawSides(*this, drawUntextured, displayList == 0 ? ALL_SIDES : STATIC_SIDES);
-  if (building) {
-    if (displayList != 0) {
-      BindTexture(0);
-      glEndList();
-    }
+    BuildDisplayLists(drawUntextured);
     ReportPendingErrors();
     listCompiled = true;
   }
-  if (displayList != 0) DrawSides(*this, drawUntextured, DOOR_SIDES);
+
+  // Only segments the camera can see into are drawn, with the things in them; the picture
+  // is the one of drawing everything.
+  const VISIBLESEGMENTS* view = nullptr;
+  if (visibilityCulling && visibility) {
+    visibility->Find(*this, CurrentViewCamera(), drawUntextured);
+    if (!visibility->Everything()) view = visibility;
+  }
+  const bool perSegment = view && (displayList == 0 || segmentListCount > 0);
+
+  // Every list binds the textures it needs and leaves none bound, so the bind cache holds
+  // after each call whatever was bound when the list was built.
+  if (displayList != 0) {
+    BindTexture(0);
+    if (perSegment) {
+      for (int i = 0; i < segmentListCount; ++i) {
+        if (segments[i] && view->Sees(i)) glCallList(segmentLists + static_cast<GLuint>(i));
+      }
+    } else {
+      glCallList(static_cast<GLuint>(displayList));
+    }
+  }
+
+  // The lists hold the static sides; doors move and are drawn beside them every frame.
+  const SIDESET afresh = displayList == 0 ? ALL_SIDES : DOOR_SIDES;
+  for (int i = 0; i < MAX_SEGMENTS; ++i) {
+    if (segments[i] && (!perSegment || view->Sees(i))) DrawSides(*this, i, drawUntextured, afresh);
+  }
 
   VECTOR3D markerPoint;
   const bool marked = SelectedCorner(*this, markerPoint);
 
-  DrawThings(*this, viewer);
+  DrawThings(*this, viewer, perSegment ? view : nullptr);
   if (drawMarkers) DrawLightsAndPoints(*this);
   if (marked) DrawSelectionMarker(*this, markerPoint);
 }
@@ -268,6 +311,10 @@ void ORVLEVEL::DisableDisplayList() {
   if (displayList != 0 && glIsList(static_cast<GLuint>(displayList))) {
     glDeleteLists(static_cast<GLuint>(displayList), 1);
   }
+  // The segments' lists of another context are not names here.
+  if (segmentLists != 0 && listContext == CurrentGLContextId()) glDeleteLists(segmentLists, segmentListCount);
   listCompiled = true;
   displayList = 0;
+  segmentLists = 0;
+  segmentListCount = 0;
 }

@@ -49,13 +49,16 @@ int SortedNeighbours(const SEGMENT& segment, int (&out)[6]) {
   return count;
 }
 
+bool SweepSegmentIn(ORVLEVEL& level, const VECTOR3D& start, SEGMENT& segment, int slot, float radius,
+                    bool sweep, VECTOR3D& end, bool slide);
+
 // The segments above `after`, in ascending index.
 bool SweepSegmentsFrom(ORVLEVEL& level, int after, const VECTOR3D& start, float radius, bool sweep,
                        VECTOR3D& end, bool slide) {
   bool hit = false;
   for (int i = after + 1; i < MAX_SEGMENTS; ++i) {
     SEGMENT* segment = level.segments[i];
-    if (segment && SweepSegment(level, start, *segment, radius, sweep, end, slide)) hit = true;
+    if (segment && SweepSegmentIn(level, start, *segment, i, radius, sweep, end, slide)) hit = true;
   }
   return hit;
 }
@@ -101,7 +104,9 @@ bool SweepEverySegment(ORVLEVEL& level, const VECTOR3D& start, float radius, boo
     bool moved = false;
     for (int k = 0; k < count && !moved; ++k) {
       const VECTOR3D was = end;
-      if (SweepSegment(level, start, *level.segments[candidates[k]], radius, sweep, end, slide)) hit = true;
+      if (SweepSegmentIn(level, start, *level.segments[candidates[k]], candidates[k], radius, sweep, end,
+                         slide))
+        hit = true;
       after = candidates[k];
       moved = std::memcmp(&was, &end, sizeof end) != 0;
     }
@@ -111,20 +116,21 @@ bool SweepEverySegment(ORVLEVEL& level, const VECTOR3D& start, float radius, boo
 
 bool SweepNeighbourhood(ORVLEVEL& level, const VECTOR3D& start, SEGMENT& segment, float radius, bool sweep,
                         VECTOR3D& end, bool slide) {
-  bool hit = SweepSegment(level, start, segment, radius, sweep, end, slide);
+  const SEGMENTGRID* grid = level.segmentGrid;
+  const bool skipFar = grid && grid->trust > 0 && grid->SweepsIndexed();
+  bool hit = SweepSegmentIn(level, start, segment, skipFar ? grid->IndexOf(&segment) : -1, radius, sweep, end,
+                            slide);
   int neighbours[6];
   const int count = SortedNeighbours(segment, neighbours);
   // Neighbours whose sides stay beyond the radius of the path are left out, as in the
   // sweep of every segment.
-  const SEGMENTGRID* grid = level.segmentGrid;
-  const bool skipFar = grid && grid->trust > 0 && grid->SweepsIndexed();
   for (int i = 0; i < count; ++i) {
     SEGMENT* neighbour = SegmentAt(level, neighbours[i]);
     if (!neighbour) continue;
     double lo[3], hi[3];
     if (skipFar && PathBox(start, end, radius, lo, hi) && !grid->SweepMayTouch(neighbours[i], lo, hi))
       continue;
-    if (SweepSegment(level, start, *neighbour, radius, sweep, end, slide)) hit = true;
+    if (SweepSegmentIn(level, start, *neighbour, neighbours[i], radius, sweep, end, slide)) hit = true;
   }
   return hit;
 }
@@ -165,10 +171,24 @@ bool SweepTriangle(const VECTOR3D& start, const VECTOR3D& v0, const VECTOR3D& v1
 
 bool SweepSegment(ORVLEVEL& level, const VECTOR3D& start, SEGMENT& segment, float radius, bool sweep,
                   VECTOR3D& end, bool slide) {
+  return SweepSegmentIn(level, start, segment, -1, radius, sweep, end, slide);
+}
+
+namespace {
+
+// SweepSegment with the segment's slot known (-1: not known); while the step vouches for
+// the geometry, sides that stay beyond the radius of the path are left out.
+bool SweepSegmentIn(ORVLEVEL& level, const VECTOR3D& start, SEGMENT& segment, int slot, float radius,
+                    bool sweep, VECTOR3D& end, bool slide) {
+  const SEGMENTGRID* grid = level.segmentGrid;
+  const bool skipFar = slot >= 0 && grid && grid->trust > 0 && grid->SweepsIndexed();
+  double lo[3], hi[3];
+  bool boxed = skipFar && PathBox(start, end, radius, lo, hi);
   bool hit = false;
   for (int k = 0; k < 6; ++k) {
     const SIDE& side = segment.side[k];
     if (side.wallType == WALL_PASSABLE) continue;
+    if (boxed && !grid->SideMayTouch(slot, k, lo, hi)) continue;
     SIDETRIANGLE triangles[2];
     SideTriangles(level, segment, k, triangles);
     const SIDETRIANGLE& a = triangles[0];
@@ -178,9 +198,13 @@ bool SweepSegment(ORVLEVEL& level, const VECTOR3D& start, SEGMENT& segment, floa
     if (!sideHit) continue;
     hit = true;
     if (side.wallType == WALL_DOOR && slide) level.OpenDoor(&segment, k);
+    // The end may have moved: the path's box is made anew.
+    boxed = skipFar && PathBox(start, end, radius, lo, hi);
   }
   return hit;
 }
+
+}  // namespace
 
 bool SweepLevel(ORVLEVEL& level, const VECTOR3D& start, int mode, SEGMENT* segment, float radius, bool sweep,
                 VECTOR3D& end, bool slide) {

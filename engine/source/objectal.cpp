@@ -124,6 +124,12 @@ int32_t SOURCE::GetState() const {
   return state;
 }
 
+void SetListenerGain(float gain) {
+  if (!HaveSoundContext()) return;
+  const ALfloat value = gain < 0.0f ? 0.0f : (gain > 1.0f ? 1.0f : gain);
+  OpenAL.alListenerfv(AL_GAIN, &value);
+}
+
 void UpdateListener(const VECTOR3D& eye, const VECTOR3D& forward, const VECTOR3D& up) {
   if (!HaveSoundContext()) return;
   const ALfloat orientation[6] = {forward.x, forward.y, forward.z, up.x, up.y, up.z};

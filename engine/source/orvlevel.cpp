@@ -9,6 +9,7 @@
 #include "orv/platform.h"
 #include "orv/texture.h"
 #include "orv/thing.h"
+#include "orv/visibility.h"
 
 ORVLEVEL* CurrentLevel = nullptr;
 
@@ -82,7 +83,8 @@ ORVLEVEL::ORVLEVEL(const char* levelPath) {
   // The step's indexes are made once here, so that the step itself never allocates.
   segmentGrid = new (std::nothrow) SEGMENTGRID();
   thingGrid = new (std::nothrow) THINGGRID();
-  if (!segmentGrid || !thingGrid) FatalError(CREATE_FAILED);
+  visibility = new (std::nothrow) VISIBLESEGMENTS();
+  if (!segmentGrid || !thingGrid || !visibility) FatalError(CREATE_FAILED);
   BuildDefaultCube();
   if (levelPath && levelPath[0] != '\0') LoadLevel(levelPath);
 }
@@ -92,6 +94,7 @@ ORVLEVEL::~ORVLEVEL() {
   delete blinkTimer;
   delete segmentGrid;
   delete thingGrid;
+  delete visibility;
   if (CurrentLevel == this) CurrentLevel = nullptr;
 }
 

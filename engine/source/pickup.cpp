@@ -1,5 +1,6 @@
 #include "orv/pickup.h"
 
+#include <cmath>
 #include <cstdio>
 #include <new>
 
@@ -10,6 +11,7 @@
 #include "orv/soundeffect.h"
 #include "orv/spaceship.h"
 #include "orv/thingmodels.h"
+#include "orv/trimesh.h"
 
 namespace {
 
@@ -120,6 +122,24 @@ bool PICKUP::Touch(SPACESHIP&) {
 
 void PICKUP::Spin() {
   Control(6, PICKUP_SPIN, position, forward, up, right);
+}
+
+bool PICKUP::DrawnSphere(VECTOR3D& centre, float& sphereRadius) const {
+  static float modelReach = -1.0f;
+  if (modelReach < 0.0f) {
+    float reach = 0.0f;
+    for (const TRIMESH* model : {ShieldModel, EnergyModel, MissileModel, LaserBoostModel, ShipLevelModel}) {
+      // Before the models are read nothing can be said.
+      if (!model) return false;
+      float lo[6], outer = 0.0f, inner = 0.0f;
+      model->GetBounds(lo[0], lo[1], lo[2], lo[3], lo[4], lo[5], outer, inner);
+      reach = std::fmax(reach, outer);
+    }
+    modelReach = reach;
+  }
+  if (!THING::DrawnSphere(centre, sphereRadius)) return false;
+  sphereRadius += modelReach;
+  return std::isfinite(sphereRadius);
 }
 
 void PICKUP::DrawModel(TRIMESH* const& model) {

@@ -152,7 +152,16 @@ void SEGMENTGRID::Refresh(const ORVLEVEL& level) {
            (!vertex || std::memcmp(vertex, &usedValue[k], sizeof(VECTOR3D)) == 0);
   }
   if (!same) Build(level);
-  doorsTame = DoorsStayTame(level);
+  refreshed = &level;
+  doorsJudged = false;
+}
+
+bool SEGMENTGRID::SweepsIndexed() const {
+  if (!doorsJudged && refreshed) {
+    doorsTame = DoorsStayTame(*refreshed);
+    doorsJudged = true;
+  }
+  return doorsTame;
 }
 
 void SEGMENTGRID::Build(const ORVLEVEL& level) {
@@ -274,12 +283,19 @@ void SEGMENTGRID::PlaceSweepReaches(const ORVLEVEL& level) {
                                   c[3] + c[1] - c[2],
                                   c[0] + c[2] - c[3],
                                   c[1] + c[3] - c[0]};
+      float* sideBox = sideReach[i][k];
+      for (int a = 0; a < 3; ++a) {
+        sideBox[a] = std::numeric_limits<float>::infinity();
+        sideBox[a + 3] = -std::numeric_limits<float>::infinity();
+      }
       for (const VECTOR3D& p : points) {
         sane = sane && Finite(p) && MaxAbs(p) <= 4.0 * SANE_COORDINATE;
         const float xyz[3] = {p.x, p.y, p.z};
         for (int a = 0; a < 3; ++a) {
           box[a] = std::min(box[a], xyz[a]);
           box[a + 3] = std::max(box[a + 3], xyz[a]);
+          sideBox[a] = std::min(sideBox[a], xyz[a]);
+          sideBox[a + 3] = std::max(sideBox[a + 3], xyz[a]);
         }
       }
     }
@@ -294,6 +310,11 @@ void SEGMENTGRID::PlaceSweepReaches(const ORVLEVEL& level) {
       box[a + 3] += pad;
       grown[a] = box[a];
       grown[a + 3] = box[a + 3];
+      // Each side's box gets the room of the whole segment's, which is at least its own.
+      for (float(&sideBox)[6] : sideReach[i]) {
+        sideBox[a] -= pad;
+        sideBox[a + 3] += pad;
+      }
     }
     int from[3], to[3];
     const long cells = CellRange(grown, from, to);
@@ -325,6 +346,12 @@ void SEGMENTGRID::PlaceSweepReaches(const ORVLEVEL& level) {
 bool SEGMENTGRID::SweepMayTouch(int slot, const double lo[3], const double hi[3]) const {
   if (!sweepBounded[slot]) return true;
   const float* r = sweepReach[slot];
+  return !(hi[0] < r[0] || hi[1] < r[1] || hi[2] < r[2] || lo[0] > r[3] || lo[1] > r[4] || lo[2] > r[5]);
+}
+
+bool SEGMENTGRID::SideMayTouch(int slot, int side, const double lo[3], const double hi[3]) const {
+  if (!sweepBounded[slot]) return true;
+  const float* r = sideReach[slot][side];
   return !(hi[0] < r[0] || hi[1] < r[1] || hi[2] < r[2] || lo[0] > r[3] || lo[1] > r[4] || lo[2] > r[5]);
 }
 

@@ -278,10 +278,15 @@ int32_t LoadBmp(uint8_t* buffer, const char* fileName, int32_t& width, int32_t& 
                                                  std::numeric_limits<int32_t>::max()));
 }
 
-bool LoadTextureFile(const char* fileName, uint32_t textureName, int32_t filter, int32_t wrap) {
+bool LoadTextureFile(const char* fileName, uint32_t textureName, int32_t filter, int32_t wrap, bool* keyed) {
   int32_t width = 0;
   int32_t height = 0;
   if (LoadBmp(imageBuffer, fileName, width, height, 0.0f, 0.0f, 0.0f) == 0) return false;
+  if (keyed) {
+    *keyed = false;
+    const size_t texels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    for (size_t i = 0; i < texels && !*keyed; ++i) *keyed = imageBuffer[i * 4 + 3] == 0;
+  }
   glBindTexture(GL_TEXTURE_2D, textureName);
   glTexImage2D(GL_TEXTURE_2D, 0, 4, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, imageBuffer);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -324,7 +329,7 @@ void TEXTURE::Upload() {
   glGenTextures(1, &generated);
   glName = generated;
   glContext = context;
-  hasImage = LoadTextureFile(fileName, glName, GL_LINEAR, GL_REPEAT);
+  hasImage = LoadTextureFile(fileName, glName, GL_LINEAR, GL_REPEAT, &seeThrough);
   // The upload bound the new name behind the cache's back.
   FollowContext();
   glBindTexture(GL_TEXTURE_2D, lastBoundTexture);

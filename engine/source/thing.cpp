@@ -1,5 +1,6 @@
 #include "orv/thing.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -59,6 +60,18 @@ THING::THING() = default;
 THING::~THING() = default;
 
 void THING::Draw() {}
+
+bool THING::DrawnSphere(VECTOR3D& centre, float& sphereRadius) const {
+  float reach = std::fmax(radius, 0.0f);
+  for (const float x : {boxMinX, boxMaxX})
+    for (const float y : {boxMinY, boxMaxY})
+      for (const float z : {boxMinZ, boxMaxZ}) reach = std::fmax(reach, std::sqrt(x * x + y * y + z * z));
+  const VECTOR3D path = position - prevPosition;
+  centre = (position + prevPosition) * 0.5f;
+  sphereRadius = reach + std::sqrt(Dot(path, path)) * 0.5f;
+  return std::isfinite(centre.x) && std::isfinite(centre.y) && std::isfinite(centre.z) &&
+         std::isfinite(sphereRadius);
+}
 void THING::Update() {}
 
 void THING::Control(unsigned action, float amount, VECTOR3D&, VECTOR3D&, VECTOR3D&, VECTOR3D&) {

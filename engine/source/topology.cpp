@@ -32,12 +32,14 @@ bool SightPasses(int32_t wallType) {
 struct EXITRAY {
   VECTOR3D origin;
   VECTOR3D direction;
+  // Made once for the six sides' triangles.
+  PLUCKERLINE line;
 };
 
 bool LeavesThrough(const SIDETRIANGLE& triangle, int& out) {
   const EXITRAY& ray = *static_cast<const EXITRAY*>(triangle.data);
   float t, u, v;
-  if (!RayTriangle(triangle.V0, triangle.V1, triangle.V2, ray.origin, ray.direction, t, u, v, true))
+  if (!RayTriangle(ray.line, triangle.V0, triangle.V1, triangle.V2, ray.origin, ray.direction, t, u, v))
     return false;
   if (t >= 1.0f) return false;
   out = triangle.side;
@@ -152,7 +154,8 @@ bool ForEachSideTriangle(const ORVLEVEL& level, int segmentIndex, SIDETRIANGLECA
 }
 
 int FirstExitSide(const ORVLEVEL& level, const VECTOR3D& a, const VECTOR3D& b, int segmentIndex) {
-  EXITRAY ray{a, b - a};
+  const VECTOR3D direction = b - a;
+  EXITRAY ray{a, direction, PluckerLine(a, a + direction)};
   int side = -1;
   ForEachSideTriangle(level, segmentIndex, LeavesThrough, &ray, side);
   return side;

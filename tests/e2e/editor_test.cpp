@@ -225,7 +225,9 @@ class Editor : public ::testing::Test {
   }
 
   // Opens the popup under a title of the menu bar; the screenshot with it open and the
-  // popup's rectangle, found as the part below the bar that the click changed.
+  // popup's rectangle, found as the part below the bar that the click changed. So the
+  // screen must be still when it is called: whatever else changes then (a status line
+  // catching up with a key, a beep's flash) would be taken for part of the popup.
   struct POPUP {
     SCREENSHOT shot;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -239,17 +241,21 @@ class Editor : public ::testing::Test {
           popup.shot = Shot();
           popup.x0 = popup.shot.width;
           popup.x1 = popup.y1 = 0;
+          // A popup hangs from its title: a change that does not reach the bar under the
+          // title is something else, and the popup is still to come.
+          bool underTitle = false;
           for (int y = wy + top + 1; y < wy + wh; ++y) {
             for (int x = wx; x < wx + ww; ++x) {
               if (std::memcmp(popup.shot.At(x, y), before.At(x, y), 3) != 0) {
                 popup.x0 = std::min(popup.x0, x);
                 popup.x1 = std::max(popup.x1, x);
                 popup.y1 = std::max(popup.y1, y);
+                underTitle = underTitle || (y <= wy + top + 4 && std::abs(x - (wx + titleX)) <= 8);
               }
             }
           }
           popup.y0 = wy + top;
-          return popup.x1 > popup.x0 + 20 && popup.y1 > popup.y0 + 20;
+          return underTitle && popup.x1 > popup.x0 + 20 && popup.y1 > popup.y0 + 20;
         },
         CHANGE_TIMEOUT_MS, 100);
     return popup;
@@ -359,11 +365,10 @@ TEST_F(Editor, MenusOpenWithTheirItemsAndOnlyTheItemsWithoutAHandlerDisabled) {
 
 TEST_F(Editor, AClickedSideBlinksAtHalfColourAndAClickOnSpaceKeepsTheSegmentWithSideZero) {
   constexpr int OBJECTS_MENU_X = 92;
-  // With nothing selected texture-fit mode cannot go on: a beep, and no check mark.
+  // With nothing selected texture-fit mode cannot go on: a beep. Its flash lights only the
+  // view's border, away from the walls watched below.
   Chord(KEY_CTRL, KEY_SHIFT, KEY_T);
   ASSERT_TRUE(WaitUntil([&] { return Beeps() == 1; }, CHANGE_TIMEOUT_MS));
-  const POPUP unchecked = OpenMenu(OBJECTS_MENU_X);
-  CloseMenu(unchecked);
 
   int x, y, ox, oy;
   ScreenOf({-100, 0, 0}, x, y);    // the middle of the -x wall, seen from inside
@@ -386,9 +391,18 @@ TEST_F(Editor, AClickedSideBlinksAtHalfColourAndAClickOnSpaceKeepsTheSegmentWith
   // A click on space: the -x wall stops blinking, at full colour.
   ASSERT_TRUE(ClickAndWait(10, ClientHeight() - 10, [&] { return ClientStaysFor(1300); })) << "still blinking";
   EXPECT_GT(Patch(Shot(), x, y), 0.9 * high);
-  // Side 0 of the same segment is selected now (edge-on to this camera, so unseen): the
-  // fit mode, which needs a selected side, goes on and shows its check mark.
+  // Side 0 of the same segment is selected now (edge-on to this camera, so unseen). The
+  // refused toggle left the fit mode off: no check mark. The view is still and the beep's
+  // flash long gone (frames a second after it showed the blink), so the menu's popup is
+  // all that the click on its title changes.
+  const POPUP unchecked = OpenMenu(OBJECTS_MENU_X);
+  CloseMenu(unchecked);
+  // Now the fit mode, which needs a selected side, goes on: the status line names it, and
+  // the menu opened after that shows the check mark.
+  const SCREENSHOT selecting = Shot();
   Chord(KEY_CTRL, KEY_SHIFT, KEY_T);
+  ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(selecting); }, CHANGE_TIMEOUT_MS))
+      << "the status line does not show the fit mode";
   const POPUP checked = OpenMenu(OBJECTS_MENU_X);
   // Check marks sit at the right end of their rows.
   int changedTop = checked.y1, changedBottom = checked.y0;
@@ -400,6 +414,9 @@ TEST_F(Editor, AClickedSideBlinksAtHalfColourAndAClickOnSpaceKeepsTheSegmentWith
   }
   EXPECT_LE(changedTop, changedBottom) << "the fit mode's item shows no check mark";
   EXPECT_LT(changedBottom - changedTop, 24) << "more than one row changed";
+  // The mark is light on the popup's dark ground: it came, it did not go.
+  EXPECT_GT(checked.shot.MeanBrightness(checked.x1 - 28, changedTop, checked.x1 - 4, changedBottom + 1),
+            unchecked.shot.MeanBrightness(checked.x1 - 28, changedTop, checked.x1 - 4, changedBottom + 1));
   CloseMenu(checked);
   EXPECT_EQ(Beeps(), 1);
   // In fit mode a click on a side sharing an edge with the selected one continues the

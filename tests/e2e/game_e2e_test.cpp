@@ -77,11 +77,19 @@ IMAGE Picture(const FRAME& f) {
 class PATH {
  public:
   PATH(const FRAME& from, int action, int opposite) : from_(from), action_(action), opposite_(opposite) {}
-  const IMAGE& At(int n) {
-    auto found = pictures_.find(n);
+  const IMAGE& At(int n) { return Between(n, 0); }
+  // The game draws frames between its steps too: the view a third (or two thirds) of the
+  // way from step n to step n + 1.
+  const IMAGE& Between(int n, int thirds) {
+    const int key = n * 3 + thirds;
+    auto found = pictures_.find(key);
     if (found != pictures_.end()) return found->second;
-    const FRAME f = n >= 0 ? from_.Steps(action_, n) : from_.Steps(opposite_, -n);
-    return pictures_.emplace(n, Picture(f)).first->second;
+    FRAME f = n >= 0 ? from_.Steps(action_, n) : from_.Steps(opposite_, -n);
+    if (thirds > 0) {
+      const float amount = (action_ < 6 ? 10.0f : 0.1f) * static_cast<float>(thirds) / 3.0f;
+      MoveFrame(static_cast<unsigned>(action_), amount, f.eye, f.forward, f.up, f.right);
+    }
+    return pictures_.emplace(key, Picture(f)).first->second;
   }
 
  private:
@@ -95,7 +103,9 @@ constexpr int NOT_SHOWN = 1000;
 int StepsShown(const IMAGE& screen, PATH& path, int first, int last) {
   const int direction = last >= first ? 1 : -1;
   for (int n = first;; n += direction) {
-    if (Agreement(screen, path.At(n), 1) >= SHOWN) return n;
+    for (int thirds = 0; thirds < 3; ++thirds) {
+      if (Agreement(screen, path.Between(n, thirds), 1) >= SHOWN) return n;
+    }
     if (n == last) return NOT_SHOWN;
   }
 }
@@ -125,7 +135,9 @@ class Game : public ::testing::Test {
     const int first = forward ? past + 1 : past - 1;
     const int last = forward ? MAX_STEPS : -MAX_STEPS;
     // Every picture drawn before the key goes down, so that looking is quick while it is held.
-    for (int i = first; i != last; i += forward ? 1 : -1) path.At(i);
+    for (int i = first; i != last; i += forward ? 1 : -1) {
+      for (int thirds = 0; thirds < 3; ++thirds) path.Between(i, thirds);
+    }
     x.KeyDown(key);
     const bool moved = WaitUntil([&] {
       n = StepsShown(x.Screenshot(), path, first, last);
@@ -246,11 +258,13 @@ TEST_F(Game, SFreesTheCameraFromTheShipAndSGivesItBack) {
 TEST_F(Game, VLeavesTheCameraWhereItIsWhileTheShipFliesOn) {
   Start();
   x.Key(KEY_V);
+  // Drawn before the key goes down: the ship flies 25 steps a second whatever the test
+  // does meanwhile, and must stop short of the door (31 steps down the corridor).
+  const IMAGE start = Picture(FRAME{});
   x.KeyDown(KEY_KP8);
   // The ship comes into the view as it leaves the camera, and flies off down the corridor
   // out of the view's way: the view comes back to the start's picture only if the camera
   // stayed behind.
-  const IMAGE start = Picture(FRAME{});
   const bool left = WaitUntil([&] { return Agreement(x.Screenshot(), start, 1) < SHOWN; });
   const bool stayed = left && WaitUntil([&] { return Agreement(x.Screenshot(), start, 1) >= SHOWN; });
   x.KeyUp(KEY_KP8);

@@ -1,13 +1,16 @@
 // The game kernel against a real renderer and the demo level: construction at the start
 // point, the camera modes, the step's input handling, its pacing and the references it
 // must drop when the level destroys a thing.
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <typeinfo>
 
 #include "game/gamekernel.h"
 #include "gl_context.h"
+#include "orv/encoding.h"
 #include "orv/lasershot.h"
 #include "orv/moveframe.h"
 #include "orv/orvlevel.h"
@@ -17,6 +20,7 @@
 #include "orv/thing.h"
 #include "test_support.h"
 #include "test_surface.h"
+#include "text_mask.h"
 
 namespace {
 
@@ -299,18 +303,257 @@ TEST_F(GameKernel, BAndTheDigitKeysWorkTheSupplyMenuInASupportSegment) {
   EXPECT_EQ(Ship().menuState, mainPage);
 }
 
-TEST_F(GameKernel, RunStepsAtMostOncePerFortyMilliseconds) {
+TEST_F(GameKernel, RunTakesTheStepsDueOnTheFixedClock) {
+  const struct {
+    uint32_t at;
+    uint32_t stepsRun;
+  } runs[] = {{1000, 1}, {1001, 1}, {1040, 2}, {1125, 4}, {2125, 9}, {2164, 9}, {2165, 10}};
+  for (const auto& r : runs) {
+    SetTickCount(r.at);
+    kernel.Run();
+    EXPECT_EQ(kernel.StepsRun(), r.stepsRun) << r.at;
+  }
+  // Steps fall due while the window is behind another, but move nothing.
+  host.active = false;
+  SetTickCount(2205);
+  kernel.Run();
+  EXPECT_EQ(kernel.StepsRun(), 10u);
+  EXPECT_EQ(kernel.StepClock().NextDue(), 2245u);
+}
+
+TEST_F(GameKernel, StepsRunBackToBackTakeTheMouseOffsetOnce) {
   SetTickCount(1000);
+  kernel.Run();
+  const VECTOR3D forwardBefore = Ship().forward;
+  const int warpsBefore = host.warps;
+  host.cursorX = 400 + 10;  // the centre of 801 is 400
+  SetTickCount(1120);       // three steps due
+  kernel.Run();
+  EXPECT_EQ(kernel.StepsRun(), 4u);
+  EXPECT_EQ(host.warps, warpsBefore + 1);
+  EXPECT_NEAR(std::acos(Dot(Ship().forward, forwardBefore)), 0.01f, 1e-3f);
+}
+
+TEST_F(GameKernel, APausedLevelTakesNoStepAndGoingOnIgnoresWhereThePointerWasLeft) {
   kernel.input.ActionKeys[0] = 1;
-  kernel.Run();
-  kernel.Run();
+  kernel.SetPaused(true);
+  EXPECT_TRUE(host.cursorVisible);
+  host.cursorX = 600;  // the player moved the freed pointer away
+  kernel.Tick();
+  EXPECT_EQ(Ship().position, DEMO_START);
+  EXPECT_EQ(host.warps, 0);
+
+  kernel.input.LastKeyCode = CODE_MISSILE_SIDE;  // pressed during the pause
+  const uint8_t side = Ship().missileSide;
+  kernel.SetPaused(false);
+  EXPECT_FALSE(host.cursorVisible);
+  kernel.Tick();
   EXPECT_EQ(Ship().position.z, 30.0f);
-  SetTickCount(1040);
-  kernel.Run();
-  EXPECT_EQ(Ship().position.z, 30.0f);
-  SetTickCount(1041);
-  kernel.Run();
-  EXPECT_EQ(Ship().position.z, 20.0f);
+  EXPECT_EQ(Ship().forward, (VECTOR3D{0.0f, 0.0f, -1.0f}));  // no turn by 200 pixels
+  EXPECT_EQ(Ship().missileSide, side);
+  EXPECT_EQ(host.cursorX, 400);
+  // From then on the pointer turns again.
+  host.cursorX = 410;
+  kernel.Tick();
+  EXPECT_GT(Ship().forward.x, 0.005f);
+}
+
+TEST_F(GameKernel, TheSticksFlyTheShipAndTheTriggersFire) {
+  kernel.input.pad.leftY = -1.0f;  // pushed fully forward
+  kernel.input.pad.leftX = 0.5f;
+  kernel.input.pad.firePrimary = 1;
+  kernel.Tick();
+  EXPECT_FLOAT_EQ(Ship().position.z, 30.0f);
+  EXPECT_FLOAT_EQ(Ship().position.x, 5.0f);
+  EXPECT_GT(Ship().primaryCooldown, 0);
+
+  kernel.input.pad = GAMEPADINPUT{};
+  kernel.input.pad.rightX = 0.5f;
+  VECTOR3D position = Ship().position, forward = Ship().forward, up = Ship().up, right = Ship().right;
+  MoveFrame(7, 0.05f, position, forward, up, right);
+  MoveFrame(7, 0.0f, position, forward, up, right);
+  MoveFrame(8, 0.0f, position, forward, up, right);
+  kernel.Tick();
+  ExpectFrame(Ship(), position, forward, up, right);
+}
+
+TEST_F(GameKernel, InvertedPitchTurnsTheNoseTheOtherWay) {
+  host.cursorY = 320;  // pointer below the centre: nose down
+  kernel.Tick();
+  const float down = Ship().forward.y;
+  EXPECT_LT(down, 0.0f);
+  kernel.invertPitch = true;
+  host.cursorY = 320;
+  kernel.Tick();
+  EXPECT_NEAR(Ship().forward.y, 0.0f, 1e-3f);
+}
+
+TEST_F(GameKernel, ALevelWithoutEnemiesIsNeverWonAndALostShipEndsIt) {
+  for (int i = 0; i < 5; ++i) kernel.Tick();
+  EXPECT_EQ(kernel.Outcome(), LEVEL_PLAYING);
+  Ship().shield = -5.0f;
+  // Dying takes 100 steps and the ship is removed in the last; the camera has left it.
+  int steps = 0;
+  while (kernel.Outcome() == LEVEL_PLAYING && steps < 200) {
+    kernel.Tick();
+    ++steps;
+  }
+  EXPECT_EQ(kernel.Outcome(), LEVEL_LOST);
+  EXPECT_GE(steps, 100);
+  EXPECT_EQ(kernel.ViewThing(), nullptr);
+}
+
+// The demo level with one enemy ship in the corridor ahead of the start.
+std::string LevelWithOneEnemy(const TempDir& dir, const char* name) {
+  ORVLEVEL level(DataPath("Demo.ORVLevel").c_str());
+  SPACESHIP* enemy = new SPACESHIP();
+  enemy->position = enemy->prevPosition = {0.0f, 0.0f, -300.0f};
+  enemy->team = 3;
+  enemy->skill = 0;
+  EXPECT_GE(level.Add(enemy), 0);
+  const std::string path = dir.File(name);
+  EXPECT_TRUE(level.SaveLevel(path.c_str()));
+  return path;
+}
+
+SPACESHIP* FindEnemy(ORVLEVEL& level) {
+  for (int i = 0; i < MAX_THINGS; ++i) {
+    SPACESHIP* s = IsExactlySpaceship(level.things[i]) ? static_cast<SPACESHIP*>(level.things[i]) : nullptr;
+    if (s && !s->playerControlled) return s;
+  }
+  return nullptr;
+}
+
+TEST(GameKernelOutcome, TheLevelIsWonOnceTheLastEnemyIsGoneAndTheStepsAreCounted) {
+  TestGLContext gl{32, 32};
+  TestSurface surface{gl};
+  ORVRENDER renderer{&surface};
+  TempDir dir;
+  TESTHOST host;
+  GAMEKERNEL kernel(host, renderer, LevelWithOneEnemy(dir, "One.ORVLevel").c_str());
+  SPACESHIP* enemy = FindEnemy(kernel.Level());
+  ASSERT_NE(enemy, nullptr);
+  for (int i = 0; i < 3; ++i) kernel.Tick();
+  // A dying enemy is still there.
+  enemy->shield = -1.0f;
+  kernel.Tick();
+  ASSERT_TRUE(enemy->dying);
+  kernel.Tick();
+  EXPECT_EQ(kernel.Outcome(), LEVEL_PLAYING);
+  int steps = kernel.StepCount();
+  while (kernel.Outcome() == LEVEL_PLAYING && steps < 300) {
+    kernel.Tick();
+    ++steps;
+  }
+  EXPECT_EQ(kernel.Outcome(), LEVEL_WON);
+  EXPECT_EQ(kernel.WinningStep(), kernel.StepCount());
+  // Noticed dying in step 4, removed 100 updates later, that one counted.
+  EXPECT_EQ(kernel.WinningStep(), 103);
+  // It stays won, whatever follows.
+  kernel.Tick();
+  EXPECT_EQ(kernel.WinningStep(), kernel.StepCount() - 1);
+}
+
+TEST(GameKernelLevels, TheNextLevelIsTheNextLevelFileOfTheFolderAndTheLastLeadsToTheFirst) {
+  TempDir dir;
+  for (const char* name : {"b.ORVLevel", "A.ORVLevel", "c.orvlevel", "notes.txt"})
+    WriteFileBytes(dir.File(name), {1});
+  EXPECT_EQ(NextLevelFile(dir.File("A.ORVLevel")), dir.File("b.ORVLevel"));
+  EXPECT_EQ(NextLevelFile(dir.File("b.ORVLevel")), dir.File("c.orvlevel"));
+  EXPECT_EQ(NextLevelFile(dir.File("c.orvlevel")), dir.File("A.ORVLevel"));
+}
+
+// The overlay on a frame of the size the host reports.
+class GameKernelOverlay : public ::testing::Test {
+ protected:
+  GameKernelOverlay() {
+    host.right = gl.width();
+    host.bottom = gl.height();
+    host.cursorX = gl.width() / 2;
+    host.cursorY = gl.height() / 2;
+    renderer.SetScene(&kernel);
+  }
+  SPACESHIP& Ship() { return *static_cast<SPACESHIP*>(kernel.ControlledThing()); }
+  void Frame() {
+    renderer.Draw();
+    glFinish();
+  }
+
+  TestGLContext gl{200, 150};
+  TestSurface surface{gl};
+  ORVRENDER renderer{&surface};
+  TESTHOST host;
+  GAMEKERNEL kernel{host, renderer, DataPath("Demo.ORVLevel").c_str()};
+};
+
+TEST_F(GameKernelOverlay, AHitFlashesTheEdgeOnTheSideItCameFromAndFades) {
+  const struct {
+    VECTOR3D from;
+    uint8_t edges;
+  } cases[] = {
+      {{-500.0f, 0.0f, 40.0f}, EDGE_LEFT},
+      {{500.0f, 30.0f, 40.0f}, EDGE_RIGHT},
+      {{0.0f, 400.0f, 0.0f}, EDGE_TOP},
+      {{20.0f, -400.0f, 40.0f}, EDGE_BOTTOM},
+      {{0.0f, 0.0f, -500.0f}, EDGE_LEFT | EDGE_RIGHT | EDGE_TOP | EDGE_BOTTOM},  // dead ahead
+  };
+  SPACESHIP enemy;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edges);
+    kernel.ShipHit(Ship(), &enemy, c.from);
+    EXPECT_EQ(kernel.HitEdges(), c.edges);
+    EXPECT_EQ(kernel.HitFlashSteps(), HIT_FLASH_STEPS);
+  }
+  for (int i = 0; i < HIT_FLASH_STEPS; ++i) kernel.Tick();
+  EXPECT_EQ(kernel.HitFlashSteps(), 0);
+  Frame();
+  const RGB8 left = gl.Pixel(1, 75), right = gl.Pixel(198, 75);
+  kernel.ShipHit(Ship(), &enemy, {-500.0f, 0.0f, 40.0f});
+  Frame();
+  EXPECT_GT(gl.Pixel(1, 75).r, left.r + 60);
+  EXPECT_LT(gl.Pixel(1, 75).g, left.g);
+  EXPECT_EQ(gl.Pixel(198, 75).r, right.r);
+}
+
+TEST_F(GameKernelOverlay, TheLaserHittingAnEnemyMarksTheCrosshairButAHitOnAnotherDoesNot) {
+  SPACESHIP* enemy = new SPACESHIP();
+  enemy->position = enemy->prevPosition = {0.0f, 0.0f, -150.0f};
+  enemy->team = 3;
+  // A target that neither steers nor shoots back.
+  enemy->playerControlled = 1;
+  ASSERT_GE(kernel.Level().Add(enemy), 0);
+  const float shield = enemy->shield;
+  kernel.input.FirePrimaryHeld = 1;
+  kernel.Tick();
+  kernel.input.FirePrimaryHeld = 0;
+  for (int i = 0; i < 20 && enemy->shield == shield; ++i) kernel.Tick();
+  ASSERT_LT(enemy->shield, shield);
+  EXPECT_GT(kernel.ShotHitSteps(), 0);
+  EXPECT_EQ(kernel.HitFlashSteps(), 0);
+  Frame();
+  const RGB8 mark = gl.Pixel(100 + 10, 75 + 10);
+  EXPECT_GT(mark.r, 200);
+  EXPECT_GT(mark.g, 200);
+
+  for (int i = 0; i < SHOT_HIT_MARK_STEPS; ++i) kernel.Tick();
+  EXPECT_EQ(kernel.ShotHitSteps(), 0);
+  SPACESHIP other;
+  kernel.ShipHit(*enemy, &other, {0.0f, 0.0f, 0.0f});
+  EXPECT_EQ(kernel.ShotHitSteps(), 0);
+}
+
+TEST_F(GameKernelOverlay, PauseShowsSzunetInTheMiddle) {
+  const std::string text = Utf8ToCp1250("Szünet");
+  const float x = 100.0f - 3.0f * FONT_PIXEL_HEIGHT / 2.0f, y = 75.0f + 2.0f * FONT_PIXEL_HEIGHT;
+  Frame();
+  EXPECT_FALSE(TextShown(gl, text, x, y, {255, 255, 255}));
+  kernel.SetPaused(true);
+  Frame();
+  EXPECT_TRUE(TextShown(gl, text, x, y, {255, 255, 255}));
+  // A menu over the level pauses it without the sign.
+  kernel.SetPaused(true, false);
+  Frame();
+  EXPECT_FALSE(TextShown(gl, text, x, y, {255, 255, 255}));
 }
 
 TEST(GameKernelLevels, ALevelWithoutAStartPointIsFlownWithTheFreeCamera) {

@@ -12,57 +12,124 @@ namespace {
 class CountingContext : public GLRENDERINGCONTEXT {
  public:
   using GLRENDERINGCONTEXT::GLRENDERINGCONTEXT;
-  void Draw() override { ++draws; }
+  void Draw() override {
+    ++draws;
+    Random();  // as the sparks draw
+  }
   int draws = 0;
 };
 
 class FrameClock : public ::testing::Test {
  protected:
   void TearDown() override { ReleaseTickCount(); }
+  // Render called every millisecond over [from, to).
+  void RenderOver(CountingContext& context, uint32_t from, uint32_t to) {
+    for (uint32_t t = from; t < to; ++t) {
+      SetTickCount(t);
+      context.Render();
+    }
+  }
   TestGLContext gl{32, 32};
   TestSurface surface{gl};
 };
 
-TEST_F(FrameClock, FirstFrameAtOnceThenNoneWithinFortyMilliseconds) {
-  SetTickCount(5000);
-  CountingContext context(&surface);
-  context.Render();
-  EXPECT_EQ(context.draws, 1);
-  EXPECT_EQ(surface.swaps, 1);
-  EXPECT_EQ(context.framesThisSecond, 1);
-  EXPECT_EQ(context.framesPerSecond, 0);
-
-  // The timer expires only when strictly more than 40 ms have passed.
-  for (const uint32_t t : {5000u, 5001u, 5039u, 5040u}) {
-    SetTickCount(t);
-    context.Render();
-  }
-  EXPECT_EQ(context.draws, 1);
-  EXPECT_EQ(surface.swaps, 1);
-  EXPECT_EQ(context.framesThisSecond, 1);
-
-  SetTickCount(5041);
-  context.Render();
-  EXPECT_EQ(context.draws, 2);
-  EXPECT_EQ(surface.swaps, 2);
-}
-
-TEST_F(FrameClock, FramesPerSecondIsTheCountOfTheLastFullSecond) {
+TEST_F(FrameClock, FramesKeepToTheDisplaysRateWhereTheDriverCannotWaitForItInWholeFramesPerStep) {
   SetTickCount(100);
   CountingContext context(&surface);
-  // Called every millisecond for a second: a frame every 41 ms.
-  for (uint32_t t = 100; t <= 1100; t += 1) {
-    SetTickCount(t);
-    context.Render();
-  }
+  EXPECT_TRUE(context.Vsync());
+  // The offscreen surface has no swap interval and no known refresh rate.
+  EXPECT_EQ(context.PacedRate(), ASSUMED_REFRESH_HZ);
+  context.Render();
+  EXPECT_EQ(context.draws, 1);
+  EXPECT_EQ(surface.swaps, 1);
   EXPECT_EQ(context.framesPerSecond, 0);
-  const int inFirstSecond = context.framesThisSecond;
-  EXPECT_EQ(inFirstSecond, 25);  // frames at 100, 141, ..., 1084
-
+  RenderOver(context, 101, 1100);
+  EXPECT_EQ(context.draws, 75);
   SetTickCount(1101);
   context.Render();
-  EXPECT_EQ(context.framesPerSecond, inFirstSecond);
-  EXPECT_EQ(context.framesThisSecond, 0);  // the next frame falls due at 1125
+  EXPECT_EQ(context.framesPerSecond, 75);
+  EXPECT_EQ(context.framesDrawn, 76u);
+
+  // A step taken between two frames has its own frame at once; the next follows a third
+  // of a step on.
+  SetTickCount(1105);
+  context.StepTaken();
+  context.Render();
+  EXPECT_EQ(context.draws, 77);
+  RenderOver(context, 1106, 1118);
+  EXPECT_EQ(context.draws, 77);
+  SetTickCount(1118);
+  context.Render();
+  EXPECT_EQ(context.draws, 78);
+}
+
+TEST_F(FrameClock, ACapLimitsFramesWithVsyncOnOrOffAndWithoutEitherEveryCallDraws) {
+  struct CASE {
+    bool vsync;
+    int cap;
+    int framesInASecond;
+  };
+  // A display rate of 60 would give 50: a whole number of frames to each step.
+  const CASE cases[] = {{true, 25, 25},    {true, 144, 75}, {true, 60, 50},
+                        {false, 144, 125}, {false, 30, 25}, {false, 0, 1000}};
+  for (const CASE& c : cases) {
+    SetTickCount(0);
+    CountingContext context(&surface);
+    context.SetVsync(c.vsync);
+    context.SetFrameCap(c.cap);
+    RenderOver(context, 0, 1000);
+    EXPECT_EQ(context.draws, c.framesInASecond) << "vsync " << c.vsync << ", cap " << c.cap;
+    uint32_t due = 0;
+    EXPECT_TRUE(context.NextFrameDue(due));
+  }
+  // Where the swap waits for the display, the clock only stands behind it.
+  surface.swapWaits = true;
+  CountingContext waiting(&surface);
+  EXPECT_EQ(waiting.PacedRate(), 2 * ASSUMED_REFRESH_HZ);
+  waiting.SetFrameCap(30);
+  EXPECT_EQ(waiting.PacedRate(), 25);
+}
+
+TEST_F(FrameClock, ARestingContextDrawsOnlyWhenAskedToAndOnceWhenPaused) {
+  SetTickCount(0);
+  CountingContext context(&surface);
+  context.SetRestWhenBehind(true);
+  surface.inFront = false;
+  uint32_t due = 0;
+  EXPECT_FALSE(context.NextFrameDue(due));
+  RenderOver(context, 0, 500);
+  EXPECT_EQ(context.draws, 0);
+  surface.repaintRequested = true;
+  RenderOver(context, 500, 1000);
+  EXPECT_EQ(context.draws, 1);
+
+  surface.inFront = true;
+  context.SetPaused(true);
+  RenderOver(context, 1000, 1500);
+  EXPECT_EQ(context.draws, 2);  // the frame that shows the pause
+  EXPECT_FALSE(context.NextFrameDue(due));
+  context.RequestFrame();
+  RenderOver(context, 1500, 1501);
+  EXPECT_EQ(context.draws, 3);
+  context.SetPaused(false);
+  RenderOver(context, 1501, 2001);
+  EXPECT_EQ(context.draws, 3 + 38);
+
+  // Without the wish to rest behind other windows, only the pause rests.
+  CountingContext plain(&surface);
+  surface.inFront = false;
+  RenderOver(plain, 2000, 2100);
+  EXPECT_EQ(plain.draws, 8);
+}
+
+TEST_F(FrameClock, DrawingLeavesTheSimulationsRandomNumbersAsTheyWere) {
+  SetTickCount(0);
+  CountingContext context(&surface);
+  SeedRandom(1234);
+  const uint32_t before = RandomState();
+  context.Render();
+  EXPECT_EQ(context.draws, 1);
+  EXPECT_EQ(RandomState(), before);
 }
 
 }  // namespace

@@ -14,7 +14,18 @@ class TestSurface : public GLSURFACE {
   void MakeCurrent() override { ++makeCurrentCalls; }
   void SwapBuffers() override;
   void ClientSize(int& width, int& height) const override;
+  bool SetSwapInterval(int) override { return swapWaits; }
+  bool InFront() const override { return inFront; }
+  bool TakeRepaintRequest() override {
+    const bool asked = repaintRequested;
+    repaintRequested = false;
+    return asked;
+  }
 
+  // The desktop's side, set by the test.
+  bool swapWaits = false;
+  bool inFront = true;
+  bool repaintRequested = false;
   int swaps = 0;
   int makeCurrentCalls = 0;
   // The last swapped frame, rows from the top, 3 bytes a pixel.

@@ -1,5 +1,5 @@
 // The game's key handling from an SDL key event to the input state the step reads.
-#include <SDL_scancode.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -51,64 +51,96 @@ TEST(GameKeyCodes, FirstKeyDownAndKeyUpGiveTheScanCodeAndARepeatGivesSixtyFourMo
   }
 }
 
-TEST(GameKeyCodes, EveryActionHasOneKeyAndNoOneShotCodeMovesAnything) {
-  bool bound[ACTION_COUNT] = {};
-  for (const ACTIONBINDING& b : ACTION_BINDINGS) {
-    ASSERT_GE(b.action, 0);
-    ASSERT_LT(b.action, ACTION_COUNT);
-    EXPECT_FALSE(bound[b.action]) << "action " << b.action;
-    bound[b.action] = true;
-    EXPECT_EQ(ActionOfCode(b.code), b.action);
+// The keypad column is the one the game was always flown with; the second column must
+// leave every key with a meaning of its own alone.
+TEST(GameKeyBindings, TwoLayoutsBindEveryActionAndClashWithNoOneShotKey) {
+  for (int b = 0; b < BINDING_COUNT; ++b) {
+    for (const uint32_t key : DEFAULT_BINDINGS.keys[b]) {
+      ASSERT_NE(key, 0u) << BINDING_NAMES[b];
+      EXPECT_EQ(DEFAULT_BINDINGS.BindingOf(key), b) << BINDING_NAMES[b] << " " << KeyIdName(key);
+    }
   }
-  for (const int32_t code : {CODE_TOGGLE_SHIP_CONTROL, CODE_TOGGLE_CAMERA_FOLLOW, CODE_MISSILE_SIDE,
-                             CODE_SUPPLY_MENU, 1, 2, 10, 30}) {
-    EXPECT_EQ(ActionOfCode(code), -1) << code;
+  for (const SDL_Scancode key :
+       {SDL_SCANCODE_B, SDL_SCANCODE_S, SDL_SCANCODE_V, SDL_SCANCODE_P, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_1,
+        SDL_SCANCODE_5, SDL_SCANCODE_9, SDL_SCANCODE_PAUSE, SDL_SCANCODE_RCTRL, SDL_SCANCODE_HOME,
+        SDL_SCANCODE_PAGEUP}) {
+    EXPECT_EQ(DEFAULT_BINDINGS.BindingOf(KeyIdOf(Flags(key, true, false))), -1) << SDL_GetScancodeName(key);
   }
 }
 
-TEST(GameInput, KeypadEightSetsAndClearsForwardTheUpArrowNoseUp) {
-  GAMEINPUT input;
-  input.KeyDown(DownCode(SDL_SCANCODE_KP_8));
-  EXPECT_EQ(input.ActionKeys[0], 1);
-  // Auto-repeats neither clear the flag nor count as a new key.
-  input.KeyDown(RepeatCode(SDL_SCANCODE_KP_8));
-  EXPECT_EQ(input.ActionKeys[0], 1);
-  input.KeyUp(UpCode(SDL_SCANCODE_KP_8));
-  EXPECT_EQ(input.ActionKeys[0], 0);
-
-  input.KeyDown(DownCode(SDL_SCANCODE_UP));
-  EXPECT_EQ(input.ActionKeys[9], 1);
-  for (int i = 0; i < ACTION_COUNT; ++i) {
-    if (i != 9) {
-      EXPECT_EQ(input.ActionKeys[i], 0) << i;
-    }
+TEST(GameInput, BothLayoutsSetAndClearTheirActionsAndRepeatsChangeNothing) {
+  struct CASE {
+    SDL_Scancode key;
+    int action;
+  };
+  const CASE cases[] = {
+      {SDL_SCANCODE_KP_8, 0}, {SDL_SCANCODE_W, 0},     {SDL_SCANCODE_X, 1},     {SDL_SCANCODE_A, 2},
+      {SDL_SCANCODE_D, 3},    {SDL_SCANCODE_R, 4},     {SDL_SCANCODE_LCTRL, 5}, {SDL_SCANCODE_F, 5},
+      {SDL_SCANCODE_LEFT, 6}, {SDL_SCANCODE_RIGHT, 7}, {SDL_SCANCODE_DOWN, 8},  {SDL_SCANCODE_UP, 9},
+      {SDL_SCANCODE_KP_9, 9}, {SDL_SCANCODE_Q, 10},    {SDL_SCANCODE_E, 11},
+  };
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(SDL_GetScancodeName(c.key));
+    GAMEINPUT input;
+    input.KeyDown(Flags(c.key, true, false));
+    input.KeyDown(Flags(c.key, true, true));
+    for (int i = 0; i < ACTION_COUNT; ++i) EXPECT_EQ(input.ActionKeys[i], i == c.action ? 1 : 0) << i;
+    EXPECT_EQ(input.LastKeyCode, RepeatCode(c.key));
+    input.KeyUp(Flags(c.key, false, false));
+    EXPECT_EQ(input.ActionKeys[c.action], 0);
   }
-  input.KeyUp(UpCode(SDL_SCANCODE_UP));
-  EXPECT_EQ(input.ActionKeys[9], 0);
 }
 
 TEST(GameInput, RightCtrlArrivesAsThirtyAndDoesNotMoveDown) {
   GAMEINPUT input;
-  input.KeyDown(DownCode(SDL_SCANCODE_RCTRL));
+  input.KeyDown(Flags(SDL_SCANCODE_RCTRL, true, false));
   EXPECT_EQ(input.LastKeyCode, 30);
-  EXPECT_EQ(input.ActionKeys[5], 0);
-  input.KeyDown(DownCode(SDL_SCANCODE_LCTRL));
+  for (int i = 0; i < ACTION_COUNT; ++i) EXPECT_EQ(input.ActionKeys[i], 0) << i;
+  input.KeyDown(Flags(SDL_SCANCODE_LCTRL, true, false));
   EXPECT_EQ(input.ActionKeys[5], 1);
 }
 
-TEST(GameInput, EveryKeyDownReplacesTheLastCode) {
+TEST(GameInput, EveryKeyDownReplacesTheLastCodeAndCGivesTheLauncherCode) {
   GAMEINPUT input;
-  input.KeyDown(DownCode(SDL_SCANCODE_B));
+  input.KeyDown(Flags(SDL_SCANCODE_B, true, false));
   EXPECT_EQ(input.LastKeyCode, 48);
-  // A, bound to nothing, still cancels the pending B.
-  input.KeyDown(DownCode(SDL_SCANCODE_A));
-  EXPECT_EQ(input.LastKeyCode, 30);
+  // G, bound to nothing, still cancels the pending B.
+  input.KeyDown(Flags(SDL_SCANCODE_G, true, false));
+  EXPECT_EQ(input.LastKeyCode, 34);
   // A key-up leaves it.
-  input.KeyUp(UpCode(SDL_SCANCODE_KP_8));
-  EXPECT_EQ(input.LastKeyCode, 30);
+  input.KeyUp(Flags(SDL_SCANCODE_KP_8, false, false));
+  EXPECT_EQ(input.LastKeyCode, 34);
   // Held, a one-shot key gives another code, so its effect does not repeat.
-  input.KeyDown(RepeatCode(SDL_SCANCODE_B));
+  input.KeyDown(Flags(SDL_SCANCODE_B, true, true));
   EXPECT_EQ(input.LastKeyCode, 48 + 64);
+  input.KeyDown(Flags(SDL_SCANCODE_C, true, false));
+  EXPECT_EQ(input.LastKeyCode, CODE_MISSILE_SIDE);
+  input.KeyDown(Flags(SDL_SCANCODE_C, true, true));
+  EXPECT_NE(input.LastKeyCode, CODE_MISSILE_SIDE);
+}
+
+// A binding the player moved follows the new key only.
+TEST(GameInput, RebindingMovesAnActionToAnotherKey) {
+  GAMEINPUT input;
+  input.bindings.keys[0][1] = KeyIdOf(Flags(SDL_SCANCODE_T, true, false));
+  input.KeyDown(Flags(SDL_SCANCODE_W, true, false));
+  EXPECT_EQ(input.ActionKeys[0], 0);
+  input.KeyDown(Flags(SDL_SCANCODE_T, true, false));
+  EXPECT_EQ(input.ActionKeys[0], 1);
+}
+
+TEST(KeyNames, EveryBoundKeyHasANameThatLeadsBackToIt) {
+  for (const auto& keys : DEFAULT_BINDINGS.keys) {
+    for (const uint32_t key : keys) {
+      const std::string name = KeyIdName(key);
+      ASSERT_FALSE(name.empty()) << key;
+      EXPECT_EQ(KeyIdFromName(name.c_str()), key) << name;
+    }
+  }
+  EXPECT_EQ(KeyIdFromName("keypad 8"), 0x48u);  // letter case aside
+  EXPECT_EQ(KeyIdFromName("Up"), 0x148u);
+  EXPECT_EQ(KeyIdFromName("no such key"), 0u);
+  EXPECT_STREQ(KeyIdName(0), "");
 }
 
 }  // namespace

@@ -82,7 +82,8 @@ class DIALOG {
   bool CheckBox(int id, const char* text);
   // widthChars: field width in average characters; 0 for the default.
   bool EditField(int id, int widthChars = 0);
-  bool PushButton(int id, const char* text);
+  // widthChars: at least this wide, in average characters (a column of equal buttons).
+  bool PushButton(int id, const char* text, int widthChars = 0);
   // doubleClickCommand: posted when an entry is double-clicked (0: none). Entries with a
   // picture are drawn as rows of LIST_IMAGE_SIZE pixels.
   bool ListBox(int id, int visibleRows, int widthChars = 30, int doubleClickCommand = 0);

@@ -22,6 +22,8 @@ class EXPLOSION : public THING {
   void Update() override;
   // The texture on a square facing the camera, fading as it grows.
   void Draw() override;
+  // Drawn around its centre, not its position, at a size that changes every step.
+  bool DrawnSphere(VECTOR3D&, float&) const override { return false; }
   void AfterLoad() override;
 
   TEXTURE* billboardTexture = nullptr;

@@ -20,4 +20,13 @@ class GLSURFACE {
   virtual void SwapBuffers() = 0;
   // The drawable area in pixels.
   virtual void ClientSize(int& width, int& height) const = 0;
+  // Whether swaps wait for that many of the display's refreshes from now on (0: none);
+  // false when the driver cannot do it.
+  virtual bool SetSwapInterval(int) { return false; }
+  // The display's refresh rate in hertz, 0 when it is not known.
+  virtual int RefreshRate() const { return 0; }
+  // Whether the window is in front: it has the focus and is not minimised.
+  virtual bool InFront() const { return true; }
+  // Whether the desktop has asked for the window's content since the last call.
+  virtual bool TakeRepaintRequest() { return false; }
 };

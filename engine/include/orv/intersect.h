@@ -28,6 +28,10 @@ float PluckerSide(const PLUCKERLINE& l1, const PLUCKERLINE& l2);
 // against its normal (from the side the normal points to) can hit. True when t > 0.
 bool RayTriangle(const VECTOR3D& v0, const VECTOR3D& v1, const VECTOR3D& v2, const VECTOR3D& origin,
                  const VECTOR3D& direction, float& t, float& u, float& v, bool oneSided);
+// The one-sided test with the ray's line, PluckerLine(origin, origin + direction), made by
+// the caller once for many triangles.
+bool RayTriangle(const PLUCKERLINE& rayLine, const VECTOR3D& v0, const VECTOR3D& v1, const VECTOR3D& v2,
+                 const VECTOR3D& origin, const VECTOR3D& direction, float& t, float& u, float& v);
 
 bool PointInBox(const VECTOR3D& p, const ORIENTEDBOX& box);
 // True when the segment from p1 to p2 crosses the surface of the box; a segment wholly

@@ -79,3 +79,16 @@ uint32_t KeystrokeFlags(SCANCODE scan, bool down, bool repeat);
 
 // A whole keystroke from the parts of an SDL key event (scancode, key code, modifier state).
 KEYSTROKE MakeKeystroke(int sdlScancode, int32_t sdlKeycode, uint32_t sdlModifiers, bool down, bool repeat);
+
+// The place of a key on the keyboard as one number: its set-1 scan code in bits 0..7 and
+// the extended flag in bit 8, the low bits of the flags word. Unlike the handlers' codes
+// it keeps the cursor block apart from the keypad. 0 is no key.
+constexpr uint32_t KeyIdOf(uint32_t flags) {
+  return flags & (KEYFLAG_SCANCODE | KEYFLAG_EXTENDED);
+}
+
+// The key's name as the desktop prints it in English ("Keypad 8", "W", "Up"), for
+// settings files and menus; empty for an id without a key.
+const char* KeyIdName(uint32_t keyId);
+// The id of a key named as KeyIdName names it (letter case aside); 0 when none is.
+uint32_t KeyIdFromName(const char* name);

@@ -39,13 +39,17 @@ class SEGMENTGRID {
   // The sweeps of a thing that is outside every segment try every segment. A segment
   // whose sides (with any door panel slid anywhere between closed and open) stay farther
   // than the radius from the path cannot be touched, and is left out. Valid while every
-  // door's slide stays within that range for the step, which Refresh checks.
-  bool SweepsIndexed() const { return doorsTame; }
+  // door's slide stays within that range for the rest of the step: the first question
+  // after a Refresh looks at the doors as they stand then, and at what a hit can make of
+  // them, so that a step which sweeps nothing never reads them.
+  bool SweepsIndexed() const;
   // The segments above `after` whose sides may come within the box, ascending, in out
   // (MAX_SEGMENTS entries); -1 when the box is too wide to be worth it.
   int SweepCandidates(const double lo[3], const double hi[3], int after, int* out) const;
   // Whether the sides of the segment in the slot may come within the box.
   bool SweepMayTouch(int slot, const double lo[3], const double hi[3]) const;
+  // The same for one side of it.
+  bool SideMayTouch(int slot, int side, const double lo[3], const double hi[3]) const;
 
  private:
   void Build(const ORVLEVEL& level);
@@ -87,12 +91,15 @@ class SEGMENTGRID {
 
   // The same cells listing the segments by the boxes their sides can reach.
   float sweepReach[MAX_SEGMENTS][6] = {};
+  float sideReach[MAX_SEGMENTS][6][6] = {};
   bool sweepBounded[MAX_SEGMENTS] = {};
   int sweepStart[MAX_CELLS + 1] = {};
   int sweepEntries[MAX_ENTRIES] = {};
   int sweepEverywhere[MAX_SEGMENTS] = {};
   int sweepEverywhereCount = 0;
-  bool doorsTame = false;
+  mutable bool doorsTame = false;
+  mutable bool doorsJudged = false;
+  const ORVLEVEL* refreshed = nullptr;
   mutable unsigned seen[MAX_SEGMENTS] = {};
   mutable unsigned query = 0;
   void PlaceSweepReaches(const ORVLEVEL& level);

@@ -61,3 +61,5 @@ class SOURCE {
 // The listener is the camera; the level's step calls this with the renderer's eye,
 // forward and up.
 void UpdateListener(const VECTOR3D& eye, const VECTOR3D& forward, const VECTOR3D& up);
+// The loudness of everything heard, 0 (silent) to 1 (as recorded); the player's volume.
+void SetListenerGain(float gain);

@@ -12,8 +12,10 @@
 
 struct TEXTURE;
 class THING;
+class SPACESHIP;
 class SEGMENTGRID;
 class THINGGRID;
+class VISIBLESEGMENTS;
 
 static_assert(std::endian::native == std::endian::little,
               "level records are stored as little-endian raw images");
@@ -146,6 +148,8 @@ constexpr VECTOR3D DefaultCubeCorner(int k) {
 class THINGWATCHER {
  public:
   virtual void ThingRemoved(const THING* thing) = 0;
+  // A shot (or missile) of shooter, null when it had none, has hit target, coming from.
+  virtual void ShipHit(const SPACESHIP& /*target*/, const SPACESHIP* /*shooter*/, const VECTOR3D& /*from*/) {}
 
  protected:
   ~THINGWATCHER() = default;
@@ -242,6 +246,15 @@ class ORVLEVEL {
   bool listCompiled = false;
   int32_t displayList = 0;
   uint32_t listContext = 0;  // the GL context displayList is a name in
+  // Beside displayList, which calls them all: one list per segment slot below
+  // segmentListCount, from the name segmentLists on (0: none), so that a frame calls only
+  // the lists of the segments the camera can see.
+  uint32_t segmentLists = 0;
+  int32_t segmentListCount = 0;
+  // False draws every segment and thing whatever the camera sees, to compare against.
+  bool visibilityCulling = true;
+  // What the last frame's camera could see; owned by the level.
+  VISIBLESEGMENTS* visibility = nullptr;
   // The indexes of the step (orv/levelindex.h), owned by the level; they change no answer.
   SEGMENTGRID* segmentGrid = nullptr;
   THINGGRID* thingGrid = nullptr;
@@ -255,6 +268,7 @@ class ORVLEVEL {
   void DestroyContents();
   void BuildDefaultCube();
   void SetPath(const char* newPath, const char* failureText);
+  void BuildDisplayLists(bool drawUntextured);
   void CollidePairs(bool indexed);
   void MoveAndLocate();
 

@@ -27,6 +27,8 @@ class PICKUP : public THING {
   // True when the ship takes the item; a plain PICKUP is never taken. A refusal is told
   // in the ship's message log.
   virtual bool Touch(SPACESHIP& ship);
+  // Items keep no box: the largest of the five models bounds any of them.
+  bool DrawnSphere(VECTOR3D& centre, float& sphereRadius) const override;
 
   int32_t solidSteps = PICKUP_SOLID_STEPS;
 

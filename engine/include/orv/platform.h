@@ -61,6 +61,8 @@ void ReleaseTickCount();
 constexpr int RANDOM_MAX = 32767;
 int Random();
 void SeedRandom(uint32_t seed);
+// The generator's state, which SeedRandom takes back.
+uint32_t RandomState();
 
 // Tests and tools can watch every message instead of (or besides) stderr. The hook
 // returns true when it has handled the message and no box should be shown.

@@ -5,14 +5,20 @@
 #include <cstdint>
 
 #include "orv/glsurface.h"
+#include "orv/stepclock.h"
 #include "orv/text.h"
 #include "orv/timer.h"
 #include "orv/vector3d.h"
 
 class THING;
 
-// Frames are at least this far apart, measured from the end of the previous one.
-constexpr uint32_t FRAME_INTERVAL_MS = 40;
+// The rate taken for a display that neither waits for its refresh nor tells its rate (a
+// virtual screen): three frames to a step.
+constexpr int ASSUMED_REFRESH_HZ = 75;
+// Both programs step 25 times a second. Paced frames come a whole number of times per
+// step, the first at the step itself: every step is shown as it left things, and the
+// frames between fall evenly.
+constexpr int STEPS_PER_SECOND = 25;
 
 class GLRENDERINGCONTEXT {
  public:
@@ -27,14 +33,39 @@ class GLRENDERINGCONTEXT {
   void Render();
   // One frame's content, with the context current, before the swap.
   virtual void Draw() {}
-  // When the next frame falls due, for a loop that sleeps until then.
-  const TIMER& FrameTimer() const { return frameTimer; }
+  // When the next frame falls due, for a loop that sleeps until then; false while the
+  // context rests and only the desktop's repaint requests bring frames.
+  bool NextFrameDue(uint32_t& tick) const;
+
+  // Frame pacing. With vsync on (the default) frames keep to the display's refresh: the
+  // swap waits for it (and frames are held to twice the display's rate besides), or, where
+  // the driver cannot wait (a virtual screen), frames are paced to the display's rate. A cap above 0 limits
+  // frames to that many a second whether vsync is on or off; 0 lifts the limit. Paced frames keep to a whole
+  // number of frames per step (60 a second become 50) and start again with each step.
+  void SetVsync(bool on);
+  void SetFrameCap(int framesPerSecond);
+  bool Vsync() const { return vsync; }
+  int FrameCap() const { return frameCap; }
+  // Frames a second that the pacing allows, 0 for no limit of its own.
+  int PacedRate() const { return frameClock.rate; }
+  // A step has just been taken: its frame is due at once.
+  void StepTaken() { frameClock.Restart(); }
+  // A context that rests draws only when the desktop asks for the window's content, and
+  // once when it is paused, so that the pause shows. Programs rest when paused, and those
+  // that ask for it also while their window is not in front.
+  void SetRestWhenBehind(bool on) { restWhenBehind = on; }
+  void SetPaused(bool paused);
+  // One frame at the next Render, resting or not: for what changes while the program
+  // rests (a menu over the paused game answering a key).
+  void RequestFrame() { repaintWanted = true; }
+  bool Resting() const;
 
   // One of the twelve frame motions applied to the camera.
   void MoveCamera(unsigned action, float amount);
 
   int32_t framesThisSecond = 0;
   int32_t framesPerSecond = 0;
+  uint32_t framesDrawn = 0;  // since the context was made
 
   // The camera. Both programs' renderers fly one; drawing, the sound listener and the
   // editor's searches read it through Renderer.
@@ -45,8 +76,21 @@ class GLRENDERINGCONTEXT {
 
  protected:
   GLSURFACE* window;  // not owned
-  TIMER frameTimer;
   TIMER secondTimer;
+
+ private:
+  void PaceFrames();
+
+  FRAMECLOCK frameClock;
+  bool vsync = true;
+  bool swapWaits = false;  // the driver took the swap interval
+  int frameCap = 0;
+  bool restWhenBehind = false;
+  bool paused = false;
+  bool repaintWanted = false;
+  // Decorations that flicker at random draw from a sequence of their own, so that the
+  // simulation's random numbers never depend on how many frames were drawn.
+  uint32_t drawingRandomState = 1;
 };
 
 // Width over height of the current viewport; VIEW_ASPECT for an empty one.
@@ -57,10 +101,14 @@ constexpr float HUD_DESIGN_HEIGHT = 600.0f;
 float HudScale(int viewportHeight);
 
 // What the game's frame shows once projection and camera are set; the game kernel is one.
+// Around each frame the scene may put in place the poses it wants drawn (the camera's
+// among them) and take them back afterwards.
 class SCENE {
  public:
   virtual ~SCENE() = default;
+  virtual void BeginFrame() {}
   virtual void DrawWorld() = 0;
+  virtual void EndFrame() {}
 };
 
 class ORVRENDER : public GLRENDERINGCONTEXT {

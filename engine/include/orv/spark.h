@@ -14,6 +14,8 @@ class SPARK : public THING {
   void Update() override;
   // Up to four fresh bolts from the position, each at most life long.
   void Draw() override;
+  // Its bolts take the program's random numbers: leaving one out would change the rest.
+  bool DrawnSphere(VECTOR3D&, float&) const override { return false; }
 
   float life = 0.0f;
   float decay = 0.0f;

@@ -34,7 +34,10 @@ int32_t LoadBmp(uint8_t* buffer, const char* fileName, int32_t& width, int32_t& 
 
 // Decodes into imageBuffer with black as the key and uploads to the texture name with the
 // given filter and wrap modes; false, with nothing done in GL, when the file was not decoded.
-bool LoadTextureFile(const char* fileName, uint32_t textureName, int32_t filter, int32_t wrap);
+// keyed, when given, learns whether some texel took the key, so that what lies behind the
+// texture can show through it.
+bool LoadTextureFile(const char* fileName, uint32_t textureName, int32_t filter, int32_t wrap,
+                     bool* keyed = nullptr);
 
 // glBindTexture only when the name differs from the last one bound this way in the
 // current context.
@@ -56,6 +59,9 @@ struct TEXTURE {
 
   uint32_t glName = 0;
   uint32_t glContext = 0;  // the GL context glName is a name in
+  // Some texel is keyed out: sides with this texture do not hide what is behind them.
+  // Known once the image was uploaded somewhere (glName non-zero).
+  bool seeThrough = false;
   char fileName[TEXTURE_NAME_SIZE] = {};
   // False while the file is missing or undecodable: the texture keeps its name and slot,
   // and its sides are drawn as untextured sides are.

@@ -44,6 +44,11 @@ class THING {
   THING& operator=(const THING&) = delete;
 
   virtual void Draw();
+  // A sphere holding all that Draw can draw before the next step, so that drawing may leave
+  // out things that cannot be seen. The base bounds the box (or the radius, if larger)
+  // anywhere between the previous and the current position. False when no sphere can be
+  // vouched for, or when Draw does more than draw: such things are always drawn.
+  virtual bool DrawnSphere(VECTOR3D& centre, float& sphereRadius) const;
   virtual void Update();
   // MoveFrame with the action and amount on the thing's own frame; the vector arguments
   // are part of the call's shape only.

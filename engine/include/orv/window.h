@@ -84,6 +84,10 @@ class FRAMEWINDOW : public GLSURFACE {
   // Draws the window's menu and dialogs over the frame, then swaps.
   void SwapBuffers() override;
   void ClientSize(int& width, int& height) const override;
+  bool SetSwapInterval(int interval) override;
+  int RefreshRate() const override;
+  bool InFront() const override;
+  bool TakeRepaintRequest() override;
 
   // The client area is the window below its menu bar.
   RECT GetClientRect() const;
@@ -127,6 +131,9 @@ class FRAMEWINDOW : public GLSURFACE {
   virtual void EvMouseMove(int, int) {}
   virtual void EvSize(int, int) {}
   virtual void EvActivate(bool) {}
+  // A button of the game controller (GAMEPADBUTTON). While a dialog is open the pad's
+  // A, B and cross keys work it as Enter, Esc and the arrow keys instead.
+  virtual void EvGamepadButton(int, bool) {}
   // Default: SC_CLOSE destroys the window; other commands are ignored.
   virtual void EvSysCommand(uint32_t command);
   virtual void EvCommand(int) {}
@@ -154,6 +161,9 @@ void QuitMessageLoop(int status);
 // modal loops and tests.
 void RunPass();
 void WaitForNextPass();
+// Tests that drive modal loops: called at the start of every pass, before its events.
+using PASSHOOK = void (*)();
+void SetPassHook(PASSHOOK hook);
 // Code run in a pass says when it wants the next one: at the tick given, or when the
 // timer will have expired. Without a request the next pass comes after 1 ms.
 void ScheduleWakeAt(uint32_t tick);

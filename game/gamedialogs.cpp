@@ -1,0 +1,257 @@
+#include "game/gamedialogs.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "orv/encoding.h"
+
+namespace {
+
+struct MENUITEM {
+  int id;
+  const char* text;  // UTF-8
+};
+
+constexpr MENUITEM GAME_MENU[] = {
+    {CHOICE_CONTINUE, "Folytatás"},
+    {CHOICE_RESTART, "Újrakezdés"},
+    {CHOICE_CHOOSE_LEVEL, "Pálya választása"},
+    {CHOICE_SETTINGS, "Beállítások"},
+    {CHOICE_QUIT, "Kilépés"},
+};
+constexpr int GAME_MENU_SIZE = sizeof GAME_MENU / sizeof GAME_MENU[0];
+// Wide enough for the longest entry, so the menu is one column of equal buttons.
+constexpr int MENU_BUTTON_CHARS = 20;
+constexpr int KEY_BUTTON_CHARS = 12;
+
+std::string Cp(const char* utf8) {
+  return Utf8ToCp1250(utf8);
+}
+
+// The names the settings menu shows for the bindings, in their order.
+constexpr const char* BINDING_LABELS[BINDING_COUNT] = {
+    "Előre",       "Hátra",          "Csúszás balra",        "Csúszás jobbra", "Fel",
+    "Le",          "Fordulás balra", "Fordulás jobbra",      "Orr le",         "Orr fel",
+    "Dőlés balra", "Dőlés jobbra",   "Rakétaindító váltása",
+};
+
+bool IsReservedKey(uint32_t id) {
+  constexpr uint32_t RESERVED[] = {CODE_TOGGLE_SHIP_CONTROL, CODE_TOGGLE_CAMERA_FOLLOW, CODE_SUPPLY_MENU,
+                                   CODE_PAUSE, CODE_PAUSE_KEY};
+  if (id >= static_cast<uint32_t>(CODE_MENU_FIRST) && id <= static_cast<uint32_t>(CODE_MENU_LAST))
+    return true;
+  for (const uint32_t r : RESERVED) {
+    if (id == r) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string FormatPlayTime(int seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%d:%02d", seconds / 60, seconds % 60);
+  return text;
+}
+
+GAMEMENUDIALOG::GAMEMENUDIALOG() : DIALOG(nullptr, "Orvane") {}
+
+void GAMEMENUDIALOG::DrawContents() {
+  for (int i = 0; i < GAME_MENU_SIZE; ++i) {
+    const std::string text = (i == selected ? "> " : "  ") + Cp(GAME_MENU[i].text);
+    PushButton(GAME_MENU[i].id, text.c_str(), MENU_BUTTON_CHARS);
+  }
+}
+
+void GAMEMENUDIALOG::EvCommand(int id) {
+  CloseWindow(id == IDCANCEL ? CHOICE_CONTINUE : id);
+}
+
+bool GAMEMENUDIALOG::EvDialogKey(const KEYSTROKE& key) {
+  if (key.virtualKey == KEY_UP || key.virtualKey == KEY_DOWN) {
+    const int step = key.virtualKey == KEY_UP ? -1 : 1;
+    selected = (selected + step + GAME_MENU_SIZE) % GAME_MENU_SIZE;
+    return true;
+  }
+  return false;
+}
+
+int GAMEMENUDIALOG::DefaultCommand() const {
+  return GAME_MENU[selected].id;
+}
+
+OUTCOMEDIALOG::OUTCOMEDIALOG(int seconds) : DIALOG(nullptr, "Orvane"), won(seconds >= 0) {
+  if (won) {
+    lines.push_back(Cp("Győztél! Egyetlen ellenséges hajó sem maradt."));
+    lines.push_back(Cp("Idő: ") + FormatPlayTime(seconds));
+  } else {
+    lines.push_back(Cp("A hajód megsemmisült."));
+  }
+}
+
+void OUTCOMEDIALOG::DrawContents() {
+  for (const std::string& line : lines) Label(line.c_str());
+  Label("");
+  if (won) {
+    PushButton(CHOICE_NEXT_LEVEL, Cp("Következő pálya (Enter)").c_str());
+  } else {
+    PushButton(CHOICE_RESTART, Cp("Újrakezdés (Enter)").c_str());
+  }
+  SameLine();
+  PushButton(CHOICE_CHOOSE_LEVEL, Cp("Pálya választása (Esc)").c_str());
+  SameLine();
+  PushButton(CHOICE_QUIT, Cp("Kilépés").c_str());
+}
+
+void OUTCOMEDIALOG::EvCommand(int id) {
+  CloseWindow(id == IDCANCEL ? CHOICE_CHOOSE_LEVEL : id);
+}
+
+SETTINGSDIALOG::SETTINGSDIALOG(const SETTINGS& s) : DIALOG(nullptr, Cp("Beállítások").c_str()), settings(s) {}
+
+void SETTINGSDIALOG::SetupWindow() {
+  ShowValues();
+}
+
+void SETTINGSDIALOG::ShowValues() {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(settings.mouseTurnPerPixel));
+  SetDlgItemText(SETTINGS_ID_SENSITIVITY, text);
+  CheckDlgButton(SETTINGS_ID_INVERT, settings.invertPitch);
+  CheckDlgButton(SETTINGS_ID_FULLSCREEN, settings.fullScreen);
+  SetDlgItemText(SETTINGS_ID_WIDTH, std::to_string(settings.windowWidth).c_str());
+  SetDlgItemText(SETTINGS_ID_HEIGHT, std::to_string(settings.windowHeight).c_str());
+  CheckDlgButton(SETTINGS_ID_VSYNC, settings.vsync);
+  SetDlgItemText(SETTINGS_ID_FRAMECAP, std::to_string(settings.frameCap).c_str());
+  SetDlgItemText(SETTINGS_ID_VOLUME,
+                 std::to_string(static_cast<int>(settings.volume * 100.0f + 0.5f)).c_str());
+  CheckDlgButton(SETTINGS_ID_FPS, settings.showFps);
+}
+
+void SETTINGSDIALOG::DrawContents() {
+  BeginGroup(Cp("Irányítás").c_str());
+  // The key places first, in two even columns, then what they do.
+  for (int b = 0; b < BINDING_COUNT; ++b) {
+    for (int slot = 0; slot < KEYS_PER_BINDING; ++slot) {
+      if (slot > 0) SameLine();
+      const uint32_t key = settings.bindings.keys[b][slot];
+      const bool waiting = captureBinding == b && captureSlot == slot;
+      const std::string text = waiting ? Cp("nyomj egy billentyűt...") : (key ? KeyIdName(key) : "-");
+      PushButton(SETTINGS_KEY_BUTTON_FIRST + b * KEYS_PER_BINDING + slot, text.c_str(), KEY_BUTTON_CHARS);
+    }
+    SameLine();
+    Label(Cp(BINDING_LABELS[b]).c_str());
+  }
+  EndGroup();
+  BeginGroup(Cp("Egér").c_str());
+  Label(Cp("Érzékenység (radián/pixel)").c_str());
+  SameLine();
+  EditField(SETTINGS_ID_SENSITIVITY, 10);
+  CheckBox(SETTINGS_ID_INVERT, Cp("Fordított függőleges irány").c_str());
+  EndGroup();
+  BeginGroup(Cp("Kép (a következő indításkor)").c_str());
+  CheckBox(SETTINGS_ID_FULLSCREEN, Cp("Teljes képernyő").c_str());
+  Label(Cp("Ablak mérete").c_str());
+  SameLine();
+  EditField(SETTINGS_ID_WIDTH, 6);
+  SameLine();
+  Label("x");
+  SameLine();
+  EditField(SETTINGS_ID_HEIGHT, 6);
+  CheckBox(SETTINGS_ID_VSYNC, Cp("Függőleges szinkron").c_str());
+  Label(Cp("Képkocka korlát (kép/s, 0: nincs)").c_str());
+  SameLine();
+  EditField(SETTINGS_ID_FRAMECAP, 6);
+  CheckBox(SETTINGS_ID_FPS, Cp("Képkocka számláló").c_str());
+  EndGroup();
+  BeginGroup(Cp("Hang").c_str());
+  Label(Cp("Hangerő (%)").c_str());
+  SameLine();
+  EditField(SETTINGS_ID_VOLUME, 6);
+  EndGroup();
+  PushButton(IDOK, "OK");
+  SameLine();
+  PushButton(IDCANCEL, Cp("Mégse").c_str());
+  SameLine();
+  PushButton(SETTINGS_ID_DEFAULTS, Cp("Alapértékek").c_str());
+}
+
+bool SETTINGSDIALOG::TakeValues() {
+  SETTINGS s = settings;
+  auto number = [&](int id, double low, double high, double& out) {
+    const std::string text = GetDlgItemText(id);
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && *end == '\0' && out >= low && out <= high;
+  };
+  double value = 0.0;
+  if (!number(SETTINGS_ID_SENSITIVITY, MOUSE_TURN_MIN, MOUSE_TURN_MAX, value)) {
+    MessageBox(Cp("Az érzékenység 0.0001 és 0.01 közötti szám.").c_str(), "[i]");
+    return false;
+  }
+  s.mouseTurnPerPixel = static_cast<float>(value);
+  if (!number(SETTINGS_ID_WIDTH, WINDOW_SIZE_MIN, WINDOW_SIZE_MAX, value)) {
+    MessageBox(Cp("Az ablak szélessége 320 és 16384 közötti egész.").c_str(), "[i]");
+    return false;
+  }
+  s.windowWidth = static_cast<int>(value);
+  if (!number(SETTINGS_ID_HEIGHT, WINDOW_SIZE_MIN, WINDOW_SIZE_MAX, value)) {
+    MessageBox(Cp("Az ablak magassága 320 és 16384 közötti egész.").c_str(), "[i]");
+    return false;
+  }
+  s.windowHeight = static_cast<int>(value);
+  if (!number(SETTINGS_ID_FRAMECAP, 0, FRAME_CAP_MAX, value)) {
+    MessageBox(Cp("A képkocka korlát 0 és 1000 közötti egész.").c_str(), "[i]");
+    return false;
+  }
+  s.frameCap = static_cast<int>(value);
+  if (!number(SETTINGS_ID_VOLUME, 0, 100, value)) {
+    MessageBox(Cp("A hangerő 0 és 100 közötti szám.").c_str(), "[i]");
+    return false;
+  }
+  s.volume = static_cast<float>(value / 100.0);
+  s.invertPitch = IsDlgButtonChecked(SETTINGS_ID_INVERT);
+  s.fullScreen = IsDlgButtonChecked(SETTINGS_ID_FULLSCREEN);
+  s.vsync = IsDlgButtonChecked(SETTINGS_ID_VSYNC);
+  s.showFps = IsDlgButtonChecked(SETTINGS_ID_FPS);
+  settings = s;
+  return true;
+}
+
+void SETTINGSDIALOG::EvCommand(int id) {
+  if (id >= SETTINGS_KEY_BUTTON_FIRST && id < SETTINGS_KEY_BUTTON_FIRST + BINDING_COUNT * KEYS_PER_BINDING) {
+    captureBinding = (id - SETTINGS_KEY_BUTTON_FIRST) / KEYS_PER_BINDING;
+    captureSlot = (id - SETTINGS_KEY_BUTTON_FIRST) % KEYS_PER_BINDING;
+    return;
+  }
+  if (id == SETTINGS_ID_DEFAULTS) {
+    settings = SETTINGS{};
+    captureBinding = -1;
+    ShowValues();
+    return;
+  }
+  if (id == IDOK && !TakeValues()) return;
+  DIALOG::EvCommand(id);
+}
+
+// While a key place waits, the next key goes there: Esc leaves it as it was, Delete
+// empties it. A key taken by another place moves here.
+bool SETTINGSDIALOG::EvDialogKey(const KEYSTROKE& key) {
+  if (captureBinding < 0 || key.repeat) return false;
+  uint32_t(&keys)[BINDING_COUNT][KEYS_PER_BINDING] = settings.bindings.keys;
+  if (key.virtualKey == KEY_DELETE) {
+    keys[captureBinding][captureSlot] = 0;
+  } else if (key.virtualKey != KEY_ESCAPE) {
+    const uint32_t id = KeyIdOf(key.flags);
+    // Keys with a meaning of their own (Esc, the digits, S, V, B, P, Pause) stay theirs.
+    if (id == 0 || IsReservedKey(id)) return true;
+    for (auto& binding : keys) {
+      for (uint32_t& k : binding) {
+        if (k == id) k = 0;
+      }
+    }
+    keys[captureBinding][captureSlot] = id;
+  }
+  captureBinding = -1;
+  return true;
+}

@@ -1,0 +1,108 @@
+// What the game draws over the view besides the ship's own display: the flash of a hit
+// taken, the mark of a hit made, the pause sign and the frame counter.
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "game/gamekernel.h"
+#include "orv/spaceship.h"
+#include "orv/text.h"
+
+namespace {
+
+constexpr const char* PAUSE_TEXT = "Sz\xFCnet";  // "Szünet"
+constexpr float FLASH_ALPHA = 0.55f;
+// The mark of a hit made: four short strokes between the crosshair's arms.
+constexpr float MARK_INNER = 6.0f, MARK_OUTER = 14.0f;
+
+// A band along one edge, solid at the edge and clear toward the middle.
+void EdgeBand(float x0, float y0, float x1, float y1, bool fadeAlongX, bool solidAtStart, float alpha) {
+  const float a0 = solidAtStart ? alpha : 0.0f, a1 = solidAtStart ? 0.0f : alpha;
+  glBegin(GL_QUADS);
+  if (fadeAlongX) {
+    glColor4f(1.0f, 0.1f, 0.0f, a0);
+    glVertex2f(x0, y0);
+    glVertex2f(x0, y1);
+    glColor4f(1.0f, 0.1f, 0.0f, a1);
+    glVertex2f(x1, y1);
+    glVertex2f(x1, y0);
+  } else {
+    glColor4f(1.0f, 0.1f, 0.0f, a0);
+    glVertex2f(x0, y0);
+    glVertex2f(x1, y0);
+    glColor4f(1.0f, 0.1f, 0.0f, a1);
+    glVertex2f(x1, y1);
+    glVertex2f(x0, y1);
+  }
+  glEnd();
+}
+
+}  // namespace
+
+void GAMEKERNEL::DrawOverlay() {
+  const bool riding = playerShip && viewThing == static_cast<const THING*>(playerShip);
+  const bool flash = riding && hitFlashSteps > 0 && hitEdges != 0;
+  const bool mark = riding && shotHitSteps > 0;
+  const bool sign = paused && pauseSign;
+  if (!flash && !mark && !sign && !showFps) return;
+  int w = 0, h = 0;
+  window.GetClientRect(w, h);
+  if (w <= 0 || h <= 0) return;
+  const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0.0, fw, fh, 0.0, -1.0, 1.0);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_ALPHA_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+  if (flash) {
+    const float alpha = FLASH_ALPHA * static_cast<float>(hitFlashSteps) / static_cast<float>(HIT_FLASH_STEPS);
+    const float band = std::max(8.0f, std::min(fw, fh) / 8.0f);
+    if (hitEdges & EDGE_LEFT) EdgeBand(0.0f, 0.0f, band, fh, true, true, alpha);
+    if (hitEdges & EDGE_RIGHT) EdgeBand(fw - band, 0.0f, fw, fh, true, false, alpha);
+    if (hitEdges & EDGE_TOP) EdgeBand(0.0f, 0.0f, fw, band, false, true, alpha);
+    if (hitEdges & EDGE_BOTTOM) EdgeBand(0.0f, fh - band, fw, fh, false, false, alpha);
+  }
+  const float cx = static_cast<float>(w / 2), cy = static_cast<float>(h / 2);
+  if (mark) {
+    glColor4f(1.0f, 1.0f, 0.2f, 1.0f);
+    glBegin(GL_LINES);
+    for (const float sx : {-1.0f, 1.0f}) {
+      for (const float sy : {-1.0f, 1.0f}) {
+        glVertex2f(cx + sx * MARK_INNER, cy + sy * MARK_INNER);
+        glVertex2f(cx + sx * MARK_OUTER, cy + sy * MARK_OUTER);
+      }
+    }
+    glEnd();
+  }
+  if (sign) {
+    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+    // About half the word's width to the left of the centre.
+    DrawText2D(cx - 3.0f * FONT_PIXEL_HEIGHT / 2.0f, cy - 2.0f * FONT_PIXEL_HEIGHT, PAUSE_TEXT,
+               FONT_LIST_BASE);
+  }
+  if (showFps) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d FPS", static_cast<int>(renderer.framesPerSecond));
+    glColor4f(1.0f, 1.0f, 0.0f, 1.0f);
+    DrawText2D(8.0f, static_cast<float>(FONT_PIXEL_HEIGHT) + 4.0f, text, FONT_LIST_BASE);
+  }
+
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  glPopAttrib();
+}

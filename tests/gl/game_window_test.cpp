@@ -1,0 +1,476 @@
+// The game's window under the offscreen video driver, played as a player plays it: the
+// pause keys and the click that ends a pause, the game menu behind Esc, the settings it
+// saves, the message at a level's end and a game controller plugged in meanwhile.
+#include <GL/gl.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "game/gamedialogs.h"
+#include "game/orvwindow.h"
+#include "orv/encoding.h"
+#include "orv/gamepad.h"
+#include "orv/lasershot.h"
+#include "orv/spaceship.h"
+#include "test_support.h"
+#include "window_events.h"
+
+namespace {
+
+// Steps run at the start of every pass of the loop, the passes of the game's dialogs
+// included: each waits for its condition, then acts once. A script that stalls ends the
+// test program, since the pass it waits in may belong to a dialog that never closes.
+class SCRIPT {
+ public:
+  SCRIPT& Then(
+      const char* what, std::function<bool()> ready, std::function<void()> act = [] {}) {
+    steps.push_back({what, std::move(ready), std::move(act)});
+    return *this;
+  }
+  void Run() {
+    current = this;
+    deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    SetPassHook(&Hook);
+    // Also when the program's end leaves by an exception.
+    struct UNHOOK {
+      ~UNHOOK() {
+        SetPassHook(nullptr);
+        current = nullptr;
+      }
+    } unhook;
+    while (next < steps.size()) {
+      RunPass();
+      WaitForNextPass();
+    }
+  }
+
+ private:
+  struct STEP {
+    const char* what;
+    std::function<bool()> ready;
+    std::function<void()> act;
+  };
+  static void Hook() {
+    SCRIPT& s = *current;
+    if (s.next >= s.steps.size()) return;
+    if (std::chrono::steady_clock::now() > s.deadline) {
+      std::fprintf(stderr, "stalled waiting for: %s\n", s.steps[s.next].what);
+      std::_Exit(1);
+    }
+    if (!s.steps[s.next].ready()) return;
+    const std::function<void()> act = s.steps[s.next].act;
+    ++s.next;
+    act();
+  }
+  static inline SCRIPT* current = nullptr;
+  std::vector<STEP> steps;
+  size_t next = 0;
+  std::chrono::steady_clock::time_point deadline;
+};
+
+SPACESHIP* Ship() {
+  THING* t = Kernel->ControlledThing();
+  return IsExactlySpaceship(t) ? static_cast<SPACESHIP*>(t) : nullptr;
+}
+
+int LaserShots() {
+  int n = 0;
+  for (int i = 0; i < MAX_THINGS; ++i) {
+    const THING* t = Kernel->Level().things[i];
+    n += t && typeid(*t) == typeid(LASERSHOT);
+  }
+  return n;
+}
+
+template <typename D>
+bool Showing(const ORVWINDOW& w) {
+  return dynamic_cast<const D*>(w.ShownDialog()) != nullptr;
+}
+
+void Tap(SDL_Scancode key) {
+  QueueKeyTap(key, SDL_GetKeyFromScancode(key));
+}
+
+class GameWindow : public ::testing::Test {
+ protected:
+  void Open(const std::string& level, std::vector<std::string> problems = {}) {
+    SETTINGS settings;
+    settings.fullScreen = false;
+    window = std::make_unique<ORVWINDOW>(level, settings, dir.File("cfg/orv.ini"), std::move(problems));
+    window->SetWindowPos(0, 0, 320, 240);
+    ASSERT_TRUE(window->Create());
+    // The offscreen desktop gives no window the focus by itself.
+    QueueWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+  }
+  void TearDown() override { window.reset(); }
+  // The level runs: steps are taken.
+  std::function<bool()> Running() {
+    return [this, from = -1]() mutable {
+      if (from < 0) from = Kernel->StepCount();
+      return Kernel->StepCount() > from + 2;
+    };
+  }
+
+  TempDir dir;
+  std::unique_ptr<ORVWINDOW> window;
+};
+
+TEST_F(GameWindow, PAndPauseStopTheLevelAndPAgainOrAClickGoOnWithoutFiring) {
+  Open(DataPath("Demo.ORVLevel"));
+  int stepsAtPause = 0;
+  int passes = 0;
+  SCRIPT()
+      .Then("the level runs", Running(), [] { Tap(SDL_SCANCODE_P); })
+      .Then(
+          "paused by P", [] { return Kernel->Paused(); },
+          [&] {
+            stepsAtPause = Kernel->StepCount();
+            QueueKey(SDL_SCANCODE_KP_8, SDLK_KP_8, true);
+          })
+      .Then(
+          "a while paused", [&] { return ++passes > 10; },
+          [&] {
+            EXPECT_EQ(Kernel->StepCount(), stepsAtPause);
+            EXPECT_EQ(Ship()->position.z, 40.0f);
+            QueueMouseButton(1, true, 100, 100);
+            QueueMouseButton(1, false, 100, 100);
+          })
+      .Then("going on after the click", [] { return !Kernel->Paused(); })
+      .Then("steps again", Running(),
+            [] {
+              EXPECT_EQ(LaserShots(), 0);
+              EXPECT_LT(Ship()->position.z, 40.0f);  // the key held through the pause flies on
+              QueueKey(SDL_SCANCODE_KP_8, SDLK_KP_8, false);
+              Tap(SDL_SCANCODE_PAUSE);
+            })
+      .Then(
+          "paused by Pause", [] { return Kernel->Paused(); }, [] { Tap(SDL_SCANCODE_P); })
+      .Then("going on after P", [] { return !Kernel->Paused(); })
+      .Run();
+}
+
+TEST_F(GameWindow, EscOpensTheGameMenuWhichGoesOnOrRestartsTheLevelFromItsFile) {
+  Open(DataPath("Demo.ORVLevel"));
+  SCRIPT()
+      .Then("the level runs", Running(), [] { Tap(SDL_SCANCODE_ESCAPE); })
+      .Then(
+          "the menu", [&] { return Showing<GAMEMENUDIALOG>(*window); },
+          [] {
+            EXPECT_TRUE(Kernel->Paused());
+            Tap(SDL_SCANCODE_ESCAPE);
+          })
+      .Then("back in the level", [&] { return !window->ShownDialog() && !Kernel->Paused(); })
+      .Then("which runs on", Running(),
+            [&] {
+              Ship()->position = {0.0f, 0.0f, -100.0f};
+              Tap(SDL_SCANCODE_ESCAPE);
+            })
+      .Then(
+          "the menu again", [&] { return Showing<GAMEMENUDIALOG>(*window); },
+          [] {
+            Tap(SDL_SCANCODE_DOWN);  // Újrakezdés
+            Tap(SDL_SCANCODE_RETURN);
+          })
+      .Then(
+          // A new kernel may take the old one's place in memory: the ship back at the start tells.
+          "a new level",
+          [&] {
+            return !window->ShownDialog() && Ship() && Ship()->position.z == 40.0f && Kernel->StepCount() < 3;
+          },
+          [] {
+            EXPECT_FALSE(Kernel->Paused());
+            ASSERT_NE(Ship(), nullptr);
+            EXPECT_EQ(Ship()->position, (VECTOR3D{0.0f, 0.0f, 40.0f}));
+          })
+      .Then("which runs", Running())
+      .Run();
+}
+
+struct ENDED {
+  int status;
+};
+[[noreturn]] void ThrowEnd(int status) {
+  throw ENDED{status};
+}
+
+TEST_F(GameWindow, AResizedWindowIsFilledByTheView) {
+  Open(DataPath("Demo.ORVLevel"));
+  SCRIPT()
+      .Then("the level runs", Running(),
+            [&] {
+              window->SetWindowPos(0, 0, 400, 300);
+              QueueWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+            })
+      .Then("the new size", [&] { return window->FRAMEWINDOW::GetClientRect().right == 400; })
+      .Then("a frame after it", Running())
+      .Run();
+  GLint viewport[4] = {};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  EXPECT_EQ(viewport[2], 400);
+  EXPECT_EQ(viewport[3], 300);
+}
+
+TEST_F(GameWindow, ClosingTheWindowUnderTheMenuEndsTheGame) {
+  Open(DataPath("Demo.ORVLevel"));
+  SetEndProgramHook(&ThrowEnd);
+  int status = -1;
+  try {
+    SCRIPT()
+        .Then("the level runs", Running(), [] { Tap(SDL_SCANCODE_ESCAPE); })
+        .Then(
+            "the menu", [&] { return Showing<GAMEMENUDIALOG>(*window); },
+            [] { QueueWindowEvent(SDL_WINDOWEVENT_CLOSE); })
+        .Then("the end", [] { return false; })
+        .Run();
+  } catch (const ENDED& end) {
+    status = end.status;
+  }
+  SetEndProgramHook(nullptr);
+  EXPECT_EQ(status, 0);
+}
+
+TEST_F(GameWindow, TheSettingsMenuSavesTheSettingsWhenItCloses) {
+  Open(DataPath("Demo.ORVLevel"));
+  SCRIPT()
+      .Then("the level runs", Running(), [] { Tap(SDL_SCANCODE_ESCAPE); })
+      .Then(
+          "the menu", [&] { return Showing<GAMEMENUDIALOG>(*window); },
+          [] {
+            for (int i = 0; i < 3; ++i) Tap(SDL_SCANCODE_DOWN);  // Beállítások
+            Tap(SDL_SCANCODE_RETURN);
+          })
+      .Then(
+          "the settings", [&] { return Showing<SETTINGSDIALOG>(*window); }, [] { Tap(SDL_SCANCODE_RETURN); })
+      .Then(
+          "the menu after them", [&] { return Showing<GAMEMENUDIALOG>(*window); },
+          [&] {
+            EXPECT_EQ(ReadFileBytes(dir.File("cfg/orv.ini")).size(),
+                      FormatSettings(window->Settings()).size());
+            Tap(SDL_SCANCODE_ESCAPE);
+          })
+      .Then("back in the level", [&] { return !window->ShownDialog() && !Kernel->Paused(); })
+      .Run();
+}
+
+TEST_F(GameWindow, ALostShipIsToldAndEnterPlaysTheLevelAgain) {
+  Open(DataPath("Demo.ORVLevel"));
+  SCRIPT()
+      .Then("the level runs", Running(), [&] { Ship()->shield = -5.0f; })
+      .Then(
+          "the message", [&] { return Showing<OUTCOMEDIALOG>(*window); },
+          [&] {
+            const auto& lines = static_cast<const OUTCOMEDIALOG*>(window->ShownDialog())->Lines();
+            EXPECT_EQ(Cp1250ToUtf8(lines.at(0)), "A hajód megsemmisült.");
+            Tap(SDL_SCANCODE_RETURN);
+          })
+      .Then(
+          // A new kernel may take the old one's place in memory: a ship again tells.
+          "the level again", [&] { return !window->ShownDialog() && Ship() != nullptr; },
+          [] {
+            ASSERT_NE(Ship(), nullptr);
+            EXPECT_EQ(Kernel->Outcome(), LEVEL_PLAYING);
+          })
+      .Then("which runs", Running())
+      .Run();
+}
+
+TEST_F(GameWindow, AWonLevelToldWithItsTimeLeadsToTheNextLevelOfTheFolder) {
+  const std::string first = dir.File("1.ORVLevel"), second = dir.File("2.ORVLevel");
+  {
+    ORVLEVEL level(DataPath("Demo.ORVLevel").c_str());
+    SPACESHIP* enemy = new SPACESHIP();
+    enemy->position = enemy->prevPosition = {0.0f, 0.0f, -300.0f};
+    enemy->team = 3;
+    enemy->playerControlled = 1;  // a target that stays still
+    ASSERT_GE(level.Add(enemy), 0);
+    ASSERT_TRUE(level.SaveLevel(first.c_str()));
+  }
+  WriteFileBytes(second, ReadFileBytes(DataPath("Demo.ORVLevel")));
+  Open(first);
+  SCRIPT()
+      .Then("the level runs", Running(),
+            [] {
+              for (int i = 0; i < MAX_THINGS; ++i) {
+                THING* t = Kernel->Level().things[i];
+                if (IsExactlySpaceship(t) && static_cast<SPACESHIP*>(t)->team == 3) t->dead = 1;
+              }
+            })
+      .Then(
+          "the message", [&] { return Showing<OUTCOMEDIALOG>(*window); },
+          [&] {
+            const auto& lines = static_cast<const OUTCOMEDIALOG*>(window->ShownDialog())->Lines();
+            ASSERT_EQ(lines.size(), 2u);
+            EXPECT_EQ(Cp1250ToUtf8(lines[1]), "Idő: " + FormatPlayTime(Kernel->WinningStep() * 40 / 1000));
+            Tap(SDL_SCANCODE_RETURN);
+          })
+      .Then("the next level", [&] { return Kernel->LevelPath() == second && !window->ShownDialog(); })
+      .Run();
+}
+
+TEST_F(GameWindow, AControllerPluggedInFliesFiresAndWorksTheMenus) {
+  // The offscreen desktop gives no window the keyboard, and the controller layer keeps
+  // quiet for a program in the background unless told otherwise.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  ASSERT_TRUE(StartGamepads());
+  Open(DataPath("Demo.ORVLevel"));
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  int device = -1;
+  SDL_Joystick* pad = nullptr;
+  auto button = [&](SDL_GameControllerButton b, bool down) {
+    SDL_JoystickSetVirtualButton(pad, b, down ? 1 : 0);
+  };
+  SCRIPT()
+      .Then("the level runs", Running(),
+            [&] {
+              device = SDL_JoystickAttachVirtualEx(&desc);
+              ASSERT_GE(device, 0) << SDL_GetError();
+              pad = SDL_JoystickOpen(device);
+            })
+      .Then(
+          "the controller is taken", [] { return ReadGamepad().connected; },
+          [&] { SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767); })
+      .Then(
+          "the laser fires", [] { return LaserShots() > 0; },
+          [&] {
+            SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+            SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, -32767);
+          })
+      .Then(
+          "the stick flies forward", [] { return Ship()->position.z < 0.0f; },
+          [&] {
+            SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 0);
+            button(SDL_CONTROLLER_BUTTON_START, true);
+          })
+      .Then(
+          "the menu", [&] { return Showing<GAMEMENUDIALOG>(*window); },
+          [&] {
+            button(SDL_CONTROLLER_BUTTON_START, false);
+            button(SDL_CONTROLLER_BUTTON_B, true);  // Esc in a dialog
+          })
+      .Then(
+          "back in the level", [&] { return !window->ShownDialog() && !Kernel->Paused(); },
+          [&] {
+            button(SDL_CONTROLLER_BUTTON_B, false);
+            // Into the support bay.
+            Ship()->position = Ship()->prevPosition = {-400.0f, 0.0f, -1000.0f};
+          })
+      .Then(
+          "in the bay", [] { return Ship()->InSupportSegment(); },
+          [&] { button(SDL_CONTROLLER_BUTTON_Y, true); })
+      .Then(
+          "Y opens the supply menu", [] { return Ship()->menuState == 0; },
+          [&] {
+            button(SDL_CONTROLLER_BUTTON_Y, false);
+            button(SDL_CONTROLLER_BUTTON_A, true);
+          })
+      .Then(
+          "A takes its first entry", [] { return Ship()->menuState == 1; },
+          [&] {
+            button(SDL_CONTROLLER_BUTTON_A, false);
+            button(SDL_CONTROLLER_BUTTON_B, true);
+          })
+      .Then(
+          "B goes back", [] { return Ship()->menuState == 0; },
+          [&] {
+            button(SDL_CONTROLLER_BUTTON_B, false);
+            button(SDL_CONTROLLER_BUTTON_Y, true);
+          })
+      .Then(
+          "Y in the open menu takes its third entry", [] { return Ship()->menuState == 3; },
+          [&] {
+            button(SDL_CONTROLLER_BUTTON_Y, false);
+            button(SDL_CONTROLLER_BUTTON_BACK, true);
+          })
+      .Then(
+          "Back pauses", [] { return Kernel->Paused(); },
+          [&] {
+            button(SDL_CONTROLLER_BUTTON_BACK, false);
+            SDL_JoystickClose(pad);
+            SDL_JoystickDetachVirtual(device);
+          })
+      .Then("the controller has gone", [] { return !ReadGamepad().connected; })
+      .Run();
+}
+
+TEST_F(GameWindow, DamagedSettingsLinesAreToldOnceInOneMessage) {
+  const std::string ini = dir.File("orv.ini");
+  WriteFileBytes(ini, std::vector<unsigned char>{'[', 'm', 'o', 'u', 's', 'e',  ']', '\n', 'i', 'n', 'v',
+                                                 'e', 'r', 't', '=', '2', '\n', 'b', 'a',  'd', '\n'});
+  std::vector<std::string> problems;
+  LoadSettings(ini, problems);
+  ASSERT_EQ(problems.size(), 2u);
+  MessageCapture capture;
+  Open(DataPath("Demo.ORVLevel"), problems);
+  SCRIPT().Then("the level runs", Running()).Run();
+  ASSERT_EQ(capture.messages().size(), 1u);
+  const std::string text = Cp1250ToUtf8(capture.messages()[0].text);
+  EXPECT_NE(text.find("2. sor: invert=2"), std::string::npos) << text;
+  EXPECT_NE(text.find("3. sor: bad"), std::string::npos) << text;
+}
+
+template <typename D>
+struct DRIVEN : D {
+  using D::D;
+  void Open() { this->SetupWindow(); }
+  void Press(int id) { this->EvCommand(id); }
+  bool Key(SDL_Scancode key) {
+    return this->EvDialogKey(MakeKeystroke(key, SDL_GetKeyFromScancode(key), 0, true, false));
+  }
+};
+
+TEST(SettingsDialog, AKeyPlaceTakesTheNextKeyMovesItFromElsewhereAndRefusesTheGamesOwnKeys) {
+  DRIVEN<SETTINGSDIALOG> dialog{SETTINGS{}};
+  dialog.Open();
+  const uint32_t t = KeyIdOf(MakeKeystroke(SDL_SCANCODE_T, SDLK_t, 0, true, false).flags);
+  const uint32_t w = DEFAULT_BINDINGS.keys[0][1];
+  dialog.Press(SETTINGS_KEY_BUTTON_FIRST + 1 * KEYS_PER_BINDING + 1);  // backward, second place
+  EXPECT_EQ(dialog.Capturing(), 1);
+  EXPECT_TRUE(dialog.Key(SDL_SCANCODE_B));  // the supply menu's: still waiting
+  EXPECT_TRUE(dialog.Key(SDL_SCANCODE_W));  // forward's: moves here
+  EXPECT_EQ(dialog.Capturing(), -1);
+  EXPECT_EQ(dialog.Result().bindings.keys[1][1], w);
+  EXPECT_EQ(dialog.Result().bindings.keys[0][1], 0u);
+
+  dialog.Press(SETTINGS_KEY_BUTTON_FIRST + 0 * KEYS_PER_BINDING + 1);
+  EXPECT_TRUE(dialog.Key(SDL_SCANCODE_T));
+  EXPECT_EQ(dialog.Result().bindings.keys[0][1], t);
+  dialog.Press(SETTINGS_KEY_BUTTON_FIRST + 0 * KEYS_PER_BINDING + 1);
+  EXPECT_TRUE(dialog.Key(SDL_SCANCODE_ESCAPE));  // leaves it as it was
+  EXPECT_EQ(dialog.Result().bindings.keys[0][1], t);
+  dialog.Press(SETTINGS_KEY_BUTTON_FIRST + 0 * KEYS_PER_BINDING + 1);
+  EXPECT_TRUE(dialog.Key(SDL_SCANCODE_DELETE));  // empties it
+  EXPECT_EQ(dialog.Result().bindings.keys[0][1], 0u);
+  EXPECT_FALSE(dialog.Key(SDL_SCANCODE_T));  // nothing waits: the dialog's own keys
+}
+
+TEST(SettingsDialog, OkTakesTheFieldsAndRefusesANumberOutOfRange) {
+  MessageCapture capture;
+  DRIVEN<SETTINGSDIALOG> dialog{SETTINGS{}};
+  dialog.Open();
+  dialog.SetDlgItemText(SETTINGS_ID_VOLUME, "40");
+  dialog.SetDlgItemText(SETTINGS_ID_SENSITIVITY, "0.002");
+  dialog.CheckDlgButton(SETTINGS_ID_FPS, true);
+  dialog.SetDlgItemText(SETTINGS_ID_WIDTH, "100");
+  dialog.Press(IDOK);
+  ASSERT_EQ(capture.messages().size(), 1u);
+  EXPECT_EQ(dialog.Result().windowWidth, SETTINGS{}.windowWidth);  // nothing taken yet
+  dialog.SetDlgItemText(SETTINGS_ID_WIDTH, "800");
+  dialog.Press(IDOK);
+  EXPECT_EQ(capture.messages().size(), 1u);
+  EXPECT_FLOAT_EQ(dialog.Result().volume, 0.4f);
+  EXPECT_FLOAT_EQ(dialog.Result().mouseTurnPerPixel, 0.002f);
+  EXPECT_TRUE(dialog.Result().showFps);
+  EXPECT_EQ(dialog.Result().windowWidth, 800);
+}
+
+}  // namespace
