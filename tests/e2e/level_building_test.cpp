@@ -68,6 +68,8 @@ constexpr int MENU_FIRST_ROW = 16, MENU_ROW_PITCH = 20;
 
 constexpr uint8_t TITLE_BAR[3] = {41, 74, 122};
 constexpr uint8_t POPUP_BACKGROUND[3] = {20, 20, 20};
+// A menu row under the pointer, over the popup's background.
+constexpr uint8_t HOVERED_ROW[3] = {57, 124, 204};
 // Pixels of a caret's height that no letter of the interface's font reaches.
 constexpr int CARET_HEIGHT = 14;
 constexpr uint8_t RADIO_DOT[3] = {66, 150, 250};
@@ -454,16 +456,23 @@ class LevelBuilding : public ::testing::Test {
     const int rowY = wy + top + MENU_FIRST_ROW + submenuRow * MENU_ROW_PITCH;
     const int itemX = wx + SUBMENU_ITEM_X[submenuRow];
     const int itemY = rowY + itemRow * MENU_ROW_PITCH;
-    ClickAt(wx + THINGS_MENU_X + 10, rowY);
+    // The submenu opens as the pointer rests on its row. A click there would be ambiguous:
+    // "Pontok" opens over its own row, so the release lands on its first item.
+    if (HasFatalFailure()) return;
+    server.MoveTo(wx + THINGS_MENU_X + 10, rowY);
     ASSERT_TRUE(
         WaitUntil([&] { return !server.Screenshot().SameIn(open, itemX - 20, itemY - 6, itemX + 20, itemY + 6); }))
         << "the submenu did not open; " << Screen();
-    // The item takes a click only where the pointer has been for a frame, as a hand's would.
-    const SCREENSHOT submenu = server.Screenshot();
+    // The item takes a click only where the pointer has been for a frame, as a hand's would:
+    // its row shows the hovered colour then.
     server.MoveTo(itemX, itemY);
-    ASSERT_TRUE(
-        WaitUntil([&] { return !server.Screenshot().SameIn(submenu, itemX - 20, itemY - 6, itemX + 20, itemY + 6); }))
-        << "the item shows no hover; " << Screen();
+    ASSERT_TRUE(WaitUntil([&] {
+      const SCREENSHOT s = server.Screenshot();
+      int hovered = 0;
+      for (int x = itemX - 20; x < itemX + 20; ++x) hovered += std::memcmp(s.At(x, itemY - 7), HOVERED_ROW, 3) == 0;
+      return hovered >= 30;
+    })) << "the item shows no hover; "
+        << Screen();
     server.ButtonDown(1);
     server.ButtonUp(1);
     ASSERT_TRUE(WaitUntil([&] { return server.Screenshot().SameIn(closed, titleX0, titleY0, titleX1, titleY1); }))
