@@ -51,18 +51,28 @@ std::vector<char*> ArgvOf(std::vector<std::string>& argv) {
   return out;
 }
 
-// The environment of a program on the server: the server's display and the real video
-// driver, whatever the tests themselves use. Made before fork, since the test process has
-// threads (Mesa's) and the child may only exec.
+// A settings folder of the test process's own, empty: the programs start with their
+// defaults whatever the user running the tests has configured.
+const std::string& ProgramConfigHome() {
+  static const TempDir folder;
+  return folder.path();
+}
+
+// The environment of a program on the server: the server's display, the real video driver
+// whatever the tests themselves use, and no settings of the user's. Made before fork, since
+// the test process has threads (Mesa's) and the child may only exec.
 class CHILDENV {
  public:
   explicit CHILDENV(const std::string& display) {
     for (char** e = environ; *e; ++e) {
       const std::string entry = *e;
-      if (entry.starts_with("DISPLAY=") || entry.starts_with("SDL_VIDEODRIVER=")) continue;
+      if (entry.starts_with("DISPLAY=") || entry.starts_with("SDL_VIDEODRIVER=") ||
+          entry.starts_with("XDG_CONFIG_HOME="))
+        continue;
       strings_.push_back(entry);
     }
     strings_.push_back("DISPLAY=" + display);
+    strings_.push_back("XDG_CONFIG_HOME=" + ProgramConfigHome());
     for (std::string& entry : strings_) pointers_.push_back(entry.data());
     pointers_.push_back(nullptr);
   }
