@@ -214,6 +214,9 @@ void GAMEKERNEL::Tick() {
   if (readMouse) {
     int cursorX = 0, cursorY = 0;
     window.GetCursorPos(cursorX, cursorY);
+    // A pointer still at the centre stays where it is: a warp there would undo a move that
+    // reached the desktop after the read and that the next step would otherwise take.
+    const bool centred = cursorX == static_cast<int>(centreX) && cursorY == static_cast<int>(centreY);
     if (recatchPointer) {
       cursorX = static_cast<int>(centreX);
       cursorY = static_cast<int>(centreY);
@@ -222,7 +225,7 @@ void GAMEKERNEL::Tick() {
     const float pitchSense = invertPitch ? -1.0f : 1.0f;
     Apply(7, (static_cast<float>(cursorX) - centreX) * mouseTurnPerPixel);
     Apply(8, (static_cast<float>(cursorY) - centreY) * mouseTurnPerPixel * pitchSense);
-    window.SetCursorPos(static_cast<int>(centreX), static_cast<int>(centreY));
+    if (!centred) window.SetCursorPos(static_cast<int>(centreX), static_cast<int>(centreY));
   }
 
   if (IsExactlySpaceship(controlledThing)) {

@@ -180,7 +180,10 @@ TEST_F(GameKernel, MouseOffsetTurnsAThousandthOfARadianPerPixelAndIsRecentred) {
     EXPECT_NEAR(Ship().forward.y, c.forwardY, 1e-4f);
     EXPECT_EQ(host.cursorX, 400);
     EXPECT_EQ(host.cursorY, 300);
-    EXPECT_EQ(host.warps, ++warps);
+    // Only a pointer off the centre is taken back: one at the centre is left alone, so a
+    // move arriving between the read and a warp is not undone.
+    if (c.dx != 0 || c.dy != 0) ++warps;
+    EXPECT_EQ(host.warps, warps);
   }
 }
 
