@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "orv/moveframe.h"
 #include "test_support.h"
@@ -28,6 +29,11 @@ constexpr int KEY_KP1 = 87;
 constexpr int KEY_KP3 = 89;
 constexpr int KEY_S = 39;
 constexpr int KEY_V = 55;
+// The second layout's keys, for players without a keypad.
+constexpr int KEY_W = 25;
+constexpr int KEY_X = 53;
+constexpr int KEY_LEFT = 113;
+constexpr int KEY_RIGHT = 114;
 // Keys away from the keypad go by name ("9" would be the digit key).
 constexpr const char* KEY_ESCAPE = "Escape";
 constexpr const char* KEY_DOWN = "Down";
@@ -207,26 +213,36 @@ TEST_F(Game, CoversTheScreenFromXOneWithoutBorderAndShowsTheLevelFromTheStartPoi
   EXPECT_LT(Agreement(shot, Picture(FRAME{}.Step(0)), 1), 0.8);
 }
 
-TEST_F(Game, KeypadEightFliesForwardTenUnitsAStepAndKeypadFiveBack) {
+TEST_F(Game, KeypadEightAndWFlyForwardTenUnitsAStepKeypadFiveAndXBack) {
   Start();
   PATH corridor(FRAME{}, 0, 1);
-  const int ahead = HoldUntilPast(KEY_KP8, corridor, 0, true);
-  ASSERT_NE(ahead, NOT_SHOWN);
-  // The ship may have gone on for a step or two before the key-up arrived; flying forward
-  // never brings the view back, so a view short of the furthest one seen is flown back to.
-  const int after = StepsShown(x.Screenshot(), corridor, MAX_STEPS, ahead);
-  const int furthest = after == NOT_SHOWN ? ahead : after;
-  EXPECT_NE(HoldUntilPast(KEY_KP5, corridor, furthest, false), NOT_SHOWN);
+  int back = 0;
+  for (const auto& [ahead_key, back_key] : {std::pair{KEY_KP8, KEY_KP5}, std::pair{KEY_W, KEY_X}}) {
+    SCOPED_TRACE(ahead_key);
+    const int ahead = HoldUntilPast(ahead_key, corridor, back, true);
+    ASSERT_NE(ahead, NOT_SHOWN);
+    // The ship may have gone on for a step or two before the key-up arrived; flying forward
+    // never brings the view back, so a view short of the furthest one seen is flown back to.
+    const int after = StepsShown(x.Screenshot(), corridor, MAX_STEPS, ahead);
+    const int furthest = after == NOT_SHOWN ? ahead : after;
+    back = HoldUntilPast(back_key, corridor, furthest, false);
+    ASSERT_NE(back, NOT_SHOWN);
+  }
 }
 
 TEST_F(Game, TurnKeysTurnATenthOfARadianPerStep) {
   Start();
   PATH turn(FRAME{}, 6, 7);
-  const int left = HoldUntilPast(KEY_KP1, turn, 0, true);
-  ASSERT_NE(left, NOT_SHOWN) << "not turned left";
-  const int after = StepsShown(x.Screenshot(), turn, MAX_STEPS, left);
-  const int furthest = after == NOT_SHOWN ? left : after;
-  EXPECT_NE(HoldUntilPast(KEY_KP3, turn, furthest, false), NOT_SHOWN) << "not turned right";
+  int right = 0;
+  for (const auto& [left_key, right_key] : {std::pair{KEY_KP1, KEY_KP3}, std::pair{KEY_LEFT, KEY_RIGHT}}) {
+    SCOPED_TRACE(left_key);
+    const int left = HoldUntilPast(left_key, turn, right, true);
+    ASSERT_NE(left, NOT_SHOWN) << "not turned left";
+    const int after = StepsShown(x.Screenshot(), turn, MAX_STEPS, left);
+    const int furthest = after == NOT_SHOWN ? left : after;
+    right = HoldUntilPast(right_key, turn, furthest, false);
+    ASSERT_NE(right, NOT_SHOWN) << "not turned right";
+  }
 }
 
 TEST_F(Game, AMouseOffsetTurnsAThousandthOfARadianPerPixelAndTheCursorReturnsToTheCentre) {
