@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -105,12 +107,29 @@ class PATH {
 };
 constexpr int NOT_SHOWN = 1000;
 
+// The share of every third pixel of every third row in which the screen shows the picture.
+// A path is searched while the ship flies on at 25 steps a second, so a look at its views
+// must stay quick even in a sanitized build; whole pictures still judge everything else.
+double SampledAgreement(const IMAGE& screen, const IMAGE& picture) {
+  if (screen.width == 0 || picture.width == 0) return 0.0;
+  long agree = 0, total = 0;
+  for (int y = 0; y < screen.height && y < picture.height; y += 3) {
+    for (int x = 1; x < screen.width && x - 1 < picture.width; x += 3) {
+      const uint8_t* a = screen.At(x, y);
+      const uint8_t* b = picture.At(x - 1, y);
+      ++total;
+      if (std::abs(a[0] - b[0]) <= 24 && std::abs(a[1] - b[1]) <= 24 && std::abs(a[2] - b[2]) <= 24) ++agree;
+    }
+  }
+  return total ? static_cast<double>(agree) / static_cast<double>(total) : 0.0;
+}
+
 // The first n from first to last (either way) whose view the screen shows; NOT_SHOWN if none.
 int StepsShown(const IMAGE& screen, PATH& path, int first, int last) {
   const int direction = last >= first ? 1 : -1;
   for (int n = first;; n += direction) {
     for (int thirds = 0; thirds < 3; ++thirds) {
-      if (Agreement(screen, path.Between(n, thirds), 1) >= SHOWN) return n;
+      if (SampledAgreement(screen, path.Between(n, thirds)) >= SHOWN) return n;
     }
     if (n == last) return NOT_SHOWN;
   }
