@@ -300,8 +300,9 @@ TEST_F(Game, VLeavesTheCameraWhereItIsWhileTheShipFliesOn) {
   // The ship comes into the view as it leaves the camera, and flies off down the corridor
   // out of the view's way: the view comes back to the start's picture only if the camera
   // stayed behind.
-  const bool left = WaitUntil([&] { return Agreement(x.Screenshot(), start, 1) < SHOWN; });
-  const bool stayed = left && WaitUntil([&] { return Agreement(x.Screenshot(), start, 1) >= SHOWN; });
+  // Quick looks: the ship must not reach the corridor's end before the key goes up.
+  const bool left = WaitUntil([&] { return SampledAgreement(x.Screenshot(), start) < SHOWN; });
+  const bool stayed = left && WaitUntil([&] { return SampledAgreement(x.Screenshot(), start) >= SHOWN; });
   x.KeyUp(KEY_KP8);
   ASSERT_TRUE(left) << "nothing moved; screen: " << SaveFailureScreenshot(x, "VLeavesTheCamera");
   ASSERT_TRUE(stayed) << "the detached camera moved; screen: " << SaveFailureScreenshot(x, "VLeavesTheCamera");
