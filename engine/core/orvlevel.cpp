@@ -51,8 +51,6 @@ ORVLEVEL::ORVLEVEL(const char* levelPath) {
     FatalError(CREATE_FAILED);
   }
   std::strcpy(name, "UNNAMED");
-  blinkTimer = new (std::nothrow) TIMER();
-  if (!blinkTimer) FatalError(CREATE_FAILED);
   invisibleSideTexture = new (std::nothrow) TEXTURE("InvSide.bmp");
   if (!invisibleSideTexture) FatalError(CREATE_FAILED);
   // The step's indexes are made once here, so that the step itself never allocates.
@@ -66,7 +64,6 @@ ORVLEVEL::ORVLEVEL(const char* levelPath) {
 
 ORVLEVEL::~ORVLEVEL() {
   DestroyContents();
-  delete blinkTimer;
   delete segmentGrid;
   delete thingGrid;
   delete visibility;
@@ -153,27 +150,6 @@ int ORVLEVEL::Add(THING* thing) {
   things.Put(slot, thing);
   if (thingGrid && thingGrid->live) thingGrid->NoteAdded(slot);
   return slot;
-}
-
-SEGMENT* ORVLEVEL::SelectedSegment() const {
-  if (selectedSegment < 0 || selectedSegment >= MAX_SEGMENTS) return nullptr;
-  return segments[selectedSegment];
-}
-
-SIDE* ORVLEVEL::SelectedSide() const {
-  SEGMENT* segment = SelectedSegment();
-  if (!segment || selectedSide < 0 || selectedSide > 5) return nullptr;
-  return &segment->side[selectedSide];
-}
-
-VECTOR3D* ORVLEVEL::SelectedCornerVertex() const {
-  const SEGMENT* segment = SelectedSegment();
-  if (!segment || selectedSide < 0 || selectedSide > 5 || selectedCorner < 0 || selectedCorner > 3) {
-    return nullptr;
-  }
-  const int vertex = segment->vertex[sideCorners[selectedSide][selectedCorner]];
-  if (vertex < 0 || vertex >= MAX_VERTICES) return nullptr;
-  return vertices[vertex];
 }
 
 int ORVLEVEL::SegmentIndex(const SEGMENT* segment) const {
