@@ -1,4 +1,4 @@
-# The programs' own code stays above the platform layer: run with
+# Code above the platform layer stays above it: run with
 #   cmake -DCOMPILE_COMMANDS=... -DSOURCE_DIR=... -DCHECKED=game|builder
 #         -DFORBIDDEN_DIRS=dir|dir... -P platform_edge.cmake
 # It fails when a source of a checked folder is compiled with one of the desktop libraries'
