@@ -13,6 +13,8 @@
 #include "orv/render.h"
 #include "orv/thingmodels.h"
 
+using namespace game;
+
 namespace {
 
 // The game's window as far as drawing goes: a swap and nothing else.

@@ -14,6 +14,8 @@
 #include "orv/platform.h"
 #include "orv/window.h"
 
+namespace builder {
+
 uint8_t ActionKeys[CAMERA_ACTION_COUNT] = {};
 uint8_t MouseLook = 0;
 KERNEL* Kernel = nullptr;
@@ -234,3 +236,5 @@ void KERNEL::EvMouseMove(int x, int y) {
     hoverSide = side;
   }
 }
+
+}  // namespace builder

@@ -12,6 +12,8 @@
 class FRAMEWINDOW;
 class ORVLEVEL;
 
+namespace builder {
+
 constexpr int CAMERA_ACTION_COUNT = 12;
 // Written by the main window's handlers: flag i while the key of camera action i is held,
 // and the right button held for mouse look.
@@ -85,3 +87,5 @@ class KERNEL {
 
 // The program's one kernel; made by the application object.
 extern KERNEL* Kernel;
+
+}  // namespace builder

@@ -9,6 +9,8 @@
 #include "orv/text.h"
 #include "orv/texture.h"
 
+namespace builder {
+
 ORVERENDER::ORVERENDER(GLSURFACE* w) : GLRENDERINGCONTEXT(w) {
   SetFrameCap(EDITOR_FRAMES_PER_SECOND);
   eye = {0.0f, 0.0f, 0.0f};
@@ -113,3 +115,5 @@ void ORVERENDER::Draw() {
   DrawJoinTarget();
   DrawStatusLine(w, h);
 }
+
+}  // namespace builder

@@ -12,6 +12,8 @@
 #include "orv/spaceship.h"
 #include "orv/thing.h"
 
+namespace game {
+
 namespace {
 
 // The chooser's filter text, in the engine's code page.
@@ -298,3 +300,5 @@ void GAMEKERNEL::ThingRemoved(const THING* thing) {
   }
   if (thing == playerShip) playerShip = nullptr;
 }
+
+}  // namespace game

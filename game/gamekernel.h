@@ -14,6 +14,8 @@
 class THING;
 class SPACESHIP;
 
+namespace game {
+
 constexpr uint32_t TICK_INTERVAL_MS = 40;
 // A program that fell behind runs at most this many due steps back to back.
 constexpr int MOST_STEPS_IN_A_ROW = 5;
@@ -196,3 +198,5 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
   int32_t hitFlashSteps = 0;
   int32_t shotHitSteps = 0;
 };
+
+}  // namespace game

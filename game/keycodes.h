@@ -6,6 +6,8 @@
 
 #include "orv/keys.h"
 
+namespace game {
+
 constexpr int ACTION_COUNT = 12;
 
 // A first key-down and its key-up both give the scan code (256 mod 255 = 1 folds the
@@ -76,3 +78,5 @@ inline constexpr const char* BINDING_NAMES[BINDING_COUNT] = {
     "forward",    "backward",  "slide_left", "slide_right", "up",         "down",         "turn_left",
     "turn_right", "nose_down", "nose_up",    "roll_left",   "roll_right", "missile_side",
 };
+
+}  // namespace game

@@ -14,6 +14,8 @@
 #include "orv/platform.h"
 #include "orv/texture.h"
 
+namespace game {
+
 ORVWINDOW* MainWindow = nullptr;
 ORVRENDER* GameRenderer = nullptr;
 GAMEKERNEL* Kernel = nullptr;
@@ -341,3 +343,5 @@ void ORVWINDOW::EvRButtonUp(int, int) {
 void ORVWINDOW::EvSysCommand(uint32_t command) {
   if (command == SC_CLOSE) EndProgram(0);
 }
+
+}  // namespace game

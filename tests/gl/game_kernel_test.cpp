@@ -22,6 +22,8 @@
 #include "test_surface.h"
 #include "text_mask.h"
 
+using namespace game;
+
 namespace {
 
 // The main window as the kernel sees it, with the desktop's answers set by the test.

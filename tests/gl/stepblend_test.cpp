@@ -19,6 +19,8 @@
 #include "test_support.h"
 #include "test_surface.h"
 
+using namespace game;
+
 namespace {
 
 struct POSE {

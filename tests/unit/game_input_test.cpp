@@ -7,6 +7,8 @@
 #include "game/gamekernel.h"
 #include "orv/keys.h"
 
+using namespace game;
+
 namespace {
 
 uint32_t Flags(SDL_Scancode key, bool down, bool repeat) {

@@ -22,6 +22,8 @@
 #include "orv/texture.h"
 #include "test_support.h"
 
+using namespace builder;
+
 namespace {
 
 // The editor as its application object sets it up, without the sound objects.
