@@ -10,25 +10,6 @@ namespace {
 
 constexpr float NO_DISTANCE = 1e30f;
 constexpr int32_t ENEMY_TEAM = 3;
-constexpr VECTOR3D ITEM_RIGHT{1.0f, 0.0f, 0.0f};
-constexpr VECTOR3D ITEM_UP{0.0f, 1.0f, 0.0f};
-constexpr VECTOR3D ITEM_FORWARD{0.0f, 0.0f, 1.0f};
-
-PICKUP* NewItem(ITEMKIND kind, const VECTOR3D& eye) {
-  switch (kind) {
-    case ITEM_SHIELD:
-      return new (std::nothrow) P_SHIELD(eye, ITEM_RIGHT, ITEM_UP, ITEM_FORWARD);
-    case ITEM_ENERGY:
-      return new (std::nothrow) P_ENERGY(eye, ITEM_RIGHT, ITEM_UP, ITEM_FORWARD);
-    case ITEM_TEMPEST:
-      return new (std::nothrow) P_TEMPEST(eye, ITEM_RIGHT, ITEM_UP, ITEM_FORWARD);
-    case ITEM_LASERBOOST:
-      return new (std::nothrow) P_LASERBOOST(eye, ITEM_RIGHT, ITEM_UP, ITEM_FORWARD);
-    case ITEM_SHIPLEVEL:
-      return new (std::nothrow) P_SHIPLEVEL(eye, ITEM_RIGHT, ITEM_UP, ITEM_FORWARD);
-  }
-  return nullptr;
-}
 
 // The level keeps what it accepts; a full table leaves the thing to be discarded here.
 int AddOrDiscard(ORVLEVEL& level, THING* thing) {

@@ -37,11 +37,7 @@ const char* ThingClassName(const THING* thing) {
   if (Is<TEMPEST>(thing)) return TEMPEST::CLASS_NAME;
   if (Is<EXPLOSION>(thing)) return EXPLOSION::CLASS_NAME;
   if (Is<SPARK>(thing)) return SPARK::CLASS_NAME;
-  if (Is<P_SHIELD>(thing)) return P_SHIELD::CLASS_NAME;
-  if (Is<P_ENERGY>(thing)) return P_ENERGY::CLASS_NAME;
-  if (Is<P_TEMPEST>(thing)) return P_TEMPEST::CLASS_NAME;
-  if (Is<P_LASERBOOST>(thing)) return P_LASERBOOST::CLASS_NAME;
-  if (Is<P_SHIPLEVEL>(thing)) return P_SHIPLEVEL::CLASS_NAME;
+  if (const auto* item = dynamic_cast<const ITEM*>(thing)) return ITEM_CLASS_NAMES[item->kind];
   return "THING";
 }
 
