@@ -13,20 +13,6 @@
 
 ORVLEVEL* CurrentLevel = nullptr;
 
-const char* const WALL_TYPE_LABELS[WALL_TYPE_COUNT] = {
-    "\xC1tj\xE1rhat\xF3",  // Átjárható
-    "Norm\xE1l fal",       // Normál fal
-    "Ajt\xF3",             // Ajtó
-    "\xC1tl\xF5het\xF5",   // Átlőhető
-    "\xC1tn\xE9zhet\xF5",  // Átnézhető
-};
-const char* const SEGMENT_TYPE_LABELS[SEGMENT_TYPE_COUNT] = {
-    "Norm\xE1l",            // Normál
-    "\xDAjrat\xF6lt\xF5",   // Újratöltő
-    "Haj\xF3jav\xEDt\xF3",  // Hajójavító
-    "T\xE1mogat\xE1si",     // Támogatási
-};
-
 namespace {
 
 // "Hiba történt a pálya létrehozásakor"
