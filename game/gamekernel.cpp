@@ -14,8 +14,7 @@
 
 namespace {
 
-// The chooser's filter text, in the engine's code page.
-const std::string LEVEL_FILTER_DESCRIPTION = Utf8ToCp1250("ORV pályák");
+constexpr const char* LEVEL_FILTER_DESCRIPTION = "ORV pályák"_cp1250;
 constexpr const char* LEVEL_EXTENSION = "ORVLevel";
 constexpr int32_t PLAYER_TEAM = 1;
 
@@ -61,7 +60,7 @@ GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* path) : window(w),
 
 std::string ChooseLevelFile() {
   char path[LEVEL_PATH_SIZE] = {};
-  OpenFileDialog(path, LEVEL_PATH_SIZE, LEVEL_EXTENSION, LEVEL_FILTER_DESCRIPTION.c_str());
+  OpenFileDialog(path, LEVEL_PATH_SIZE, LEVEL_EXTENSION, LEVEL_FILTER_DESCRIPTION);
   return path;
 }
 

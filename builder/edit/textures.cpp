@@ -6,15 +6,14 @@
 #include <new>
 #include <vector>
 
+#include "orv/encoding.h"
 #include "orv/platform.h"
 #include "orv/texture.h"
 
-const char* const TEXSCALE_ZERO_MESSAGE = "A nagy\xEDt\xE1s szorz\xF3ja nem lehet nulla!";
-const char* const TEXREFERENCE_RANGE_MESSAGE = "A referenciapontnak 0 \xE9s 3 k\xF6z\xE9 kell esnie.";
+const char* const TEXSCALE_ZERO_MESSAGE = "A nagyítás szorzója nem lehet nulla!"_cp1250;
+const char* const TEXREFERENCE_RANGE_MESSAGE = "A referenciapontnak 0 és 3 közé kell esnie."_cp1250;
 const char* const TEXCALC_NEEDS_TWO_MESSAGE =
-    "A sz\xE1m\xEDt\xE1s elv\xE9gz\xE9s\xE9hez k\xE9t szomsz\xE9"
-    "dos cs\xFA"
-    "cson l\xE9v\xF5 text\xFArakoordin\xE1t\xE1kat kell CSAK megadni";
+    "A számítás elvégzéséhez két szomszédos csúcson lévő textúrakoordinátákat kell CSAK megadni"_cp1250;
 
 namespace {
 

@@ -15,8 +15,7 @@ ORVLEVEL* CurrentLevel = nullptr;
 
 namespace {
 
-// "Hiba történt a pálya létrehozásakor"
-constexpr const char* CREATE_FAILED = "Hiba t\xF6rt\xE9nt a p\xE1lya l\xE9trehoz\xE1sakor";
+constexpr const char* CREATE_FAILED = "Hiba történt a pálya létrehozásakor"_cp1250;
 
 // A table of owning pointers, every slot null; the program ends when memory is short.
 template <typename T>
@@ -150,8 +149,7 @@ int ORVLEVEL::Add(const VECTOR3D& vertex) {
 int ORVLEVEL::Add(const char* textureFile) {
   if (!textureFile || std::strlen(textureFile) >= TEXTURE_NAME_SIZE) {
     // The file stores the name in a fixed field: a longer one could not be saved.
-    ShowMessage("A text\xFAra f\xE1jlneve t\xFAl hossz\xFA (legfeljebb 511 karakter).", "HIBA!",
-                MB_ICONERROR);
+    ShowMessage("A textúra fájlneve túl hosszú (legfeljebb 511 karakter)."_cp1250, "HIBA!", MB_ICONERROR);
     return -1;
   }
   const int slot = FirstFreeSlot(textures, MAX_TEXTURES);

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "orv/buffer.h"
+#include "orv/encoding.h"
 #include "orv/leveltick.h"
 #include "orv/orvlevel.h"
 #include "orv/platform.h"
@@ -16,35 +17,16 @@
 
 namespace {
 
-// The refusals, in Windows-1250 (the UTF-8 text beside each).
-// "Már teljesen ki van fejlesztve a hajód."
-constexpr const char* SHIP_FULLY_UPGRADED =
-    "M\xE1r teljesen ki van fejlesztve a haj\xF3"
-    "d.";
-// "A hajódnak a %d. szinten max. %d energiája lehet."
-constexpr const char* ENERGY_AT_CAP =
-    "A haj\xF3"
-    "dnak a %d. szinten max. %d energi\xE1ja lehet.";
-// "A hajódnak a %d. szinten max. %d pajzsa lehet."
-constexpr const char* SHIELD_AT_CAP =
-    "A haj\xF3"
-    "dnak a %d. szinten max. %d pajzsa lehet.";
-// "Csak egyféle rakétád lehet egyszerre. Amid van, nem Tempest."
-constexpr const char* OTHER_MISSILES =
-    "Csak egyf\xE9le rak\xE9t\xE1"
-    "d lehet egyszerre. Amid van, nem Tempest.";
-// "Max 20 Tempest rakétád lehet."
-constexpr const char* MISSILES_FULL =
-    "Max 20 Tempest rak\xE9t\xE1"
-    "d lehet.";
-// "Nem tudod felvenni a lézert: más fegyvered van már!"
-constexpr const char* OTHER_PRIMARY = "Nem tudod felvenni a l\xE9zert: m\xE1s fegyvered van m\xE1r!";
-// "Nem tudod felvenni a lézert: teljesen ki van már fejlesztve!"
+// The refusals, told in the ship's message log.
+constexpr const char* SHIP_FULLY_UPGRADED = "Már teljesen ki van fejlesztve a hajód."_cp1250;
+constexpr const char* ENERGY_AT_CAP = "A hajódnak a %d. szinten max. %d energiája lehet."_cp1250;
+constexpr const char* SHIELD_AT_CAP = "A hajódnak a %d. szinten max. %d pajzsa lehet."_cp1250;
+constexpr const char* OTHER_MISSILES = "Csak egyféle rakétád lehet egyszerre. Amid van, nem Tempest."_cp1250;
+constexpr const char* MISSILES_FULL = "Max 20 Tempest rakétád lehet."_cp1250;
+constexpr const char* OTHER_PRIMARY = "Nem tudod felvenni a lézert: más fegyvered van már!"_cp1250;
 constexpr const char* LASER_FULLY_UPGRADED =
-    "Nem tudod felvenni a l\xE9zert: teljesen ki van m\xE1r fejlesztve!";
-// "%d. színtű hajó csak %d. színtig fejlesztheti a lézert!"
-constexpr const char* LASER_AT_SHIP_CAP =
-    "%d. sz\xEDnt\xFB haj\xF3 csak %d. sz\xEDntig fejlesztheti a l\xE9zert!";
+    "Nem tudod felvenni a lézert: teljesen ki van már fejlesztve!"_cp1250;
+constexpr const char* LASER_AT_SHIP_CAP = "%d. színtű hajó csak %d. színtig fejlesztheti a lézert!"_cp1250;
 
 float ShipCap(const SPACESHIP& ship) {
   return ShipLevelCap(ship.shipLevel);

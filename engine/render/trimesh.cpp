@@ -9,6 +9,7 @@
 #include <new>
 #include <string_view>
 
+#include "orv/encoding.h"
 #include "orv/glsurface.h"
 #include "orv/platform.h"
 
@@ -255,7 +256,7 @@ void TRIMESH::LoadLwob(const char* name, float scale) {
   FILE* const file = std::fopen(name, "rb");
   if (!file) {
     char text[600];
-    std::snprintf(text, sizeof text, "%s nem tal\xE1lhat\xF3!", name);
+    std::snprintf(text, sizeof text, "%s nem található!"_cp1250, name);
     ShowMessage(text, "FATAL!", MB_ICONNONE);
     // A model the program cannot do without is missing: that is a failed start.
     EndProgram(1);
