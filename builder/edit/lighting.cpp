@@ -284,8 +284,7 @@ int NearestLight(const ORVLEVEL& level, const VECTOR3D& eye) {
 void DeleteNearestLight(ORVLEVEL& level, const VECTOR3D& eye) {
   const int nearest = NearestLight(level, eye);
   if (nearest < 0) return;
-  delete level.staticLights[nearest];
-  level.staticLights[nearest] = nullptr;
+  level.staticLights.Remove(nearest);
 }
 
 void FullLighting(ORVLEVEL& level) {

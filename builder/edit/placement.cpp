@@ -18,11 +18,11 @@ int AddOrDiscard(ORVLEVEL& level, THING* thing) {
   return slot;
 }
 
-template <typename T>
-int NearestSlot(T* const* table, int size, const VECTOR3D& eye) {
+template <typename T, int N>
+int NearestSlot(const FIXEDTABLE<T, N>& table, const VECTOR3D& eye) {
   int nearest = -1;
   float best = NO_DISTANCE;
-  for (int i = 0; i < size; ++i) {
+  for (int i = 0; i < N; ++i) {
     if (!table[i]) continue;
     const float d = Length(table[i]->position - eye);
     if (d < best) {
@@ -63,15 +63,13 @@ int PlaceStartPoint(ORVLEVEL& level, const VECTOR3D& eye) {
 }
 
 void DeleteNearestSpecPoint(ORVLEVEL& level, const VECTOR3D& eye) {
-  const int nearest = NearestSlot(level.specPoints, MAX_SPECPOINTS, eye);
+  const int nearest = NearestSlot(level.specPoints, eye);
   if (nearest < 0) return;
-  delete level.specPoints[nearest];
-  level.specPoints[nearest] = nullptr;
+  level.specPoints.Remove(nearest);
 }
 
 void DeleteNearestThing(ORVLEVEL& level, const VECTOR3D& eye) {
-  const int nearest = NearestSlot(level.things, MAX_THINGS, eye);
+  const int nearest = NearestSlot(level.things, eye);
   if (nearest < 0) return;
-  delete level.things[nearest];
-  level.things[nearest] = nullptr;
+  level.things.Remove(nearest);
 }

@@ -9,15 +9,6 @@
 
 namespace {
 
-template <typename T>
-int FreeSlots(T* const* table, int size, int wanted) {
-  int found = 0;
-  for (int i = 0; i < size && found < wanted; ++i) {
-    if (!table[i]) ++found;
-  }
-  return found;
-}
-
 SEGMENT* SegmentAt(const ORVLEVEL& level, int i) {
   if (i < 0 || i >= MAX_SEGMENTS) return nullptr;
   return level.segments[i];
@@ -40,8 +31,8 @@ bool GrowSegment(ORVLEVEL& level) {
   }
   const VECTOR3D* corners = level.SideCornerPoints(level.selectedSegment, side);
   // All four vertices and the segment must fit, or a half-built segment would be left.
-  if (!corners || FreeSlots(level.vertices, MAX_VERTICES, 4) < 4 ||
-      FreeSlots(level.segments, MAX_SEGMENTS, 1) < 1) {
+  if (!corners || level.vertices.Count() > MAX_VERTICES - 4 ||
+      level.segments.Count() == MAX_SEGMENTS) {
     Beep();
     return false;
   }
@@ -142,8 +133,7 @@ void DeleteSegment(ORVLEVEL& level, int i) {
   for (int s = 0; s < 6; ++s) {
     if (segment->neighbour[s] != -1) Unlink(level, i, s);
   }
-  delete segment;
-  level.segments[i] = nullptr;
+  level.segments.Remove(i);
   RemoveUnusedVertices(level);
 }
 
@@ -177,8 +167,7 @@ void RemoveUnusedVertices(ORVLEVEL& level) {
   }
   for (int v = 0; v < MAX_VERTICES; ++v) {
     if (level.vertices[v] && !used[v]) {
-      delete level.vertices[v];
-      level.vertices[v] = nullptr;
+      level.vertices.Remove(v);
     }
   }
 }

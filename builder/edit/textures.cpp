@@ -93,8 +93,7 @@ void SelectTextureAt(ORVLEVEL& level, int n) {
 void DeleteTextureAt(ORVLEVEL& level, int n) {
   const int slot = TextureSlotAt(level, n);
   if (slot < 0) return;
-  delete level.textures[slot];
-  level.textures[slot] = nullptr;
+  level.textures.Remove(slot);
 }
 
 namespace {
@@ -109,8 +108,7 @@ bool Unreadable(const TEXTURE& texture) {
 int AddTextureFile(ORVLEVEL& level, const char* name) {
   const int slot = level.Add(name);
   if (slot < 0 || !Unreadable(*level.textures[slot])) return slot;
-  delete level.textures[slot];
-  level.textures[slot] = nullptr;
+  level.textures.Remove(slot);
   return -1;
 }
 
@@ -125,8 +123,7 @@ void ReplaceTextureAt(ORVLEVEL& level, const char* name, int n) {
     delete replacement;
     return;
   }
-  delete level.textures[slot];
-  level.textures[slot] = replacement;
+  level.textures.Put(slot, replacement);
 }
 
 std::string RelativePath(std::string_view path) {

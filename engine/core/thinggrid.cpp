@@ -74,7 +74,7 @@ unsigned THINGGRID::BucketOf(int64_t x, int64_t y, int64_t z) {
   return static_cast<unsigned>((h ^ (h >> 17)) & (BUCKETS - 1));
 }
 
-void THINGGRID::Build(THING* const* things) {
+void THINGGRID::Build(const THINGTABLE& things) {
   std::fill(head, head + BUCKETS, -1);
   outlierCount = 0;
   addedCount = 0;
@@ -143,7 +143,7 @@ void THINGGRID::Unfile(int i) {
   kind[i] = NOT_FILED;
 }
 
-void THINGGRID::Move(THING* const* things, int i) {
+void THINGGRID::Move(const THINGTABLE& things, int i) {
   if (kind[i] == NOT_FILED) return;
   Unfile(i);
   reach[i] = ReachOfThing(*things[i]);
@@ -154,7 +154,7 @@ int THINGGRID::Candidates(int i, int after, int* out) const {
   return Gather(reach[i], after, out);
 }
 
-void THINGGRID::NoteShip(THING* const* things, int i) {
+void THINGGRID::NoteShip(const THINGTABLE& things, int i) {
   const bool ship = IsExactlySpaceship(things[i]);
   if (ship == isShip[i]) return;
   isShip[i] = ship;
@@ -178,7 +178,7 @@ SHIPSLOTS ShipSlots(const ORVLEVEL& level) {
   return {list, count};
 }
 
-void THINGGRID::Refile(THING* const* things, int i) {
+void THINGGRID::Refile(const THINGTABLE& things, int i) {
   NoteShip(things, i);
   Unfile(i);
   const THING* t = things[i];
@@ -191,7 +191,7 @@ void THINGGRID::NoteAdded(int slot) {
   if (addedCount < MAX_THINGS) added[addedCount++] = slot;
 }
 
-void THINGGRID::FileAdded(THING* const* things) {
+void THINGGRID::FileAdded(const THINGTABLE& things) {
   for (int k = 0; k < addedCount; ++k) Refile(things, added[k]);
   addedCount = 0;
 }

@@ -271,14 +271,9 @@ class LevelBuilding : public ::testing::Test {
     }
     return saved;
   }
-  template <typename T>
-  static int Count(T* const* slots, int size) {
-    return static_cast<int>(
-        std::count_if(slots, slots + size, [](const T* slot) { return slot != nullptr; }));
-  }
-  static int Things(const ORVLEVEL& l) { return Count(l.things, MAX_THINGS); }
-  static int Segments(const ORVLEVEL& l) { return Count(l.segments, MAX_SEGMENTS); }
-  static int Marks(const ORVLEVEL& l) { return Count(l.specPoints, MAX_SPECPOINTS); }
+  static int Things(const ORVLEVEL& l) { return l.things.Count(); }
+  static int Segments(const ORVLEVEL& l) { return l.segments.Count(); }
+  static int Marks(const ORVLEVEL& l) { return l.specPoints.Count(); }
   // A thing from "Cuccok".
   std::unique_ptr<ORVLEVEL> PlaceThing(int submenuRow, int itemRow) {
     const int before = Things(copy);

@@ -106,8 +106,7 @@ TEST(SegmentGrid, DegenerateAndDamagedSegmentsAreTriedAsTheScanTriesThem) {
   }
   for (size_t i = 0; i < odd.size(); ++i) {
     const int slot = static_cast<int>(i * 7 % 27);
-    delete level.segments[slot];
-    level.segments[slot] = new SEGMENT(odd[i]);
+    level.segments.Put(slot, new SEGMENT(odd[i]));
   }
   ExpectSameEverywhere(level, shape, random, 3000);
   const FIXEDGEOMETRY fixed(level);
@@ -134,8 +133,7 @@ TEST(SegmentGrid, EveryGeometryChangeIsNoticedAtTheNextScope) {
   ExpectSameLocation(level, {899.0f, 899.0f, 899.0f});
   for (int s = 0; s < MAX_SEGMENTS; ++s) {
     if (level.segments[s]) {
-      delete level.segments[s];
-      level.segments[s] = nullptr;
+      level.segments.Remove(s);
       break;
     }
   }
@@ -495,7 +493,7 @@ TEST(SegmentGrid, SegmentIndexAsTheScan) {
   // The same record in two slots: the lower slot is the answer.
   SEGMENT* twice = nullptr;
   for (int s = 0; s < MAX_SEGMENTS && !twice; ++s) twice = level.segments[s];
-  level.segments[MAX_SEGMENTS - 1] = twice;
+  level.segments.Put(MAX_SEGMENTS - 1, twice);
   const SEGMENT stranger;
   const FIXEDGEOMETRY fixed(level);
   for (int s = 0; s < MAX_SEGMENTS; ++s) {
@@ -507,7 +505,7 @@ TEST(SegmentGrid, SegmentIndexAsTheScan) {
   }
   EXPECT_EQ(level.SegmentIndex(&stranger), -1);
   EXPECT_EQ(level.SegmentIndex(nullptr), -1);
-  level.segments[MAX_SEGMENTS - 1] = nullptr;  // owned once
+  level.segments.Release(MAX_SEGMENTS - 1);  // owned once
 }
 
 }  // namespace

@@ -142,9 +142,9 @@ bool ReachesMeet(const THINGREACH& a, const THINGREACH& b);
 class THINGGRID {
  public:
   // Files every thing of the table anew.
-  void Build(THING* const* things);
+  void Build(const THINGTABLE& things);
   // Files thing i again after it has moved.
-  void Move(THING* const* things, int i);
+  void Move(const THINGTABLE& things, int i);
   // The things with slot above `after` whose reach may meet thing i's, ascending; returns
   // their count. out holds at least MAX_THINGS entries.
   int Candidates(int i, int after, int* out) const;
@@ -154,9 +154,9 @@ class THINGGRID {
   // until their creator's update has returned. This rests on what every Update keeps to:
   // it moves, turns or ghosts only its own thing and the things it has just created.
   bool live = false;
-  void Refile(THING* const* things, int i);
+  void Refile(const THINGTABLE& things, int i);
   void NoteAdded(int slot);
-  void FileAdded(THING* const* things);
+  void FileAdded(const THINGTABLE& things);
   // The filed and newly added things whose reach may meet r, ascending.
   int Meeting(const THINGREACH& r, int* out) const;
   // During the pass: the slots holding a thing of exactly class SPACESHIP, ascending.
@@ -190,7 +190,7 @@ class THINGGRID {
   int ships[MAX_THINGS] = {};
   int shipCount = 0;
   bool isShip[MAX_THINGS] = {};
-  void NoteShip(THING* const* things, int i);
+  void NoteShip(const THINGTABLE& things, int i);
   int Gather(const THINGREACH& r, int after, int* out) const;
   // Half-extent limit of things filed in the grid, and the grid's cell size.
   float looseness = 1.0f;

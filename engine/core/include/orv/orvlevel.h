@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <string>
+
+#include "orv/fixedtable.h"
 #include "orv/timer.h"
 #include "orv/vector3d.h"
 
@@ -155,6 +158,13 @@ class THINGWATCHER {
   ~THINGWATCHER() = default;
 };
 
+using VERTEXTABLE = FIXEDTABLE<VECTOR3D, MAX_VERTICES>;
+using SEGMENTTABLE = FIXEDTABLE<SEGMENT, MAX_SEGMENTS>;
+using TEXTURETABLE = FIXEDTABLE<TEXTURE, MAX_TEXTURES>;
+using THINGTABLE = FIXEDTABLE<THING, MAX_THINGS>;
+using STATICLIGHTTABLE = FIXEDTABLE<STATICLIGHT, MAX_STATICLIGHTS>;
+using SPECPOINTTABLE = FIXEDTABLE<SPECPOINT, MAX_SPECPOINTS>;
+
 class ORVLEVEL {
  public:
   // A new level (the default cube); a non-empty path is then loaded over it.
@@ -227,12 +237,12 @@ class ORVLEVEL {
   // new things to it then.
   bool IsClearing() const { return clearing; }
 
-  VECTOR3D** vertices = nullptr;
-  SEGMENT** segments = nullptr;
-  TEXTURE** textures = nullptr;
-  THING** things = nullptr;
-  STATICLIGHT** staticLights = nullptr;
-  SPECPOINT** specPoints = nullptr;
+  VERTEXTABLE vertices;
+  SEGMENTTABLE segments;
+  TEXTURETABLE textures;
+  THINGTABLE things;
+  STATICLIGHTTABLE staticLights;
+  SPECPOINTTABLE specPoints;
   char name[LEVEL_NAME_SIZE] = {};
   int32_t selectedSide = 0;
   int32_t selectedSegment = -1;
@@ -240,7 +250,8 @@ class ORVLEVEL {
   TIMER* blinkTimer = nullptr;
   bool blinkOn = false;
   TEXTURE* invisibleSideTexture = nullptr;
-  char* path = nullptr;
+  // The file the level was last loaded from or saved to; empty for none.
+  std::string path;
   int32_t currentTexture = 0;
   int32_t sparkCountdown = 0;
   bool listCompiled = false;
@@ -264,10 +275,8 @@ class ORVLEVEL {
   THINGWATCHER* watcher = nullptr;
 
  private:
-  void AllocateTables(const char* failureText);
   void DestroyContents();
   void BuildDefaultCube();
-  void SetPath(const char* newPath, const char* failureText);
   void BuildDisplayLists(bool drawUntextured);
   void CollidePairs(bool indexed);
   void MoveAndLocate();
