@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "orv/allocate.h"
 #include "orv/encoding.h"
 #include "orv/filedialog.h"
 #include "orv/platform.h"
@@ -33,8 +33,7 @@ GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* path) : window(w),
 
   VECTOR3D start;
   if (level.FindStartPoint(start)) {
-    SPACESHIP* ship = new (std::nothrow) SPACESHIP();
-    if (!ship) FatalError("GAMEKERNEL::GAMEKERNEL: not enough mem.");
+    SPACESHIP* ship = NewOrDie<SPACESHIP>("GAMEKERNEL::GAMEKERNEL: not enough mem.");
     ship->position = start;
     ship->up = {0.0f, 1.0f, 0.0f};
     ship->right = {1.0f, 0.0f, 0.0f};

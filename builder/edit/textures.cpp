@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <vector>
 
+#include "orv/allocate.h"
 #include "orv/encoding.h"
 #include "orv/platform.h"
 #include "orv/texture.h"
@@ -115,8 +115,7 @@ int AddTextureFile(ORVLEVEL& level, const char* name) {
 void ReplaceTextureAt(ORVLEVEL& level, const char* name, int n) {
   const int slot = TextureSlotAt(level, n);
   if (slot < 0 || !name) return;
-  TEXTURE* replacement = new (std::nothrow) TEXTURE(name);
-  if (!replacement) FatalError("ReplaceTextureAt: not enough mem.");
+  TEXTURE* replacement = NewOrDie<TEXTURE>("ReplaceTextureAt: not enough mem.", name);
   // A name the texture refused would be saved as no name at all, and a file it cannot
   // read would show nothing: the slot keeps its old file instead (the texture has said why).
   if (replacement->fileName[0] == '\0' || Unreadable(*replacement)) {

@@ -2,8 +2,8 @@
 #include "orv/orvlevel.h"
 
 #include <cstring>
-#include <new>
 
+#include "orv/allocate.h"
 #include "orv/encoding.h"
 #include "orv/levelindex.h"
 #include "orv/platform.h"
@@ -22,8 +22,7 @@ template <typename T, int N>
 int AddCopy(FIXEDTABLE<T, N>& table, const T& value, const char* failureText) {
   const int slot = table.FirstFree();
   if (slot < 0) return -1;
-  T* element = new (std::nothrow) T(value);
-  if (!element) FatalError(failureText);
+  T* element = NewOrDie<T>(failureText, value);
   table.Put(slot, element);
   return slot;
 }
@@ -36,15 +35,12 @@ ORVLEVEL::ORVLEVEL(const char* levelPath) {
     FatalError(CREATE_FAILED);
   }
   std::strcpy(name, "UNNAMED");
-  blinkTimer = new (std::nothrow) TIMER();
-  if (!blinkTimer) FatalError(CREATE_FAILED);
-  invisibleSideTexture = new (std::nothrow) TEXTURE("InvSide.bmp");
-  if (!invisibleSideTexture) FatalError(CREATE_FAILED);
+  blinkTimer = NewOrDie<TIMER>(CREATE_FAILED);
+  invisibleSideTexture = NewOrDie<TEXTURE>(CREATE_FAILED, "InvSide.bmp");
   // The step's indexes are made once here, so that the step itself never allocates.
-  segmentGrid = new (std::nothrow) SEGMENTGRID();
-  thingGrid = new (std::nothrow) THINGGRID();
-  visibility = new (std::nothrow) VISIBLESEGMENTS();
-  if (!segmentGrid || !thingGrid || !visibility) FatalError(CREATE_FAILED);
+  segmentGrid = NewOrDie<SEGMENTGRID>(CREATE_FAILED);
+  thingGrid = NewOrDie<THINGGRID>(CREATE_FAILED);
+  visibility = NewOrDie<VISIBLESEGMENTS>(CREATE_FAILED);
   BuildDefaultCube();
   if (levelPath && levelPath[0] != '\0') LoadLevel(levelPath);
 }
@@ -74,16 +70,13 @@ void ORVLEVEL::DestroyContents() {
 }
 
 void ORVLEVEL::BuildDefaultCube() {
-  TEXTURE* wall = new (std::nothrow) TEXTURE("WallTex.bmp");
-  if (!wall) FatalError(CREATE_FAILED);
+  TEXTURE* wall = NewOrDie<TEXTURE>(CREATE_FAILED, "WallTex.bmp");
   textures.Put(0, wall);
   for (int k = 0; k < 8; ++k) {
-    VECTOR3D* corner = new (std::nothrow) VECTOR3D(DefaultCubeCorner(k));
-    if (!corner) FatalError(CREATE_FAILED);
+    VECTOR3D* corner = NewOrDie<VECTOR3D>(CREATE_FAILED, DefaultCubeCorner(k));
     vertices.Put(k, corner);
   }
-  SEGMENT* cube = new (std::nothrow) SEGMENT();
-  if (!cube) FatalError(CREATE_FAILED);
+  SEGMENT* cube = NewOrDie<SEGMENT>(CREATE_FAILED);
   for (int k = 0; k < 8; ++k) cube->vertex[k] = k;
   for (SIDE& side : cube->side) {
     side.texture = 0;
@@ -112,8 +105,7 @@ int ORVLEVEL::Add(const char* textureFile) {
   }
   const int slot = textures.FirstFree();
   if (slot < 0) return -1;
-  TEXTURE* texture = new (std::nothrow) TEXTURE(textureFile);
-  if (!texture) FatalError("ORVLEVEL::Add(const char*): not enough mem.");
+  TEXTURE* texture = NewOrDie<TEXTURE>("ORVLEVEL::Add(const char*): not enough mem.", textureFile);
   textures.Put(slot, texture);
   return slot;
 }

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
-#include <new>
 
+#include "orv/allocate.h"
 #include "orv/buffer.h"
 #include "orv/encoding.h"
 #include "orv/leveltick.h"
@@ -116,8 +116,9 @@ bool TakeLaserBoost(SPACESHIP& ship) {
 }
 
 template <ITEMKIND KIND>
-ITEM* MakeItem(const VECTOR3D& position, const VECTOR3D& right, const VECTOR3D& up, const VECTOR3D& forward) {
-  return new (std::nothrow) P_ITEM<KIND>(position, right, up, forward);
+ITEM* MakeItem(const char* failureText, const VECTOR3D& position, const VECTOR3D& right, const VECTOR3D& up,
+               const VECTOR3D& forward) {
+  return NewOrDie<P_ITEM<KIND>>(failureText, position, right, up, forward);
 }
 
 // What tells the kinds apart besides their class name, in ITEMKIND's order.
@@ -125,7 +126,8 @@ struct ITEMTYPE {
   // One of the program-wide models, which are read after this table is made.
   TRIMESH* const* model;
   bool (*take)(SPACESHIP& ship);
-  ITEM* (*make)(const VECTOR3D& position, const VECTOR3D& right, const VECTOR3D& up, const VECTOR3D& forward);
+  ITEM* (*make)(const char* failureText, const VECTOR3D& position, const VECTOR3D& right, const VECTOR3D& up,
+                const VECTOR3D& forward);
 };
 const ITEMTYPE ITEM_TYPES[] = {
     {&ShieldModel, TakeShield, MakeItem<ITEM_SHIELD>},
@@ -149,10 +151,8 @@ PICKUP::PICKUP(const VECTOR3D& position_, const VECTOR3D& right_, const VECTOR3D
 
 PICKUP::~PICKUP() {
   if (!LeavesRemains()) return;
-  SOUNDEFFECT* sound =
-      new (std::nothrow) SOUNDEFFECT(PowerupSound, position.x, position.y, position.z, false);
-  if (!sound) FatalError("PICKUP: not enough mem.");
-  AddToCurrentLevel(sound);
+  AddToCurrentLevel(NewOrDie<SOUNDEFFECT>("PICKUP: not enough mem.", PowerupSound, position.x, position.y,
+                                          position.z, false));
 }
 
 void PICKUP::Update() {
@@ -216,7 +216,7 @@ bool ITEM::Touch(SPACESHIP& ship) {
   return ITEM_TYPES[kind].take(ship);
 }
 
-ITEM* NewItem(ITEMKIND kind, const VECTOR3D& position, const VECTOR3D& right, const VECTOR3D& up,
-              const VECTOR3D& forward) {
-  return ITEM_TYPES[kind].make(position, right, up, forward);
+ITEM* NewItem(const char* failureText, ITEMKIND kind, const VECTOR3D& position, const VECTOR3D& right,
+              const VECTOR3D& up, const VECTOR3D& forward) {
+  return ITEM_TYPES[kind].make(failureText, position, right, up, forward);
 }

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <new>
 
+#include "orv/allocate.h"
 #include "orv/buffer.h"
 #include "orv/encoding.h"
 #include "orv/orvlevel.h"
@@ -282,8 +282,8 @@ namespace {
 
 // A sale made on the spot sounds like a taken item.
 void SoundOfPurchase(const VECTOR3D& at) {
-  SOUNDEFFECT* sound = new (std::nothrow) SOUNDEFFECT(PowerupSound, at.x, at.y, at.z, false);
-  if (!sound) FatalError("SupplyMenuChoice: not enough mem.");
+  SOUNDEFFECT* sound =
+      NewOrDie<SOUNDEFFECT>("SupplyMenuChoice: not enough mem.", PowerupSound, at.x, at.y, at.z, false);
   AddToCurrentLevel(sound);
 }
 
@@ -311,8 +311,7 @@ void SPACESHIP::SupplyMenuChoice(int choice) {
     if (!MayRaiseLaser(*this)) return;
     const float price = LaserUpgradePrice();
     if (price > credits) return;
-    P_LASERBOOST* item = new (std::nothrow) P_LASERBOOST(position);
-    if (!item) FatalError("SupplyMenuChoice: not enough mem.");
+    P_LASERBOOST* item = NewOrDie<P_LASERBOOST>("SupplyMenuChoice: not enough mem.", position);
     AddToCurrentLevel(item);
     credits -= price;
   } else if (menuState == MENU_SECONDARY) {
