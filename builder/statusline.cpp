@@ -10,6 +10,8 @@
 #include "orv/texture.h"
 #include "orv/topology.h"
 
+namespace builder {
+
 namespace {
 
 // The file name without its folders ('\' in the level's names, '/' on disk).
@@ -53,3 +55,5 @@ void StatusLines(ORVLEVEL& level, const ORVERENDER& view, const KERNEL* kernel,
   std::snprintf(lines[1], STATUS_LINE_SIZE, "Kijelölve: %s  textúra: %.40s  mód: %s  pálya: %s"_cp1250,
                 selected, texture, ModeName(kernel), name);
 }
+
+}  // namespace builder

@@ -10,6 +10,8 @@
 #include "orv/spaceship.h"
 #include "orv/text.h"
 
+namespace game {
+
 namespace {
 
 constexpr const char* PAUSE_TEXT = "Szünet"_cp1250;
@@ -107,3 +109,5 @@ void GAMEKERNEL::DrawOverlay() {
   glPopMatrix();
   glPopAttrib();
 }
+
+}  // namespace game

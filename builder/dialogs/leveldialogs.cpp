@@ -6,6 +6,8 @@
 #include "orv/encoding.h"
 #include "orv/platform.h"
 
+namespace builder {
+
 const char* const LEVEL_NAME_TOO_LONG_MESSAGE = "A pálya neve legfeljebb 29 karakter lehet."_cp1250;
 
 SAVEANSWER AskToSaveChanges() {
@@ -53,3 +55,5 @@ void ORVELEVELNAMEDLG::EvCommand(int id) {
   std::memcpy(level_.name, name.data(), name.size());
   Close(IDOK);
 }
+
+}  // namespace builder

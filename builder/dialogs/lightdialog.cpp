@@ -6,6 +6,8 @@
 #include "orv/edit/lighting.h"
 #include "orv/encoding.h"
 
+namespace builder {
+
 namespace {
 
 constexpr uint32_t WHITE_RGB = 0xFFFFFF;
@@ -104,3 +106,5 @@ void ORVELIGHTSETTINGSDLG::EvCommand(int id) {
       EDITORDIALOG::EvCommand(id);
   }
 }
+
+}  // namespace builder

@@ -3,6 +3,8 @@
 #include "orv/edit/segments.h"
 #include "orv/encoding.h"
 
+namespace builder {
+
 ORVESETMERGESHIFTDLG::ORVESETMERGESHIFTDLG(FRAMEWINDOW* parent, int shift)
     : EDITORDIALOG(parent, "Két szegmens összekötése"_cp1250, ID_OK), shift_(shift) {}
 
@@ -60,3 +62,5 @@ void ORVEPOINTSETTINGSDLG::EvCommand(int id) {
     EDITORDIALOG::EvCommand(id);
   }
 }
+
+}  // namespace builder

@@ -7,6 +7,8 @@
 #include "orv/filedialog.h"
 #include "orv/texture.h"
 
+namespace builder {
+
 namespace {
 
 constexpr int PATH_BUFFER = 512;
@@ -225,3 +227,5 @@ void ORVETEXCALCDLG::EvCommand(int id) {
       EDITORDIALOG::EvCommand(id);
   }
 }
+
+}  // namespace builder

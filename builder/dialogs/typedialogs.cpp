@@ -6,6 +6,8 @@
 #include "orv/edit/segments.h"
 #include "orv/encoding.h"
 
+namespace builder {
+
 namespace {
 
 constexpr float TO_UNIT = 1.0f / 255.0f;
@@ -172,3 +174,5 @@ void ORVESETSIDECOLORDLG::EvCommand(int id) {
     EDITORDIALOG::EvCommand(id);
   }
 }
+
+}  // namespace builder

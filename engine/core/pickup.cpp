@@ -8,6 +8,7 @@
 #include "orv/buffer.h"
 #include "orv/encoding.h"
 #include "orv/leveltick.h"
+#include "orv/moveframe.h"
 #include "orv/orvlevel.h"
 #include "orv/platform.h"
 #include "orv/soundeffect.h"
@@ -201,7 +202,7 @@ ITEM::ITEM(ITEMKIND kind_, const VECTOR3D& position_, const VECTOR3D& right_, co
 
 void ITEM::Update() {
   PICKUP::Update();
-  Control(6, PICKUP_SPIN, position, forward, up, right);
+  Control(MOTION_TURN_LEFT, PICKUP_SPIN, position, forward, up, right);
 }
 
 void ITEM::Draw() {
