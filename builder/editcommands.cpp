@@ -17,6 +17,8 @@
 #include "orv/orvlevel.h"
 #include "orv/render.h"
 
+namespace builder {
+
 namespace {
 
 template <typename DIALOGTYPE, typename... ARGS>
@@ -139,3 +141,5 @@ void ORVEWINDOW::CmPlaceShipLevel() {
 void ORVEWINDOW::CmDeleteNearestThing() {
   DeleteNearestThing(*CurrentLevel, Renderer->eye);
 }
+
+}  // namespace builder

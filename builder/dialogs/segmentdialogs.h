@@ -6,6 +6,8 @@
 #include "orv/orvlevel.h"
 #include "orv/selection.h"
 
+namespace builder {
+
 // "SetMergeShift": which corner of the clicked side meets corner 0 of the selected one.
 class ORVESETMERGESHIFTDLG : public EDITORDIALOG {
  public:
@@ -41,3 +43,5 @@ class ORVEPOINTSETTINGSDLG : public EDITORDIALOG {
   ORVLEVEL& level_;
   const SELECTION& selection_;
 };
+
+}  // namespace builder

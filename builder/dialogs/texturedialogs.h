@@ -8,6 +8,8 @@
 #include "orv/orvlevel.h"
 #include "orv/selection.h"
 
+namespace builder {
+
 // "Textures": lists the texture table in slot order and picks the current texture.
 class ORVETEXTUREDLG : public EDITORDIALOG {
  public:
@@ -81,3 +83,5 @@ class ORVETEXCALCDLG : public EDITORDIALOG {
   ORVLEVEL& level_;
   const SELECTION& selection_;
 };
+
+}  // namespace builder

@@ -6,6 +6,8 @@
 #include "orv/orvlevel.h"
 #include "orv/selection.h"
 
+namespace builder {
+
 // "WallTypes": one radio button per wall type.
 class ORVEWALLTYPESDLG : public EDITORDIALOG {
  public:
@@ -63,3 +65,5 @@ class ORVESETSIDECOLORDLG : public EDITORDIALOG {
 // A colour component typed into a field, as the colour chooser takes it: the number
 // truncated to an integer, modulo 256.
 uint32_t ColourComponent(float typed);
+
+}  // namespace builder

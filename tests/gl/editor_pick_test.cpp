@@ -7,6 +7,8 @@
 #include "orv/orvlevel.h"
 #include "orv/selection.h"
 
+using namespace builder;
+
 namespace {
 
 struct PICKCASE {
