@@ -267,7 +267,7 @@ void ORVLEVEL::StepDoors() {
   for (int i = 0; i < MAX_SEGMENTS; ++i) {
     SEGMENT* segment = segments[i];
     if (!segment) continue;
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < SIDE_COUNT; ++k) {
       SIDE& side = segment->side[k];
       if (side.wallType == WALL_DOOR) AnimateDoor(side, PartnerSide(*this, i, k));
     }

@@ -185,7 +185,7 @@ bool SweepSegmentIn(ORVLEVEL& level, const VECTOR3D& start, SEGMENT& segment, in
   double lo[3], hi[3];
   bool boxed = skipFar && PathBox(start, end, radius, lo, hi);
   bool hit = false;
-  for (int k = 0; k < 6; ++k) {
+  for (int k = 0; k < SIDE_COUNT; ++k) {
     const SIDE& side = segment.side[k];
     if (side.wallType == WALL_PASSABLE) continue;
     if (boxed && !grid->SideMayTouch(slot, k, lo, hi)) continue;

@@ -118,7 +118,7 @@ bool DoorsStayTame(const ORVLEVEL& level) {
   for (int i = 0; i < MAX_SEGMENTS; ++i) {
     const SEGMENT* segment = level.segments[i];
     if (!segment) continue;
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < SIDE_COUNT; ++k) {
       const SIDE& side = segment->side[k];
       if (side.wallType != WALL_DOOR) continue;
       if (!WithinSlide(SlideOf(side))) return false;
@@ -186,7 +186,7 @@ void SEGMENTGRID::Build(const ORVLEVEL& level) {
     if (slotOfAddress[bucket] < 0) slotOfAddress[bucket] = i;
     double extent = 0.0;
     bool finite = true;
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < CORNER_COUNT; ++k) {
       corners[i][k] = SegmentCorner(level, *segment, k);
       finite = finite && Finite(corners[i][k]);
       extent = std::max(extent, MaxAbs(corners[i][k]));
@@ -272,7 +272,7 @@ void SEGMENTGRID::PlaceSweepReaches(const ORVLEVEL& level) {
       box[c] = std::numeric_limits<float>::infinity();
       box[c + 3] = -std::numeric_limits<float>::infinity();
     }
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < SIDE_COUNT; ++k) {
       VECTOR3D c[4];
       SideCornerPositions(level, *level.segments[i], k, c);
       const VECTOR3D points[8] = {c[0],
