@@ -1,4 +1,4 @@
-// Point location through a grid of segment reaches. The exact test stays SegmentHoldsPoint;
+// Point location through a grid of segment reaches. The exact test stays SegmentHoldsPoint's;
 // the grid only leaves out segments that cannot accept the point, so the first candidate in
 // slot order that accepts it is the first segment of the plain scan that does.
 #include <algorithm>
@@ -134,6 +134,14 @@ bool DoorsStayTame(const ORVLEVEL& level) {
   return true;
 }
 
+// SegmentHoldsPoint's test with the corners and normals it would compute.
+bool HoldsPoint(const VECTOR3D (&corner)[8], const VECTOR3D (&normal)[6], const VECTOR3D& point) {
+  for (int k = 0; k < 6; ++k) {
+    if (CosAngle(point - corner[sideCorners[k][0]], normal[k]) < 0.0f) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 SEGMENTGRID::SEGMENTGRID() = default;
@@ -190,6 +198,10 @@ void SEGMENTGRID::Build(const ORVLEVEL& level) {
       corners[i][k] = SegmentCorner(level, *segment, k);
       finite = finite && Finite(corners[i][k]);
       extent = std::max(extent, MaxAbs(corners[i][k]));
+    }
+    for (int k = 0; k < 6; ++k) {
+      const int* q = sideCorners[k];
+      sideNormal[i][k] = PlaneNormal(corners[i][q[0]], corners[i][q[1]], corners[i][q[2]]);
     }
     if (finite && extent <= SANE_COORDINATE) {
       sane[saneCount++] = i;
@@ -444,9 +456,10 @@ void SEGMENTGRID::PlaceSegments(int count, const int* slots) {
     if (everywhereToo[slots[s]]) continue;
     int from[3], to[3];
     cellRange(reach[slots[s]], from, to);
+    const CELLENTRY entry = EntryOf(slots[s]);
     for (int z = from[2]; z <= to[2]; ++z)
       for (int y = from[1]; y <= to[1]; ++y)
-        for (int x = from[0]; x <= to[0]; ++x) entries[fill[(z * dims[1] + y) * dims[0] + x]++] = slots[s];
+        for (int x = from[0]; x <= to[0]; ++x) entries[fill[(z * dims[1] + y) * dims[0] + x]++] = entry;
   }
   // Everything not in the grid, ascending.
   bool gridded[MAX_SEGMENTS] = {};
@@ -455,6 +468,19 @@ void SEGMENTGRID::PlaceSegments(int count, const int* slots) {
   for (int i = 0; i < MAX_SEGMENTS; ++i) {
     if (present[i] && !gridded[i]) everywhere[everywhereCount++] = i;
   }
+}
+
+SEGMENTGRID::CELLENTRY SEGMENTGRID::EntryOf(int slot) const {
+  CELLENTRY entry{slot, {}};
+  for (int c = 0; c < 6; ++c) {
+    const double bound = reach[slot][c];
+    float f = static_cast<float>(bound);
+    // Rounded outwards: every point inside the double box is inside the float one.
+    if (c < 3 && static_cast<double>(f) > bound) f = std::nextafter(f, -std::numeric_limits<float>::infinity());
+    if (c >= 3 && static_cast<double>(f) < bound) f = std::nextafter(f, std::numeric_limits<float>::infinity());
+    entry.reach[c] = f;
+  }
+  return entry;
 }
 
 int SEGMENTGRID::Locate(const ORVLEVEL& level, const VECTOR3D& point, SEGMENT** out) const {
@@ -467,20 +493,24 @@ int SEGMENTGRID::Locate(const ORVLEVEL& level, const VECTOR3D& point, SEGMENT** 
     cellOf[c] = std::clamp(static_cast<int>(std::floor((p[c] - origin[c]) / cellSize)), 0, dims[c] - 1);
   }
   const int cell = (cellOf[2] * dims[1] + cellOf[1]) * dims[0] + cellOf[0];
-  const int* a = entries + cellStart[cell];
-  const int* const aEnd = entries + cellStart[cell + 1];
+  const CELLENTRY* a = entries + cellStart[cell];
+  const CELLENTRY* const aEnd = entries + cellStart[cell + 1];
   const int* b = everywhere;
   const int* const bEnd = everywhere + everywhereCount;
   while (a < aEnd || b < bEnd) {
-    const bool fromGrid = b == bEnd || (a < aEnd && *a < *b);
-    const int s = fromGrid ? *a++ : *b++;
+    const bool fromGrid = b == bEnd || (a < aEnd && a->slot < *b);
+    int s;
     if (fromGrid) {
-      const double* box = reach[s];
-      if (p[0] < box[0] || p[1] < box[1] || p[2] < box[2] || p[0] > box[3] || p[1] > box[4] || p[2] > box[5])
+      const float* box = a->reach;
+      s = a++->slot;
+      if (point.x < box[0] || point.y < box[1] || point.z < box[2] || point.x > box[3] || point.y > box[4] ||
+          point.z > box[5])
         continue;
+    } else {
+      s = *b++;
     }
+    if (!HoldsPoint(corners[s], sideNormal[s], point)) continue;
     SEGMENT* const segment = level.segments[s];
-    if (!SegmentHoldsPoint(level, *segment, point)) continue;
     if (out) *out = segment;
     return s;
   }

@@ -88,7 +88,16 @@ class SEGMENTGRID {
   int dims[3] = {1, 1, 1};
   int cellStart[MAX_CELLS + 1] = {};
   int cursor[MAX_CELLS] = {};
-  int entries[MAX_ENTRIES] = {};
+  // A cell's segments come with their reaches, widened to float, so that a point's
+  // candidates are read in one run instead of from all over the reach table.
+  struct CELLENTRY {
+    int slot;
+    float reach[6];
+  };
+  CELLENTRY entries[MAX_ENTRIES];
+  CELLENTRY EntryOf(int slot) const;
+  // The side planes' normals of SegmentHoldsPoint, as the corners of the last Build make them.
+  VECTOR3D sideNormal[MAX_SEGMENTS][6];
   int everywhere[MAX_SEGMENTS] = {};
   int everywhereCount = 0;
   bool built = false;
