@@ -116,6 +116,7 @@ bool WithinSlide(float slide) {
 // whatever state it had).
 bool DoorsStayTame(const ORVLEVEL& level) {
   for (int i = 0; i < MAX_SEGMENTS; ++i) {
+    if (i + PREFETCH_AHEAD < MAX_SEGMENTS) PrefetchSides(level.segments[i + PREFETCH_AHEAD]);
     const SEGMENT* segment = level.segments[i];
     if (!segment) continue;
     for (int k = 0; k < 6; ++k) {
@@ -150,11 +151,16 @@ void SEGMENTGRID::Refresh(const ORVLEVEL& level) {
   // The corners are functions of the segments' vertex slots and of what those slots hold.
   bool same = built;
   for (int i = 0; i < MAX_SEGMENTS && same; ++i) {
+    // The records lie all over the heap: ask for them a few ahead, so that the waits overlap.
+    if (i + PREFETCH_AHEAD < MAX_SEGMENTS && level.segments[i + PREFETCH_AHEAD])
+      __builtin_prefetch(level.segments[i + PREFETCH_AHEAD]->vertex);
     const SEGMENT* segment = level.segments[i];
     same = segment == address[i] &&
            (!segment || std::memcmp(segment->vertex, vertexOf[i], sizeof vertexOf[i]) == 0);
   }
   for (int k = 0; k < usedCount && same; ++k) {
+    if (k + PREFETCH_AHEAD < usedCount && level.vertices[usedVertex[k + PREFETCH_AHEAD]])
+      __builtin_prefetch(level.vertices[usedVertex[k + PREFETCH_AHEAD]]);
     const VECTOR3D* vertex = level.vertices[usedVertex[k]];
     same = (vertex != nullptr) == usedPresent[k] &&
            (!vertex || std::memcmp(vertex, &usedValue[k], sizeof(VECTOR3D)) == 0);
@@ -483,16 +489,47 @@ SEGMENTGRID::CELLENTRY SEGMENTGRID::EntryOf(int slot) const {
   return entry;
 }
 
-int SEGMENTGRID::Locate(const ORVLEVEL& level, const VECTOR3D& point, SEGMENT** out) const {
+int SEGMENTGRID::CellOfPoint(const VECTOR3D& point) const {
   const double p[3] = {point.x, point.y, point.z};
   // Non-finite and far points are where the float test's own overflow decides.
   if (!(std::fabs(p[0]) <= pointLimit && std::fabs(p[1]) <= pointLimit && std::fabs(p[2]) <= pointLimit))
-    return FindSegmentScan(level, point, out);
+    return -1;
   int cellOf[3];
   for (int c = 0; c < 3; ++c) {
     cellOf[c] = std::clamp(static_cast<int>(std::floor((p[c] - origin[c]) / cellSize)), 0, dims[c] - 1);
   }
-  const int cell = (cellOf[2] * dims[1] + cellOf[1]) * dims[0] + cellOf[0];
+  return (cellOf[2] * dims[1] + cellOf[1]) * dims[0] + cellOf[0];
+}
+
+int SEGMENTGRID::Locate(const ORVLEVEL& level, const VECTOR3D& point, SEGMENT** out) const {
+  return LocateIn(level, point, CellOfPoint(point), out);
+}
+
+void SEGMENTGRID::LocateEach(const ORVLEVEL& level, const VECTOR3D* const* points, int count, int* out) const {
+  // Three stages a few points apart: the cell's start, then its first entries, then the
+  // first candidate's corners are asked for before the point's own turn comes.
+  constexpr int STEP = 4;
+  constexpr int RING = 4 * STEP;
+  int cells[RING];
+  for (int i = 0; i < count + 3 * STEP; ++i) {
+    if (i < count) {
+      const int cell = cells[i % RING] = CellOfPoint(*points[i]);
+      if (cell >= 0) __builtin_prefetch(cellStart + cell);
+    }
+    const int j = i - STEP;
+    if (j >= 0 && j < count && cells[j % RING] >= 0) __builtin_prefetch(entries + cellStart[cells[j % RING]]);
+    const int k = i - 2 * STEP;
+    if (k >= 0 && k < count && cells[k % RING] >= 0) {
+      const int cell = cells[k % RING];
+      if (cellStart[cell] < cellStart[cell + 1]) __builtin_prefetch(corners[entries[cellStart[cell]].slot]);
+    }
+    const int m = i - 3 * STEP;
+    if (m >= 0) out[m] = LocateIn(level, *points[m], cells[m % RING], nullptr);
+  }
+}
+
+int SEGMENTGRID::LocateIn(const ORVLEVEL& level, const VECTOR3D& point, int cell, SEGMENT** out) const {
+  if (cell < 0) return FindSegmentScan(level, point, out);
   const CELLENTRY* a = entries + cellStart[cell];
   const CELLENTRY* const aEnd = entries + cellStart[cell + 1];
   const int* b = everywhere;
