@@ -29,9 +29,9 @@ bool GrowSegment(ORVLEVEL& level) {
     Beep();
     return false;
   }
-  const VECTOR3D* corners = level.SideCornerPoints(level.selectedSegment, side);
+  VECTOR3D corners[4];
   // All four vertices and the segment must fit, or a half-built segment would be left.
-  if (!corners || level.vertices.Count() > MAX_VERTICES - 4 ||
+  if (!level.SideCornerPoints(level.selectedSegment, side, corners) || level.vertices.Count() > MAX_VERTICES - 4 ||
       level.segments.Count() == MAX_SEGMENTS) {
     Beep();
     return false;
@@ -114,11 +114,9 @@ bool JoinSides(ORVLEVEL& level, int a, int sa, int b, int sb, int shift) {
 
 bool JoinNeedsConfirmation(ORVLEVEL& level, int a, int sa, int b, int sb) {
   if (a == b) return true;
-  const VECTOR3D* pa = level.SideCornerPoints(a, sa);
-  if (!pa) return false;
+  VECTOR3D pa[4], pb[4];
+  if (!level.SideCornerPoints(a, sa, pa) || !level.SideCornerPoints(b, sb, pb)) return false;
   const VECTOR3D na = PlaneNormal(pa[0], pa[1], pa[2]);
-  const VECTOR3D* pb = level.SideCornerPoints(b, sb);
-  if (!pb) return false;
   const VECTOR3D nb = PlaneNormal(pb[0], pb[1], pb[2]);
   return !(Dot(na, nb) < 0.0f);
 }

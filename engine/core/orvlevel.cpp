@@ -204,15 +204,15 @@ int ORVLEVEL::SideTowardsSegment(int a, const SEGMENT* s) const {
   return -1;
 }
 
-const VECTOR3D* ORVLEVEL::SideCornerPoints(int segment, int side) {
-  if (segment < 0 || segment >= MAX_SEGMENTS || side < 0 || side > 5 || !segments[segment]) return nullptr;
-  const SEGMENT& s = *segments[segment];
+bool ORVLEVEL::SideCornerPoints(int segment, int side, VECTOR3D out[4]) const {
+  const SEGMENT* s = segments[segment];
+  if (!s || side < 0 || side > 5) return false;
   for (int i = 0; i < 4; ++i) {
-    const int v = s.vertex[sideCorners[side][i]];
-    if (v < 0 || v >= MAX_VERTICES || !vertices[v]) return nullptr;
-    cornerScratch[i] = *vertices[v];
+    const VECTOR3D* corner = vertices[s->vertex[sideCorners[side][i]]];
+    if (!corner) return false;
+    out[i] = *corner;
   }
-  return cornerScratch;
+  return true;
 }
 
 VECTOR3D ORVLEVEL::AverageCornerColour(const SEGMENT* segment) const {

@@ -7,6 +7,7 @@
 
 #include "orv/buffer.h"
 #include "orv/leveltick.h"
+#include "orv/moveframe.h"
 #include "orv/orvlevel.h"
 #include "orv/platform.h"
 #include "orv/soundeffect.h"
@@ -219,7 +220,7 @@ ITEM::ITEM(ITEMKIND kind_, const VECTOR3D& position_, const VECTOR3D& right_, co
 
 void ITEM::Update() {
   PICKUP::Update();
-  Control(6, PICKUP_SPIN, position, forward, up, right);
+  Control(MOTION_TURN_LEFT, PICKUP_SPIN, position, forward, up, right);
 }
 
 void ITEM::Draw() {

@@ -10,9 +10,10 @@
 namespace {
 
 VECTOR3D Corner(ORVLEVEL& level, int segment, int side, int corner) {
-  const VECTOR3D* c = level.SideCornerPoints(segment, side);
-  EXPECT_NE(c, nullptr);
-  return c ? c[corner] : VECTOR3D();
+  VECTOR3D c[4];
+  const bool found = level.SideCornerPoints(segment, side, c);
+  EXPECT_TRUE(found);
+  return found ? c[corner] : VECTOR3D();
 }
 
 VECTOR3D Centre(ORVLEVEL& level, int segment) {
@@ -25,8 +26,8 @@ VECTOR3D Centre(ORVLEVEL& level, int segment) {
 void ExpectSidesFaceInwards(ORVLEVEL& level, int segment) {
   const VECTOR3D centre = Centre(level, segment);
   for (int k = 0; k < 6; ++k) {
-    const VECTOR3D* c = level.SideCornerPoints(segment, k);
-    ASSERT_NE(c, nullptr);
+    VECTOR3D c[4];
+    ASSERT_TRUE(level.SideCornerPoints(segment, k, c));
     const VECTOR3D inwards = Cross(c[0] - c[1], c[0] - c[2]);
     const VECTOR3D middle = (c[0] + c[1] + c[2] + c[3]) / 4.0f;
     EXPECT_GT(Dot(inwards, centre - middle), 0.0f) << "segment " << segment << " side " << k;

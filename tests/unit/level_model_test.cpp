@@ -45,8 +45,8 @@ TEST(LevelModel, NewLevelIsTheDefaultCube) {
 TEST(LevelModel, SidesOfTheDefaultCubeFaceInwards) {
   ORVLEVEL level;
   for (int k = 0; k < 6; ++k) {
-    const VECTOR3D* c = level.SideCornerPoints(0, k);
-    ASSERT_NE(c, nullptr);
+    VECTOR3D c[4];
+    ASSERT_TRUE(level.SideCornerPoints(0, k, c));
     const VECTOR3D normal = Cross(c[0] - c[1], c[0] - c[2]);
     const VECTOR3D centreOfSide = (c[0] + c[1] + c[2] + c[3]) / 4.0f;
     EXPECT_GT(Dot(normal, ZERO_VECTOR - centreOfSide), 0.0f) << "side " << k;
@@ -54,7 +54,8 @@ TEST(LevelModel, SidesOfTheDefaultCubeFaceInwards) {
       for (int j = 0; j < 4; ++j) EXPECT_NE(sideCorners[k][i], sideCorners[oppositeSide[k]][j]);
     }
   }
-  EXPECT_EQ(level.SideCornerPoints(1, 0), nullptr);
+  VECTOR3D c[4];
+  EXPECT_FALSE(level.SideCornerPoints(1, 0, c));
 }
 
 TEST(LevelModel, AddTakesTheLowestFreeSlotAndRefusesWhenFull) {

@@ -191,9 +191,9 @@ class ORVLEVEL {
   int SegmentIndex(const SEGMENT* segment) const;
   int SideTowards(int a, int b) const;
   int SideTowardsSegment(int a, const SEGMENT* s) const;
-  // Corners 0..3 of the side, in one scratch array that the next call overwrites; null
-  // for an empty segment slot (or a corner naming no vertex).
-  const VECTOR3D* SideCornerPoints(int segment, int side);
+  // Corners 0..3 of the side into out; false, with out unusable, for an empty segment slot
+  // or a corner naming no vertex.
+  bool SideCornerPoints(int segment, int side, VECTOR3D out[4]) const;
   // Mean colour of the corners of the textured sides; white when no side is textured.
   VECTOR3D AverageCornerColour(const SEGMENT* segment) const;
   bool FindStartPoint(VECTOR3D& position) const;
@@ -281,7 +281,6 @@ class ORVLEVEL {
   void CollidePairs(bool indexed);
   void MoveAndLocate();
 
-  VECTOR3D cornerScratch[4];
   bool clearing = false;
   bool removingDead = false;
 };

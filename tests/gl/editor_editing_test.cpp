@@ -16,6 +16,8 @@
 #include "orv/pickup.h"
 #include "orv/spaceship.h"
 
+using namespace builder;
+
 namespace {
 
 class EditorEditing : public ::testing::Test {
