@@ -1,8 +1,8 @@
 #include "orv/lasershot.h"
 
 #include <cmath>
-#include <new>
 
+#include "orv/allocate.h"
 #include "orv/buffer.h"
 #include "orv/explosion.h"
 #include "orv/leveltick.h"
@@ -43,8 +43,7 @@ LASERSHOT::LASERSHOT(bool sound, float x, float y, float z) {
 
 void LASERSHOT::StartSound(ADVBUFFER* soundSet, float x, float y, float z, bool looping) {
   if (soundSet) {
-    soundSource = new (std::nothrow) SOURCE(soundSet, x, y, z, 0.0f, 0.0f, 0.0f);
-    if (!soundSource) FatalError("LASERSHOT: not enough mem.");
+    soundSource = NewOrDie<SOURCE>("LASERSHOT: not enough mem.", soundSet, x, y, z, 0.0f, 0.0f, 0.0f);
     if (!soundSource->valid) {
       delete soundSource;
       soundSource = nullptr;
@@ -63,9 +62,9 @@ LASERSHOT::~LASERSHOT() {
   delete soundSource;
   soundSource = nullptr;
   if (!LeavesRemains()) return;
-  EXPLOSION* explosion = new (std::nothrow) EXPLOSION(SHOT_EXPLOSION_GROWTH, SHOT_EXPLOSION_SIZE, position.x,
-                                                      position.y, position.z, nullptr, nullptr);
-  if (!explosion) FatalError("LASERSHOT: not enough mem.");
+  EXPLOSION* explosion =
+      NewOrDie<EXPLOSION>("LASERSHOT: not enough mem.", SHOT_EXPLOSION_GROWTH, SHOT_EXPLOSION_SIZE,
+                          position.x, position.y, position.z, nullptr, nullptr);
   AddToCurrentLevel(explosion);
 }
 

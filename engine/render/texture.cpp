@@ -253,7 +253,7 @@ int32_t LoadBmp(uint8_t* buffer, const char* fileName, int32_t& width, int32_t& 
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) {
     if (g_reportedMissing.insert(path).second) {
-      const std::string text = std::string(fileName) + " nem tal\xE1lhat\xF3!\n";
+      const std::string text = std::string(fileName) + " nem található!\n"_cp1250;
       ShowMessage(text.c_str(), "", MB_ICONNONE);
     }
     return 0;
@@ -264,7 +264,7 @@ int32_t LoadBmp(uint8_t* buffer, const char* fileName, int32_t& width, int32_t& 
   if (problem) {
     std::fclose(file);
     const std::string text =
-        std::string(fileName) + Utf8ToCp1250(": a textúra nem tölthető be (") + Utf8ToCp1250(problem) + ").";
+        std::string(fileName) + ": a textúra nem tölthető be ("_cp1250 + Utf8ToCp1250(problem) + ").";
     ShowMessage(text.c_str(), "HIBA!", MB_ICONWARNING);
     return 0;
   }
@@ -305,8 +305,7 @@ void BindTexture(uint32_t textureName) {
 
 TEXTURE::TEXTURE(const char* file) {
   if (!file || std::strlen(file) >= TEXTURE_NAME_SIZE) {
-    ShowMessage("A text\xFAra f\xE1jlneve t\xFAl hossz\xFA (legfeljebb 511 karakter).", "HIBA!",
-                MB_ICONERROR);
+    ShowMessage("A textúra fájlneve túl hosszú (legfeljebb 511 karakter)."_cp1250, "HIBA!", MB_ICONERROR);
     return;
   }
   std::memcpy(fileName, file, std::strlen(file) + 1);

@@ -2,16 +2,14 @@
 
 #include <AL/al.h>
 
-#include <new>
-
+#include "orv/allocate.h"
 #include "orv/objectal.h"
 #include "orv/platform.h"
 
 SOUNDEFFECT::SOUNDEFFECT(ADVBUFFER* soundSet, float x, float y, float z, bool looping) {
   ghost = 1;
   if (!soundSet) return;
-  soundSource = new (std::nothrow) SOURCE(soundSet, x, y, z, 0.0f, 0.0f, 0.0f);
-  if (!soundSource) FatalError("SOUNDEFFECT: not enough mem.");
+  soundSource = NewOrDie<SOURCE>("SOUNDEFFECT: not enough mem.", soundSet, x, y, z, 0.0f, 0.0f, 0.0f);
   position = {x, y, z};
   prevPosition = position;
   if (looping) soundSource->SetLooping(true);
