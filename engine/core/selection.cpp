@@ -6,13 +6,13 @@ SEGMENT* SelectedSegment(const ORVLEVEL& level, const SELECTION& selection) {
 
 SIDE* SelectedSide(const ORVLEVEL& level, const SELECTION& selection) {
   SEGMENT* segment = SelectedSegment(level, selection);
-  if (!segment || selection.side < 0 || selection.side > 5) return nullptr;
+  if (!segment || selection.side < 0 || selection.side >= SIDE_COUNT) return nullptr;
   return &segment->side[selection.side];
 }
 
 VECTOR3D* SelectedCornerVertex(const ORVLEVEL& level, const SELECTION& selection) {
   const SEGMENT* segment = SelectedSegment(level, selection);
-  if (!segment || selection.side < 0 || selection.side > 5 || selection.corner < 0 || selection.corner > 3) {
+  if (!segment || selection.side < 0 || selection.side >= SIDE_COUNT || selection.corner < 0 || selection.corner >= SIDE_CORNER_COUNT) {
     return nullptr;
   }
   return level.vertices[segment->vertex[sideCorners[selection.side][selection.corner]]];
