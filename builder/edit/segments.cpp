@@ -21,18 +21,18 @@ void MakePassage(SIDE& side) {
 
 }  // namespace
 
-bool GrowSegment(ORVLEVEL& level) {
-  SEGMENT* from = level.SelectedSegment();
-  if (!from || level.selectedSide < 0 || level.selectedSide > 5) return false;
-  const int side = level.selectedSide;
+bool GrowSegment(ORVLEVEL& level, const SELECTION& selection) {
+  SEGMENT* from = SelectedSegment(level, selection);
+  if (!from || selection.side < 0 || selection.side >= SIDE_COUNT) return false;
+  const int side = selection.side;
   if (from->neighbour[side] != -1) {
     Beep();
     return false;
   }
   VECTOR3D corners[4];
   // All four vertices and the segment must fit, or a half-built segment would be left.
-  if (!level.SideCornerPoints(level.selectedSegment, side, corners) || level.vertices.Count() > MAX_VERTICES - 4 ||
-      level.segments.Count() == MAX_SEGMENTS) {
+  if (!level.SideCornerPoints(selection.segment, side, corners) ||
+      level.vertices.Count() > MAX_VERTICES - 4 || level.segments.Count() == MAX_SEGMENTS) {
     Beep();
     return false;
   }
@@ -53,13 +53,13 @@ bool GrowSegment(ORVLEVEL& level) {
   for (int i = 0; i < 4; ++i) v[i] = level.Add(q[i] + n * depth);
 
   SEGMENT grown;
-  const int slots[8] = {v[2], v[3], v[1], v[0], r[2], r[3], r[1], r[0]};
-  for (int k = 0; k < 8; ++k) grown.vertex[k] = slots[k];
+  const int slots[CORNER_COUNT] = {v[2], v[3], v[1], v[0], r[2], r[3], r[1], r[0]};
+  for (int k = 0; k < CORNER_COUNT; ++k) grown.vertex[k] = slots[k];
   for (SIDE& s : grown.side) {
     s = from->side[side];
     s.wallType = WALL_NORMAL;
   }
-  grown.neighbour[5] = level.selectedSegment;
+  grown.neighbour[5] = selection.segment;
   MakePassage(grown.side[5]);
   const int k = level.Add(grown);
 
@@ -68,19 +68,19 @@ bool GrowSegment(ORVLEVEL& level) {
   return true;
 }
 
-bool PickAndJoin(ORVLEVEL& level, const std::function<bool()>& pick, int shift) {
-  if (!level.SelectedSide()) return false;
-  const int a = level.selectedSegment;
-  const int sa = level.selectedSide;
+bool PickAndJoin(ORVLEVEL& level, const SELECTION& selection, const std::function<bool()>& pick, int shift) {
+  if (!SelectedSide(level, selection)) return false;
+  const int a = selection.segment;
+  const int sa = selection.side;
   if (!pick()) return false;
-  return JoinSides(level, a, sa, level.selectedSegment, level.selectedSide, shift);
+  return JoinSides(level, a, sa, selection.segment, selection.side, shift);
 }
 
 bool JoinSides(ORVLEVEL& level, int a, int sa, int b, int sb, int shift) {
   if (a == b && sa == sb) return false;
   SEGMENT* first = SegmentAt(level, a);
   SEGMENT* second = SegmentAt(level, b);
-  if (!first || !second || sa < 0 || sa > 5 || sb < 0 || sb > 5) return false;
+  if (!first || !second || sa < 0 || sa >= SIDE_COUNT || sb < 0 || sb >= SIDE_COUNT) return false;
   int replaced[4], by[4];
   for (int i = 0; i < 4; ++i) {
     // Any number typed into the join dialog still names a corner of the side.
@@ -121,14 +121,14 @@ bool JoinNeedsConfirmation(ORVLEVEL& level, int a, int sa, int b, int sb) {
   return !(Dot(na, nb) < 0.0f);
 }
 
-void DeleteSelectedSegment(ORVLEVEL& level) {
-  if (level.SelectedSegment()) DeleteSegment(level, level.selectedSegment);
+void DeleteSelectedSegment(ORVLEVEL& level, const SELECTION& selection) {
+  if (SelectedSegment(level, selection)) DeleteSegment(level, selection.segment);
 }
 
 void DeleteSegment(ORVLEVEL& level, int i) {
   SEGMENT* segment = SegmentAt(level, i);
   if (!segment) return;
-  for (int s = 0; s < 6; ++s) {
+  for (int s = 0; s < SIDE_COUNT; ++s) {
     if (segment->neighbour[s] != -1) Unlink(level, i, s);
   }
   level.segments.Remove(i);
@@ -137,14 +137,14 @@ void DeleteSegment(ORVLEVEL& level, int i) {
 
 void Unlink(ORVLEVEL& level, int i, int s) {
   SEGMENT* segment = SegmentAt(level, i);
-  if (!segment || s < 0 || s > 5) return;
+  if (!segment || s < 0 || s >= SIDE_COUNT) return;
   const int n = segment->neighbour[s];
   if (n == -1) return;
   segment->neighbour[s] = -1;
   segment->side[s].wallType = WALL_NORMAL;
   SEGMENT* other = SegmentAt(level, n);
   if (!other) return;
-  for (int k = 0; k < 6; ++k) {
+  for (int k = 0; k < SIDE_COUNT; ++k) {
     if (other->neighbour[k] == i) {
       other->neighbour[k] = -1;
       other->side[k].wallType = WALL_NORMAL;
@@ -170,19 +170,19 @@ void RemoveUnusedVertices(ORVLEVEL& level) {
   }
 }
 
-void MoveSelectedCorner(ORVLEVEL& level, float dx, float dy, float dz) {
-  VECTOR3D* corner = level.SelectedCornerVertex();
+void MoveSelectedCorner(ORVLEVEL& level, const SELECTION& selection, float dx, float dy, float dz) {
+  VECTOR3D* corner = SelectedCornerVertex(level, selection);
   if (corner) *corner += VECTOR3D(dx, dy, dz);
 }
 
-void SetSelectedWallType(ORVLEVEL& level, int32_t wallType) {
-  SIDE* side = level.SelectedSide();
+void SetSelectedWallType(ORVLEVEL& level, const SELECTION& selection, int32_t wallType) {
+  SIDE* side = SelectedSide(level, selection);
   if (!side) return;
   side->wallType = wallType;
-  const SEGMENT* segment = level.SelectedSegment();
-  const int n = segment->neighbour[level.selectedSide];
+  const SEGMENT* segment = SelectedSegment(level, selection);
+  const int n = segment->neighbour[selection.side];
   SEGMENT* other = SegmentAt(level, n);
-  const int back = level.SideTowards(n, level.selectedSegment);
+  const int back = level.SideTowards(n, selection.segment);
   if (!other || back < 0) return;
   int32_t& partner = other->side[back].wallType;
   const auto twoSided = [](int32_t t) {
@@ -251,11 +251,11 @@ int WeldVertices(ORVLEVEL& level) {
   for (int k = 0; k < MAX_SEGMENTS; ++k) {
     const SEGMENT* segment = level.segments[k];
     if (!segment) continue;
-    for (int s = 0; s < 6; ++s) {
+    for (int s = 0; s < SIDE_COUNT; ++s) {
       const int n = segment->neighbour[s];
       SEGMENT* other = SegmentAt(level, n);
       if (!other || n == k || level.SideTowards(n, k) >= 0) continue;
-      for (int t = 0; t < 6; ++t) {
+      for (int t = 0; t < SIDE_COUNT; ++t) {
         if (other->neighbour[t] != -1 || !SameCorners(*segment, s, *other, t)) continue;
         other->neighbour[t] = k;
         if (segment->side[s].wallType == WALL_PASSABLE)

@@ -281,7 +281,7 @@ void ORVLEVEL::StepDoors() {
     if (i + PREFETCH_AHEAD < MAX_SEGMENTS) PrefetchSides(segments[i + PREFETCH_AHEAD]);
     SEGMENT* segment = segments[i];
     if (!segment) continue;
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < SIDE_COUNT; ++k) {
       SIDE& side = segment->side[k];
       if (side.wallType == WALL_DOOR) AnimateDoor(side, PartnerSide(*this, i, k));
     }

@@ -35,7 +35,6 @@ ORVLEVEL::ORVLEVEL(const char* levelPath) {
     FatalError(CREATE_FAILED);
   }
   std::strcpy(name, "UNNAMED");
-  blinkTimer = NewOrDie<TIMER>(CREATE_FAILED);
   invisibleSideTexture = NewOrDie<TEXTURE>(CREATE_FAILED, "InvSide.bmp");
   // The step's indexes are made once here, so that the step itself never allocates.
   segmentGrid = NewOrDie<SEGMENTGRID>(CREATE_FAILED);
@@ -47,7 +46,6 @@ ORVLEVEL::ORVLEVEL(const char* levelPath) {
 
 ORVLEVEL::~ORVLEVEL() {
   DestroyContents();
-  delete blinkTimer;
   delete segmentGrid;
   delete thingGrid;
   delete visibility;
@@ -72,12 +70,12 @@ void ORVLEVEL::DestroyContents() {
 void ORVLEVEL::BuildDefaultCube() {
   TEXTURE* wall = NewOrDie<TEXTURE>(CREATE_FAILED, "WallTex.bmp");
   textures.Put(0, wall);
-  for (int k = 0; k < 8; ++k) {
+  for (int k = 0; k < CORNER_COUNT; ++k) {
     VECTOR3D* corner = NewOrDie<VECTOR3D>(CREATE_FAILED, DefaultCubeCorner(k));
     vertices.Put(k, corner);
   }
   SEGMENT* cube = NewOrDie<SEGMENT>(CREATE_FAILED);
-  for (int k = 0; k < 8; ++k) cube->vertex[k] = k;
+  for (int k = 0; k < CORNER_COUNT; ++k) cube->vertex[k] = k;
   for (SIDE& side : cube->side) {
     side.texture = 0;
     side.wallType = WALL_NORMAL;
@@ -131,27 +129,6 @@ int ORVLEVEL::Add(THING* thing) {
   return slot;
 }
 
-SEGMENT* ORVLEVEL::SelectedSegment() const {
-  if (selectedSegment < 0 || selectedSegment >= MAX_SEGMENTS) return nullptr;
-  return segments[selectedSegment];
-}
-
-SIDE* ORVLEVEL::SelectedSide() const {
-  SEGMENT* segment = SelectedSegment();
-  if (!segment || selectedSide < 0 || selectedSide > 5) return nullptr;
-  return &segment->side[selectedSide];
-}
-
-VECTOR3D* ORVLEVEL::SelectedCornerVertex() const {
-  const SEGMENT* segment = SelectedSegment();
-  if (!segment || selectedSide < 0 || selectedSide > 5 || selectedCorner < 0 || selectedCorner > 3) {
-    return nullptr;
-  }
-  const int vertex = segment->vertex[sideCorners[selectedSide][selectedCorner]];
-  if (vertex < 0 || vertex >= MAX_VERTICES) return nullptr;
-  return vertices[vertex];
-}
-
 int ORVLEVEL::SegmentIndex(const SEGMENT* segment) const {
   if (!segment) return -1;
   if (segmentGrid && segmentGrid->trust > 0) return segmentGrid->IndexOf(segment);
@@ -164,7 +141,7 @@ int ORVLEVEL::SegmentIndex(const SEGMENT* segment) const {
 int ORVLEVEL::SideTowards(int a, int b) const {
   if (a < 0 || a >= MAX_SEGMENTS || b < 0 || b >= MAX_SEGMENTS) return -1;
   if (!segments[a] || !segments[b]) return -1;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < SIDE_COUNT; ++i) {
     if (segments[a]->neighbour[i] == b) return i;
   }
   return -1;
@@ -172,7 +149,7 @@ int ORVLEVEL::SideTowards(int a, int b) const {
 
 int ORVLEVEL::SideTowardsSegment(int a, const SEGMENT* s) const {
   if (a < 0 || a >= MAX_SEGMENTS || !segments[a] || !s) return -1;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < SIDE_COUNT; ++i) {
     const int n = segments[a]->neighbour[i];
     if (n < 0 || n >= MAX_SEGMENTS) continue;
     if (segments[n] == s) return i;
@@ -180,10 +157,10 @@ int ORVLEVEL::SideTowardsSegment(int a, const SEGMENT* s) const {
   return -1;
 }
 
-bool ORVLEVEL::SideCornerPoints(int segment, int side, VECTOR3D out[4]) const {
+bool ORVLEVEL::SideCornerPoints(int segment, int side, VECTOR3D out[SIDE_CORNER_COUNT]) const {
   const SEGMENT* s = segments[segment];
-  if (!s || side < 0 || side > 5) return false;
-  for (int i = 0; i < 4; ++i) {
+  if (!s || side < 0 || side >= SIDE_COUNT) return false;
+  for (int i = 0; i < SIDE_CORNER_COUNT; ++i) {
     const VECTOR3D* corner = vertices[s->vertex[sideCorners[side][i]]];
     if (!corner) return false;
     out[i] = *corner;

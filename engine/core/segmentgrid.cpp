@@ -119,7 +119,7 @@ bool DoorsStayTame(const ORVLEVEL& level) {
     if (i + PREFETCH_AHEAD < MAX_SEGMENTS) PrefetchSides(level.segments[i + PREFETCH_AHEAD]);
     const SEGMENT* segment = level.segments[i];
     if (!segment) continue;
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < SIDE_COUNT; ++k) {
       const SIDE& side = segment->side[k];
       if (side.wallType != WALL_DOOR) continue;
       if (!WithinSlide(SlideOf(side))) return false;
@@ -136,8 +136,9 @@ bool DoorsStayTame(const ORVLEVEL& level) {
 }
 
 // SegmentHoldsPoint's test with the corners and normals it would compute.
-bool HoldsPoint(const VECTOR3D (&corner)[8], const VECTOR3D (&normal)[6], const VECTOR3D& point) {
-  for (int k = 0; k < 6; ++k) {
+bool HoldsPoint(const VECTOR3D (&corner)[CORNER_COUNT], const VECTOR3D (&normal)[SIDE_COUNT],
+                const VECTOR3D& point) {
+  for (int k = 0; k < SIDE_COUNT; ++k) {
     if (CosAngle(point - corner[sideCorners[k][0]], normal[k]) < 0.0f) return false;
   }
   return true;
@@ -200,12 +201,12 @@ void SEGMENTGRID::Build(const ORVLEVEL& level) {
     if (slotOfAddress[bucket] < 0) slotOfAddress[bucket] = i;
     double extent = 0.0;
     bool finite = true;
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < CORNER_COUNT; ++k) {
       corners[i][k] = SegmentCorner(level, *segment, k);
       finite = finite && Finite(corners[i][k]);
       extent = std::max(extent, MaxAbs(corners[i][k]));
     }
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < SIDE_COUNT; ++k) {
       const int* q = sideCorners[k];
       sideNormal[i][k] = PlaneNormal(corners[i][q[0]], corners[i][q[1]], corners[i][q[2]]);
     }
@@ -290,7 +291,7 @@ void SEGMENTGRID::PlaceSweepReaches(const ORVLEVEL& level) {
       box[c] = std::numeric_limits<float>::infinity();
       box[c + 3] = -std::numeric_limits<float>::infinity();
     }
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < SIDE_COUNT; ++k) {
       VECTOR3D c[4];
       SideCornerPositions(level, *level.segments[i], k, c);
       const VECTOR3D points[8] = {c[0],

@@ -80,10 +80,10 @@ class SEGMENTGRID {
 
   // What the exact test reads of each slot: whether it holds a segment and its eight corners,
   // and, to compare cheaply, the corners' vertex slots and what those held.
-  int32_t vertexOf[MAX_SEGMENTS][8] = {};
-  int usedVertex[MAX_SEGMENTS * 8] = {};
-  bool usedPresent[MAX_SEGMENTS * 8] = {};
-  VECTOR3D usedValue[MAX_SEGMENTS * 8];
+  int32_t vertexOf[MAX_SEGMENTS][CORNER_COUNT] = {};
+  int usedVertex[MAX_SEGMENTS * CORNER_COUNT] = {};
+  bool usedPresent[MAX_SEGMENTS * CORNER_COUNT] = {};
+  VECTOR3D usedValue[MAX_SEGMENTS * CORNER_COUNT];
   int usedCount = 0;
   bool present[MAX_SEGMENTS] = {};
   const SEGMENT* address[MAX_SEGMENTS] = {};
@@ -91,7 +91,7 @@ class SEGMENTGRID {
   static constexpr int ADDRESS_BUCKETS = 16384;
   int slotOfAddress[ADDRESS_BUCKETS] = {};
   static unsigned AddressBucket(const SEGMENT* segment);
-  VECTOR3D corners[MAX_SEGMENTS][8];
+  VECTOR3D corners[MAX_SEGMENTS][CORNER_COUNT];
   // Accepted regions as boxes, in double: [slot][min x, min y, min z, max x, max y, max z].
   double reach[MAX_SEGMENTS][6] = {};
 
@@ -114,14 +114,14 @@ class SEGMENTGRID {
   int CellOfPoint(const VECTOR3D& point) const;
   int LocateIn(const ORVLEVEL& level, const VECTOR3D& point, int cell, SEGMENT** out) const;
   // The side planes' normals of SegmentHoldsPoint, as the corners of the last Build make them.
-  VECTOR3D sideNormal[MAX_SEGMENTS][6];
+  VECTOR3D sideNormal[MAX_SEGMENTS][SIDE_COUNT];
   int everywhere[MAX_SEGMENTS] = {};
   int everywhereCount = 0;
   bool built = false;
 
   // The same cells listing the segments by the boxes their sides can reach.
   float sweepReach[MAX_SEGMENTS][6] = {};
-  float sideReach[MAX_SEGMENTS][6][6] = {};
+  float sideReach[MAX_SEGMENTS][SIDE_COUNT][6] = {};
   bool sweepBounded[MAX_SEGMENTS] = {};
   int sweepStart[MAX_CELLS + 1] = {};
   int sweepEntries[MAX_ENTRIES] = {};
