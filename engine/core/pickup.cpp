@@ -4,13 +4,14 @@
 #include <cstdio>
 #include <new>
 
-#include "orv/buffer.h"
 #include "orv/leveltick.h"
 #include "orv/orvlevel.h"
-#include "orv/platform.h"
+#include "orv/services.h"
 #include "orv/soundeffect.h"
+#include "orv/soundsink.h"
 #include "orv/spaceship.h"
 #include "orv/thingmodels.h"
+#include "orv/thingpainter.h"
 #include "orv/trimesh.h"
 
 namespace {
@@ -143,7 +144,7 @@ bool PICKUP::DrawnSphere(VECTOR3D& centre, float& sphereRadius) const {
 }
 
 void PICKUP::DrawModel(TRIMESH* const& model) {
-  DrawThingModel(model, position, right, up, forward, {1.0f, 1.0f, 1.0f});
+  if (THINGPAINTER* const painter = ThingPainter()) painter->DrawItem(*this, model);
 }
 
 void PICKUP::Fields(THINGBLOCK& block) {
