@@ -54,8 +54,8 @@ bool RayHit(ORVLEVEL& level, const VECTOR3D& origin, const VECTOR3D& direction, 
   for (int i = 0; i < MAX_SEGMENTS; ++i) {
     if (!level.segments[i]) continue;
     for (int s = 0; s < 6; ++s) {
-      const VECTOR3D* c = level.SideCornerPoints(i, s);
-      if (!c) continue;
+      VECTOR3D c[4];
+      if (!level.SideCornerPoints(i, s, c)) continue;
       float t = 0.0f, u = 0.0f, v = 0.0f;
       const bool sideHit = RayTriangle(c[0], c[1], c[2], origin, direction, t, u, v, true) ||
                            RayTriangle(c[0], c[2], c[3], origin, direction, t, u, v, true);

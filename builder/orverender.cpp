@@ -52,8 +52,8 @@ void DrawAxes() {
 // The side the next join click would take, outlined over everything.
 void DrawJoinTarget() {
   if (!Kernel || !CurrentLevel || !Kernel->JoinMode() || Kernel->hoverSegment < 0) return;
-  const VECTOR3D* c = CurrentLevel->SideCornerPoints(Kernel->hoverSegment, Kernel->hoverSide);
-  if (!c) return;
+  VECTOR3D c[4];
+  if (!CurrentLevel->SideCornerPoints(Kernel->hoverSegment, Kernel->hoverSide, c)) return;
   glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_TEXTURE_2D);

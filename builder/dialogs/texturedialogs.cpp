@@ -212,8 +212,9 @@ void ORVETEXCALCDLG::EvCommand(int id) {
       return;
     case ID_CALCULATE: {
       ReadFields(s, t);
-      const VECTOR3D* corners = SelectedSideCornerPoints(level_);
-      if (!CalculateTexCoords(s, t, corners, coords)) {
+      VECTOR3D corners[4];
+      const bool found = SelectedSideCornerPoints(level_, corners);
+      if (!CalculateTexCoords(s, t, found ? corners : nullptr, coords)) {
         MessageBox(TEXCALC_NEEDS_TWO_MESSAGE, INFO_CAPTION, MB_ICONINFORMATION);
       }
       ShowCoords(coords);

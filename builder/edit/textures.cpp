@@ -63,8 +63,8 @@ void ClearSideTexture(ORVLEVEL& level) {
 
 void RestoreTexture(ORVLEVEL& level) {
   SIDE* side = level.SelectedSide();
-  const VECTOR3D* corners = SelectedSideCornerPoints(level);
-  if (side && corners) UnfoldTexCoords(side->texCoord, corners, 4, RESTORE_SCALE);
+  VECTOR3D corners[4];
+  if (side && SelectedSideCornerPoints(level, corners)) UnfoldTexCoords(side->texCoord, corners, 4, RESTORE_SCALE);
 }
 
 void SetSelectedSideTexCoords(ORVLEVEL& level, const TEXCOORD t[4]) {
@@ -73,9 +73,8 @@ void SetSelectedSideTexCoords(ORVLEVEL& level, const TEXCOORD t[4]) {
   for (int i = 0; i < 4; ++i) side->texCoord[i] = t[i];
 }
 
-const VECTOR3D* SelectedSideCornerPoints(ORVLEVEL& level) {
-  if (!level.SelectedSide()) return nullptr;
-  return level.SideCornerPoints(level.selectedSegment, level.selectedSide);
+bool SelectedSideCornerPoints(const ORVLEVEL& level, VECTOR3D out[4]) {
+  return level.SelectedSide() && level.SideCornerPoints(level.selectedSegment, level.selectedSide, out);
 }
 
 int TextureSlotAt(const ORVLEVEL& level, int n) {
@@ -94,8 +93,7 @@ void SelectTextureAt(ORVLEVEL& level, int n) {
 void DeleteTextureAt(ORVLEVEL& level, int n) {
   const int slot = TextureSlotAt(level, n);
   if (slot < 0) return;
-  delete level.textures[slot];
-  level.textures[slot] = nullptr;
+  level.textures.Remove(slot);
 }
 
 namespace {
@@ -110,8 +108,7 @@ bool Unreadable(const TEXTURE& texture) {
 int AddTextureFile(ORVLEVEL& level, const char* name) {
   const int slot = level.Add(name);
   if (slot < 0 || !Unreadable(*level.textures[slot])) return slot;
-  delete level.textures[slot];
-  level.textures[slot] = nullptr;
+  level.textures.Remove(slot);
   return -1;
 }
 
@@ -126,8 +123,7 @@ void ReplaceTextureAt(ORVLEVEL& level, const char* name, int n) {
     delete replacement;
     return;
   }
-  delete level.textures[slot];
-  level.textures[slot] = replacement;
+  level.textures.Put(slot, replacement);
 }
 
 std::string RelativePath(std::string_view path) {
@@ -217,8 +213,8 @@ bool FitTexture(ORVLEVEL& level, int a, int sa, int b, int sb) {
     }
   }
   if (count != 2) return false;
-  const VECTOR3D* corners = level.SideCornerPoints(b, sb);
-  if (!corners) return false;
+  VECTOR3D corners[4];
+  if (!level.SideCornerPoints(b, sb, corners)) return false;
   ExtendTexCoords(t, corners, 4, shared[0], shared[1]);
   for (int j = 0; j < 4; ++j) to->side[sb].texCoord[j] = t[j];
   return true;

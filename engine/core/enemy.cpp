@@ -89,6 +89,11 @@ void SPACESHIP::SelectTarget() {
   // Only the slots that can hold a ship, still in slot order.
   const SHIPSLOTS slots = ShipSlots(level);
   for (int k = 0; k < slots.count; ++k) {
+    // Ships of one's own team are no enemies, unless that team is 0.
+    if (slots.list && team != 0 && slots.team[k] == team) {
+      k = slots.teamRunEnd[k] - 1;
+      continue;
+    }
     const int i = slots.At(k);
     const THING* t = level.things[i];
     // The level's list holds exact ships only; every slot needs the class test.

@@ -105,12 +105,6 @@ bool ReadInto(BYTEREADER& in, T& record, size_t offset, size_t count) {
   return in.Bytes(reinterpret_cast<unsigned char*>(&record) + offset, count);
 }
 
-template <typename T>
-void Store(T** table, int slot, T* element) {
-  delete table[slot];  // a file that names a slot twice keeps the later entry
-  table[slot] = element;
-}
-
 // The reading of one file into a level whose tables are empty.
 class LEVELREADER {
  public:
@@ -128,9 +122,9 @@ class LEVELREADER {
     if (in.Eof()) return true;
     if (!ReadThings()) return false;
     if (in.Eof()) return true;
-    if (!ReadList(level.staticLights, MAX_STATICLIGHTS, "fényforrás")) return false;
+    if (!ReadList(level.staticLights, "fényforrás")) return false;
     if (in.Eof()) return true;
-    return ReadList(level.specPoints, MAX_SPECPOINTS, "különleges pont");
+    return ReadList(level.specPoints, "különleges pont");
   }
 
  private:
@@ -148,6 +142,7 @@ class LEVELREADER {
   }
 
   // The index of the next entry: END_OF_LIST, a valid slot, or a failure already reported.
+  // A file that names a slot twice keeps the later entry.
   enum class ENTRY { END, SLOT, FAILED };
   ENTRY NextEntry(int tableSize, const char* what, int& slot) {
     if (!in.Int32(slot)) {
@@ -184,7 +179,7 @@ class LEVELREADER {
       const ENTRY entry = NextEntry(MAX_VERTICES, what, slot);
       if (entry != ENTRY::SLOT) return entry == ENTRY::END;
       VECTOR3D* vertex = NewElement<VECTOR3D>();
-      Store(level.vertices, slot, vertex);
+      level.vertices.Put(slot, vertex);
       if (!ReadInto(in, *vertex, 0, sizeof(VECTOR3D))) return Truncated(what), false;
     }
   }
@@ -225,7 +220,7 @@ class LEVELREADER {
       if (first && !ReadRecordSizes()) return false;
       first = false;
       SEGMENT* segment = NewElement<SEGMENT>();
-      Store(level.segments, slot, segment);
+      level.segments.Put(slot, segment);
       bool whole = ReadInto(in, *segment, 0, SEGMENT_HEAD_SIZE);
       for (SIDE& side : segment->side) {
         whole =
@@ -262,7 +257,7 @@ class LEVELREADER {
       }
       TEXTURE* texture = new (std::nothrow) TEXTURE(nameBuffer);
       if (!texture) FatalError(LOAD_OUT_OF_MEMORY);
-      Store(level.textures, slot, texture);
+      level.textures.Put(slot, texture);
     }
   }
 
@@ -289,7 +284,7 @@ class LEVELREADER {
                false;
       }
       THING* thing = thingClass->make();
-      Store(level.things, slot, thing);
+      level.things.Put(slot, thing);
       const size_t blockSize = static_cast<size_t>(recordSize - THING_IDENTITY_SIZE);
       const size_t available = in.Remaining() < blockSize ? in.Remaining() : blockSize;
       std::vector<uint8_t> block(available);
@@ -300,14 +295,14 @@ class LEVELREADER {
     }
   }
 
-  template <typename T>
-  bool ReadList(T** table, int tableSize, const char* what) {
+  template <typename T, int N>
+  bool ReadList(FIXEDTABLE<T, N>& table, const char* what) {
     for (;;) {
       int slot = 0;
-      const ENTRY entry = NextEntry(tableSize, what, slot);
+      const ENTRY entry = NextEntry(N, what, slot);
       if (entry != ENTRY::SLOT) return entry == ENTRY::END;
       T* element = NewElement<T>();
-      Store(table, slot, element);
+      table.Put(slot, element);
       if (!ReadInto(in, *element, 0, sizeof(T))) return Truncated(what), false;
     }
   }
@@ -394,8 +389,7 @@ bool ORVLEVEL::LoadLevel(const char* levelPath) {
     return false;
   }
   DestroyContents();
-  AllocateTables("ORVLEVEL::LoadLevel: not enough mem.");
-  SetPath(file.c_str(), LOAD_OUT_OF_MEMORY);
+  path = file;
   LEVELREADER reader(*this, bytes, file);
   const bool whole = reader.Read();
   invisibleSideTexture = new (std::nothrow) TEXTURE("InvSide.bmp");
@@ -404,19 +398,19 @@ bool ORVLEVEL::LoadLevel(const char* levelPath) {
 }
 
 bool ORVLEVEL::SaveLevel(const char* levelPath) {
-  SetPath(levelPath ? levelPath : "", "SaveLevel: not enough mem.");
+  path = levelPath ? levelPath : "";
   BYTEWRITER out;
   WriteLevel(*this, out);
   std::string reason;
   if (!ReplaceFile(path, out.Data(), reason)) {
-    ShowError("A pálya mentése nem sikerült: " + std::string(path) + " (" + reason + ")");
+    ShowError("A pálya mentése nem sikerült: " + path + " (" + reason + ")");
     return false;
   }
   return true;
 }
 
 bool ORVLEVEL::SaveLevel() {
-  if (!path) return false;
+  if (path.empty()) return false;
   const std::string copy(path);
   return SaveLevel(copy.c_str());
 }

@@ -244,9 +244,8 @@ void ORVLEVEL::StepUpdate(const LISTENER* listener) {
     // first update later in this pass.
     if (watcher) watcher->ThingRemoved(t);
     removingDead = true;
-    delete t;
+    things.Remove(i);
     removingDead = false;
-    things[i] = nullptr;
     if (thingGrid->live) {
       thingGrid->Refile(things, i);
       thingGrid->FileAdded(things);

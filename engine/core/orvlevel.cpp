@@ -32,49 +32,24 @@ namespace {
 // "Hiba történt a pálya létrehozásakor"
 constexpr const char* CREATE_FAILED = "Hiba t\xF6rt\xE9nt a p\xE1lya l\xE9trehoz\xE1sakor";
 
-// A table of owning pointers, every slot null; the program ends when memory is short.
-template <typename T>
-T** NewTable(int count, const char* failureText) {
-  T** table = new (std::nothrow) T*[count];
-  if (!table) FatalError(failureText);
-  for (int i = 0; i < count; ++i) table[i] = nullptr;
-  return table;
-}
-
-template <typename T>
-void DeleteTable(T**& table, int count) {
-  if (!table) return;
-  for (int i = 0; i < count; ++i) {
-    delete table[i];
-    table[i] = nullptr;
-  }
-  delete[] table;
-  table = nullptr;
-}
-
-template <typename T>
-int FirstFreeSlot(T* const* table, int count) {
-  for (int i = 0; i < count; ++i) {
-    if (!table[i]) return i;
-  }
-  return -1;
-}
-
 // Puts a copy of the value into the first free slot.
-template <typename T>
-int AddCopy(T** table, int count, const T& value, const char* failureText) {
-  const int slot = FirstFreeSlot(table, count);
+template <typename T, int N>
+int AddCopy(FIXEDTABLE<T, N>& table, const T& value, const char* failureText) {
+  const int slot = table.FirstFree();
   if (slot < 0) return -1;
   T* element = new (std::nothrow) T(value);
   if (!element) FatalError(failureText);
-  table[slot] = element;
+  table.Put(slot, element);
   return slot;
 }
 
 }  // namespace
 
 ORVLEVEL::ORVLEVEL(const char* levelPath) {
-  AllocateTables(CREATE_FAILED);
+  if (!vertices.Allocated() || !segments.Allocated() || !textures.Allocated() || !things.Allocated() ||
+      !staticLights.Allocated() || !specPoints.Allocated()) {
+    FatalError(CREATE_FAILED);
+  }
   std::strcpy(name, "UNNAMED");
   blinkTimer = new (std::nothrow) TIMER();
   if (!blinkTimer) FatalError(CREATE_FAILED);
@@ -98,37 +73,29 @@ ORVLEVEL::~ORVLEVEL() {
   if (CurrentLevel == this) CurrentLevel = nullptr;
 }
 
-void ORVLEVEL::AllocateTables(const char* failureText) {
-  vertices = NewTable<VECTOR3D>(MAX_VERTICES, failureText);
-  segments = NewTable<SEGMENT>(MAX_SEGMENTS, failureText);
-  textures = NewTable<TEXTURE>(MAX_TEXTURES, failureText);
-  things = NewTable<THING>(MAX_THINGS, failureText);
-  staticLights = NewTable<STATICLIGHT>(MAX_STATICLIGHTS, failureText);
-  specPoints = NewTable<SPECPOINT>(MAX_SPECPOINTS, failureText);
-}
-
 void ORVLEVEL::DestroyContents() {
   clearing = true;
   // Things first: their destructors may still look at the level's segments.
-  DeleteTable(things, MAX_THINGS);
-  DeleteTable(vertices, MAX_VERTICES);
-  DeleteTable(segments, MAX_SEGMENTS);
-  DeleteTable(textures, MAX_TEXTURES);
-  DeleteTable(staticLights, MAX_STATICLIGHTS);
-  DeleteTable(specPoints, MAX_SPECPOINTS);
+  things.Clear();
+  vertices.Clear();
+  segments.Clear();
+  textures.Clear();
+  staticLights.Clear();
+  specPoints.Clear();
   delete invisibleSideTexture;
   invisibleSideTexture = nullptr;
-  delete[] path;
-  path = nullptr;
+  path.clear();
   clearing = false;
 }
 
 void ORVLEVEL::BuildDefaultCube() {
-  textures[0] = new (std::nothrow) TEXTURE("WallTex.bmp");
-  if (!textures[0]) FatalError(CREATE_FAILED);
+  TEXTURE* wall = new (std::nothrow) TEXTURE("WallTex.bmp");
+  if (!wall) FatalError(CREATE_FAILED);
+  textures.Put(0, wall);
   for (int k = 0; k < 8; ++k) {
-    vertices[k] = new (std::nothrow) VECTOR3D(DefaultCubeCorner(k));
-    if (!vertices[k]) FatalError(CREATE_FAILED);
+    VECTOR3D* corner = new (std::nothrow) VECTOR3D(DefaultCubeCorner(k));
+    if (!corner) FatalError(CREATE_FAILED);
+    vertices.Put(k, corner);
   }
   SEGMENT* cube = new (std::nothrow) SEGMENT();
   if (!cube) FatalError(CREATE_FAILED);
@@ -141,24 +108,15 @@ void ORVLEVEL::BuildDefaultCube() {
     side.texCoord[2] = {0.0f, 0.0f};
     side.texCoord[3] = {1.0f, 0.0f};
   }
-  segments[0] = cube;
-}
-
-void ORVLEVEL::SetPath(const char* newPath, const char* failureText) {
-  const size_t length = std::strlen(newPath);
-  char* copy = new (std::nothrow) char[length + 1];
-  if (!copy) FatalError(failureText);
-  std::memcpy(copy, newPath, length + 1);
-  delete[] path;
-  path = copy;
+  segments.Put(0, cube);
 }
 
 int ORVLEVEL::Add(const SEGMENT& segment) {
-  return AddCopy(segments, MAX_SEGMENTS, segment, "Add(SEGMENT*): not enough mem.");
+  return AddCopy(segments, segment, "Add(SEGMENT*): not enough mem.");
 }
 
 int ORVLEVEL::Add(const VECTOR3D& vertex) {
-  return AddCopy(vertices, MAX_VERTICES, vertex, "ORVLEVEL::Add(VECTOR3D): not enough mem.");
+  return AddCopy(vertices, vertex, "ORVLEVEL::Add(VECTOR3D): not enough mem.");
 }
 
 int ORVLEVEL::Add(const char* textureFile) {
@@ -168,31 +126,31 @@ int ORVLEVEL::Add(const char* textureFile) {
                 MB_ICONERROR);
     return -1;
   }
-  const int slot = FirstFreeSlot(textures, MAX_TEXTURES);
+  const int slot = textures.FirstFree();
   if (slot < 0) return -1;
   TEXTURE* texture = new (std::nothrow) TEXTURE(textureFile);
   if (!texture) FatalError("ORVLEVEL::Add(const char*): not enough mem.");
-  textures[slot] = texture;
+  textures.Put(slot, texture);
   return slot;
 }
 
 int ORVLEVEL::Add(const STATICLIGHT& light) {
-  return AddCopy(staticLights, MAX_STATICLIGHTS, light, "ORVLEVEL::Add(STATICLIGHT): not enough mem.");
+  return AddCopy(staticLights, light, "ORVLEVEL::Add(STATICLIGHT): not enough mem.");
 }
 
 int ORVLEVEL::Add(const SPECPOINT& point) {
-  return AddCopy(specPoints, MAX_SPECPOINTS, point, "ORVLEVEL::Add(SPECPOINT): not enough mem.");
+  return AddCopy(specPoints, point, "ORVLEVEL::Add(SPECPOINT): not enough mem.");
 }
 
 int ORVLEVEL::Add(THING* thing) {
   if (!thing) return -1;
-  const int slot = FirstFreeSlot(things, MAX_THINGS);
+  const int slot = things.FirstFree();
   if (slot < 0) return -1;
   thing->prevPosition = thing->position;
   thing->prevUp = thing->up;
   thing->prevRight = thing->right;
   thing->prevForward = thing->forward;
-  things[slot] = thing;
+  things.Put(slot, thing);
   if (thingGrid && thingGrid->live) thingGrid->NoteAdded(slot);
   return slot;
 }
@@ -246,15 +204,15 @@ int ORVLEVEL::SideTowardsSegment(int a, const SEGMENT* s) const {
   return -1;
 }
 
-const VECTOR3D* ORVLEVEL::SideCornerPoints(int segment, int side) {
-  if (segment < 0 || segment >= MAX_SEGMENTS || side < 0 || side > 5 || !segments[segment]) return nullptr;
-  const SEGMENT& s = *segments[segment];
+bool ORVLEVEL::SideCornerPoints(int segment, int side, VECTOR3D out[4]) const {
+  const SEGMENT* s = segments[segment];
+  if (!s || side < 0 || side > 5) return false;
   for (int i = 0; i < 4; ++i) {
-    const int v = s.vertex[sideCorners[side][i]];
-    if (v < 0 || v >= MAX_VERTICES || !vertices[v]) return nullptr;
-    cornerScratch[i] = *vertices[v];
+    const VECTOR3D* corner = vertices[s->vertex[sideCorners[side][i]]];
+    if (!corner) return false;
+    out[i] = *corner;
   }
-  return cornerScratch;
+  return true;
 }
 
 VECTOR3D ORVLEVEL::AverageCornerColour(const SEGMENT* segment) const {

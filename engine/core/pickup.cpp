@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <new>
 
 #include "orv/leveltick.h"
@@ -91,6 +92,71 @@ bool MayMendShield(SPACESHIP& ship) {
   return false;
 }
 
+namespace {
+
+// The kinds' rules for taking an item.
+
+bool TakeShipLevel(SPACESHIP& ship) {
+  if (ship.shipLevel < HIGHEST_SHIP_LEVEL) {
+    ship.shipLevel += 1;
+    return true;
+  }
+  ship.AddMessage(SHIP_FULLY_UPGRADED);
+  return false;
+}
+
+// Energy and shield may pass the cap by one item's worth; the ship's update clamps them.
+bool TakeEnergy(SPACESHIP& ship) {
+  if (ShipCap(ship) > ship.energy) {
+    ship.energy += PICKUP_BOOST;
+    return true;
+  }
+  TellLimit(ship, ENERGY_AT_CAP, static_cast<int>(ShipCap(ship)));
+  return false;
+}
+
+bool TakeShield(SPACESHIP& ship) {
+  if (!MayMendShield(ship)) return false;
+  ship.shield += PICKUP_BOOST;
+  return true;
+}
+
+bool TakeMissile(SPACESHIP& ship) {
+  if (!MayAddMissile(ship)) return false;
+  ship.missiles += 1;
+  return true;
+}
+
+// A ship of level L may raise its laser to level 2L - 1, shown as 2L.
+bool TakeLaserBoost(SPACESHIP& ship) {
+  if (!MayRaiseLaser(ship)) return false;
+  ship.laserLevel = ship.laserLevel == NO_LASER ? 0 : ship.laserLevel + 1;
+  return true;
+}
+
+template <ITEMKIND KIND>
+ITEM* MakeItem(const VECTOR3D& position, const VECTOR3D& right, const VECTOR3D& up, const VECTOR3D& forward) {
+  return new (std::nothrow) P_ITEM<KIND>(position, right, up, forward);
+}
+
+// What tells the kinds apart besides their class name, in ITEMKIND's order.
+struct ITEMTYPE {
+  // One of the program-wide models, which are read after this table is made.
+  TRIMESH* const* model;
+  bool (*take)(SPACESHIP& ship);
+  ITEM* (*make)(const VECTOR3D& position, const VECTOR3D& right, const VECTOR3D& up, const VECTOR3D& forward);
+};
+const ITEMTYPE ITEM_TYPES[] = {
+    {&ShieldModel, TakeShield, MakeItem<ITEM_SHIELD>},
+    {&EnergyModel, TakeEnergy, MakeItem<ITEM_ENERGY>},
+    {&MissileModel, TakeMissile, MakeItem<ITEM_TEMPEST>},
+    {&LaserBoostModel, TakeLaserBoost, MakeItem<ITEM_LASERBOOST>},
+    {&ShipLevelModel, TakeShipLevel, MakeItem<ITEM_SHIPLEVEL>},
+};
+static_assert(std::size(ITEM_TYPES) == ITEM_KIND_COUNT);
+
+}  // namespace
+
 PICKUP::PICKUP(const VECTOR3D& position_, const VECTOR3D& right_, const VECTOR3D& up_,
                const VECTOR3D& forward_) {
   ghost = 0;
@@ -121,15 +187,12 @@ bool PICKUP::Touch(SPACESHIP&) {
   return false;
 }
 
-void PICKUP::Spin() {
-  Control(6, PICKUP_SPIN, position, forward, up, right);
-}
-
 bool PICKUP::DrawnSphere(VECTOR3D& centre, float& sphereRadius) const {
   static float modelReach = -1.0f;
   if (modelReach < 0.0f) {
     float reach = 0.0f;
-    for (const TRIMESH* model : {ShieldModel, EnergyModel, MissileModel, LaserBoostModel, ShipLevelModel}) {
+    for (const ITEMTYPE& type : ITEM_TYPES) {
+      const TRIMESH* const model = *type.model;
       // Before the models are read nothing can be said.
       if (!model) return false;
       float lo[6], outer = 0.0f, inner = 0.0f;
@@ -143,10 +206,6 @@ bool PICKUP::DrawnSphere(VECTOR3D& centre, float& sphereRadius) const {
   return std::isfinite(sphereRadius);
 }
 
-void PICKUP::DrawModel(TRIMESH* const& model) {
-  if (THINGPAINTER* const painter = ThingPainter()) painter->DrawItem(*this, model);
-}
-
 void PICKUP::Fields(THINGBLOCK& block) {
   THING::Fields(block);
   block.Int32(solidSteps);
@@ -155,93 +214,28 @@ void PICKUP::Fields(THINGBLOCK& block) {
 // A plain PICKUP keeps the base Save and leaves no entry: its class name is not one the
 // reader accepts, and a saved file must always load again.
 
-bool P_SHIPLEVEL::Touch(SPACESHIP& ship) {
-  if (ship.shipLevel < HIGHEST_SHIP_LEVEL) {
-    ship.shipLevel += 1;
-    return true;
-  }
-  ship.AddMessage(SHIP_FULLY_UPGRADED);
-  return false;
-}
+ITEM::ITEM(ITEMKIND kind_, const VECTOR3D& position_, const VECTOR3D& right_, const VECTOR3D& up_,
+           const VECTOR3D& forward_)
+    : PICKUP(position_, right_, up_, forward_), kind(kind_) {}
 
-// Energy and shield may pass the cap by one item's worth; the ship's update clamps them.
-bool P_ENERGY::Touch(SPACESHIP& ship) {
-  if (ShipCap(ship) > ship.energy) {
-    ship.energy += PICKUP_BOOST;
-    return true;
-  }
-  TellLimit(ship, ENERGY_AT_CAP, static_cast<int>(ShipCap(ship)));
-  return false;
-}
-
-bool P_SHIELD::Touch(SPACESHIP& ship) {
-  if (!MayMendShield(ship)) return false;
-  ship.shield += PICKUP_BOOST;
-  return true;
-}
-
-bool P_TEMPEST::Touch(SPACESHIP& ship) {
-  if (!MayAddMissile(ship)) return false;
-  ship.missiles += 1;
-  return true;
-}
-
-// A ship of level L may raise its laser to level 2L - 1, shown as 2L.
-bool P_LASERBOOST::Touch(SPACESHIP& ship) {
-  if (!MayRaiseLaser(ship)) return false;
-  ship.laserLevel = ship.laserLevel == NO_LASER ? 0 : ship.laserLevel + 1;
-  return true;
-}
-
-void P_SHIELD::Update() {
+void ITEM::Update() {
   PICKUP::Update();
-  Spin();
-}
-void P_ENERGY::Update() {
-  PICKUP::Update();
-  Spin();
-}
-void P_TEMPEST::Update() {
-  PICKUP::Update();
-  Spin();
-}
-void P_LASERBOOST::Update() {
-  PICKUP::Update();
-  Spin();
-}
-void P_SHIPLEVEL::Update() {
-  PICKUP::Update();
-  Spin();
+  Control(6, PICKUP_SPIN, position, forward, up, right);
 }
 
-void P_SHIELD::Draw() {
-  DrawModel(ShieldModel);
-}
-void P_ENERGY::Draw() {
-  DrawModel(EnergyModel);
-}
-void P_TEMPEST::Draw() {
-  DrawModel(MissileModel);
-}
-void P_LASERBOOST::Draw() {
-  DrawModel(LaserBoostModel);
-}
-void P_SHIPLEVEL::Draw() {
-  DrawModel(ShipLevelModel);
+void ITEM::Draw() {
+  if (THINGPAINTER* const painter = ThingPainter()) painter->DrawItem(*this, *ITEM_TYPES[kind].model);
 }
 
-void P_SHIELD::Save(BYTEWRITER& file, int32_t index) {
-  SaveRecord(file, index, CLASS_NAME, RECORD_SIZE);
+void ITEM::Save(BYTEWRITER& file, int32_t index) {
+  SaveRecord(file, index, ITEM_CLASS_NAMES[kind], RECORD_SIZE);
 }
-void P_ENERGY::Save(BYTEWRITER& file, int32_t index) {
-  SaveRecord(file, index, CLASS_NAME, RECORD_SIZE);
+
+bool ITEM::Touch(SPACESHIP& ship) {
+  return ITEM_TYPES[kind].take(ship);
 }
-void P_TEMPEST::Save(BYTEWRITER& file, int32_t index) {
-  SaveRecord(file, index, CLASS_NAME, RECORD_SIZE);
-}
-void P_LASERBOOST::Save(BYTEWRITER& file, int32_t index) {
-  SaveRecord(file, index, CLASS_NAME, RECORD_SIZE);
-}
-void P_SHIPLEVEL::Save(BYTEWRITER& file, int32_t index) {
-  SaveRecord(file, index, CLASS_NAME, RECORD_SIZE);
+
+ITEM* NewItem(ITEMKIND kind, const VECTOR3D& position, const VECTOR3D& right, const VECTOR3D& up,
+              const VECTOR3D& forward) {
+  return ITEM_TYPES[kind].make(position, right, up, forward);
 }

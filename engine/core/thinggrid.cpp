@@ -74,7 +74,7 @@ unsigned THINGGRID::BucketOf(int64_t x, int64_t y, int64_t z) {
   return static_cast<unsigned>((h ^ (h >> 17)) & (BUCKETS - 1));
 }
 
-void THINGGRID::Build(THING* const* things) {
+void THINGGRID::Build(const THINGTABLE& things) {
   std::fill(head, head + BUCKETS, -1);
   outlierCount = 0;
   addedCount = 0;
@@ -85,7 +85,10 @@ void THINGGRID::Build(THING* const* things) {
   for (int i = 0; i < MAX_THINGS; ++i) {
     kind[i] = NOT_FILED;
     isShip[i] = IsExactlySpaceship(things[i]);
-    if (isShip[i]) ships[shipCount++] = i;
+    if (isShip[i]) {
+      teamOf[i] = static_cast<const SPACESHIP*>(things[i])->team;
+      ships[shipCount++] = i;
+    }
     const THING* t = things[i];
     if (!t || t->ghost) continue;
     reach[i] = ReachOfThing(*t);
@@ -102,6 +105,14 @@ void THINGGRID::Build(THING* const* things) {
   inverseCell = 1.0f / cellSize;
   for (int i = 0; i < MAX_THINGS; ++i) {
     if (things[i] && !things[i]->ghost) File(i);
+  }
+  MarkTeamRuns();
+}
+
+void THINGGRID::MarkTeamRuns() {
+  for (int k = shipCount - 1; k >= 0; --k) {
+    shipTeam[k] = teamOf[ships[k]];
+    teamRunEnd[k] = k + 1 < shipCount && teamOf[ships[k + 1]] == shipTeam[k] ? teamRunEnd[k + 1] : k + 1;
   }
 }
 
@@ -143,7 +154,7 @@ void THINGGRID::Unfile(int i) {
   kind[i] = NOT_FILED;
 }
 
-void THINGGRID::Move(THING* const* things, int i) {
+void THINGGRID::Move(const THINGTABLE& things, int i) {
   if (kind[i] == NOT_FILED) return;
   Unfile(i);
   reach[i] = ReachOfThing(*things[i]);
@@ -154,31 +165,36 @@ int THINGGRID::Candidates(int i, int after, int* out) const {
   return Gather(reach[i], after, out);
 }
 
-void THINGGRID::NoteShip(THING* const* things, int i) {
+void THINGGRID::NoteShip(const THINGTABLE& things, int i) {
   const bool ship = IsExactlySpaceship(things[i]);
-  if (ship == isShip[i]) return;
+  // A new ship in the slot of an old one may fly for another team.
+  const int32_t team = ship ? static_cast<const SPACESHIP*>(things[i])->team : 0;
+  if (ship == isShip[i] && (!ship || team == teamOf[i])) return;
+  const bool listed = isShip[i];
   isShip[i] = ship;
+  teamOf[i] = team;
   int at = 0;
   while (at < shipCount && ships[at] < i) ++at;
-  if (ship) {
+  if (ship && !listed) {
     for (int k = shipCount; k > at; --k) ships[k] = ships[k - 1];
     ships[at] = i;
     ++shipCount;
-  } else {
+  } else if (!ship) {
     for (int k = at; k + 1 < shipCount; ++k) ships[k] = ships[k + 1];
     --shipCount;
   }
+  MarkTeamRuns();
 }
 
 SHIPSLOTS ShipSlots(const ORVLEVEL& level) {
   const THINGGRID& grid = *level.thingGrid;
-  if (!grid.live) return {nullptr, MAX_THINGS};
+  if (!grid.live) return {nullptr, MAX_THINGS, nullptr, nullptr};
   int count = 0;
   const int* list = grid.Ships(count);
-  return {list, count};
+  return {list, count, grid.shipTeam, grid.teamRunEnd};
 }
 
-void THINGGRID::Refile(THING* const* things, int i) {
+void THINGGRID::Refile(const THINGTABLE& things, int i) {
   NoteShip(things, i);
   Unfile(i);
   const THING* t = things[i];
@@ -191,7 +207,7 @@ void THINGGRID::NoteAdded(int slot) {
   if (addedCount < MAX_THINGS) added[addedCount++] = slot;
 }
 
-void THINGGRID::FileAdded(THING* const* things) {
+void THINGGRID::FileAdded(const THINGTABLE& things) {
   for (int k = 0; k < addedCount; ++k) Refile(things, added[k]);
   addedCount = 0;
 }

@@ -161,7 +161,84 @@ int FirstExitSide(const ORVLEVEL& level, const VECTOR3D& a, const VECTOR3D& b, i
   return side;
 }
 
-int TraceSight(const ORVLEVEL& level, const VECTOR3D& a, const VECTOR3D& b, int segmentIndex) {
+namespace {
+
+// The 28 pairs of the eight corner slots, numbered; an edge (i, j) of a side triangle is the
+// pair's line taken as it is for i < j and turned round otherwise.
+constexpr int CORNER_PAIRS = 28;
+struct PAIRNUMBERS {
+  int of[8][8] = {};
+  int first[CORNER_PAIRS] = {};
+  int second[CORNER_PAIRS] = {};
+  constexpr PAIRNUMBERS() {
+    int n = 0;
+    for (int i = 0; i < 8; ++i) {
+      for (int j = i + 1; j < 8; ++j) {
+        of[i][j] = of[j][i] = n;
+        first[n] = i;
+        second[n] = j;
+        ++n;
+      }
+    }
+  }
+};
+constexpr PAIRNUMBERS PAIRS;
+
+// The side of the ray on which each corner pair's line passes, made when first asked. A
+// line turned round gives the same products with their signs turned, and so the same sum
+// with its sign turned (a zero may change its sign): "turned >= 0" is "this <= 0".
+class PAIRSIDES {
+ public:
+  PAIRSIDES(const PLUCKERLINE& ray, const VECTOR3D* corners) : ray(ray), corners(corners) {}
+  // Whether the edge from corner slot i to corner slot j lets the ray cross against the
+  // triangle's normal, as PluckerSide(ray, PluckerLine(ci, cj)) >= 0 tells.
+  bool Crosses(int i, int j) {
+    const int n = PAIRS.of[i][j];
+    if (!(known & (1u << n))) {
+      side[n] = PluckerSide(ray, PluckerLine(corners[PAIRS.first[n]], corners[PAIRS.second[n]]));
+      known |= 1u << n;
+    }
+    return i < j ? side[n] >= 0.0f : side[n] <= 0.0f;
+  }
+
+ private:
+  const PLUCKERLINE& ray;
+  const VECTOR3D* corners;
+  uint32_t known = 0;
+  float side[CORNER_PAIRS];
+};
+
+// FirstExitSide from the grid's corners. A door side stands where its panel has slid to, so
+// it keeps its own triangles; the other sides share their corner pairs.
+int FirstExitSideIndexed(const ORVLEVEL& level, const SEGMENT& segment, const VECTOR3D* corners,
+                         const VECTOR3D& a, const VECTOR3D& b) {
+  const VECTOR3D direction = b - a;
+  const PLUCKERLINE line = PluckerLine(a, a + direction);
+  PAIRSIDES sides(line, corners);
+  for (int k = 0; k < 6; ++k) {
+    const int* q = sideCorners[k];
+    float t, u, v;
+    if (segment.side[k].wallType == WALL_DOOR) {
+      SIDETRIANGLE triangles[2];
+      SideTriangles(level, segment, k, triangles);
+      for (const SIDETRIANGLE& tri : triangles) {
+        if (RayTriangle(line, tri.V0, tri.V1, tri.V2, a, direction, t, u, v) && t < 1.0f) return k;
+      }
+      continue;
+    }
+    // (q0, q1, q3) and (q1, q2, q3), as SideTriangles makes them.
+    if (sides.Crosses(q[0], q[1]) && sides.Crosses(q[1], q[3]) && sides.Crosses(q[3], q[0]) &&
+        RayTriangle(corners[q[0]], corners[q[1]], corners[q[3]], a, direction, t, u, v, false) && t < 1.0f)
+      return k;
+    if (sides.Crosses(q[1], q[2]) && sides.Crosses(q[2], q[3]) && sides.Crosses(q[3], q[1]) &&
+        RayTriangle(corners[q[1]], corners[q[2]], corners[q[3]], a, direction, t, u, v, false) && t < 1.0f)
+      return k;
+  }
+  return -1;
+}
+
+template <typename EXIT>
+int Trace(const ORVLEVEL& level, int segmentIndex, EXIT exitSide) {
   int s = segmentIndex;
   int side = -1;
   // Each exit leads into the next segment along the line. In a sound level the chain ends;
@@ -170,13 +247,28 @@ int TraceSight(const ORVLEVEL& level, const VECTOR3D& a, const VECTOR3D& b, int 
   for (int visits = 0; visits < MAX_SEGMENTS; ++visits) {
     const SEGMENT* const segment = SegmentAt(level, s);
     if (!segment) return -1;
-    side = FirstExitSide(level, a, b, s);
+    side = exitSide(*segment, s);
     if (side == -1) return -1;  // b lies within this segment
     const int next = segment->neighbour[side];
     if (!SegmentAt(level, next) || !SightPasses(segment->side[side].wallType)) return side;
     s = next;
   }
   return side;
+}
+
+}  // namespace
+
+int TraceSight(const ORVLEVEL& level, const VECTOR3D& a, const VECTOR3D& b, int segmentIndex) {
+  const SEGMENTGRID* grid = level.segmentGrid;
+  if (!grid || grid->trust <= 0) return TraceSightScan(level, a, b, segmentIndex);
+  return Trace(level, segmentIndex, [&](const SEGMENT& segment, int s) {
+    return FirstExitSideIndexed(level, segment, grid->Corners(s), a, b);
+  });
+}
+
+int TraceSightScan(const ORVLEVEL& level, const VECTOR3D& a, const VECTOR3D& b, int segmentIndex) {
+  return Trace(level, segmentIndex,
+               [&](const SEGMENT&, int s) { return FirstExitSide(level, a, b, s); });
 }
 
 bool LineOfSight(const ORVLEVEL& level, const VECTOR3D& a, const VECTOR3D& b, const SEGMENT* hint) {

@@ -188,7 +188,8 @@ TEST_F(TexCalcDialog, ComputesTwoEmptyCornersFromTheOthersButStoresOnlyOnOk) {
   EXPECT_TRUE(messages.messages().empty());
   EXPECT_EQ(dialog.ClosedWith(), 0);
   // Corners 2 and 3 are 200 apart and one texture unit: the other two lie one unit off the edge.
-  const VECTOR3D* c = level.SideCornerPoints(0, 4);
+  VECTOR3D c[4];
+  ASSERT_TRUE(level.SideCornerPoints(0, 4, c));
   ASSERT_FLOAT_EQ(Length(c[3] - c[2]), 200.0f);
   EXPECT_EQ(S(0) + "," + T(0), "1.0,-1.0");
   EXPECT_EQ(S(1) + "," + T(1), "0.0,-1.0");

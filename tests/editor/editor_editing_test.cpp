@@ -150,7 +150,7 @@ TEST_F(EditorEditing, LightingAndPlacementCommandsWorkFromTheCamera) {
   Command(CM_DELETENEARESTTHING);
   Command(CM_DELETENEARESTPOINT);
   EXPECT_EQ(level.specPoints[0], nullptr);
-  EXPECT_EQ(std::count_if(level.things, level.things + MAX_THINGS, [](THING* t) { return t != nullptr; }), 5);
+  EXPECT_EQ(level.things.Count(), 5);
 }
 
 TEST_F(EditorEditing, DialogCommandsOpenOverTheWindow) {

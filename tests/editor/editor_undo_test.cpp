@@ -56,10 +56,9 @@ class EditorUndo : public ::testing::Test {
   // The level's file image, written to a scratch file; the level keeps the file it names.
   std::vector<unsigned char> LevelBytes() {
     const std::string file = dir.File("bytes.ORVLevel");
-    char* const kept = CurrentLevel->path;
-    CurrentLevel->path = nullptr;
+    const std::string kept = CurrentLevel->path;
+    CurrentLevel->path.clear();
     EXPECT_TRUE(CurrentLevel->SaveLevel(file.c_str()));
-    delete[] CurrentLevel->path;
     CurrentLevel->path = kept;
     return ReadFileBytes(file);
   }
@@ -68,9 +67,10 @@ class EditorUndo : public ::testing::Test {
   TempDir dir;
 };
 
-int RandomSlot(std::mt19937& random, void* const* table, int size) {
+template <typename T, int N>
+int RandomSlot(std::mt19937& random, const FIXEDTABLE<T, N>& table) {
   std::vector<int> used;
-  for (int i = 0; i < size; ++i) {
+  for (int i = 0; i < N; ++i) {
     if (table[i]) used.push_back(i);
   }
   if (used.empty()) return -1;
@@ -81,7 +81,7 @@ int RandomSlot(std::mt19937& random, void* const* table, int size) {
 void RandomEdit(ORVLEVEL& level, std::mt19937& random) {
   auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
   auto real = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
-  const int segment = RandomSlot(random, reinterpret_cast<void* const*>(level.segments), MAX_SEGMENTS);
+  const int segment = RandomSlot(random, level.segments);
   level.selectedSegment = segment;
   level.selectedSide = pick(6);
   level.selectedCorner = pick(4);
@@ -93,7 +93,7 @@ void RandomEdit(ORVLEVEL& level, std::mt19937& random) {
       GrowSegment(level);
       break;
     case 2: {
-      const int other = RandomSlot(random, reinterpret_cast<void* const*>(level.segments), MAX_SEGMENTS);
+      const int other = RandomSlot(random, level.segments);
       if (segment >= 0) JoinSides(level, segment, pick(6), other, pick(6), pick(4));
       break;
     }
@@ -104,7 +104,7 @@ void RandomEdit(ORVLEVEL& level, std::mt19937& random) {
       MoveSelectedCorner(level, real(-20, 20), real(-20, 20), real(-20, 20));
       break;
     case 5:
-      level.currentTexture = RandomSlot(random, reinterpret_cast<void* const*>(level.textures), MAX_TEXTURES);
+      level.currentTexture = RandomSlot(random, level.textures);
       ApplyTexture(level);
       break;
     case 6:
@@ -334,7 +334,7 @@ TEST_F(EditorUndo, TestPlayStartsTheGameOnTheLevelWithTheShipAtTheCamera) {
 
   EXPECT_EQ(CurrentLevel->specPoints[0]->position, VECTOR3D(1, 2, 3));
   EXPECT_EQ(CurrentLevel->specPoints[1], nullptr);
-  EXPECT_EQ(CurrentLevel->path, nullptr);
+  EXPECT_EQ(CurrentLevel->path, "");
   EXPECT_FALSE(window.Modified());
   EXPECT_TRUE(window.IsOpen());
 }

@@ -235,7 +235,7 @@ TEST_F(EditorWindow, AcceleratorKeysBecomeCommandsAndNeverReachTheCamera) {
   // Ctrl+S is a point move, not Save: no chooser opens, the level keeps no path.
   Press(SDL_SCANCODE_S, SDLK_s, KMOD_LCTRL);
   Pass();
-  EXPECT_EQ(CurrentLevel->path, nullptr);
+  EXPECT_EQ(CurrentLevel->path, "");
   EXPECT_EQ(window.Caption(), "Orvane Builder");
 }
 
@@ -360,8 +360,7 @@ TEST_F(EditorWindow, AFailedSaveShowsTheLevelsMessageAndKeepsEverything) {
   ASSERT_EQ(messages.messages().size(), 1u);
   EXPECT_EQ(messages.messages()[0].caption, "HIBA!");
   // F2 still means that file, the caption and the level stay as they were.
-  ASSERT_NE(CurrentLevel->path, nullptr);
-  EXPECT_EQ(std::string(CurrentLevel->path), file);
+  EXPECT_EQ(CurrentLevel->path, file);
   EXPECT_EQ(window.Caption(), "Orvane Builder");
   EXPECT_NE(CurrentLevel->segments[0], nullptr);
   EXPECT_EQ(CurrentLevel->selectedSegment, 0);
@@ -384,8 +383,7 @@ TEST_F(EditorWindow, OpenAndSaveAsNameTheFileInTheCaptionAndAFailedSaveAsKeepsTh
   ASSERT_EQ(messages.messages().size(), 1u);
   EXPECT_EQ(messages.messages()[0].caption, "HIBA!");
   EXPECT_EQ(window.Caption(), first + " - Orvane Builder");
-  ASSERT_NE(CurrentLevel->path, nullptr);
-  EXPECT_EQ(std::string(CurrentLevel->path), first);
+  EXPECT_EQ(CurrentLevel->path, first);
 
   // Opening replaces the level in the same object, draws it without a list, names it.
   {

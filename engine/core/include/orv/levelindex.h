@@ -35,6 +35,10 @@ class SEGMENTGRID {
   // ORVLEVEL::SegmentIndex's answer (the lowest slot holding the segment, or -1) from a
   // table of the segments' addresses.
   int IndexOf(const SEGMENT* segment) const;
+  // The eight corners of the segment in the slot as SegmentCorner reads them, while the
+  // geometry is the one of the last Refresh; what is read here is not read through the
+  // vertex table.
+  const VECTOR3D* Corners(int slot) const { return corners[slot]; }
 
   // The sweeps of a thing that is outside every segment try every segment. A segment
   // whose sides (with any door panel slid anywhere between closed and open) stay farther
@@ -142,9 +146,9 @@ bool ReachesMeet(const THINGREACH& a, const THINGREACH& b);
 class THINGGRID {
  public:
   // Files every thing of the table anew.
-  void Build(THING* const* things);
+  void Build(const THINGTABLE& things);
   // Files thing i again after it has moved.
-  void Move(THING* const* things, int i);
+  void Move(const THINGTABLE& things, int i);
   // The things with slot above `after` whose reach may meet thing i's, ascending; returns
   // their count. out holds at least MAX_THINGS entries.
   int Candidates(int i, int after, int* out) const;
@@ -154,9 +158,9 @@ class THINGGRID {
   // until their creator's update has returned. This rests on what every Update keeps to:
   // it moves, turns or ghosts only its own thing and the things it has just created.
   bool live = false;
-  void Refile(THING* const* things, int i);
+  void Refile(const THINGTABLE& things, int i);
   void NoteAdded(int slot);
-  void FileAdded(THING* const* things);
+  void FileAdded(const THINGTABLE& things);
   // The filed and newly added things whose reach may meet r, ascending.
   int Meeting(const THINGREACH& r, int* out) const;
   // During the pass: the slots holding a thing of exactly class SPACESHIP, ascending.
@@ -164,6 +168,10 @@ class THINGGRID {
     count = shipCount;
     return ships;
   }
+  // Beside the list: each listed ship's team, and the index just past the run of listed
+  // ships of that same team that it starts or continues. A team changes only with the ship.
+  int32_t shipTeam[MAX_THINGS] = {};
+  int teamRunEnd[MAX_THINGS] = {};
 
  private:
   static constexpr int BUCKETS = 4096;
@@ -190,7 +198,9 @@ class THINGGRID {
   int ships[MAX_THINGS] = {};
   int shipCount = 0;
   bool isShip[MAX_THINGS] = {};
-  void NoteShip(THING* const* things, int i);
+  int32_t teamOf[MAX_THINGS] = {};
+  void NoteShip(const THINGTABLE& things, int i);
+  void MarkTeamRuns();
   int Gather(const THINGREACH& r, int after, int* out) const;
   // Half-extent limit of things filed in the grid, and the grid's cell size.
   float looseness = 1.0f;
@@ -199,10 +209,13 @@ class THINGGRID {
 };
 
 // The slots that can hold a thing of exactly class SPACESHIP, in ascending order: while the
-// update pass runs, the level's list of them; otherwise every slot. Slot k is At(k).
+// update pass runs, the level's list of them; otherwise every slot. Slot k is At(k). With
+// the list come the ships' teams, so that a run of one team can be passed over whole.
 struct SHIPSLOTS {
   const int* list;
   int count;
+  const int32_t* team;
+  const int* teamRunEnd;
   int At(int k) const { return list ? list[k] : k; }
 };
 SHIPSLOTS ShipSlots(const ORVLEVEL& level);

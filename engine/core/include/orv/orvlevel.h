@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <string>
+
+#include "orv/fixedtable.h"
 #include "orv/timer.h"
 #include "orv/vector3d.h"
 
@@ -156,6 +159,13 @@ class THINGWATCHER {
   ~THINGWATCHER() = default;
 };
 
+using VERTEXTABLE = FIXEDTABLE<VECTOR3D, MAX_VERTICES>;
+using SEGMENTTABLE = FIXEDTABLE<SEGMENT, MAX_SEGMENTS>;
+using TEXTURETABLE = FIXEDTABLE<TEXTURE, MAX_TEXTURES>;
+using THINGTABLE = FIXEDTABLE<THING, MAX_THINGS>;
+using STATICLIGHTTABLE = FIXEDTABLE<STATICLIGHT, MAX_STATICLIGHTS>;
+using SPECPOINTTABLE = FIXEDTABLE<SPECPOINT, MAX_SPECPOINTS>;
+
 class ORVLEVEL {
  public:
   // A new level (the default cube); a non-empty path is then loaded over it.
@@ -182,9 +192,9 @@ class ORVLEVEL {
   int SegmentIndex(const SEGMENT* segment) const;
   int SideTowards(int a, int b) const;
   int SideTowardsSegment(int a, const SEGMENT* s) const;
-  // Corners 0..3 of the side, in one scratch array that the next call overwrites; null
-  // for an empty segment slot (or a corner naming no vertex).
-  const VECTOR3D* SideCornerPoints(int segment, int side);
+  // Corners 0..3 of the side into out; false, with out unusable, for an empty segment slot
+  // or a corner naming no vertex.
+  bool SideCornerPoints(int segment, int side, VECTOR3D out[4]) const;
   // Mean colour of the corners of the textured sides; white when no side is textured.
   VECTOR3D AverageCornerColour(const SEGMENT* segment) const;
   bool FindStartPoint(VECTOR3D& position) const;
@@ -228,12 +238,12 @@ class ORVLEVEL {
   // new things to it then.
   bool IsClearing() const { return clearing; }
 
-  VECTOR3D** vertices = nullptr;
-  SEGMENT** segments = nullptr;
-  TEXTURE** textures = nullptr;
-  THING** things = nullptr;
-  STATICLIGHT** staticLights = nullptr;
-  SPECPOINT** specPoints = nullptr;
+  VERTEXTABLE vertices;
+  SEGMENTTABLE segments;
+  TEXTURETABLE textures;
+  THINGTABLE things;
+  STATICLIGHTTABLE staticLights;
+  SPECPOINTTABLE specPoints;
   char name[LEVEL_NAME_SIZE] = {};
   int32_t selectedSide = 0;
   int32_t selectedSegment = -1;
@@ -241,7 +251,8 @@ class ORVLEVEL {
   TIMER* blinkTimer = nullptr;
   bool blinkOn = false;
   TEXTURE* invisibleSideTexture = nullptr;
-  char* path = nullptr;
+  // The file the level was last loaded from or saved to; empty for none.
+  std::string path;
   int32_t currentTexture = 0;
   int32_t sparkCountdown = 0;
   bool listCompiled = false;
@@ -265,15 +276,12 @@ class ORVLEVEL {
   THINGWATCHER* watcher = nullptr;
 
  private:
-  void AllocateTables(const char* failureText);
   void DestroyContents();
   void BuildDefaultCube();
-  void SetPath(const char* newPath, const char* failureText);
   void BuildDisplayLists(bool drawUntextured);
   void CollidePairs(bool indexed);
   void MoveAndLocate();
 
-  VECTOR3D cornerScratch[4];
   bool clearing = false;
   bool removingDead = false;
 };

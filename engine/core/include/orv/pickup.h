@@ -4,21 +4,24 @@
 #include "orv/thing.h"
 
 class SPACESHIP;
-class TRIMESH;
 
 constexpr int32_t PICKUP_SOLID_STEPS = 3;
 // What one shield or energy item gives.
 constexpr float PICKUP_BOOST = 15.0f;
 // Items turn about their up vector by this much every step.
 constexpr float PICKUP_SPIN = 0.1f;
+// An item's frame unless it is given one: the world's axes.
+constexpr VECTOR3D ITEM_RIGHT{1.0f, 0.0f, 0.0f};
+constexpr VECTOR3D ITEM_UP{0.0f, 1.0f, 0.0f};
+constexpr VECTOR3D ITEM_FORWARD{0.0f, 0.0f, 1.0f};
 
 class PICKUP : public THING {
  public:
   static constexpr const char* CLASS_NAME = "PICKUP";
   static constexpr int32_t RECORD_SIZE = 151;
 
-  explicit PICKUP(const VECTOR3D& position = {}, const VECTOR3D& right = {1.0f, 0.0f, 0.0f},
-                  const VECTOR3D& up = {0.0f, 1.0f, 0.0f}, const VECTOR3D& forward = {0.0f, 0.0f, 1.0f});
+  explicit PICKUP(const VECTOR3D& position = {}, const VECTOR3D& right = ITEM_RIGHT, const VECTOR3D& up = ITEM_UP,
+                  const VECTOR3D& forward = ITEM_FORWARD);
   // A taken item leaves the power-up sound where it was.
   ~PICKUP() override;
 
@@ -34,10 +37,6 @@ class PICKUP : public THING {
 
  protected:
   void Fields(THINGBLOCK& block) override;
-  // What the five kinds add to the update: a turn about the item's up vector.
-  void Spin();
-  // The kind's model in its own colours, the model's z axis along right.
-  void DrawModel(TRIMESH* const& model);
 };
 
 // Whether the ship may take what a laser, missile or shield item gives, as the item's Touch
@@ -47,58 +46,57 @@ bool MayRaiseLaser(SPACESHIP& ship);
 bool MayAddMissile(SPACESHIP& ship);
 bool MayMendShield(SPACESHIP& ship);
 
-// The five kinds add no fields; each is saved under its own class name.
-class P_SHIELD : public PICKUP {
- public:
-  static constexpr const char* CLASS_NAME = "P_SHIELD";
-  using PICKUP::PICKUP;
+// The five kinds of item, in the order the level reader tries their class names.
+enum ITEMKIND {
+  ITEM_SHIELD,
+  ITEM_ENERGY,
+  ITEM_TEMPEST,
+  ITEM_LASERBOOST,
+  ITEM_SHIPLEVEL,
+};
+constexpr int ITEM_KIND_COUNT = 5;
 
+// The name each kind's entry has in a level file.
+constexpr const char* ITEM_CLASS_NAMES[ITEM_KIND_COUNT] = {"P_SHIELD", "P_ENERGY", "P_TEMPEST", "P_LASERBOOST",
+                                                           "P_SHIPLEVEL"};
+
+// An item of one of the five kinds. The kinds add no fields; they differ only in the class
+// name they are saved under, the model they are drawn with and what they give a ship, and
+// the kind picks all three out of tables.
+class ITEM : public PICKUP {
+ public:
+  // The pickup's update, then a turn about the item's up vector.
   void Update() override;
+  // The kind's model in its own colours, the model's z axis along right.
   void Draw() override;
   void Save(BYTEWRITER& file, int32_t index) override;
   bool Touch(SPACESHIP& ship) override;
+
+  const ITEMKIND kind;
+
+ protected:
+  ITEM(ITEMKIND kind, const VECTOR3D& position, const VECTOR3D& right, const VECTOR3D& up,
+       const VECTOR3D& forward);
 };
 
-class P_ENERGY : public PICKUP {
+// Each kind is still a type of its own under its file name, so that the level reader, a
+// wreck dropping items or the supply menu can make one without naming its kind twice.
+template <ITEMKIND KIND>
+class P_ITEM final : public ITEM {
  public:
-  static constexpr const char* CLASS_NAME = "P_ENERGY";
-  using PICKUP::PICKUP;
+  static constexpr const char* CLASS_NAME = ITEM_CLASS_NAMES[KIND];
 
-  void Update() override;
-  void Draw() override;
-  void Save(BYTEWRITER& file, int32_t index) override;
-  bool Touch(SPACESHIP& ship) override;
+  explicit P_ITEM(const VECTOR3D& position = {}, const VECTOR3D& right = ITEM_RIGHT, const VECTOR3D& up = ITEM_UP,
+                  const VECTOR3D& forward = ITEM_FORWARD)
+      : ITEM(KIND, position, right, up, forward) {}
 };
 
-class P_TEMPEST : public PICKUP {
- public:
-  static constexpr const char* CLASS_NAME = "P_TEMPEST";
-  using PICKUP::PICKUP;
+using P_SHIELD = P_ITEM<ITEM_SHIELD>;
+using P_ENERGY = P_ITEM<ITEM_ENERGY>;
+using P_TEMPEST = P_ITEM<ITEM_TEMPEST>;
+using P_LASERBOOST = P_ITEM<ITEM_LASERBOOST>;
+using P_SHIPLEVEL = P_ITEM<ITEM_SHIPLEVEL>;
 
-  void Update() override;
-  void Draw() override;
-  void Save(BYTEWRITER& file, int32_t index) override;
-  bool Touch(SPACESHIP& ship) override;
-};
-
-class P_LASERBOOST : public PICKUP {
- public:
-  static constexpr const char* CLASS_NAME = "P_LASERBOOST";
-  using PICKUP::PICKUP;
-
-  void Update() override;
-  void Draw() override;
-  void Save(BYTEWRITER& file, int32_t index) override;
-  bool Touch(SPACESHIP& ship) override;
-};
-
-class P_SHIPLEVEL : public PICKUP {
- public:
-  static constexpr const char* CLASS_NAME = "P_SHIPLEVEL";
-  using PICKUP::PICKUP;
-
-  void Update() override;
-  void Draw() override;
-  void Save(BYTEWRITER& file, int32_t index) override;
-  bool Touch(SPACESHIP& ship) override;
-};
+// An item of a kind known only when the program runs; null when memory runs out.
+ITEM* NewItem(ITEMKIND kind, const VECTOR3D& position, const VECTOR3D& right = ITEM_RIGHT,
+              const VECTOR3D& up = ITEM_UP, const VECTOR3D& forward = ITEM_FORWARD);

@@ -61,8 +61,13 @@ bool ForEachSideTriangle(const ORVLEVEL& level, int segmentIndex, SIDETRIANGLECA
 // The first side through which the line from a to b leaves the segment, or -1.
 int FirstExitSide(const ORVLEVEL& level, const VECTOR3D& a, const VECTOR3D& b, int segmentIndex);
 // -1 when the line from a (in the segment given) reaches b without meeting a side that
-// blocks sight, else the blocking side in the segment where it was met.
+// blocks sight, else the blocking side in the segment where it was met. While a
+// FIXEDGEOMETRY scope lives, the corners come from the segment grid and each corner pair's
+// edge is judged once per segment for both triangles and both sides it bounds; the answer
+// is always TraceSightScan's.
 int TraceSight(const ORVLEVEL& level, const VECTOR3D& a, const VECTOR3D& b, int segmentIndex);
+// The same from FirstExitSide in every segment on the way.
+int TraceSightScan(const ORVLEVEL& level, const VECTOR3D& a, const VECTOR3D& b, int segmentIndex);
 // True when the line from a to b is free; hint is the segment holding a when known.
 bool LineOfSight(const ORVLEVEL& level, const VECTOR3D& a, const VECTOR3D& b, const SEGMENT* hint);
 
