@@ -5,6 +5,8 @@
 #include "orv/encoding.h"
 #include "orv/menu.h"
 
+namespace builder {
+
 namespace {
 
 enum MENUROWKIND { POPUP, ITEM, SEPARATOR, END_POPUP };
@@ -162,3 +164,5 @@ int TranslateAccelerator(const KEYSTROKE& key) {
   }
   return 0;
 }
+
+}  // namespace builder

@@ -19,6 +19,8 @@
 #include "orv/process.h"
 #include "orv/texture.h"
 
+namespace builder {
+
 ORVEWINDOW* MainWindow = nullptr;
 
 namespace {
@@ -330,3 +332,5 @@ void ORVEWINDOW::CmTestPlay() {
     ShowMessage(text.c_str(), "HIBA!", MB_ICONERROR);
   }
 }
+
+}  // namespace builder

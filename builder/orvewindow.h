@@ -11,6 +11,8 @@
 
 class MENU;
 
+namespace builder {
+
 constexpr const char* EDITOR_TITLE = "Orvane Builder";
 constexpr const char* EDITOR_CAPTION_FORMAT = "%s - Orvane Builder";
 constexpr int EDITOR_WIDTH = 640;
@@ -120,3 +122,5 @@ class ORVEWINDOW : public FRAMEWINDOW {
 
 // The program's main window; made by the application object.
 extern ORVEWINDOW* MainWindow;
+
+}  // namespace builder

@@ -9,6 +9,8 @@
 #include "orv/texture.h"
 #include "orv/topology.h"
 
+namespace builder {
+
 namespace {
 
 // The file name without its folders ('\' in the level's names, '/' on disk).
@@ -54,3 +56,5 @@ void StatusLines(ORVLEVEL& level, const ORVERENDER& view, const KERNEL* kernel,
                 "d: %s  p\xE1lya: %s",
                 selected, texture, ModeName(kernel), name);
 }
+
+}  // namespace builder

@@ -5,6 +5,8 @@
 
 #include "orv/encoding.h"
 
+namespace game {
+
 namespace {
 
 struct MENUITEM {
@@ -255,3 +257,5 @@ bool SETTINGSDIALOG::EvDialogKey(const KEYSTROKE& key) {
   captureBinding = -1;
   return true;
 }
+
+}  // namespace game

@@ -24,7 +24,7 @@ bool IsFile(const std::string& path) {
 int main(int argc, char** argv) {
   // --fps before the level: a line a second with the frames drawn and the steps run.
   if (argc > 1 && std::string(argv[1]) == "--fps") {
-    ReportRates = true;
+    game::ReportRates = true;
     argv[1] = argv[0];
     --argc;
     ++argv;
@@ -44,6 +44,6 @@ int main(int argc, char** argv) {
   SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
   // Every model is read once, before any thing exists.
   LoadThingModels();
-  ORVAPP app(levelPath);
+  game::ORVAPP app(levelPath);
   return app.Run();
 }

@@ -10,6 +10,8 @@
 #include "orv/objectal.h"
 #include "orv/platform.h"
 
+namespace game {
+
 namespace {
 
 constexpr const char* CREATE_FAILED = "ORVWINDOW::EvCreate: Not enough mem.";
@@ -57,3 +59,5 @@ void ORVAPP::InitApplication() {
 void ORVAPP::InitMainWindow() {
   SetMainWindow(window);
 }
+
+}  // namespace game

@@ -14,6 +14,8 @@
 #include "orv/platform.h"
 #include "orv/texture.h"
 
+namespace game {
+
 ORVWINDOW* MainWindow = nullptr;
 ORVRENDER* GameRenderer = nullptr;
 GAMEKERNEL* Kernel = nullptr;
@@ -253,9 +255,9 @@ void ORVWINDOW::EvGamepadButton(int button, bool down) {
   if (Kernel->Paused()) return;
   int32_t& code = Kernel->input.LastKeyCode;
   // Y opens the menu, and in the open menu takes the third entry.
-  if (button == PAD_Y) code = Kernel->SupplyMenuOpen() ? CODE_MENU_FIRST + 3 : CODE_SUPPLY_MENU;
-  if (button == PAD_A) code = CODE_MENU_FIRST + 1;
-  if (button == PAD_X) code = CODE_MENU_FIRST + 2;
+  if (button == PAD_Y) code = Kernel->SupplyMenuOpen() ? SupplyMenuEntryCode(2) : CODE_SUPPLY_MENU;
+  if (button == PAD_A) code = SupplyMenuEntryCode(0);
+  if (button == PAD_X) code = SupplyMenuEntryCode(1);
   if (button == PAD_B && Kernel->SupplyMenuOpen()) code = CODE_MENU_BACK;
 }
 
@@ -341,3 +343,5 @@ void ORVWINDOW::EvRButtonUp(int, int) {
 void ORVWINDOW::EvSysCommand(uint32_t command) {
   if (command == SC_CLOSE) EndProgram(0);
 }
+
+}  // namespace game

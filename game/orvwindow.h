@@ -12,6 +12,8 @@
 #include "game/ratereport.h"
 #include "orv/window.h"
 
+namespace game {
+
 class ORVWINDOW : public FRAMEWINDOW, public GAMEHOST {
  public:
   // levelPath: the level to play, or empty for the level chooser. settingsPath: where
@@ -81,3 +83,5 @@ extern ORVWINDOW* MainWindow;
 // The game's renderer; the engine reads the same object through Renderer.
 extern ORVRENDER* GameRenderer;
 extern GAMEKERNEL* Kernel;
+
+}  // namespace game

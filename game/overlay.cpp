@@ -9,6 +9,8 @@
 #include "orv/spaceship.h"
 #include "orv/text.h"
 
+namespace game {
+
 namespace {
 
 constexpr const char* PAUSE_TEXT = "Sz\xFCnet";  // "Szünet"
@@ -106,3 +108,5 @@ void GAMEKERNEL::DrawOverlay() {
   glPopMatrix();
   glPopAttrib();
 }
+
+}  // namespace game

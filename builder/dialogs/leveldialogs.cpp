@@ -5,6 +5,8 @@
 
 #include "orv/platform.h"
 
+namespace builder {
+
 const char* const LEVEL_NAME_TOO_LONG_MESSAGE = "A p\xE1lya neve legfeljebb 29 karakter lehet.";
 
 SAVEANSWER AskToSaveChanges() {
@@ -55,3 +57,5 @@ void ORVELEVELNAMEDLG::EvCommand(int id) {
   std::memcpy(level_.name, name.data(), name.size());
   Close(IDOK);
 }
+
+}  // namespace builder

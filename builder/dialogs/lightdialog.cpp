@@ -5,6 +5,8 @@
 #include "orv/colourdialog.h"
 #include "orv/edit/lighting.h"
 
+namespace builder {
+
 namespace {
 
 constexpr uint32_t WHITE_RGB = 0xFFFFFF;
@@ -103,3 +105,5 @@ void ORVELIGHTSETTINGSDLG::EvCommand(int id) {
       EDITORDIALOG::EvCommand(id);
   }
 }
+
+}  // namespace builder

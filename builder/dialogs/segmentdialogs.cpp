@@ -2,6 +2,8 @@
 
 #include "orv/edit/segments.h"
 
+namespace builder {
+
 ORVESETMERGESHIFTDLG::ORVESETMERGESHIFTDLG(FRAMEWINDOW* parent, int shift)
     : EDITORDIALOG(parent, "K\xE9t szegmens \xF6sszek\xF6t\xE9se", ID_OK), shift_(shift) {}
 
@@ -62,3 +64,5 @@ void ORVEPOINTSETTINGSDLG::EvCommand(int id) {
     EDITORDIALOG::EvCommand(id);
   }
 }
+
+}  // namespace builder

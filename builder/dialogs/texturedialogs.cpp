@@ -6,6 +6,8 @@
 #include "orv/filedialog.h"
 #include "orv/texture.h"
 
+namespace builder {
+
 namespace {
 
 constexpr int PATH_BUFFER = 512;
@@ -224,3 +226,5 @@ void ORVETEXCALCDLG::EvCommand(int id) {
       EDITORDIALOG::EvCommand(id);
   }
 }
+
+}  // namespace builder

@@ -5,6 +5,8 @@
 #include "orv/colourdialog.h"
 #include "orv/edit/segments.h"
 
+namespace builder {
+
 namespace {
 
 constexpr float TO_UNIT = 1.0f / 255.0f;
@@ -171,3 +173,5 @@ void ORVESETSIDECOLORDLG::EvCommand(int id) {
     EDITORDIALOG::EvCommand(id);
   }
 }
+
+}  // namespace builder

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "orv/levelindex.h"
+#include "orv/moveframe.h"
 #include "orv/orvlevel.h"
 #include "orv/services.h"
 #include "orv/spaceship.h"
@@ -15,7 +16,7 @@ constexpr int HIGHEST_SKILL = 3;
 // Radians per step by skill.
 constexpr float TURN_RATES[HIGHEST_SKILL + 1] = {0.05f, 0.1f, 0.15f, 0.2f};
 // The slides and lifts of the four dodge modes: left, right, up, down.
-constexpr unsigned DODGE_ACTIONS[4] = {2, 3, 4, 5};
+constexpr MOTION DODGE_ACTIONS[4] = {MOTION_SLIDE_LEFT, MOTION_SLIDE_RIGHT, MOTION_UP, MOTION_DOWN};
 constexpr float MOVE_STEP = 10.0f;
 constexpr int32_t DODGE_PERIOD = 10;
 constexpr int32_t SLOW_DODGE_PERIOD = 20;
@@ -24,13 +25,6 @@ constexpr float CLOSEST_DISTANCE = 75.0f;
 constexpr float FARTHEST_DISTANCE = 100.0f;
 // Nearer than this the ship is where it wanted to be.
 constexpr float ARRIVED_DISTANCE = 10.0f;
-
-constexpr unsigned MOVE_FORWARD = 0;
-constexpr unsigned MOVE_BACK = 1;
-constexpr unsigned TURN_LEFT = 6;
-constexpr unsigned TURN_RIGHT = 7;
-constexpr unsigned PITCH_DOWN = 8;
-constexpr unsigned PITCH_UP = 9;
 
 // A skill read from a level file may lie outside the table; it turns at the nearest rate.
 float TurnRate(int32_t skill) {
@@ -64,12 +58,12 @@ bool SPACESHIP::TurnToward(const VECTOR3D& d) {
   if (!DecomposeInBasis(right, up, forward, d, pqr)) return false;
   const float c = CosAngle(forward, d);
   if (std::fabs(c) <= 1.0f && std::acos(static_cast<double>(c)) < static_cast<double>(turn)) {
-    Steer(TURN_RIGHT, static_cast<float>(std::atan(static_cast<double>(pqr.x / dist))));
-    Steer(PITCH_UP, static_cast<float>(std::atan(static_cast<double>(pqr.y / dist))));
+    Steer(MOTION_TURN_RIGHT, static_cast<float>(std::atan(static_cast<double>(pqr.x / dist))));
+    Steer(MOTION_NOSE_UP, static_cast<float>(std::atan(static_cast<double>(pqr.y / dist))));
     return true;
   }
-  Steer(pqr.x > 0.0f ? TURN_RIGHT : TURN_LEFT, turn);
-  Steer(pqr.y > 0.0f ? PITCH_UP : PITCH_DOWN, turn);
+  Steer(pqr.x > 0.0f ? MOTION_TURN_RIGHT : MOTION_TURN_LEFT, turn);
+  Steer(pqr.y > 0.0f ? MOTION_NOSE_UP : MOTION_NOSE_DOWN, turn);
   return false;
 }
 
@@ -133,8 +127,8 @@ void SPACESHIP::Attack() {
   if (laserLevel != NO_LASER) FirePrimary(level);
   FireSecondary(level);
   if (skill == HIGHEST_SKILL) {
-    if (dist > FARTHEST_DISTANCE) Steer(MOVE_FORWARD, MOVE_STEP);
-    if (dist < CLOSEST_DISTANCE) Steer(MOVE_BACK, MOVE_STEP);
+    if (dist > FARTHEST_DISTANCE) Steer(MOTION_FORWARD, MOVE_STEP);
+    if (dist < CLOSEST_DISTANCE) Steer(MOTION_BACKWARD, MOVE_STEP);
   }
 }
 
@@ -142,5 +136,5 @@ void SPACESHIP::FlyTo(const VECTOR3D& point) {
   const VECTOR3D d = point - position;
   const float dist = Length(d);
   if (dist < ARRIVED_DISTANCE) return;
-  if (TurnToward(d) && dist > ARRIVED_DISTANCE) Steer(MOVE_FORWARD, MOVE_STEP);
+  if (TurnToward(d) && dist > ARRIVED_DISTANCE) Steer(MOTION_FORWARD, MOVE_STEP);
 }

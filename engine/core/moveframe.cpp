@@ -8,35 +8,35 @@ enum FRAMEPART { POSITION, FORWARD, UP, RIGHT };
 
 // Translations move POSITION along `along`; turns rotate `first`, then `second`, about
 // `along` as it was before the call.
-struct MOTION {
+struct FRAMESTEP {
   FRAMEPART first;
   FRAMEPART second;
   FRAMEPART along;
   float sign;
 };
 
-constexpr MOTION MOTIONS[12] = {
-    {POSITION, POSITION, FORWARD, +1},  // 0 forward
-    {POSITION, POSITION, FORWARD, -1},  // 1 backward
-    {POSITION, POSITION, RIGHT, -1},    // 2 slide left
-    {POSITION, POSITION, RIGHT, +1},    // 3 slide right
-    {POSITION, POSITION, UP, +1},       // 4 up
-    {POSITION, POSITION, UP, -1},       // 5 down
-    {RIGHT, FORWARD, UP, -1},           // 6 turn left
-    {RIGHT, FORWARD, UP, +1},           // 7 turn right
-    {UP, FORWARD, RIGHT, +1},           // 8 nose down
-    {UP, FORWARD, RIGHT, -1},           // 9 nose up
-    {RIGHT, UP, FORWARD, +1},           // 10 roll left
-    {RIGHT, UP, FORWARD, -1},           // 11 roll right
+constexpr FRAMESTEP FRAME_STEPS[MOTION_COUNT] = {
+    {POSITION, POSITION, FORWARD, +1},  // MOTION_FORWARD
+    {POSITION, POSITION, FORWARD, -1},  // MOTION_BACKWARD
+    {POSITION, POSITION, RIGHT, -1},    // MOTION_SLIDE_LEFT
+    {POSITION, POSITION, RIGHT, +1},    // MOTION_SLIDE_RIGHT
+    {POSITION, POSITION, UP, +1},       // MOTION_UP
+    {POSITION, POSITION, UP, -1},       // MOTION_DOWN
+    {RIGHT, FORWARD, UP, -1},           // MOTION_TURN_LEFT
+    {RIGHT, FORWARD, UP, +1},           // MOTION_TURN_RIGHT
+    {UP, FORWARD, RIGHT, +1},           // MOTION_NOSE_DOWN
+    {UP, FORWARD, RIGHT, -1},           // MOTION_NOSE_UP
+    {RIGHT, UP, FORWARD, +1},           // MOTION_ROLL_LEFT
+    {RIGHT, UP, FORWARD, -1},           // MOTION_ROLL_RIGHT
 };
 
 }  // namespace
 
 void MoveFrame(unsigned action, float amount, VECTOR3D& position, VECTOR3D& forward, VECTOR3D& up,
                VECTOR3D& right) {
-  if (action >= 12) return;
+  if (action >= MOTION_COUNT) return;
   VECTOR3D* const parts[4] = {&position, &forward, &up, &right};
-  const MOTION& motion = MOTIONS[action];
+  const FRAMESTEP& motion = FRAME_STEPS[action];
   if (motion.first == POSITION) {
     position = position + *parts[motion.along] * (motion.sign * amount);
     return;

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "orv/leveltick.h"
+#include "orv/moveframe.h"
 #include "orv/orvlevel.h"
 #include "orv/services.h"
 #include "orv/soundeffect.h"
@@ -220,7 +221,7 @@ ITEM::ITEM(ITEMKIND kind_, const VECTOR3D& position_, const VECTOR3D& right_, co
 
 void ITEM::Update() {
   PICKUP::Update();
-  Control(6, PICKUP_SPIN, position, forward, up, right);
+  Control(MOTION_TURN_LEFT, PICKUP_SPIN, position, forward, up, right);
 }
 
 void ITEM::Draw() {

@@ -10,6 +10,7 @@
 #include "orv/explosion.h"
 #include "orv/lasershot.h"
 #include "orv/leveltick.h"
+#include "orv/moveframe.h"
 #include "orv/orvlevel.h"
 #include "orv/pickup.h"
 #include "orv/services.h"
@@ -235,12 +236,12 @@ void SPACESHIP::DyingStep() {
   }
   if (dyingCountdown <= 0) dead = 1;
   // Each amount draws its own number, in this order.
-  Steer(7, TumbleTurn());
-  Steer(11, TumbleTurn());
-  Steer(8, TumbleTurn());
-  Steer(0, TumbleShift());
-  Steer(3, TumbleShift());
-  Steer(4, TumbleShift());
+  Steer(MOTION_TURN_RIGHT, TumbleTurn());
+  Steer(MOTION_ROLL_RIGHT, TumbleTurn());
+  Steer(MOTION_NOSE_DOWN, TumbleTurn());
+  Steer(MOTION_FORWARD, TumbleShift());
+  Steer(MOTION_SLIDE_RIGHT, TumbleShift());
+  Steer(MOTION_UP, TumbleShift());
 }
 
 void SPACESHIP::LeaveRemains() {

@@ -60,8 +60,8 @@ struct FRAME {
     FRAME f = *this;
     if (action >= 0)
       MoveFrame(static_cast<unsigned>(action), action < 6 ? 10.0f : 0.1f, f.eye, f.forward, f.up, f.right);
-    MoveFrame(7, static_cast<float>(dx) * 0.001f, f.eye, f.forward, f.up, f.right);
-    MoveFrame(8, static_cast<float>(dy) * 0.001f, f.eye, f.forward, f.up, f.right);
+    MoveFrame(MOTION_TURN_RIGHT, static_cast<float>(dx) * 0.001f, f.eye, f.forward, f.up, f.right);
+    MoveFrame(MOTION_NOSE_DOWN, static_cast<float>(dy) * 0.001f, f.eye, f.forward, f.up, f.right);
     return f;
   }
   FRAME Steps(int action, int n) const {

@@ -81,8 +81,8 @@ bool IsGreen(const uint8_t* p) {
 EDITCAMERA StartCamera() {
   EDITCAMERA c;
   c.eye = {100, 100, 100};
-  MoveFrame(6, 0.7853982f, c.eye, c.forward, c.up, c.right);
-  MoveFrame(8, 0.7853982f, c.eye, c.forward, c.up, c.right);
+  MoveFrame(MOTION_TURN_LEFT, 0.7853982f, c.eye, c.forward, c.up, c.right);
+  MoveFrame(MOTION_NOSE_DOWN, 0.7853982f, c.eye, c.forward, c.up, c.right);
   return c;
 }
 
@@ -494,8 +494,10 @@ class LevelBuilding : public ::testing::Test {
         return px == cx && py == cy;
       })) << "the view did not take the turn; "
           << Screen();
-      MoveFrame(7, static_cast<float>(mx) * MOUSE_LOOK_RATE, camera.eye, camera.forward, camera.up, camera.right);
-      MoveFrame(8, static_cast<float>(my) * MOUSE_LOOK_RATE, camera.eye, camera.forward, camera.up, camera.right);
+      MoveFrame(MOTION_TURN_RIGHT, static_cast<float>(mx) * MOUSE_LOOK_RATE, camera.eye, camera.forward,
+                camera.up, camera.right);
+      MoveFrame(MOTION_NOSE_DOWN, static_cast<float>(my) * MOUSE_LOOK_RATE, camera.eye, camera.forward,
+                camera.up, camera.right);
     }
     server.ButtonUp(3);
   }

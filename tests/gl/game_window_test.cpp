@@ -21,6 +21,8 @@
 #include "test_support.h"
 #include "window_events.h"
 
+using namespace game;
+
 namespace {
 
 // Steps run at the start of every pass of the loop, the passes of the game's dialogs

@@ -10,6 +10,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "orv/moveframe.h"
 #include "orv/orvlevel.h"
 #include "orv/pickup.h"
 #include "orv/platform.h"
@@ -219,7 +220,7 @@ TEST_F(TrainingRun, TheDroneFallsTheUpgradeIsTakenAndTheDoorLeadsIntoTheGreenHal
   // leavings and the first door, into the hall behind it.
   const float doorZ = -1100.0f;
   for (steps = 0; steps < 600 && player->position.z > doorZ - 250.0f; ++steps) {
-    player->Control(0, 10.0f, player->position, player->forward, player->up, player->right);
+    player->Control(MOTION_FORWARD, 10.0f, player->position, player->forward, player->up, player->right);
     Step();
   }
   EXPECT_LE(player->position.z, doorZ - 250.0f) << "stopped at z " << player->position.z;

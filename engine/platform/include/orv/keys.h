@@ -56,6 +56,46 @@ enum VIRTUALKEY : int32_t {
   KEY_OEM,  // punctuation and the other keys of the main block
 };
 
+// The set-1 scan codes that the programs' key tables name. The cursor block shares its codes
+// with the keypad and sets the extended flag: Up is SCAN_KEYPAD_8 extended, Left
+// SCAN_KEYPAD_4, Right SCAN_KEYPAD_6, Down SCAN_KEYPAD_2, Home SCAN_KEYPAD_7, Page Up
+// SCAN_KEYPAD_9, End SCAN_KEYPAD_1, Page Down SCAN_KEYPAD_3, Insert SCAN_KEYPAD_0, Delete
+// SCAN_KEYPAD_DECIMAL; the keypad's Enter is SCAN_ENTER extended.
+enum SETONECODE : uint32_t {
+  SCAN_ESCAPE = 0x01,
+  SCAN_1 = 0x02,  // the digits of the main block follow in order
+  SCAN_9 = 0x0A,
+  SCAN_Q = 0x10,
+  SCAN_W = 0x11,
+  SCAN_E = 0x12,
+  SCAN_R = 0x13,
+  SCAN_P = 0x19,
+  SCAN_ENTER = 0x1C,
+  SCAN_LEFT_CTRL = 0x1D,
+  SCAN_A = 0x1E,
+  SCAN_S = 0x1F,
+  SCAN_D = 0x20,
+  SCAN_F = 0x21,
+  SCAN_X = 0x2D,
+  SCAN_C = 0x2E,
+  SCAN_V = 0x2F,
+  SCAN_B = 0x30,
+  SCAN_PAUSE = 0x45,
+  SCAN_KEYPAD_7 = 0x47,
+  SCAN_KEYPAD_8 = 0x48,
+  SCAN_KEYPAD_9 = 0x49,
+  SCAN_KEYPAD_MINUS = 0x4A,
+  SCAN_KEYPAD_4 = 0x4B,
+  SCAN_KEYPAD_5 = 0x4C,
+  SCAN_KEYPAD_6 = 0x4D,
+  SCAN_KEYPAD_PLUS = 0x4E,
+  SCAN_KEYPAD_1 = 0x4F,
+  SCAN_KEYPAD_2 = 0x50,
+  SCAN_KEYPAD_3 = 0x51,
+  SCAN_KEYPAD_0 = 0x52,
+  SCAN_KEYPAD_DECIMAL = 0x53,
+};
+
 // A PC set-1 scan code with its extended (E0-prefixed) flag.
 struct SCANCODE {
   uint8_t code;
@@ -86,6 +126,12 @@ KEYSTROKE MakeKeystroke(int sdlScancode, int32_t sdlKeycode, uint32_t sdlModifie
 constexpr uint32_t KeyIdOf(uint32_t flags) {
   return flags & (KEYFLAG_SCANCODE | KEYFLAG_EXTENDED);
 }
+
+// The ids of the cursor keys, which the handlers' codes fold into their keypad twins.
+constexpr uint32_t KEYID_UP = SCAN_KEYPAD_8 | KEYFLAG_EXTENDED;
+constexpr uint32_t KEYID_DOWN = SCAN_KEYPAD_2 | KEYFLAG_EXTENDED;
+constexpr uint32_t KEYID_LEFT = SCAN_KEYPAD_4 | KEYFLAG_EXTENDED;
+constexpr uint32_t KEYID_RIGHT = SCAN_KEYPAD_6 | KEYFLAG_EXTENDED;
 
 // The key's name as the desktop prints it in English ("Keypad 8", "W", "Up"), for
 // settings files and menus; empty for an id without a key.

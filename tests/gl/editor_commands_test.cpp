@@ -11,6 +11,8 @@
 #include "orv/encoding.h"
 #include "orv/menu.h"
 
+using namespace builder;
+
 namespace {
 
 KEYSTROKE Key(int32_t virtualKey, uint32_t modifiers, bool down = true) {

@@ -6,6 +6,8 @@
 #include "orv/keys.h"
 #include "orv/orvlevel.h"
 
+using namespace builder;
+
 namespace {
 
 struct PICKCASE {

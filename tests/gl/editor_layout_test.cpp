@@ -15,6 +15,8 @@
 #include "orv/orvlevel.h"
 #include "orv/window.h"
 
+using namespace builder;
+
 namespace {
 
 // Runs the dialog over the window for a few frames, until its size has settled, then

@@ -17,6 +17,8 @@
 #include "orv/platform.h"
 #include "orv/spaceship.h"
 
+using namespace builder;
+
 namespace {
 
 class EditorEditing : public ::testing::Test {

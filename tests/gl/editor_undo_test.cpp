@@ -23,6 +23,8 @@
 #include "test_support.h"
 #include "window_events.h"
 
+using namespace builder;
+
 namespace {
 
 class EditorUndo : public ::testing::Test {

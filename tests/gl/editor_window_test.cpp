@@ -22,6 +22,8 @@
 #include "orv/texture.h"
 #include "test_support.h"
 
+using namespace builder;
+
 namespace {
 
 // The editor as its application object sets it up, without the sound objects.
@@ -181,19 +183,19 @@ TEST_F(EditorWindow, HeldKeysFlyTheCameraTenUnitsAStep) {
   const VECTOR3D start = view.eye, forward = view.forward;
   Key(SDL_SCANCODE_KP_8, SDLK_KP_8, true);
   Pass();
-  EXPECT_EQ(ActionKeys[0], 1);
+  EXPECT_EQ(ActionKeys[MOTION_FORWARD], 1);
   Kernel->Tick();
   ExpectNear(view.eye, start + forward * 10.0f);
   Key(SDL_SCANCODE_KP_8, SDLK_KP_8, false);
   Pass();
-  EXPECT_EQ(ActionKeys[0], 0);
+  EXPECT_EQ(ActionKeys[MOTION_FORWARD], 0);
 
   // The Up arrow is keypad 8's twin; keypad 8 and keypad 5 together stay in place.
   Key(SDL_SCANCODE_UP, SDLK_UP, true);
   Key(SDL_SCANCODE_KP_5, SDLK_KP_5, true);
   Pass();
-  EXPECT_EQ(ActionKeys[0], 1);
-  EXPECT_EQ(ActionKeys[1], 1);
+  EXPECT_EQ(ActionKeys[MOTION_FORWARD], 1);
+  EXPECT_EQ(ActionKeys[MOTION_BACKWARD], 1);
   const VECTOR3D before = view.eye;
   Kernel->Tick();
   ExpectNear(view.eye, before);
@@ -214,14 +216,14 @@ TEST_F(EditorWindow, AcceleratorKeysBecomeCommandsAndNeverReachTheCamera) {
   // Plain Delete rolls the camera; with Ctrl it is the delete-segment command.
   Key(SDL_SCANCODE_DELETE, SDLK_DELETE, true, KMOD_LCTRL);
   Pass();
-  EXPECT_EQ(ActionKeys[11], 0);
+  EXPECT_EQ(ActionKeys[MOTION_ROLL_RIGHT], 0);
   Key(SDL_SCANCODE_DELETE, SDLK_DELETE, false, KMOD_LCTRL);
   Key(SDL_SCANCODE_DELETE, SDLK_DELETE, true);
   Pass();
-  EXPECT_EQ(ActionKeys[11], 1);
+  EXPECT_EQ(ActionKeys[MOTION_ROLL_RIGHT], 1);
   Key(SDL_SCANCODE_DELETE, SDLK_DELETE, false);
   Pass();
-  EXPECT_EQ(ActionKeys[11], 0);
+  EXPECT_EQ(ActionKeys[MOTION_ROLL_RIGHT], 0);
 
   // P cycles the selected corner, with or without a selection.
   const int corner = CurrentLevel->selectedCorner;
@@ -336,7 +338,7 @@ TEST_F(EditorWindow, RightButtonTurnsTheCameraByTheMouseOffsetAndRecentresTheCur
   if (mx != cx + 10 || my != cy) GTEST_SKIP() << "this video driver does not move the pointer";
   ORVERENDER& view = *EditorView();
   VECTOR3D eye = view.eye, forward = view.forward, up = view.up, right = view.right;
-  MoveFrame(7, 0.01f, eye, forward, up, right);
+  MoveFrame(MOTION_TURN_RIGHT, 0.01f, eye, forward, up, right);
   Kernel->Tick();
   ExpectNear(view.forward, forward);
   ExpectNear(view.right, right);

@@ -15,6 +15,8 @@
 #include "orv/texture.h"
 #include "test_support.h"
 
+using namespace builder;
+
 namespace {
 
 template <typename D>
