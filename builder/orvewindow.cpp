@@ -96,8 +96,8 @@ void KeepBackup(const char* path) {
   const std::string backup = std::string(path) + ".bak";
   std::filesystem::copy_file(path, backup, std::filesystem::copy_options::overwrite_existing, error);
   if (error) {
-    const std::string text = "A biztons\xE1gi m\xE1solat nem k\xE9sz\xFClt el: " + Utf8ToCp1250(backup) +
-                             " (" + Utf8ToCp1250(error.message()) + ")";
+    const std::string text = "A biztonsági másolat nem készült el: "_cp1250 + Utf8ToCp1250(backup) + " (" +
+                             Utf8ToCp1250(error.message()) + ")";
     ShowMessage(text.c_str(), "HIBA!", MB_ICONERROR);
   }
 }
@@ -328,7 +328,7 @@ void ORVEWINDOW::CmTestPlay() {
   std::string reason;
   if (!StartDetached(gameProgram, file, reason)) {
     const std::string text =
-        "A j\xE1t\xE9k nem indult el: " + Utf8ToCp1250(gameProgram) + " (" + Utf8ToCp1250(reason) + ")";
+        "A játék nem indult el: "_cp1250 + Utf8ToCp1250(gameProgram) + " (" + Utf8ToCp1250(reason) + ")";
     ShowMessage(text.c_str(), "HIBA!", MB_ICONERROR);
   }
 }

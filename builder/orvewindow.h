@@ -7,6 +7,7 @@
 #include <string>
 
 #include "orv/edit/journal.h"
+#include "orv/encoding.h"
 #include "orv/window.h"
 
 class MENU;
@@ -19,7 +20,7 @@ constexpr int EDITOR_WIDTH = 640;
 constexpr int EDITOR_HEIGHT = 480;
 // The level files the choosers offer (description Windows-1250: "Orvane pályák").
 constexpr const char* LEVEL_EXTENSION = "ORVLevel";
-constexpr const char* LEVEL_DESCRIPTION = "Orvane p\xE1ly\xE1k";
+constexpr const char* LEVEL_DESCRIPTION = "Orvane pályák"_cp1250;
 constexpr int PATH_CAPACITY = 512;
 
 class ORVEWINDOW : public FRAMEWINDOW {

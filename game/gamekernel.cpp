@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "orv/allocate.h"
 #include "orv/encoding.h"
 #include "orv/filedialog.h"
 #include "orv/platform.h"
@@ -17,8 +17,7 @@ namespace game {
 
 namespace {
 
-// The chooser's filter text, in the engine's code page.
-const std::string LEVEL_FILTER_DESCRIPTION = Utf8ToCp1250("ORV pályák");
+constexpr const char* LEVEL_FILTER_DESCRIPTION = "ORV pályák"_cp1250;
 constexpr const char* LEVEL_EXTENSION = "ORVLevel";
 constexpr int32_t PLAYER_TEAM = 1;
 
@@ -37,8 +36,7 @@ GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* path) : window(w),
 
   VECTOR3D start;
   if (level.FindStartPoint(start)) {
-    SPACESHIP* ship = new (std::nothrow) SPACESHIP();
-    if (!ship) FatalError("GAMEKERNEL::GAMEKERNEL: not enough mem.");
+    SPACESHIP* ship = NewOrDie<SPACESHIP>("GAMEKERNEL::GAMEKERNEL: not enough mem.");
     ship->position = start;
     ship->up = {0.0f, 1.0f, 0.0f};
     ship->right = {1.0f, 0.0f, 0.0f};
@@ -64,7 +62,7 @@ GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* path) : window(w),
 
 std::string ChooseLevelFile() {
   char path[LEVEL_PATH_SIZE] = {};
-  OpenFileDialog(path, LEVEL_PATH_SIZE, LEVEL_EXTENSION, LEVEL_FILTER_DESCRIPTION.c_str());
+  OpenFileDialog(path, LEVEL_PATH_SIZE, LEVEL_EXTENSION, LEVEL_FILTER_DESCRIPTION);
   return path;
 }
 

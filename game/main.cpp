@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
   const std::string levelPath = EnterDataDirectory(argc, argv);
   // The chooser takes only files that exist; a level named on the command line obeys the same rule.
   if (!levelPath.empty() && !IsFile(levelPath)) {
-    const std::string text = Utf8ToCp1250(levelPath) + Utf8ToCp1250(" nem található!");
+    const std::string text = Utf8ToCp1250(levelPath) + " nem található!"_cp1250;
     ShowMessage(text.c_str(), "HIBA!", MB_ICONERROR);
     EndProgram(1);
   }

@@ -14,6 +14,10 @@
 
 namespace game {
 
+// The end of the game when its window or application objects cannot be made: a box with
+// the text and no caption, then an abnormal end.
+[[noreturn]] void OutOfMemory(const char* text);
+
 class ORVWINDOW : public FRAMEWINDOW, public GAMEHOST {
  public:
   // levelPath: the level to play, or empty for the level chooser. settingsPath: where

@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "orv/allocate.h"
 #include "orv/bytestream.h"
 #include "orv/check.h"
 #include "orv/platform.h"
@@ -36,8 +37,7 @@ void DecodePlain(FIXEDTABLE<T, N>& table, int slot, const std::vector<uint8_t>& 
   ORV_ASSERT(record.size() == sizeof(T));
   T* element = table[slot];
   if (!element) {
-    element = new (std::nothrow) T();
-    if (!element) FatalError(OUT_OF_MEMORY);
+    element = NewOrDie<T>(OUT_OF_MEMORY);
     table.Put(slot, element);
   }
   std::memcpy(static_cast<void*>(element), record.data(), sizeof(T));
@@ -87,8 +87,7 @@ void DecodeTexture(TEXTURETABLE& table, int slot, const std::vector<uint8_t>& re
     return;
   table.Remove(slot);
   if (record.empty()) return;
-  TEXTURE* texture = new (std::nothrow) TEXTURE(reinterpret_cast<const char*>(record.data()));
-  if (!texture) FatalError(OUT_OF_MEMORY);
+  TEXTURE* texture = NewOrDie<TEXTURE>(OUT_OF_MEMORY, reinterpret_cast<const char*>(record.data()));
   table.Put(slot, texture);
 }
 

@@ -1,7 +1,6 @@
 #include "orv/edit/placement.h"
 
-#include <new>
-
+#include "orv/allocate.h"
 #include "orv/pickup.h"
 #include "orv/platform.h"
 #include "orv/spaceship.h"
@@ -36,8 +35,7 @@ int NearestSlot(const FIXEDTABLE<T, N>& table, const VECTOR3D& eye) {
 }  // namespace
 
 int PlaceEnemyShip(ORVLEVEL& level, const EDITCAMERA& camera) {
-  SPACESHIP* ship = new (std::nothrow) SPACESHIP();
-  if (!ship) FatalError("PlaceEnemyShip: not enough mem.");
+  SPACESHIP* ship = NewOrDie<SPACESHIP>("PlaceEnemyShip: not enough mem.");
   ship->position = camera.eye;
   ship->up = camera.up;
   ship->right = camera.right;
@@ -50,9 +48,7 @@ int PlaceEnemyShip(ORVLEVEL& level, const EDITCAMERA& camera) {
 }
 
 int PlaceItem(ORVLEVEL& level, ITEMKIND kind, const VECTOR3D& eye) {
-  PICKUP* item = NewItem(kind, eye);
-  if (!item) FatalError("PlaceItem: not enough mem.");
-  return AddOrDiscard(level, item);
+  return AddOrDiscard(level, NewItem("PlaceItem: not enough mem.", kind, eye));
 }
 
 int PlaceStartPoint(ORVLEVEL& level, const VECTOR3D& eye) {

@@ -3,18 +3,17 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <vector>
 
+#include "orv/allocate.h"
+#include "orv/encoding.h"
 #include "orv/platform.h"
 #include "orv/texture.h"
 
-const char* const TEXSCALE_ZERO_MESSAGE = "A nagy\xEDt\xE1s szorz\xF3ja nem lehet nulla!";
-const char* const TEXREFERENCE_RANGE_MESSAGE = "A referenciapontnak 0 \xE9s 3 k\xF6z\xE9 kell esnie.";
+const char* const TEXSCALE_ZERO_MESSAGE = "A nagyítás szorzója nem lehet nulla!"_cp1250;
+const char* const TEXREFERENCE_RANGE_MESSAGE = "A referenciapontnak 0 és 3 közé kell esnie."_cp1250;
 const char* const TEXCALC_NEEDS_TWO_MESSAGE =
-    "A sz\xE1m\xEDt\xE1s elv\xE9gz\xE9s\xE9hez k\xE9t szomsz\xE9"
-    "dos cs\xFA"
-    "cson l\xE9v\xF5 text\xFArakoordin\xE1t\xE1kat kell CSAK megadni";
+    "A számítás elvégzéséhez két szomszédos csúcson lévő textúrakoordinátákat kell CSAK megadni"_cp1250;
 
 namespace {
 
@@ -115,8 +114,7 @@ int AddTextureFile(ORVLEVEL& level, const char* name) {
 void ReplaceTextureAt(ORVLEVEL& level, const char* name, int n) {
   const int slot = TextureSlotAt(level, n);
   if (slot < 0 || !name) return;
-  TEXTURE* replacement = new (std::nothrow) TEXTURE(name);
-  if (!replacement) FatalError("ReplaceTextureAt: not enough mem.");
+  TEXTURE* replacement = NewOrDie<TEXTURE>("ReplaceTextureAt: not enough mem.", name);
   // A name the texture refused would be saved as no name at all, and a file it cannot
   // read would show nothing: the slot keeps its old file instead (the texture has said why).
   if (replacement->fileName[0] == '\0' || Unreadable(*replacement)) {

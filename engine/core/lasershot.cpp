@@ -1,8 +1,8 @@
 #include "orv/lasershot.h"
 
 #include <cmath>
-#include <new>
 
+#include "orv/allocate.h"
 #include "orv/explosion.h"
 #include "orv/leveltick.h"
 #include "orv/orvlevel.h"
@@ -64,9 +64,9 @@ LASERSHOT::~LASERSHOT() {
   delete soundSource;
   soundSource = nullptr;
   if (!LeavesRemains()) return;
-  EXPLOSION* explosion = new (std::nothrow) EXPLOSION(SHOT_EXPLOSION_GROWTH, SHOT_EXPLOSION_SIZE, position.x,
-                                                      position.y, position.z, nullptr, nullptr);
-  if (!explosion) FatalError("LASERSHOT: not enough mem.");
+  EXPLOSION* explosion =
+      NewOrDie<EXPLOSION>("LASERSHOT: not enough mem.", SHOT_EXPLOSION_GROWTH, SHOT_EXPLOSION_SIZE,
+                          position.x, position.y, position.z, nullptr, nullptr);
   AddToCurrentLevel(explosion);
 }
 

@@ -9,10 +9,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "orv/allocate.h"
 #include "orv/bytestream.h"
 #include "orv/encoding.h"
 #include "orv/explosion.h"
@@ -38,15 +38,8 @@ constexpr int32_t MAX_TEXTURE_NAME_LENGTH = 1000;
 constexpr const char* LOAD_OUT_OF_MEMORY = "LoadLevel: not enough mem.";
 
 template <typename T>
-T* NewElement() {
-  T* element = new (std::nothrow) T();
-  if (!element) FatalError(LOAD_OUT_OF_MEMORY);
-  return element;
-}
-
-template <typename T>
 THING* Make() {
-  return NewElement<T>();
+  return NewOrDie<T>(LOAD_OUT_OF_MEMORY);
 }
 
 // The classes a level file may hold, in the order the reader tries them.
@@ -178,7 +171,7 @@ class LEVELREADER {
       int slot = 0;
       const ENTRY entry = NextEntry(MAX_VERTICES, what, slot);
       if (entry != ENTRY::SLOT) return entry == ENTRY::END;
-      VECTOR3D* vertex = NewElement<VECTOR3D>();
+      VECTOR3D* vertex = NewOrDie<VECTOR3D>(LOAD_OUT_OF_MEMORY);
       level.vertices.Put(slot, vertex);
       if (!ReadInto(in, *vertex, 0, sizeof(VECTOR3D))) return Truncated(what), false;
     }
@@ -219,7 +212,7 @@ class LEVELREADER {
       if (entry != ENTRY::SLOT) return entry == ENTRY::END;
       if (first && !ReadRecordSizes()) return false;
       first = false;
-      SEGMENT* segment = NewElement<SEGMENT>();
+      SEGMENT* segment = NewOrDie<SEGMENT>(LOAD_OUT_OF_MEMORY);
       level.segments.Put(slot, segment);
       bool whole = ReadInto(in, *segment, 0, SEGMENT_HEAD_SIZE);
       for (SIDE& side : segment->side) {
@@ -255,8 +248,7 @@ class LEVELREADER {
       if (static_cast<const char*>(end) - nameBuffer >= TEXTURE_NAME_FIELD) {
         return Damaged("a(z) " + std::to_string(slot) + ". textúra neve hosszabb 511 karakternél"), false;
       }
-      TEXTURE* texture = new (std::nothrow) TEXTURE(nameBuffer);
-      if (!texture) FatalError(LOAD_OUT_OF_MEMORY);
+      TEXTURE* texture = NewOrDie<TEXTURE>(LOAD_OUT_OF_MEMORY, nameBuffer);
       level.textures.Put(slot, texture);
     }
   }
@@ -301,7 +293,7 @@ class LEVELREADER {
       int slot = 0;
       const ENTRY entry = NextEntry(N, what, slot);
       if (entry != ENTRY::SLOT) return entry == ENTRY::END;
-      T* element = NewElement<T>();
+      T* element = NewOrDie<T>(LOAD_OUT_OF_MEMORY);
       table.Put(slot, element);
       if (!ReadInto(in, *element, 0, sizeof(T))) return Truncated(what), false;
     }
@@ -392,8 +384,7 @@ bool ORVLEVEL::LoadLevel(const char* levelPath) {
   path = file;
   LEVELREADER reader(*this, bytes, file);
   const bool whole = reader.Read();
-  invisibleSideTexture = new (std::nothrow) TEXTURE("InvSide.bmp");
-  if (!invisibleSideTexture) FatalError(LOAD_OUT_OF_MEMORY);
+  invisibleSideTexture = NewOrDie<TEXTURE>(LOAD_OUT_OF_MEMORY, "InvSide.bmp");
   return whole;
 }
 

@@ -3,9 +3,9 @@
 #include "orv/leveltick.h"
 
 #include <cstring>
-#include <new>
 #include <optional>
 
+#include "orv/allocate.h"
 #include "orv/levelindex.h"
 #include "orv/movement.h"
 #include "orv/orvlevel.h"
@@ -257,8 +257,8 @@ void ORVLEVEL::StepUpdate(const LISTENER* listener) {
   for (int i = 0; i < MAX_SEGMENTS; ++i) {
     const SEGMENT* segment = segments[i];
     if (!segment || segment->segmentType != SEGMENT_RECHARGER) continue;
-    SPARK* spark = new (std::nothrow) SPARK(0.0f, 0.0f, 0.0f, RECHARGER_SPARK_LIFE, RECHARGER_SPARK_DECAY);
-    if (!spark) FatalError("ORVLEVEL::StepUpdate: not enough mem.");
+    SPARK* spark = NewOrDie<SPARK>("ORVLEVEL::StepUpdate: not enough mem.", 0.0f, 0.0f, 0.0f,
+                                   RECHARGER_SPARK_LIFE, RECHARGER_SPARK_DECAY);
     spark->position = RandomPointInSegment(*this, *segment);
     if (Add(spark) < 0) delete spark;
   }

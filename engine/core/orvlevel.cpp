@@ -2,8 +2,8 @@
 #include "orv/orvlevel.h"
 
 #include <cstring>
-#include <new>
 
+#include "orv/allocate.h"
 #include "orv/encoding.h"
 #include "orv/levelindex.h"
 #include "orv/services.h"
@@ -13,32 +13,16 @@
 
 ORVLEVEL* CurrentLevel = nullptr;
 
-const char* const WALL_TYPE_LABELS[WALL_TYPE_COUNT] = {
-    "\xC1tj\xE1rhat\xF3",  // Átjárható
-    "Norm\xE1l fal",       // Normál fal
-    "Ajt\xF3",             // Ajtó
-    "\xC1tl\xF5het\xF5",   // Átlőhető
-    "\xC1tn\xE9zhet\xF5",  // Átnézhető
-};
-const char* const SEGMENT_TYPE_LABELS[SEGMENT_TYPE_COUNT] = {
-    "Norm\xE1l",            // Normál
-    "\xDAjrat\xF6lt\xF5",   // Újratöltő
-    "Haj\xF3jav\xEDt\xF3",  // Hajójavító
-    "T\xE1mogat\xE1si",     // Támogatási
-};
-
 namespace {
 
-// "Hiba történt a pálya létrehozásakor"
-constexpr const char* CREATE_FAILED = "Hiba t\xF6rt\xE9nt a p\xE1lya l\xE9trehoz\xE1sakor";
+constexpr const char* CREATE_FAILED = "Hiba történt a pálya létrehozásakor"_cp1250;
 
 // Puts a copy of the value into the first free slot.
 template <typename T, int N>
 int AddCopy(FIXEDTABLE<T, N>& table, const T& value, const char* failureText) {
   const int slot = table.FirstFree();
   if (slot < 0) return -1;
-  T* element = new (std::nothrow) T(value);
-  if (!element) FatalError(failureText);
+  T* element = NewOrDie<T>(failureText, value);
   table.Put(slot, element);
   return slot;
 }
@@ -51,15 +35,12 @@ ORVLEVEL::ORVLEVEL(const char* levelPath) {
     FatalError(CREATE_FAILED);
   }
   std::strcpy(name, "UNNAMED");
-  blinkTimer = new (std::nothrow) TIMER();
-  if (!blinkTimer) FatalError(CREATE_FAILED);
-  invisibleSideTexture = new (std::nothrow) TEXTURE("InvSide.bmp");
-  if (!invisibleSideTexture) FatalError(CREATE_FAILED);
+  blinkTimer = NewOrDie<TIMER>(CREATE_FAILED);
+  invisibleSideTexture = NewOrDie<TEXTURE>(CREATE_FAILED, "InvSide.bmp");
   // The step's indexes are made once here, so that the step itself never allocates.
-  segmentGrid = new (std::nothrow) SEGMENTGRID();
-  thingGrid = new (std::nothrow) THINGGRID();
-  visibility = new (std::nothrow) VISIBLESEGMENTS();
-  if (!segmentGrid || !thingGrid || !visibility) FatalError(CREATE_FAILED);
+  segmentGrid = NewOrDie<SEGMENTGRID>(CREATE_FAILED);
+  thingGrid = NewOrDie<THINGGRID>(CREATE_FAILED);
+  visibility = NewOrDie<VISIBLESEGMENTS>(CREATE_FAILED);
   BuildDefaultCube();
   if (levelPath && levelPath[0] != '\0') LoadLevel(levelPath);
 }
@@ -89,16 +70,13 @@ void ORVLEVEL::DestroyContents() {
 }
 
 void ORVLEVEL::BuildDefaultCube() {
-  TEXTURE* wall = new (std::nothrow) TEXTURE("WallTex.bmp");
-  if (!wall) FatalError(CREATE_FAILED);
+  TEXTURE* wall = NewOrDie<TEXTURE>(CREATE_FAILED, "WallTex.bmp");
   textures.Put(0, wall);
   for (int k = 0; k < 8; ++k) {
-    VECTOR3D* corner = new (std::nothrow) VECTOR3D(DefaultCubeCorner(k));
-    if (!corner) FatalError(CREATE_FAILED);
+    VECTOR3D* corner = NewOrDie<VECTOR3D>(CREATE_FAILED, DefaultCubeCorner(k));
     vertices.Put(k, corner);
   }
-  SEGMENT* cube = new (std::nothrow) SEGMENT();
-  if (!cube) FatalError(CREATE_FAILED);
+  SEGMENT* cube = NewOrDie<SEGMENT>(CREATE_FAILED);
   for (int k = 0; k < 8; ++k) cube->vertex[k] = k;
   for (SIDE& side : cube->side) {
     side.texture = 0;
@@ -122,14 +100,12 @@ int ORVLEVEL::Add(const VECTOR3D& vertex) {
 int ORVLEVEL::Add(const char* textureFile) {
   if (!textureFile || std::strlen(textureFile) >= TEXTURE_NAME_SIZE) {
     // The file stores the name in a fixed field: a longer one could not be saved.
-    ShowMessage("A text\xFAra f\xE1jlneve t\xFAl hossz\xFA (legfeljebb 511 karakter).", "HIBA!",
-                MB_ICONERROR);
+    ShowMessage("A textúra fájlneve túl hosszú (legfeljebb 511 karakter)."_cp1250, "HIBA!", MB_ICONERROR);
     return -1;
   }
   const int slot = textures.FirstFree();
   if (slot < 0) return -1;
-  TEXTURE* texture = new (std::nothrow) TEXTURE(textureFile);
-  if (!texture) FatalError("ORVLEVEL::Add(const char*): not enough mem.");
+  TEXTURE* texture = NewOrDie<TEXTURE>("ORVLEVEL::Add(const char*): not enough mem.", textureFile);
   textures.Put(slot, texture);
   return slot;
 }

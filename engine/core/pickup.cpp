@@ -3,8 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
-#include <new>
 
+#include "orv/allocate.h"
+#include "orv/encoding.h"
 #include "orv/leveltick.h"
 #include "orv/moveframe.h"
 #include "orv/orvlevel.h"
@@ -18,35 +19,16 @@
 
 namespace {
 
-// The refusals, in Windows-1250 (the UTF-8 text beside each).
-// "Már teljesen ki van fejlesztve a hajód."
-constexpr const char* SHIP_FULLY_UPGRADED =
-    "M\xE1r teljesen ki van fejlesztve a haj\xF3"
-    "d.";
-// "A hajódnak a %d. szinten max. %d energiája lehet."
-constexpr const char* ENERGY_AT_CAP =
-    "A haj\xF3"
-    "dnak a %d. szinten max. %d energi\xE1ja lehet.";
-// "A hajódnak a %d. szinten max. %d pajzsa lehet."
-constexpr const char* SHIELD_AT_CAP =
-    "A haj\xF3"
-    "dnak a %d. szinten max. %d pajzsa lehet.";
-// "Csak egyféle rakétád lehet egyszerre. Amid van, nem Tempest."
-constexpr const char* OTHER_MISSILES =
-    "Csak egyf\xE9le rak\xE9t\xE1"
-    "d lehet egyszerre. Amid van, nem Tempest.";
-// "Max 20 Tempest rakétád lehet."
-constexpr const char* MISSILES_FULL =
-    "Max 20 Tempest rak\xE9t\xE1"
-    "d lehet.";
-// "Nem tudod felvenni a lézert: más fegyvered van már!"
-constexpr const char* OTHER_PRIMARY = "Nem tudod felvenni a l\xE9zert: m\xE1s fegyvered van m\xE1r!";
-// "Nem tudod felvenni a lézert: teljesen ki van már fejlesztve!"
+// The refusals, told in the ship's message log.
+constexpr const char* SHIP_FULLY_UPGRADED = "Már teljesen ki van fejlesztve a hajód."_cp1250;
+constexpr const char* ENERGY_AT_CAP = "A hajódnak a %d. szinten max. %d energiája lehet."_cp1250;
+constexpr const char* SHIELD_AT_CAP = "A hajódnak a %d. szinten max. %d pajzsa lehet."_cp1250;
+constexpr const char* OTHER_MISSILES = "Csak egyféle rakétád lehet egyszerre. Amid van, nem Tempest."_cp1250;
+constexpr const char* MISSILES_FULL = "Max 20 Tempest rakétád lehet."_cp1250;
+constexpr const char* OTHER_PRIMARY = "Nem tudod felvenni a lézert: más fegyvered van már!"_cp1250;
 constexpr const char* LASER_FULLY_UPGRADED =
-    "Nem tudod felvenni a l\xE9zert: teljesen ki van m\xE1r fejlesztve!";
-// "%d. színtű hajó csak %d. színtig fejlesztheti a lézert!"
-constexpr const char* LASER_AT_SHIP_CAP =
-    "%d. sz\xEDnt\xFB haj\xF3 csak %d. sz\xEDntig fejlesztheti a l\xE9zert!";
+    "Nem tudod felvenni a lézert: teljesen ki van már fejlesztve!"_cp1250;
+constexpr const char* LASER_AT_SHIP_CAP = "%d. színtű hajó csak %d. színtig fejlesztheti a lézert!"_cp1250;
 
 float ShipCap(const SPACESHIP& ship) {
   return ShipLevelCap(ship.shipLevel);
@@ -136,8 +118,9 @@ bool TakeLaserBoost(SPACESHIP& ship) {
 }
 
 template <ITEMKIND KIND>
-ITEM* MakeItem(const VECTOR3D& position, const VECTOR3D& right, const VECTOR3D& up, const VECTOR3D& forward) {
-  return new (std::nothrow) P_ITEM<KIND>(position, right, up, forward);
+ITEM* MakeItem(const char* failureText, const VECTOR3D& position, const VECTOR3D& right, const VECTOR3D& up,
+               const VECTOR3D& forward) {
+  return NewOrDie<P_ITEM<KIND>>(failureText, position, right, up, forward);
 }
 
 // What tells the kinds apart besides their class name, in ITEMKIND's order.
@@ -145,7 +128,8 @@ struct ITEMTYPE {
   // One of the program-wide models, which are read after this table is made.
   TRIMESH* const* model;
   bool (*take)(SPACESHIP& ship);
-  ITEM* (*make)(const VECTOR3D& position, const VECTOR3D& right, const VECTOR3D& up, const VECTOR3D& forward);
+  ITEM* (*make)(const char* failureText, const VECTOR3D& position, const VECTOR3D& right, const VECTOR3D& up,
+                const VECTOR3D& forward);
 };
 const ITEMTYPE ITEM_TYPES[] = {
     {&ShieldModel, TakeShield, MakeItem<ITEM_SHIELD>},
@@ -169,10 +153,8 @@ PICKUP::PICKUP(const VECTOR3D& position_, const VECTOR3D& right_, const VECTOR3D
 
 PICKUP::~PICKUP() {
   if (!LeavesRemains()) return;
-  SOUNDEFFECT* sound =
-      new (std::nothrow) SOUNDEFFECT(PowerupSound, position.x, position.y, position.z, false);
-  if (!sound) FatalError("PICKUP: not enough mem.");
-  AddToCurrentLevel(sound);
+  AddToCurrentLevel(NewOrDie<SOUNDEFFECT>("PICKUP: not enough mem.", PowerupSound, position.x, position.y,
+                                          position.z, false));
 }
 
 void PICKUP::Update() {
@@ -236,7 +218,7 @@ bool ITEM::Touch(SPACESHIP& ship) {
   return ITEM_TYPES[kind].take(ship);
 }
 
-ITEM* NewItem(ITEMKIND kind, const VECTOR3D& position, const VECTOR3D& right, const VECTOR3D& up,
-              const VECTOR3D& forward) {
-  return ITEM_TYPES[kind].make(position, right, up, forward);
+ITEM* NewItem(const char* failureText, ITEMKIND kind, const VECTOR3D& position, const VECTOR3D& right,
+              const VECTOR3D& up, const VECTOR3D& forward) {
+  return ITEM_TYPES[kind].make(failureText, position, right, up, forward);
 }

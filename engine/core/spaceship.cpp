@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <new>
 
+#include "orv/allocate.h"
 #include "orv/explosion.h"
 #include "orv/lasershot.h"
 #include "orv/leveltick.h"
@@ -30,12 +30,7 @@ constexpr float WRECK_EXPLOSION_SIZE = 300.0f;
 constexpr float DROP_SPREAD = 30.0f;
 constexpr int ENERGY_PER_DROPPED_ITEM = 15;
 
-template <typename T, typename... ARGS>
-T* Make(ARGS... args) {
-  T* thing = new (std::nothrow) T(args...);
-  if (!thing) FatalError("SPACESHIP: not enough mem.");
-  return thing;
-}
+constexpr const char* OUT_OF_MEMORY = "SPACESHIP: not enough mem.";
 
 // The whole part of a non-negative quantity that may be far too large (or not a number)
 // in a damaged level file; clamped to what an int can hold.
@@ -50,7 +45,7 @@ int32_t WholePart(float value) {
 template <typename T>
 bool DropItems(const VECTOR3D& at, int32_t count) {
   for (int32_t i = 0; i < count; ++i) {
-    T* item = Make<T>(at + RandomVectorInBall(DROP_SPREAD));
+    T* item = NewOrDie<T>(OUT_OF_MEMORY, at + RandomVectorInBall(DROP_SPREAD));
     if (AddToCurrentLevel(item) < 0) return false;
   }
   return true;
@@ -95,8 +90,7 @@ float TumbleShift() {
 
 TRIMESH& LoadShipModel() {
   if (!ShipModel) {
-    ShipModel = new (std::nothrow) TRIMESH(SHIP_MODEL_FILE, SHIP_MODEL_SCALE);
-    if (!ShipModel) FatalError("ShipModel: not enough mem.");
+    ShipModel = NewOrDie<TRIMESH>("ShipModel: not enough mem.", SHIP_MODEL_FILE, SHIP_MODEL_SCALE);
   }
   return *ShipModel;
 }
@@ -232,7 +226,8 @@ void SPACESHIP::DyingStep() {
   const int roll = Random() % 5;
   if (roll == dyingCountdown % 5) {
     const VECTOR3D at = prevPosition + RandomBoxOffset(*this);
-    AddToCurrentLevel(Make<EXPLOSION>(DYING_EXPLOSION_GROWTH, DYING_EXPLOSION_SIZE, at.x, at.y, at.z));
+    AddToCurrentLevel(
+        NewOrDie<EXPLOSION>(OUT_OF_MEMORY, DYING_EXPLOSION_GROWTH, DYING_EXPLOSION_SIZE, at.x, at.y, at.z));
   }
   if (dyingCountdown <= 0) dead = 1;
   // Each amount draws its own number, in this order.
@@ -246,7 +241,8 @@ void SPACESHIP::DyingStep() {
 
 void SPACESHIP::LeaveRemains() {
   const VECTOR3D at = prevPosition + RandomBoxOffset(*this);
-  AddToCurrentLevel(Make<EXPLOSION>(WRECK_EXPLOSION_GROWTH, WRECK_EXPLOSION_SIZE, at.x, at.y, at.z));
+  AddToCurrentLevel(
+      NewOrDie<EXPLOSION>(OUT_OF_MEMORY, WRECK_EXPLOSION_GROWTH, WRECK_EXPLOSION_SIZE, at.x, at.y, at.z));
   if (secondaryKind == SECONDARY_TEMPEST) {
     const int32_t n = missiles != 0 ? Random() % missiles + 1 : 1;
     if (!DropItems<P_TEMPEST>(position, n)) return;
@@ -291,8 +287,8 @@ void SPACESHIP::FirePrimary(ORVLEVEL& level) {
   energy -= cost;
   for (const float side : {-1.0f, 1.0f}) {
     const VECTOR3D at = position + right * (SHIP_GUN_OFFSET * side) + forward * SHIP_GUN_OFFSET;
-    Launch(level, *this, Make<LASERSHOT>(true, at.x, at.y, at.z), at, LaserDamage(laserLevel),
-           LaserSpeed(laserLevel));
+    Launch(level, *this, NewOrDie<LASERSHOT>(OUT_OF_MEMORY, true, at.x, at.y, at.z), at,
+           LaserDamage(laserLevel), LaserSpeed(laserLevel));
   }
   primaryCooldown = LaserCooldown(laserLevel);
 }
@@ -304,7 +300,8 @@ void SPACESHIP::FireSecondary(ORVLEVEL& level) {
   const float side = missileSide ? 1.0f : -1.0f;
   if (missiles < 1) return;
   const VECTOR3D at = position + right * (SHIP_GUN_OFFSET * side) + forward * SHIP_GUN_OFFSET;
-  Launch(level, *this, Make<TEMPEST>(true, at.x, at.y, at.z), at, TEMPEST_DAMAGE, TEMPEST_SPEED);
+  Launch(level, *this, NewOrDie<TEMPEST>(OUT_OF_MEMORY, true, at.x, at.y, at.z), at, TEMPEST_DAMAGE,
+         TEMPEST_SPEED);
   secondaryCooldown = MISSILE_COOLDOWN;
   missileSide = missileSide ? 0 : 1;
   --missiles;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "orv/encoding.h"
 #include "orv/services.h"
 
 TEXTURE* ExplosionTexture = nullptr;
@@ -20,8 +21,7 @@ TEXTUREUPLOADER* TextureUploader() {
 
 TEXTURE::TEXTURE(const char* file) {
   if (!file || std::strlen(file) >= TEXTURE_NAME_SIZE) {
-    ShowMessage("A text\xFAra f\xE1jlneve t\xFAl hossz\xFA (legfeljebb 511 karakter).", "HIBA!",
-                MB_ICONERROR);
+    ShowMessage("A textúra fájlneve túl hosszú (legfeljebb 511 karakter)."_cp1250, "HIBA!", MB_ICONERROR);
     return;
   }
   std::memcpy(fileName, file, std::strlen(file) + 1);

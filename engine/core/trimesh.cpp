@@ -3,30 +3,30 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string_view>
 
+#include "orv/allocate.h"
+#include "orv/encoding.h"
 #include "orv/services.h"
 
 namespace {
 
-[[noreturn]] void NotEnoughMemory() {
-  ShowMessage("Not enough memory!", "FATAL!", MB_ICONERROR);
+constexpr const char* OUT_OF_MEMORY = "Not enough memory!";
+
+// A mesh that cannot be made ends the program abnormally.
+[[noreturn]] void EndForMemory(const char* text) {
+  ShowMessage(text, "FATAL!", MB_ICONERROR);
   std::abort();
 }
 
 // Every table, buffer, vertex, triangle and colour of a mesh is allocated through these.
 template <typename T>
 T* AllocateTable(size_t count) {
-  T* p = new (std::nothrow) T[count]();
-  if (!p) NotEnoughMemory();
-  return p;
+  return NewArrayOrDie<T, EndForMemory>(count, OUT_OF_MEMORY);
 }
 template <typename T>
 T* AllocateOne(const T& value) {
-  T* p = new (std::nothrow) T(value);
-  if (!p) NotEnoughMemory();
-  return p;
+  return NewOrDie<T, EndForMemory>(OUT_OF_MEMORY, value);
 }
 
 uint32_t BigEndian32(const uint8_t* b) {
@@ -251,7 +251,7 @@ void TRIMESH::LoadLwob(const char* name, float scale) {
   FILE* const file = std::fopen(name, "rb");
   if (!file) {
     char text[600];
-    std::snprintf(text, sizeof text, "%s nem tal\xE1lhat\xF3!", name);
+    std::snprintf(text, sizeof text, "%s nem található!"_cp1250, name);
     ShowMessage(text, "FATAL!", MB_ICONNONE);
     // A model the program cannot do without is missing: that is a failed start.
     EndProgram(1);

@@ -43,7 +43,7 @@ std::string EnterDataDirectoryFrom(const std::string& exeDir, const char* argume
   const std::string absolute = argument && *argument ? AbsolutePath(argument, start) : std::string();
   const std::string data = FindDataDirectory(exeDir);
   if (data.empty() || (fs::current_path(data, ec), ec)) {
-    std::string text = Utf8ToCp1250("Az erőforrásfájlok mappája nem található: ");
+    std::string text = "Az erőforrásfájlok mappája nem található: "_cp1250;
     text += Utf8ToCp1250((fs::path(exeDir) / DATA_FOLDERS[0]).string()) + ", ";
     text += Utf8ToCp1250((fs::path(exeDir) / DATA_FOLDERS[1]).lexically_normal().string());
     FatalError(text.c_str());

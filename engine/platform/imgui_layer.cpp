@@ -153,8 +153,30 @@ void IMGUILAYER::FeedPointer() {
   for (size_t b = 0; b < buttonDown_.size(); ++b) io.MouseDown[b] = buttonDown_[b];
 }
 
+namespace {
+
+// Whether a field was asked for the keyboard in code and has not yet taken it: the request
+// is scored in the next frame and the field takes the keyboard in the one after.
+bool FieldComing(const ImGuiContext& g) {
+  const bool moving = g.NavMoveSubmitted || g.NavMoveScoringItems || g.NavMoveForwardToNextFrame;
+  return (moving && (g.NavMoveFlags & (ImGuiNavMoveFlags_FocusApi | ImGuiNavMoveFlags_Tabbing)) != 0) ||
+         g.NavNextActivateId != 0;
+}
+
+// Whether a field took the keyboard in this frame by such a request: it empties the frame's
+// characters without reading them.
+bool FieldJustTookKeyboard(const ImGuiContext& g) {
+  return g.ActiveIdIsJustActivated && g.ActiveId != 0 &&
+         (g.NavActivateInputId == g.ActiveId || g.NavActivateId == g.ActiveId);
+}
+
+}  // namespace
+
 void IMGUILAYER::FeedKeys() {
   ImGuiIO& io = ImGui::GetIO();
+  // Typed before anything still queued.
+  for (const uint32_t c : heldText_) io.AddInputCharacter(c);
+  heldText_.clear();
   pressedThisFrame_.fill(false);
   bool edited = false;  // an editing key was pressed in this frame
   size_t fed = 0;
@@ -184,6 +206,7 @@ void IMGUILAYER::FeedKeys() {
   }
   keyQueue_.erase(keyQueue_.begin(), keyQueue_.begin() + static_cast<std::ptrdiff_t>(fed));
   keysFed_ += fed;
+  frameText_.assign(io.InputQueueCharacters.begin(), io.InputQueueCharacters.end());
 }
 
 bool IMGUILAYER::MenuOpen() const {
@@ -228,6 +251,9 @@ void IMGUILAYER::BeginFrame() {
 
 void IMGUILAYER::EndFrame() {
   Select();
+  // The frame's text would be dropped with it while a field is on its way to the keyboard.
+  const ImGuiContext& g = *ImGui::GetCurrentContext();
+  if (!frameText_.empty() && (FieldComing(g) || FieldJustTookKeyboard(g))) heldText_.swap(frameText_);
   ImGui::Render();
   // The renderer's fixed state (alpha test, depth test, culling, lighting...) must neither
   // clip the interface nor be lost by it.

@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <new>
 
+#include "orv/allocate.h"
+#include "orv/encoding.h"
 #include "orv/orvlevel.h"
 #include "orv/pickup.h"
 #include "orv/render.h"
@@ -18,25 +19,22 @@
 
 namespace {
 
-// Windows-1250 texts (the UTF-8 text beside each where they differ).
-constexpr const char* PRIMARY_LABEL = "%d. szint\xFB l\xE9zer";  // "%d. szintű lézer"
+// What the HUD writes.
+constexpr const char* PRIMARY_LABEL = "%d. szintű lézer"_cp1250;
 constexpr const char* NO_PRIMARY_LABEL = "-";
-constexpr const char* TEMPEST_LABEL = "TEMPEST rak\xE9ta";           // "TEMPEST rakéta"
-constexpr const char* SHIP_LEVEL_TEXT = "%d. szint\xFB a haj\xF3.";  // "%d. szintű a hajó."
+constexpr const char* TEMPEST_LABEL = "TEMPEST rakéta"_cp1250;
+constexpr const char* SHIP_LEVEL_TEXT = "%d. szintű a hajó."_cp1250;
 constexpr const char* MISSILE_COUNT_TEXT = "2nd: %d";
 // Left-justified without a width, "%-0.1f" and "%-0.0f" print exactly what these do.
 constexpr const char* VALUE_TEXT = "%.1f";
 constexpr const char* CREDITS_TEXT = "%.0f.-";
-// "Ezen a helyen szerezhetsz be hajó cuccokat.", "Nyomj 'b'-t a menühöz."
-constexpr const char* SUPPLY_HINT[2] = {"Ezen a helyen szerezhetsz be haj\xF3 cuccokat.",
-                                        "Nyomj 'b'-t a men\xFCh\xF6z."};
-// "1. Elsődleges fegyverek", "2. Másodlagos fegyverek", "3. Taktikai fegyverek"
+constexpr const char* SUPPLY_HINT[2] = {"Ezen a helyen szerezhetsz be hajó cuccokat."_cp1250,
+                                        "Nyomj 'b'-t a menühöz."_cp1250};
 constexpr const char* SUPPLY_MAIN_PAGE[3] = {
-    "1. Els\365dleges fegyverek",  // octal, since a hex escape would swallow the 'd'
-    "2. M\xE1sodlagos fegyverek", "3. Taktikai fegyverek"};
-constexpr const char* LASER_OFFER_TEXT = "1. L\xE9zer %.0f.-";                    // "1. Lézer %-0.0f.-"
-constexpr const char* MISSILE_OFFER_TEXT = "1. TEMPEST rak\xE9ta %.0f.-";         // "1. TEMPEST rakéta"
-constexpr const char* REPAIR_OFFER_TEXT = "1. Teljes pajzsjav\xEDt\xE1s %.0f.-";  // "1. Teljes pajzsjavítás"
+    "1. Elsődleges fegyverek"_cp1250, "2. Másodlagos fegyverek"_cp1250, "3. Taktikai fegyverek"_cp1250};
+constexpr const char* LASER_OFFER_TEXT = "1. Lézer %.0f.-"_cp1250;
+constexpr const char* MISSILE_OFFER_TEXT = "1. TEMPEST rakéta %.0f.-"_cp1250;
+constexpr const char* REPAIR_OFFER_TEXT = "1. Teljes pajzsjavítás %.0f.-"_cp1250;
 
 // Supply menu pages: each page below the main one sells one thing, under key 1.
 constexpr int32_t MENU_CLOSED = -1;
@@ -285,8 +283,8 @@ namespace {
 
 // A sale made on the spot sounds like a taken item.
 void SoundOfPurchase(const VECTOR3D& at) {
-  SOUNDEFFECT* sound = new (std::nothrow) SOUNDEFFECT(PowerupSound, at.x, at.y, at.z, false);
-  if (!sound) FatalError("SupplyMenuChoice: not enough mem.");
+  SOUNDEFFECT* sound =
+      NewOrDie<SOUNDEFFECT>("SupplyMenuChoice: not enough mem.", PowerupSound, at.x, at.y, at.z, false);
   AddToCurrentLevel(sound);
 }
 
@@ -314,8 +312,7 @@ void SPACESHIP::SupplyMenuChoice(int choice) {
     if (!MayRaiseLaser(*this)) return;
     const float price = LaserUpgradePrice();
     if (price > credits) return;
-    P_LASERBOOST* item = new (std::nothrow) P_LASERBOOST(position);
-    if (!item) FatalError("SupplyMenuChoice: not enough mem.");
+    P_LASERBOOST* item = NewOrDie<P_LASERBOOST>("SupplyMenuChoice: not enough mem.", position);
     AddToCurrentLevel(item);
     credits -= price;
   } else if (menuState == MENU_SECONDARY) {

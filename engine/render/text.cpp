@@ -56,7 +56,7 @@ uint32_t Cp1250CodePoint(unsigned char byte) {
 void BuildFontLists(unsigned base, int pixelHeight) {
   const FONTRASTER font(pixelHeight);
   if (!font.Loaded()) {
-    ShowMessage(Utf8ToCp1250("A rendszer betűkészlete nem tölthető be.").c_str(), "HIBA!", MB_ICONWARNING);
+    ShowMessage("A rendszer betűkészlete nem tölthető be."_cp1250, "HIBA!", MB_ICONWARNING);
   }
   // glBitmap copies its rows into the list under the unpack state of compile time.
   glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);

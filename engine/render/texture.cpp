@@ -266,7 +266,7 @@ int32_t LoadBmp(uint8_t* buffer, const char* fileName, int32_t& width, int32_t& 
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) {
     if (g_reportedMissing.insert(path).second) {
-      const std::string text = std::string(fileName) + " nem tal\xE1lhat\xF3!\n";
+      const std::string text = std::string(fileName) + " nem található!\n"_cp1250;
       ShowMessage(text.c_str(), "", MB_ICONNONE);
     }
     return 0;
@@ -277,7 +277,7 @@ int32_t LoadBmp(uint8_t* buffer, const char* fileName, int32_t& width, int32_t& 
   if (problem) {
     std::fclose(file);
     const std::string text =
-        std::string(fileName) + Utf8ToCp1250(": a textúra nem tölthető be (") + Utf8ToCp1250(problem) + ").";
+        std::string(fileName) + ": a textúra nem tölthető be ("_cp1250 + Utf8ToCp1250(problem) + ").";
     ShowMessage(text.c_str(), "HIBA!", MB_ICONWARNING);
     return 0;
   }

@@ -288,8 +288,3 @@ class ORVLEVEL {
 
 // The running level: things add the things they create to it.
 extern ORVLEVEL* CurrentLevel;
-
-// Names of the wall types, segment types and special point kinds as the editor shows them
-// (Windows-1250).
-extern const char* const WALL_TYPE_LABELS[WALL_TYPE_COUNT];
-extern const char* const SEGMENT_TYPE_LABELS[SEGMENT_TYPE_COUNT];

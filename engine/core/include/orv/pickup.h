@@ -97,6 +97,8 @@ using P_TEMPEST = P_ITEM<ITEM_TEMPEST>;
 using P_LASERBOOST = P_ITEM<ITEM_LASERBOOST>;
 using P_SHIPLEVEL = P_ITEM<ITEM_SHIPLEVEL>;
 
-// An item of a kind known only when the program runs; null when memory runs out.
-ITEM* NewItem(ITEMKIND kind, const VECTOR3D& position, const VECTOR3D& right = ITEM_RIGHT,
-              const VECTOR3D& up = ITEM_UP, const VECTOR3D& forward = ITEM_FORWARD);
+// An item of a kind known only when the program runs; as NewOrDie, the text is shown when
+// memory runs out.
+ITEM* NewItem(const char* failureText, ITEMKIND kind, const VECTOR3D& position,
+              const VECTOR3D& right = ITEM_RIGHT, const VECTOR3D& up = ITEM_UP,
+              const VECTOR3D& forward = ITEM_FORWARD);
