@@ -21,6 +21,9 @@ constexpr double MIN_CLIP_W = 1e-9;
 // A side is passed by when the eye is this far behind every plane through three of its
 // corners: no ray from the eye can leave the segment through it.
 constexpr double BEHIND_TOLERANCE = 1e-2;
+// How far beyond a plane of the view volume a thing's sphere must lie, in parts of its
+// radius and in world units, before the thing is left out.
+constexpr double VOLUME_ALLOWANCE = 1e-2;
 
 double Square(double v) {
   return v * v;
@@ -164,6 +167,15 @@ void VISIBLESEGMENTS::Find(const ORVLEVEL& level, const VIEWCAMERA& camera, bool
   };
   eye = {back(0), back(1), back(2)};
   std::copy(camera.clipFromWorld, camera.clipFromWorld + 16, clip);
+  // -w <= x, y, z <= w in clip coordinates: the last row plus or minus each other one.
+  for (int plane = 0; plane < 6; ++plane) {
+    const int row = plane / 2;
+    const double sign = plane % 2 ? -1.0 : 1.0;
+    double* v = volume[plane];
+    for (int column = 0; column < 4; ++column) v[column] = clip[column * 4 + 3] + sign * clip[column * 4 + row];
+    const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    for (int k = 0; k < 4; ++k) v[k] = length > 0.0 ? v[k] / length : 0.0;
+  }
   const int start = FindSegmentScan(level, eye, nullptr);
   if (start < 0) return;
 
@@ -337,6 +349,12 @@ bool VISIBLESEGMENTS::SeesThing(const ORVLEVEL& level, const THING& thing) const
   VECTOR3D centre;
   float r = 0.0f;
   if (!thing.DrawnSphere(centre, r)) return true;
+  // A sphere clear of one plane of the view volume leaves nothing for the rasterizer; the
+  // allowance keeps one that only touches it.
+  const double reach = r * (1.0 + VOLUME_ALLOWANCE) + VOLUME_ALLOWANCE;
+  for (const double* v : volume) {
+    if (v[0] * centre.x + v[1] * centre.y + v[2] * centre.z + v[3] < -reach) return false;
+  }
   const int slot = thing.segmentIndex;
   if (slot < 0 || slot >= MAX_SEGMENTS || !level.segments[slot]) return true;
   if (Sees(slot)) return true;

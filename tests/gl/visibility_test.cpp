@@ -290,6 +290,41 @@ TEST_F(CulledRow, AThingReachingOutOfAHiddenSegmentIsDrawn) {
   }
 }
 
+TEST_F(CulledRow, AThingWhollyOutsideTheViewVolumeIsLeftOutAndOneTouchingItIsNot) {
+  const int next = AddCube(1);
+  Join(0, next, WALL_PASSABLE, -1);
+  SPACESHIP* ship = new SPACESHIP;
+  ship->forward = {0.0f, 0.0f, 1.0f};
+  ship->right = {-1.0f, 0.0f, 0.0f};
+  ASSERT_GE(level.Add(ship), 0);
+  VECTOR3D centre;
+  float r = 0.0f;
+  ASSERT_TRUE(ship->DrawnSphere(centre, r));
+  ASSERT_GT(r, 4.0f * static_cast<float>(VIEW_NEAR));
+  // The eye looks along +x with a vertical field of 60 degrees: the top plane rises at 30
+  // degrees, and overTop leads away from it, out of the view.
+  const VECTOR3D upward{0.8660254f, 0.5f, 0.0f}, overTop{-0.5f, 0.8660254f, 0.0f};
+  const struct {
+    const char* where;
+    VECTOR3D at;
+    bool seen;
+  } cases[] = {
+      {"behind the eye", {-1.5f * r, 0.0f, 0.0f}, false},
+      {"across the near plane", {-0.5f * r, 0.0f, 0.0f}, true},
+      {"above the view", upward * 60.0f + overTop * (1.2f * r), false},
+      {"reaching into the view from above", upward * 60.0f + overTop * (0.8f * r), true},
+      {"ahead in the next cube", {2.0f * DEFAULT_CUBE_HALF, 0.0f, 0.0f}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    ship->position = ship->prevPosition = c.at;
+    level.StepCollide();
+    ExpectTheFullPicture();
+    ASSERT_FALSE(level.visibility->Everything());
+    EXPECT_EQ(level.visibility->SeesThing(level, *ship), c.seen);
+  }
+}
+
 TEST_F(CulledRow, AnEyeAgainstAWallSeesWhatTheNearPlaneCutsOpen) {
   const int beyond = AddCube(1);
   Join(0, beyond, WALL_NORMAL, 0);

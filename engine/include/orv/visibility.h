@@ -35,7 +35,8 @@ class VISIBLESEGMENTS {
   // close to a side that hides, or looks through a side into nothing.
   bool Everything() const { return everything; }
   bool Sees(int segment) const { return everything || reached[segment] == walk; }
-  // A thing is drawn unless it lies wholly inside a segment that cannot be seen.
+  // A thing is drawn unless it lies wholly outside the view volume or wholly inside a
+  // segment that cannot be seen.
   bool SeesThing(const ORVLEVEL& level, const THING& thing) const;
   // Segments reached by the last walk (for measuring the walk).
   int ReachedCount() const { return reachedCount; }
@@ -52,6 +53,9 @@ class VISIBLESEGMENTS {
   bool everything = true;
   VECTOR3D eye;
   double clip[16] = {};
+  // The six planes of the view volume, a x + b y + c z + d >= 0 inside, with (a, b, c) of
+  // unit length: distances in world units.
+  double volume[6][4] = {};
   // Distance from the eye to the corners of the near plane: nearer sides may be cut open.
   double nearReach = 0.0;
   // Two pixels in clip coordinates, for the rounding between this walk and the rasterizer.
