@@ -92,15 +92,31 @@ double DistanceToBox(const VECTOR3D& p, const VECTOR3D corner[4]) {
   return std::sqrt(sum);
 }
 
-// Signed distance of p in front of the plane through a, b, c (wound as the sides are, so
-// that the front is the segment's inside); NaN for three points on a line.
-double InFront(const VECTOR3D& a, const VECTOR3D& b, const VECTOR3D& c, const VECTOR3D& p) {
+// The plane through a, b, c (wound as the sides are, so that the front is the segment's
+// inside).
+SIDEPLANE PlaneThrough(const VECTOR3D& a, const VECTOR3D& b, const VECTOR3D& c) {
   const double u[3] = {double(b.x) - a.x, double(b.y) - a.y, double(b.z) - a.z};
   const double v[3] = {double(c.x) - a.x, double(c.y) - a.y, double(c.z) - a.z};
-  const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-  const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-  if (!(length > 1e-12)) return NAN;
-  return (n[0] * (double(p.x) - a.x) + n[1] * (double(p.y) - a.y) + n[2] * (double(p.z) - a.z)) / length;
+  SIDEPLANE plane{a, {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]}, 0.0};
+  plane.length = std::sqrt(plane.n[0] * plane.n[0] + plane.n[1] * plane.n[1] + plane.n[2] * plane.n[2]);
+  return plane;
+}
+
+// Three points on a line make no plane.
+bool Defined(const SIDEPLANE& plane) {
+  return plane.length > 1e-12;
+}
+
+double Distance(const SIDEPLANE& plane, const VECTOR3D& p) {
+  const double* n = plane.n;
+  const VECTOR3D& a = plane.a;
+  return (n[0] * (double(p.x) - a.x) + n[1] * (double(p.y) - a.y) + n[2] * (double(p.z) - a.z)) / plane.length;
+}
+
+// Signed distance of p in front of the plane through a, b, c; NaN for three points on a line.
+double InFront(const VECTOR3D& a, const VECTOR3D& b, const VECTOR3D& c, const VECTOR3D& p) {
+  const SIDEPLANE plane = PlaneThrough(a, b, c);
+  return Defined(plane) ? Distance(plane, p) : NAN;
 }
 
 // The least distance from p into the inside over the four planes through three corners of
@@ -235,9 +251,17 @@ void VISIBLESEGMENTS::LookThroughWindows(const ORVLEVEL& level) {
                          r.y0 > window.view.y1)) {
         continue;
       }
-      bool beyond = false;
-      for (int k = 0; k < 8 && !beyond; ++k)
-        beyond = !(LeastInFront(window.corner, box[k]) >= -BEHIND_TOLERANCE);
+      // A corner behind any of the window's planes (or a window without all four) is
+      // what LeastInFront would find short of the tolerance.
+      bool beyond = !window.planesDefined;
+      for (int k = 0; k < 8 && !beyond; ++k) {
+        for (const SIDEPLANE& plane : window.plane) {
+          if (!(Distance(plane, box[k]) >= -BEHIND_TOLERANCE)) {
+            beyond = true;
+            break;
+          }
+        }
+      }
       if (!beyond) continue;
       reached[i] = walk;
       ++reachedCount;
@@ -301,7 +325,11 @@ void VISIBLESEGMENTS::Visit(const ORVLEVEL& level, int segmentIndex, bool drawUn
       // A side that shows through into no segment shows whatever the level has behind it.
       WINDOW& window = windows[windowCount++];
       window.view = through;
-      std::copy(corner, corner + 4, window.corner);
+      window.planesDefined = true;
+      for (int k = 0; k < 4; ++k) {
+        window.plane[k] = PlaneThrough(corner[k], corner[(k + 1) % 4], corner[(k + 2) % 4]);
+        window.planesDefined = window.planesDefined && Defined(window.plane[k]);
+      }
     } else {
       everything = true;
       return;

@@ -25,6 +25,14 @@ struct VIEWCAMERA {
 // The camera of the current OpenGL matrices and viewport.
 VIEWCAMERA CurrentViewCamera();
 
+// A plane through three corners of a side: a point on it and its normal, not of unit
+// length, with that length.
+struct SIDEPLANE {
+  VECTOR3D a;
+  double n[3];
+  double length;
+};
+
 class VISIBLESEGMENTS {
  public:
   // Walks from the eye's segment. drawUntextured tells whether sides without a texture are
@@ -78,7 +86,9 @@ class VISIBLESEGMENTS {
   // screen they cover; past this many the walk answers "everything".
   struct WINDOW {
     RECT view;
-    VECTOR3D corner[4];
+    // The planes through three corners each, in the side's winding.
+    SIDEPLANE plane[4];
+    bool planesDefined;
   };
   static constexpr int MAX_WINDOWS = 256;
   WINDOW windows[MAX_WINDOWS];
