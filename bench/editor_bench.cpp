@@ -12,6 +12,8 @@
 #include "orv/orvlevel.h"
 #include "plain_scans.h"
 
+using namespace builder;
+
 namespace {
 
 // A click: a ray from inside the level in a random direction, as the view's picking casts it.

@@ -13,6 +13,8 @@
 #include "orv/render.h"
 #include "orv/thingmodels.h"
 
+using namespace game;
+
 namespace {
 
 // The game's window as far as drawing goes: a swap and nothing else.
@@ -57,7 +59,7 @@ void BM_PlayLarge(benchmark::State& state, bool paced) {
   FRONTHOST host;
   auto kernel = std::make_unique<GAMEKERNEL>(host, renderer, "Large.ORVLevel");
   renderer.SetScene(kernel.get());
-  kernel->input.ActionKeys[6] = 1;  // turning left, as a player looks round
+  kernel->input.ActionKeys[MOTION_TURN_LEFT] = 1;  // as a player looks round
   for (auto _ : state) {
     const uint32_t start = TickCount();
     const uint32_t steps = kernel->StepsRun();

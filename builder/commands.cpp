@@ -5,93 +5,95 @@
 #include "orv/encoding.h"
 #include "orv/menu.h"
 
+namespace builder {
+
 namespace {
 
 enum MENUROWKIND { POPUP, ITEM, SEPARATOR, END_POPUP };
 
 struct MENUROW {
   MENUROWKIND kind;
-  const char* caption;  // UTF-8 here; the menu holds Windows-1250
+  const char* caption;
   int id;
   bool grayed;
 };
 
 // Top to bottom as the menu shows it; END_POPUP closes the innermost open popup.
 constexpr MENUROW MENU_ROWS[] = {
-    {POPUP, "&Fájl", 0, false},
-    {ITEM, "Új", CM_FILENEW, true},
-    {ITEM, "Megnyitás\tF3", CM_FILEOPEN, true},
-    {ITEM, "Mentés\tF2", CM_FILESAVE, true},
-    {ITEM, "Mentés másként", CM_FILESAVEAS, true},
-    {ITEM, "Pálya neve…", CM_LEVELNAME, false},
-    {ITEM, "Kipróbálás\tF5", CM_TESTPLAY, false},
-    {ITEM, "Kilép", CM_FILEEXIT, false},
+    {POPUP, "&Fájl"_cp1250, 0, false},
+    {ITEM, "Új"_cp1250, CM_FILENEW, true},
+    {ITEM, "Megnyitás\tF3"_cp1250, CM_FILEOPEN, true},
+    {ITEM, "Mentés\tF2"_cp1250, CM_FILESAVE, true},
+    {ITEM, "Mentés másként"_cp1250, CM_FILESAVEAS, true},
+    {ITEM, "Pálya neve…"_cp1250, CM_LEVELNAME, false},
+    {ITEM, "Kipróbálás\tF5"_cp1250, CM_TESTPLAY, false},
+    {ITEM, "Kilép"_cp1250, CM_FILEEXIT, false},
     {END_POPUP, nullptr, 0, false},
 
-    {POPUP, "&Objektumok", 0, false},
-    {ITEM, "&Új szegmens\tAlt+S", CM_GROWSEGMENT, false},
-    {ITEM, "Szegmens egyesítő mód\tCtrl+Alt+M", CM_JOINMODE, false},
-    {ITEM, "Szegmenstípus beállítása\tS", CM_SEGMENTTYPES, false},
-    {ITEM, "Szegmens törlése\tCtrl+Del", CM_DELETESEGMENT, false},
-    {ITEM, "Csúcsok egyesítése", CM_WELDVERTICES, false},
+    {POPUP, "&Objektumok"_cp1250, 0, false},
+    {ITEM, "&Új szegmens\tAlt+S"_cp1250, CM_GROWSEGMENT, false},
+    {ITEM, "Szegmens egyesítő mód\tCtrl+Alt+M"_cp1250, CM_JOINMODE, false},
+    {ITEM, "Szegmenstípus beállítása\tS"_cp1250, CM_SEGMENTTYPES, false},
+    {ITEM, "Szegmens törlése\tCtrl+Del"_cp1250, CM_DELETESEGMENT, false},
+    {ITEM, "Csúcsok egyesítése"_cp1250, CM_WELDVERTICES, false},
     {SEPARATOR, nullptr, 0, false},
-    {ITEM, "Pont Z+\tCtrl+W", CM_POINTZPLUS, false},
-    {ITEM, "Pont Z-\tCtrl+S", CM_POINTZMINUS, false},
-    {ITEM, "Pont X+\tCtrl+D", CM_POINTXPLUS, false},
-    {ITEM, "Pont X-\tCtrl+A", CM_POINTXMINUS, false},
-    {ITEM, "Pont Y+\tCtrl+E", CM_POINTYPLUS, false},
-    {ITEM, "Pont Y-\tCtrl+C", CM_POINTYMINUS, false},
-    {ITEM, "&Köv pont az oldalon\tP", CM_NEXTCORNER, false},
-    {ITEM, "Pont beállítások\tAlt+P", CM_POINTSETTINGS, false},
+    {ITEM, "Pont Z+\tCtrl+W"_cp1250, CM_POINTZPLUS, false},
+    {ITEM, "Pont Z-\tCtrl+S"_cp1250, CM_POINTZMINUS, false},
+    {ITEM, "Pont X+\tCtrl+D"_cp1250, CM_POINTXPLUS, false},
+    {ITEM, "Pont X-\tCtrl+A"_cp1250, CM_POINTXMINUS, false},
+    {ITEM, "Pont Y+\tCtrl+E"_cp1250, CM_POINTYPLUS, false},
+    {ITEM, "Pont Y-\tCtrl+C"_cp1250, CM_POINTYMINUS, false},
+    {ITEM, "&Köv pont az oldalon\tP"_cp1250, CM_NEXTCORNER, false},
+    {ITEM, "Pont beállítások\tAlt+P"_cp1250, CM_POINTSETTINGS, false},
     {SEPARATOR, nullptr, 0, false},
-    {ITEM, "Textúra helyreállítása\tCtrl+Alt+T", CM_RESTORETEXTURE, false},
-    {ITEM, "Textúrák\tCtrl+T", CM_TEXTURES, false},
-    {ITEM, "Textúra alkalmazása\tT", CM_APPLYTEXTURE, false},
-    {ITEM, "Textúra beállítás\tAlt+T", CM_TEXSETTINGS, false},
-    {ITEM, "Textúrakoordináták számolása\tShift+T", CM_TEXCALCULATE, false},
-    {ITEM, "Textúra törlése az oldalról\tShift+Del", CM_CLEARSIDETEXTURE, false},
-    {ITEM, "Oldal színének beállítása\tC", CM_SIDECOLOUR, false},
-    {ITEM, "Textúraillesztő mód\tCtrl+Shift+T", CM_FITMODE, false},
+    {ITEM, "Textúra helyreállítása\tCtrl+Alt+T"_cp1250, CM_RESTORETEXTURE, false},
+    {ITEM, "Textúrák\tCtrl+T"_cp1250, CM_TEXTURES, false},
+    {ITEM, "Textúra alkalmazása\tT"_cp1250, CM_APPLYTEXTURE, false},
+    {ITEM, "Textúra beállítás\tAlt+T"_cp1250, CM_TEXSETTINGS, false},
+    {ITEM, "Textúrakoordináták számolása\tShift+T"_cp1250, CM_TEXCALCULATE, false},
+    {ITEM, "Textúra törlése az oldalról\tShift+Del"_cp1250, CM_CLEARSIDETEXTURE, false},
+    {ITEM, "Oldal színének beállítása\tC"_cp1250, CM_SIDECOLOUR, false},
+    {ITEM, "Textúraillesztő mód\tCtrl+Shift+T"_cp1250, CM_FITMODE, false},
     {SEPARATOR, nullptr, 0, false},
-    {ITEM, "Faltípus beállítása\tW", CM_WALLTYPES, false},
+    {ITEM, "Faltípus beállítása\tW"_cp1250, CM_WALLTYPES, false},
     {END_POPUP, nullptr, 0, false},
 
-    {POPUP, "Világítás", 0, false},
-    {ITEM, "Fényforrás elhelyezése\tCtrl+L", CM_NEWLIGHT, false},
-    {ITEM, "Világítás kiszámítása\tCtrl+Alt+L", CM_COMPUTELIGHTING, false},
-    {ITEM, "Legközelebbi fényforrás törlése", CM_DELETENEARESTLIGHT, false},
-    {ITEM, "Teljes kivilágítás", CM_FULLLIGHTING, false},
-    {ITEM, "Legközelebbi fényforrás beállítása", CM_LIGHTSETTINGS, false},
+    {POPUP, "Világítás"_cp1250, 0, false},
+    {ITEM, "Fényforrás elhelyezése\tCtrl+L"_cp1250, CM_NEWLIGHT, false},
+    {ITEM, "Világítás kiszámítása\tCtrl+Alt+L"_cp1250, CM_COMPUTELIGHTING, false},
+    {ITEM, "Legközelebbi fényforrás törlése"_cp1250, CM_DELETENEARESTLIGHT, false},
+    {ITEM, "Teljes kivilágítás"_cp1250, CM_FULLLIGHTING, false},
+    {ITEM, "Legközelebbi fényforrás beállítása"_cp1250, CM_LIGHTSETTINGS, false},
     {END_POPUP, nullptr, 0, false},
 
-    {POPUP, "Cuccok", 0, false},
-    {POPUP, "Hajók, robotok", 0, false},
-    {ITEM, "Ellenséges hajó", CM_PLACEENEMYSHIP, false},
+    {POPUP, "Cuccok"_cp1250, 0, false},
+    {POPUP, "Hajók, robotok"_cp1250, 0, false},
+    {ITEM, "Ellenséges hajó"_cp1250, CM_PLACEENEMYSHIP, false},
     {END_POPUP, nullptr, 0, false},
-    {POPUP, "Pontok", 0, false},
-    {ITEM, "Legközelebbi pont törlése", CM_DELETENEARESTPOINT, false},
-    {ITEM, "Egyfős játékos kezdőpont", CM_PLACESTARTPOINT, false},
+    {POPUP, "Pontok"_cp1250, 0, false},
+    {ITEM, "Legközelebbi pont törlése"_cp1250, CM_DELETENEARESTPOINT, false},
+    {ITEM, "Egyfős játékos kezdőpont"_cp1250, CM_PLACESTARTPOINT, false},
     {END_POPUP, nullptr, 0, false},
-    {POPUP, "Felvehető cuccok", 0, false},
-    {ITEM, "+15 Energiabónusz", CM_PLACEENERGY, false},
-    {ITEM, "1 db Tempest rakéta", CM_PLACETEMPEST, false},
-    {ITEM, "+15 Pajzsbónusz", CM_PLACESHIELD, false},
-    {ITEM, "Lézer", CM_PLACELASERBOOST, false},
-    {ITEM, "Hajószint emelő", CM_PLACESHIPLEVEL, false},
+    {POPUP, "Felvehető cuccok"_cp1250, 0, false},
+    {ITEM, "+15 Energiabónusz"_cp1250, CM_PLACEENERGY, false},
+    {ITEM, "1 db Tempest rakéta"_cp1250, CM_PLACETEMPEST, false},
+    {ITEM, "+15 Pajzsbónusz"_cp1250, CM_PLACESHIELD, false},
+    {ITEM, "Lézer"_cp1250, CM_PLACELASERBOOST, false},
+    {ITEM, "Hajószint emelő"_cp1250, CM_PLACESHIPLEVEL, false},
     {END_POPUP, nullptr, 0, false},
     {SEPARATOR, nullptr, 0, false},
-    {ITEM, "Legközelebbi cucc törlése", CM_DELETENEARESTTHING, false},
+    {ITEM, "Legközelebbi cucc törlése"_cp1250, CM_DELETENEARESTTHING, false},
     {END_POPUP, nullptr, 0, false},
 
-    {POPUP, "S&zerkesztés", 0, false},
-    {ITEM, "Visszavonás\tCtrl+Z", CM_UNDO, false},
-    {ITEM, "Mégis\tCtrl+Y", CM_REDO, false},
+    {POPUP, "S&zerkesztés"_cp1250, 0, false},
+    {ITEM, "Visszavonás\tCtrl+Z"_cp1250, CM_UNDO, false},
+    {ITEM, "Mégis\tCtrl+Y"_cp1250, CM_REDO, false},
     {END_POPUP, nullptr, 0, false},
 
-    {POPUP, "&Súgó", 0, false},
-    {ITEM, "&Help Topics", CM_HELPTOPICS, true},
+    {POPUP, "&Súgó"_cp1250, 0, false},
+    {ITEM, "&Help Topics"_cp1250, CM_HELPTOPICS, true},
     {SEPARATOR, nullptr, 0, false},
-    {ITEM, "&About", CM_HELPABOUT, true},
+    {ITEM, "&About"_cp1250, CM_HELPABOUT, true},
     {END_POPUP, nullptr, 0, false},
 };
 
@@ -106,11 +108,11 @@ std::unique_ptr<MENU> BuildEditorMenu() {
   for (const MENUROW& row : MENU_ROWS) {
     switch (row.kind) {
       case POPUP:
-        open[depth + 1] = &open[depth]->AppendPopup(Utf8ToCp1250(row.caption).c_str());
+        open[depth + 1] = &open[depth]->AppendPopup(row.caption);
         ++depth;
         break;
       case ITEM:
-        open[depth]->AppendItem(Utf8ToCp1250(row.caption).c_str(), row.id, !row.grayed);
+        open[depth]->AppendItem(row.caption, row.id, !row.grayed);
         break;
       case SEPARATOR:
         open[depth]->AppendSeparator();
@@ -162,3 +164,5 @@ int TranslateAccelerator(const KEYSTROKE& key) {
   }
   return 0;
 }
+
+}  // namespace builder

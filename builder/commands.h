@@ -9,6 +9,8 @@
 
 class MENU;
 
+namespace builder {
+
 enum COMMANDID : int {
   CM_FILENEW = 11842,
   CM_FILEOPEN = 11843,
@@ -74,3 +76,5 @@ extern const ACCELERATOR ACCELERATORS[ACCELERATOR_COUNT];
 
 // The command a key-down stands for, or 0.
 int TranslateAccelerator(const KEYSTROKE& key);
+
+}  // namespace builder

@@ -16,6 +16,8 @@
 #include "orv/orvlevel.h"
 #include "orv/render.h"
 
+namespace builder {
+
 namespace {
 
 template <typename DIALOGTYPE, typename... ARGS>
@@ -138,3 +140,5 @@ void ORVEWINDOW::CmPlaceShipLevel() {
 void ORVEWINDOW::CmDeleteNearestThing() {
   DeleteNearestThing(*CurrentLevel, Renderer->eye);
 }
+
+}  // namespace builder

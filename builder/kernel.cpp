@@ -14,23 +14,19 @@
 #include "orv/platform.h"
 #include "orv/window.h"
 
-uint8_t ActionKeys[CAMERA_ACTION_COUNT] = {};
+namespace builder {
+
+uint8_t ActionKeys[MOTION_COUNT] = {};
 uint8_t MouseLook = 0;
 KERNEL* Kernel = nullptr;
 
 const ACTIONBINDING ACTION_BINDINGS[ACTION_BINDING_COUNT] = {
-    {72, 0},   // keypad 8, Up arrow: forward
-    {76, 1},   // keypad 5: backward
-    {75, 2},   // keypad 4, Left arrow: slide left
-    {77, 3},   // keypad 6, Right arrow: slide right
-    {78, 4},   // keypad +: up
-    {28, 5},   // Enter, keypad Enter: down
-    {79, 6},   // keypad 1, End: turn left
-    {81, 7},   // keypad 3, Page Down: turn right
-    {71, 8},   // keypad 7, Home: nose down
-    {73, 9},   // keypad 9, Page Up: nose up
-    {82, 10},  // keypad 0, Insert: roll left
-    {83, 11},  // keypad decimal point, Delete: roll right
+    {SCAN_KEYPAD_8, MOTION_FORWARD},    {SCAN_KEYPAD_5, MOTION_BACKWARD},
+    {SCAN_KEYPAD_4, MOTION_SLIDE_LEFT}, {SCAN_KEYPAD_6, MOTION_SLIDE_RIGHT},
+    {SCAN_KEYPAD_PLUS, MOTION_UP},      {SCAN_ENTER, MOTION_DOWN},
+    {SCAN_KEYPAD_1, MOTION_TURN_LEFT},  {SCAN_KEYPAD_3, MOTION_TURN_RIGHT},
+    {SCAN_KEYPAD_7, MOTION_NOSE_DOWN},  {SCAN_KEYPAD_9, MOTION_NOSE_UP},
+    {SCAN_KEYPAD_0, MOTION_ROLL_LEFT},  {SCAN_KEYPAD_DECIMAL, MOTION_ROLL_RIGHT},
 };
 
 namespace {
@@ -54,8 +50,8 @@ bool RayHit(ORVLEVEL& level, const VECTOR3D& origin, const VECTOR3D& direction, 
   for (int i = 0; i < MAX_SEGMENTS; ++i) {
     if (!level.segments[i]) continue;
     for (int s = 0; s < 6; ++s) {
-      const VECTOR3D* c = level.SideCornerPoints(i, s);
-      if (!c) continue;
+      VECTOR3D c[4];
+      if (!level.SideCornerPoints(i, s, c)) continue;
       float t = 0.0f, u = 0.0f, v = 0.0f;
       const bool sideHit = RayTriangle(c[0], c[1], c[2], origin, direction, t, u, v, true) ||
                            RayTriangle(c[0], c[2], c[3], origin, direction, t, u, v, true);
@@ -96,15 +92,15 @@ void KERNEL::Tick() {
   const RECT client = window->GetClientRect();
   const float centreX = static_cast<float>(client.right / 2);
   const float centreY = static_cast<float>(client.bottom / 2);
-  for (int i = 0; i < CAMERA_ACTION_COUNT; ++i) {
-    if (ActionKeys[i]) Renderer->MoveCamera(i, i < 6 ? CAMERA_MOVE_STEP : CAMERA_TURN_STEP);
+  for (unsigned m = 0; m < MOTION_COUNT; ++m) {
+    if (ActionKeys[m]) Renderer->MoveCamera(m, IsTurn(m) ? CAMERA_TURN_STEP : CAMERA_MOVE_STEP);
   }
   if (!MouseLook || !readMouse) return;
   int x = 0, y = 0;
   GetScreenCursorPos(x, y);
   window->ScreenToClient(x, y);
-  Renderer->MoveCamera(7, (static_cast<float>(x) - centreX) * MOUSE_LOOK_RATE);
-  Renderer->MoveCamera(8, (static_cast<float>(y) - centreY) * MOUSE_LOOK_RATE);
+  Renderer->MoveCamera(MOTION_TURN_RIGHT, (static_cast<float>(x) - centreX) * MOUSE_LOOK_RATE);
+  Renderer->MoveCamera(MOTION_NOSE_DOWN, (static_cast<float>(y) - centreY) * MOUSE_LOOK_RATE);
   int homeX = static_cast<int>(centreX), homeY = static_cast<int>(centreY);
   window->ClientToScreen(homeX, homeY);
   SetScreenCursorPos(homeX, homeY);
@@ -234,3 +230,5 @@ void KERNEL::EvMouseMove(int x, int y) {
     hoverSide = side;
   }
 }
+
+}  // namespace builder

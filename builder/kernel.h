@@ -6,25 +6,27 @@
 #include <cstdint>
 #include <functional>
 
+#include "orv/moveframe.h"
 #include "orv/stepclock.h"
 #include "orv/vector3d.h"
 
 class FRAMEWINDOW;
 class ORVLEVEL;
 
-constexpr int CAMERA_ACTION_COUNT = 12;
-// Written by the main window's handlers: flag i while the key of camera action i is held,
-// and the right button held for mouse look.
-extern uint8_t ActionKeys[CAMERA_ACTION_COUNT];
+namespace builder {
+
+// Written by the main window's handlers: flag m while the key of motion m is held, and the
+// right button held for mouse look.
+extern uint8_t ActionKeys[MOTION_COUNT];
 extern uint8_t MouseLook;
 
 struct ACTIONBINDING {
   uint8_t scanCode;  // set-1; a cursor-block key has the code of its keypad twin
-  int action;        // MoveFrame action
+  MOTION action;
 };
-constexpr int ACTION_BINDING_COUNT = 12;
+constexpr int ACTION_BINDING_COUNT = MOTION_COUNT;
 extern const ACTIONBINDING ACTION_BINDINGS[ACTION_BINDING_COUNT];
-// Distance per step of actions 0..5, and turn per step (radians) of actions 6..11.
+// Distance per step of a shift, and turn per step (radians) of a turn.
 constexpr float CAMERA_MOVE_STEP = 10.0f;
 constexpr float CAMERA_TURN_STEP = 0.1f;
 // Radians of turn per pixel of mouse offset from the client centre.
@@ -85,3 +87,5 @@ class KERNEL {
 
 // The program's one kernel; made by the application object.
 extern KERNEL* Kernel;
+
+}  // namespace builder

@@ -11,6 +11,6 @@ int main(int argc, char** argv) {
   // The editor takes no arguments; only the program's own place counts.
   EnterDataDirectory(argc > 0 ? 1 : 0, argv);
   SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
-  ORVAPP app;
+  builder::ORVAPP app;
   EndProgram(app.Run());
 }

@@ -8,6 +8,8 @@
 #include "orv/objectal.h"
 #include "orv/platform.h"
 
+namespace builder {
+
 int ScreenWidth = 0;
 int ScreenHeight = 0;
 
@@ -40,3 +42,5 @@ void ORVAPP::InitApplication() {
 void ORVAPP::InitMainWindow() {
   SetMainWindow(window.get());
 }
+
+}  // namespace builder

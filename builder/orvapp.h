@@ -6,6 +6,8 @@
 
 #include "orv/window.h"
 
+namespace builder {
+
 class ORVEWINDOW;
 
 // The screen size at start, kept for the shared code; the editor itself does not use it.
@@ -24,3 +26,5 @@ class ORVAPP : public APPLICATION {
  private:
   std::unique_ptr<ORVEWINDOW> window;
 };
+
+}  // namespace builder

@@ -5,9 +5,12 @@
 
 #include "builder/kernel.h"
 #include "builder/statusline.h"
+#include "orv/moveframe.h"
 #include "orv/orvlevel.h"
 #include "orv/text.h"
 #include "orv/texture.h"
+
+namespace builder {
 
 ORVERENDER::ORVERENDER(GLSURFACE* w) : GLRENDERINGCONTEXT(w) {
   SetFrameCap(EDITOR_FRAMES_PER_SECOND);
@@ -22,8 +25,8 @@ ORVERENDER::ORVERENDER(GLSURFACE* w) : GLRENDERINGCONTEXT(w) {
   glEnable(GL_TEXTURE_2D);
   glEnable(GL_DEPTH_TEST);
   eye = EDITOR_START_EYE;
-  MoveCamera(6, EDITOR_START_TURN);
-  MoveCamera(8, EDITOR_START_TURN);
+  MoveCamera(MOTION_TURN_LEFT, EDITOR_START_TURN);
+  MoveCamera(MOTION_NOSE_DOWN, EDITOR_START_TURN);
   glEnable(GL_CULL_FACE);
   BuildFontLists(FONT_LIST_BASE);
 }
@@ -52,8 +55,8 @@ void DrawAxes() {
 // The side the next join click would take, outlined over everything.
 void DrawJoinTarget() {
   if (!Kernel || !CurrentLevel || !Kernel->JoinMode() || Kernel->hoverSegment < 0) return;
-  const VECTOR3D* c = CurrentLevel->SideCornerPoints(Kernel->hoverSegment, Kernel->hoverSide);
-  if (!c) return;
+  VECTOR3D c[4];
+  if (!CurrentLevel->SideCornerPoints(Kernel->hoverSegment, Kernel->hoverSide, c)) return;
   glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_TEXTURE_2D);
@@ -113,3 +116,5 @@ void ORVERENDER::Draw() {
   DrawJoinTarget();
   DrawStatusLine(w, h);
 }
+
+}  // namespace builder

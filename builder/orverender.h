@@ -4,6 +4,8 @@
 
 #include "orv/render.h"
 
+namespace builder {
+
 // The view's frustum: 90 degrees across at any window shape, so pixels stay square.
 constexpr double EDITOR_NEAR = 1.0;
 constexpr double EDITOR_FAR = 10000000.0;
@@ -40,3 +42,5 @@ class ORVERENDER : public GLRENDERINGCONTEXT {
 inline ORVERENDER* EditorView() {
   return static_cast<ORVERENDER*>(Renderer);
 }
+
+}  // namespace builder

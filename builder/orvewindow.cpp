@@ -19,6 +19,8 @@
 #include "orv/process.h"
 #include "orv/texture.h"
 
+namespace builder {
+
 ORVEWINDOW* MainWindow = nullptr;
 
 namespace {
@@ -94,8 +96,8 @@ void KeepBackup(const char* path) {
   const std::string backup = std::string(path) + ".bak";
   std::filesystem::copy_file(path, backup, std::filesystem::copy_options::overwrite_existing, error);
   if (error) {
-    const std::string text = "A biztons\xE1gi m\xE1solat nem k\xE9sz\xFClt el: " + Utf8ToCp1250(backup) +
-                             " (" + Utf8ToCp1250(error.message()) + ")";
+    const std::string text = "A biztonsági másolat nem készült el: "_cp1250 + Utf8ToCp1250(backup) + " (" +
+                             Utf8ToCp1250(error.message()) + ")";
     ShowMessage(text.c_str(), "HIBA!", MB_ICONERROR);
   }
 }
@@ -221,7 +223,7 @@ void ORVEWINDOW::CmFitMode() {
 
 void ORVEWINDOW::UpdateCaption() {
   std::string caption = Modified() ? "*" : "";
-  if (CurrentLevel && CurrentLevel->path) {
+  if (CurrentLevel && !CurrentLevel->path.empty()) {
     // The path holds the file system's bytes (UTF-8); the caption is Windows-1250.
     const std::string shown = Utf8ToCp1250(CurrentLevel->path);
     std::string named(shown.size() + std::char_traits<char>::length(EDITOR_CAPTION_FORMAT), '\0');
@@ -236,7 +238,7 @@ void ORVEWINDOW::UpdateCaption() {
 
 // The level choosers start in the folder of the level being edited.
 void ORVEWINDOW::FollowLevelFolder() {
-  if (CurrentLevel->path)
+  if (!CurrentLevel->path.empty())
     SetChooserFolder(LEVEL_EXTENSION, std::filesystem::path(CurrentLevel->path).parent_path().string());
 }
 
@@ -285,8 +287,7 @@ void ORVEWINDOW::CmOpen() {
 
 void ORVEWINDOW::OpenLevel(const char* path) {
   // A file that could not be read at all leaves the old level in place, with its edits.
-  if (!CurrentLevel->LoadLevel(path) && !(CurrentLevel->path && std::string(CurrentLevel->path) == path))
-    return;
+  if (!CurrentLevel->LoadLevel(path) && CurrentLevel->path != path) return;
   LevelReplaced();
 }
 
@@ -298,8 +299,7 @@ void ORVEWINDOW::CmSaveAs() {
 
 void ORVEWINDOW::SaveLevelAs(const char* path) {
   // A failed save keeps the file the level was saved to before, so that F2 still goes there.
-  const std::string previous = CurrentLevel->path ? CurrentLevel->path : "";
-  const bool hadPath = CurrentLevel->path != nullptr;
+  const std::string previous = CurrentLevel->path;
   journal.Commit(*CurrentLevel);
   KeepBackup(path);
   if (CurrentLevel->SaveLevel(path)) {
@@ -308,18 +308,11 @@ void ORVEWINDOW::SaveLevelAs(const char* path) {
     UpdateCaption();
     return;
   }
-  delete[] CurrentLevel->path;
-  CurrentLevel->path = nullptr;
-  if (hadPath) {
-    CurrentLevel->path = new (std::nothrow) char[previous.size() + 1];
-    if (!CurrentLevel->path) FatalError("SaveLevel: not enough mem.");
-    previous.copy(CurrentLevel->path, previous.size());
-    CurrentLevel->path[previous.size()] = '\0';
-  }
+  CurrentLevel->path = previous;
 }
 
 void ORVEWINDOW::CmSave() {
-  if (!CurrentLevel->path) {
+  if (CurrentLevel->path.empty()) {
     CmSaveAs();
     return;
   }
@@ -335,7 +328,9 @@ void ORVEWINDOW::CmTestPlay() {
   std::string reason;
   if (!StartDetached(gameProgram, file, reason)) {
     const std::string text =
-        "A j\xE1t\xE9k nem indult el: " + Utf8ToCp1250(gameProgram) + " (" + Utf8ToCp1250(reason) + ")";
+        "A játék nem indult el: "_cp1250 + Utf8ToCp1250(gameProgram) + " (" + Utf8ToCp1250(reason) + ")";
     ShowMessage(text.c_str(), "HIBA!", MB_ICONERROR);
   }
 }
+
+}  // namespace builder

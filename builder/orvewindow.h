@@ -7,9 +7,12 @@
 #include <string>
 
 #include "orv/edit/journal.h"
+#include "orv/encoding.h"
 #include "orv/window.h"
 
 class MENU;
+
+namespace builder {
 
 constexpr const char* EDITOR_TITLE = "Orvane Builder";
 constexpr const char* EDITOR_CAPTION_FORMAT = "%s - Orvane Builder";
@@ -17,7 +20,7 @@ constexpr int EDITOR_WIDTH = 640;
 constexpr int EDITOR_HEIGHT = 480;
 // The level files the choosers offer (description Windows-1250: "Orvane pályák").
 constexpr const char* LEVEL_EXTENSION = "ORVLevel";
-constexpr const char* LEVEL_DESCRIPTION = "Orvane p\xE1ly\xE1k";
+constexpr const char* LEVEL_DESCRIPTION = "Orvane pályák"_cp1250;
 constexpr int PATH_CAPACITY = 512;
 
 class ORVEWINDOW : public FRAMEWINDOW {
@@ -120,3 +123,5 @@ class ORVEWINDOW : public FRAMEWINDOW {
 
 // The program's main window; made by the application object.
 extern ORVEWINDOW* MainWindow;
+
+}  // namespace builder

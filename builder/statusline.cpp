@@ -5,9 +5,12 @@
 
 #include "builder/kernel.h"
 #include "builder/orverender.h"
+#include "orv/encoding.h"
 #include "orv/orvlevel.h"
 #include "orv/texture.h"
 #include "orv/topology.h"
+
+namespace builder {
 
 namespace {
 
@@ -21,9 +24,9 @@ const char* BaseName(const char* path) {
 }
 
 const char* ModeName(const KERNEL* kernel) {
-  if (kernel && kernel->JoinMode()) return "egyes\xEDt\xE9s";
-  if (kernel && kernel->FitMode()) return "text\xFArailleszt\xE9s";
-  return "kijel\xF6l\xE9s";
+  if (kernel && kernel->JoinMode()) return "egyesítés"_cp1250;
+  if (kernel && kernel->FitMode()) return "textúraillesztés"_cp1250;
+  return "kijelölés"_cp1250;
 }
 
 }  // namespace
@@ -34,7 +37,7 @@ void StatusLines(ORVLEVEL& level, const ORVERENDER& view, const KERNEL* kernel,
   char in[16] = "-";
   if (inside >= 0) std::snprintf(in, sizeof in, "%d", inside);
   std::snprintf(lines[0], STATUS_LINE_SIZE,
-                "Kamera (%.0f, %.0f, %.0f) ir\xE1ny (%.2f, %.2f, %.2f)  szegmens: %s",
+                "Kamera (%.0f, %.0f, %.0f) irány (%.2f, %.2f, %.2f)  szegmens: %s"_cp1250,
                 static_cast<double>(view.eye.x), static_cast<double>(view.eye.y),
                 static_cast<double>(view.eye.z), static_cast<double>(view.forward.x),
                 static_cast<double>(view.forward.y), static_cast<double>(view.forward.z), in);
@@ -49,8 +52,8 @@ void StatusLines(ORVLEVEL& level, const ORVERENDER& view, const KERNEL* kernel,
       t >= 0 && t < MAX_TEXTURES && level.textures[t] ? BaseName(level.textures[t]->fileName) : "-";
   char name[LEVEL_NAME_SIZE] = {};
   std::memcpy(name, level.name, LEVEL_NAME_SIZE - 1);
-  std::snprintf(lines[1], STATUS_LINE_SIZE,
-                "Kijel\xF6lve: %s  text\xFAra: %.40s  m\xF3"
-                "d: %s  p\xE1lya: %s",
+  std::snprintf(lines[1], STATUS_LINE_SIZE, "Kijelölve: %s  textúra: %.40s  mód: %s  pálya: %s"_cp1250,
                 selected, texture, ModeName(kernel), name);
 }
+
+}  // namespace builder

@@ -5,6 +5,9 @@
 #include <cstddef>
 
 class ORVLEVEL;
+
+namespace builder {
+
 class ORVERENDER;
 class KERNEL;
 
@@ -14,3 +17,5 @@ constexpr int STATUS_LINE_COUNT = 2;
 // Both lines in Windows-1250, for the bitmap font; no allocation, as it runs every frame.
 void StatusLines(ORVLEVEL& level, const ORVERENDER& view, const KERNEL* kernel,
                  char (&lines)[STATUS_LINE_COUNT][STATUS_LINE_SIZE]);
+
+}  // namespace builder

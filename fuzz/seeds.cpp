@@ -125,7 +125,7 @@ void FillLevel(ORVLEVEL& level) {
   second.side[1].wallType = WALL_DOOR;
   second.side[1].doorState = DOOR_OPENING;
   second.side[1].doorPosition = 0.5f;
-  level.segments[3] = new SEGMENT(second);
+  level.segments.Put(3, new SEGMENT(second));
   level.Add("sub\\Rock.bmp");
   auto* ship = new SPACESHIP();
   ship->position = {10, 20, 30};

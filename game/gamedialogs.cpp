@@ -5,34 +5,42 @@
 
 #include "orv/encoding.h"
 
+namespace game {
+
 namespace {
 
 struct MENUITEM {
   int id;
-  const char* text;  // UTF-8
+  const char* text;
 };
 
 constexpr MENUITEM GAME_MENU[] = {
-    {CHOICE_CONTINUE, "Folytatás"},
-    {CHOICE_RESTART, "Újrakezdés"},
-    {CHOICE_CHOOSE_LEVEL, "Pálya választása"},
-    {CHOICE_SETTINGS, "Beállítások"},
-    {CHOICE_QUIT, "Kilépés"},
+    {CHOICE_CONTINUE, "Folytatás"_cp1250},
+    {CHOICE_RESTART, "Újrakezdés"_cp1250},
+    {CHOICE_CHOOSE_LEVEL, "Pálya választása"_cp1250},
+    {CHOICE_SETTINGS, "Beállítások"_cp1250},
+    {CHOICE_QUIT, "Kilépés"_cp1250},
 };
 constexpr int GAME_MENU_SIZE = sizeof GAME_MENU / sizeof GAME_MENU[0];
 // Wide enough for the longest entry, so the menu is one column of equal buttons.
 constexpr int MENU_BUTTON_CHARS = 20;
 constexpr int KEY_BUTTON_CHARS = 12;
 
-std::string Cp(const char* utf8) {
-  return Utf8ToCp1250(utf8);
-}
-
 // The names the settings menu shows for the bindings, in their order.
 constexpr const char* BINDING_LABELS[BINDING_COUNT] = {
-    "Előre",       "Hátra",          "Csúszás balra",        "Csúszás jobbra", "Fel",
-    "Le",          "Fordulás balra", "Fordulás jobbra",      "Orr le",         "Orr fel",
-    "Dőlés balra", "Dőlés jobbra",   "Rakétaindító váltása",
+    "Előre"_cp1250,
+    "Hátra"_cp1250,
+    "Csúszás balra"_cp1250,
+    "Csúszás jobbra"_cp1250,
+    "Fel"_cp1250,
+    "Le"_cp1250,
+    "Fordulás balra"_cp1250,
+    "Fordulás jobbra"_cp1250,
+    "Orr le"_cp1250,
+    "Orr fel"_cp1250,
+    "Dőlés balra"_cp1250,
+    "Dőlés jobbra"_cp1250,
+    "Rakétaindító váltása"_cp1250,
 };
 
 bool IsReservedKey(uint32_t id) {
@@ -58,7 +66,7 @@ GAMEMENUDIALOG::GAMEMENUDIALOG() : DIALOG(nullptr, "Orvane") {}
 
 void GAMEMENUDIALOG::DrawContents() {
   for (int i = 0; i < GAME_MENU_SIZE; ++i) {
-    const std::string text = (i == selected ? "> " : "  ") + Cp(GAME_MENU[i].text);
+    const std::string text = std::string(i == selected ? "> " : "  ") + GAME_MENU[i].text;
     PushButton(GAME_MENU[i].id, text.c_str(), MENU_BUTTON_CHARS);
   }
 }
@@ -82,10 +90,10 @@ int GAMEMENUDIALOG::DefaultCommand() const {
 
 OUTCOMEDIALOG::OUTCOMEDIALOG(int seconds) : DIALOG(nullptr, "Orvane"), won(seconds >= 0) {
   if (won) {
-    lines.push_back(Cp("Győztél! Egyetlen ellenséges hajó sem maradt."));
-    lines.push_back(Cp("Idő: ") + FormatPlayTime(seconds));
+    lines.push_back("Győztél! Egyetlen ellenséges hajó sem maradt."_cp1250);
+    lines.push_back("Idő: "_cp1250 + FormatPlayTime(seconds));
   } else {
-    lines.push_back(Cp("A hajód megsemmisült."));
+    lines.push_back("A hajód megsemmisült."_cp1250);
   }
 }
 
@@ -93,21 +101,21 @@ void OUTCOMEDIALOG::DrawContents() {
   for (const std::string& line : lines) Label(line.c_str());
   Label("");
   if (won) {
-    PushButton(CHOICE_NEXT_LEVEL, Cp("Következő pálya (Enter)").c_str());
+    PushButton(CHOICE_NEXT_LEVEL, "Következő pálya (Enter)"_cp1250);
   } else {
-    PushButton(CHOICE_RESTART, Cp("Újrakezdés (Enter)").c_str());
+    PushButton(CHOICE_RESTART, "Újrakezdés (Enter)"_cp1250);
   }
   SameLine();
-  PushButton(CHOICE_CHOOSE_LEVEL, Cp("Pálya választása (Esc)").c_str());
+  PushButton(CHOICE_CHOOSE_LEVEL, "Pálya választása (Esc)"_cp1250);
   SameLine();
-  PushButton(CHOICE_QUIT, Cp("Kilépés").c_str());
+  PushButton(CHOICE_QUIT, "Kilépés"_cp1250);
 }
 
 void OUTCOMEDIALOG::EvCommand(int id) {
   CloseWindow(id == IDCANCEL ? CHOICE_CHOOSE_LEVEL : id);
 }
 
-SETTINGSDIALOG::SETTINGSDIALOG(const SETTINGS& s) : DIALOG(nullptr, Cp("Beállítások").c_str()), settings(s) {}
+SETTINGSDIALOG::SETTINGSDIALOG(const SETTINGS& s) : DIALOG(nullptr, "Beállítások"_cp1250), settings(s) {}
 
 void SETTINGSDIALOG::SetupWindow() {
   ShowValues();
@@ -129,51 +137,51 @@ void SETTINGSDIALOG::ShowValues() {
 }
 
 void SETTINGSDIALOG::DrawContents() {
-  BeginGroup(Cp("Irányítás").c_str());
+  BeginGroup("Irányítás"_cp1250);
   // The key places first, in two even columns, then what they do.
   for (int b = 0; b < BINDING_COUNT; ++b) {
     for (int slot = 0; slot < KEYS_PER_BINDING; ++slot) {
       if (slot > 0) SameLine();
       const uint32_t key = settings.bindings.keys[b][slot];
       const bool waiting = captureBinding == b && captureSlot == slot;
-      const std::string text = waiting ? Cp("nyomj egy billentyűt...") : (key ? KeyIdName(key) : "-");
+      const std::string text = waiting ? "nyomj egy billentyűt..."_cp1250 : (key ? KeyIdName(key) : "-");
       PushButton(SETTINGS_KEY_BUTTON_FIRST + b * KEYS_PER_BINDING + slot, text.c_str(), KEY_BUTTON_CHARS);
     }
     SameLine();
-    Label(Cp(BINDING_LABELS[b]).c_str());
+    Label(BINDING_LABELS[b]);
   }
   EndGroup();
-  BeginGroup(Cp("Egér").c_str());
-  Label(Cp("Érzékenység (radián/pixel)").c_str());
+  BeginGroup("Egér"_cp1250);
+  Label("Érzékenység (radián/pixel)"_cp1250);
   SameLine();
   EditField(SETTINGS_ID_SENSITIVITY, 10);
-  CheckBox(SETTINGS_ID_INVERT, Cp("Fordított függőleges irány").c_str());
+  CheckBox(SETTINGS_ID_INVERT, "Fordított függőleges irány"_cp1250);
   EndGroup();
-  BeginGroup(Cp("Kép (a következő indításkor)").c_str());
-  CheckBox(SETTINGS_ID_FULLSCREEN, Cp("Teljes képernyő").c_str());
-  Label(Cp("Ablak mérete").c_str());
+  BeginGroup("Kép (a következő indításkor)"_cp1250);
+  CheckBox(SETTINGS_ID_FULLSCREEN, "Teljes képernyő"_cp1250);
+  Label("Ablak mérete"_cp1250);
   SameLine();
   EditField(SETTINGS_ID_WIDTH, 6);
   SameLine();
   Label("x");
   SameLine();
   EditField(SETTINGS_ID_HEIGHT, 6);
-  CheckBox(SETTINGS_ID_VSYNC, Cp("Függőleges szinkron").c_str());
-  Label(Cp("Képkocka korlát (kép/s, 0: nincs)").c_str());
+  CheckBox(SETTINGS_ID_VSYNC, "Függőleges szinkron"_cp1250);
+  Label("Képkocka korlát (kép/s, 0: nincs)"_cp1250);
   SameLine();
   EditField(SETTINGS_ID_FRAMECAP, 6);
-  CheckBox(SETTINGS_ID_FPS, Cp("Képkocka számláló").c_str());
+  CheckBox(SETTINGS_ID_FPS, "Képkocka számláló"_cp1250);
   EndGroup();
-  BeginGroup(Cp("Hang").c_str());
-  Label(Cp("Hangerő (%)").c_str());
+  BeginGroup("Hang"_cp1250);
+  Label("Hangerő (%)"_cp1250);
   SameLine();
   EditField(SETTINGS_ID_VOLUME, 6);
   EndGroup();
   PushButton(IDOK, "OK");
   SameLine();
-  PushButton(IDCANCEL, Cp("Mégse").c_str());
+  PushButton(IDCANCEL, "Mégse"_cp1250);
   SameLine();
-  PushButton(SETTINGS_ID_DEFAULTS, Cp("Alapértékek").c_str());
+  PushButton(SETTINGS_ID_DEFAULTS, "Alapértékek"_cp1250);
 }
 
 bool SETTINGSDIALOG::TakeValues() {
@@ -186,27 +194,27 @@ bool SETTINGSDIALOG::TakeValues() {
   };
   double value = 0.0;
   if (!number(SETTINGS_ID_SENSITIVITY, MOUSE_TURN_MIN, MOUSE_TURN_MAX, value)) {
-    MessageBox(Cp("Az érzékenység 0.0001 és 0.01 közötti szám.").c_str(), "[i]");
+    MessageBox("Az érzékenység 0.0001 és 0.01 közötti szám."_cp1250, "[i]");
     return false;
   }
   s.mouseTurnPerPixel = static_cast<float>(value);
   if (!number(SETTINGS_ID_WIDTH, WINDOW_SIZE_MIN, WINDOW_SIZE_MAX, value)) {
-    MessageBox(Cp("Az ablak szélessége 320 és 16384 közötti egész.").c_str(), "[i]");
+    MessageBox("Az ablak szélessége 320 és 16384 közötti egész."_cp1250, "[i]");
     return false;
   }
   s.windowWidth = static_cast<int>(value);
   if (!number(SETTINGS_ID_HEIGHT, WINDOW_SIZE_MIN, WINDOW_SIZE_MAX, value)) {
-    MessageBox(Cp("Az ablak magassága 320 és 16384 közötti egész.").c_str(), "[i]");
+    MessageBox("Az ablak magassága 320 és 16384 közötti egész."_cp1250, "[i]");
     return false;
   }
   s.windowHeight = static_cast<int>(value);
   if (!number(SETTINGS_ID_FRAMECAP, 0, FRAME_CAP_MAX, value)) {
-    MessageBox(Cp("A képkocka korlát 0 és 1000 közötti egész.").c_str(), "[i]");
+    MessageBox("A képkocka korlát 0 és 1000 közötti egész."_cp1250, "[i]");
     return false;
   }
   s.frameCap = static_cast<int>(value);
   if (!number(SETTINGS_ID_VOLUME, 0, 100, value)) {
-    MessageBox(Cp("A hangerő 0 és 100 közötti szám.").c_str(), "[i]");
+    MessageBox("A hangerő 0 és 100 közötti szám."_cp1250, "[i]");
     return false;
   }
   s.volume = static_cast<float>(value / 100.0);
@@ -255,3 +263,5 @@ bool SETTINGSDIALOG::EvDialogKey(const KEYSTROKE& key) {
   captureBinding = -1;
   return true;
 }
+
+}  // namespace game

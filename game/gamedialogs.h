@@ -8,6 +8,8 @@
 #include "game/settings.h"
 #include "orv/dialog.h"
 
+namespace game {
+
 // What the game menu and the end-of-level message close with.
 enum GAMECHOICE {
   CHOICE_CONTINUE = 101,
@@ -94,3 +96,5 @@ class SETTINGSDIALOG : public DIALOG {
 
 // The line of the time a level took, "m:ss".
 std::string FormatPlayTime(int seconds);
+
+}  // namespace game

@@ -2,20 +2,21 @@
 
 #include <cmath>
 #include <cstdio>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "orv/allocate.h"
 #include "orv/encoding.h"
 #include "orv/filedialog.h"
 #include "orv/platform.h"
 #include "orv/spaceship.h"
 #include "orv/thing.h"
 
+namespace game {
+
 namespace {
 
-// The chooser's filter text, in the engine's code page.
-const std::string LEVEL_FILTER_DESCRIPTION = Utf8ToCp1250("ORV pályák");
+constexpr const char* LEVEL_FILTER_DESCRIPTION = "ORV pályák"_cp1250;
 constexpr const char* LEVEL_EXTENSION = "ORVLevel";
 constexpr int32_t PLAYER_TEAM = 1;
 
@@ -34,8 +35,7 @@ GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* path) : window(w),
 
   VECTOR3D start;
   if (level.FindStartPoint(start)) {
-    SPACESHIP* ship = new (std::nothrow) SPACESHIP();
-    if (!ship) FatalError("GAMEKERNEL::GAMEKERNEL: not enough mem.");
+    SPACESHIP* ship = NewOrDie<SPACESHIP>("GAMEKERNEL::GAMEKERNEL: not enough mem.");
     ship->position = start;
     ship->up = {0.0f, 1.0f, 0.0f};
     ship->right = {1.0f, 0.0f, 0.0f};
@@ -61,7 +61,7 @@ GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* path) : window(w),
 
 std::string ChooseLevelFile() {
   char path[LEVEL_PATH_SIZE] = {};
-  OpenFileDialog(path, LEVEL_PATH_SIZE, LEVEL_EXTENSION, LEVEL_FILTER_DESCRIPTION.c_str());
+  OpenFileDialog(path, LEVEL_PATH_SIZE, LEVEL_EXTENSION, LEVEL_FILTER_DESCRIPTION);
   return path;
 }
 
@@ -174,12 +174,12 @@ void GAMEKERNEL::ShipHit(const SPACESHIP& target, const SPACESHIP* shooter, cons
 void GAMEKERNEL::ApplyGamepad() {
   const GAMEPADINPUT& pad = input.pad;
   const float pitchSense = invertPitch ? -1.0f : 1.0f;
-  if (pad.leftY != 0.0f) Apply(0, -pad.leftY * MOVE_AMOUNT);
-  if (pad.leftX != 0.0f) Apply(3, pad.leftX * MOVE_AMOUNT);
-  if (pad.rightX != 0.0f) Apply(7, pad.rightX * TURN_AMOUNT);
-  if (pad.rightY != 0.0f) Apply(8, pad.rightY * TURN_AMOUNT * pitchSense);
-  if (pad.rollLeft) Apply(10, TURN_AMOUNT);
-  if (pad.rollRight) Apply(11, TURN_AMOUNT);
+  if (pad.leftY != 0.0f) Apply(MOTION_FORWARD, -pad.leftY * MOVE_AMOUNT);
+  if (pad.leftX != 0.0f) Apply(MOTION_SLIDE_RIGHT, pad.leftX * MOVE_AMOUNT);
+  if (pad.rightX != 0.0f) Apply(MOTION_TURN_RIGHT, pad.rightX * TURN_AMOUNT);
+  if (pad.rightY != 0.0f) Apply(MOTION_NOSE_DOWN, pad.rightY * TURN_AMOUNT * pitchSense);
+  if (pad.rollLeft) Apply(MOTION_ROLL_LEFT, TURN_AMOUNT);
+  if (pad.rollRight) Apply(MOTION_ROLL_RIGHT, TURN_AMOUNT);
 }
 
 void GAMEKERNEL::Tick() {
@@ -198,13 +198,13 @@ void GAMEKERNEL::Tick() {
   if (viewThing && viewThing->dead) viewThing = nullptr;
   if (controlledThing && controlledThing->dead) controlledThing = nullptr;
   if (IsExactlySpaceship(viewThing) && static_cast<const SPACESHIP*>(viewThing)->dying) {
-    renderer.MoveCamera(1, DYING_CAMERA_RETREAT);
+    renderer.MoveCamera(MOTION_BACKWARD, DYING_CAMERA_RETREAT);
     viewThing = nullptr;
     controlledThing = nullptr;
   }
 
-  for (int i = 0; i < ACTION_COUNT; ++i) {
-    if (input.ActionKeys[i]) Apply(static_cast<unsigned>(i), i < 6 ? MOVE_AMOUNT : TURN_AMOUNT);
+  for (unsigned m = 0; m < MOTION_COUNT; ++m) {
+    if (input.ActionKeys[m]) Apply(m, IsTurn(m) ? TURN_AMOUNT : MOVE_AMOUNT);
   }
 
   ApplyGamepad();
@@ -223,8 +223,8 @@ void GAMEKERNEL::Tick() {
       recatchPointer = false;
     }
     const float pitchSense = invertPitch ? -1.0f : 1.0f;
-    Apply(7, (static_cast<float>(cursorX) - centreX) * mouseTurnPerPixel);
-    Apply(8, (static_cast<float>(cursorY) - centreY) * mouseTurnPerPixel * pitchSense);
+    Apply(MOTION_TURN_RIGHT, (static_cast<float>(cursorX) - centreX) * mouseTurnPerPixel);
+    Apply(MOTION_NOSE_DOWN, (static_cast<float>(cursorY) - centreY) * mouseTurnPerPixel * pitchSense);
     if (!centred) window.SetCursorPos(static_cast<int>(centreX), static_cast<int>(centreY));
   }
 
@@ -235,7 +235,7 @@ void GAMEKERNEL::Tick() {
     if (input.LastKeyCode == CODE_MISSILE_SIDE) ship.ToggleMissileSide();
     if (input.LastKeyCode == CODE_SUPPLY_MENU) ship.OpenSupplyMenu();
     if (input.LastKeyCode >= CODE_MENU_FIRST && input.LastKeyCode <= CODE_MENU_LAST) {
-      ship.SupplyMenuChoice(input.LastKeyCode - 2);
+      ship.SupplyMenuChoice(SupplyMenuEntry(input.LastKeyCode));
     }
   }
   // In free-camera mode the code waits for the next key-down.
@@ -298,3 +298,5 @@ void GAMEKERNEL::ThingRemoved(const THING* thing) {
   }
   if (thing == playerShip) playerShip = nullptr;
 }
+
+}  // namespace game

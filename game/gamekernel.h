@@ -14,11 +14,13 @@
 class THING;
 class SPACESHIP;
 
+namespace game {
+
 constexpr uint32_t TICK_INTERVAL_MS = 40;
 // A program that fell behind runs at most this many due steps back to back.
 constexpr int MOST_STEPS_IN_A_ROW = 5;
-constexpr float MOVE_AMOUNT = 10.0f;  // units per step, actions 0..5
-constexpr float TURN_AMOUNT = 0.1f;   // radians per step, actions 6..11
+constexpr float MOVE_AMOUNT = 10.0f;  // units per step of a shift
+constexpr float TURN_AMOUNT = 0.1f;   // radians per step of a turn
 constexpr float MOUSE_TURN_PER_PIXEL = 0.001f;
 // How far the camera falls back from a ship that starts dying.
 constexpr float DYING_CAMERA_RETREAT = 100.0f;
@@ -53,17 +55,17 @@ struct GAMEINPUT {
   // action's flag. Both take the keystroke flags word.
   void KeyDown(uint32_t flags) {
     const int binding = bindings.BindingOf(KeyIdOf(flags));
-    if (binding >= 0 && binding < ACTION_COUNT) ActionKeys[binding] = 1;
+    if (binding >= 0 && binding < MOTION_COUNT) ActionKeys[binding] = 1;
     const bool repeat = (flags & KEYFLAG_PREVIOUS) != 0;
     LastKeyCode = binding == BINDING_MISSILE_SIDE && !repeat ? CODE_MISSILE_SIDE : KeyDownCode(flags);
   }
   void KeyUp(uint32_t flags) {
     const int binding = bindings.BindingOf(KeyIdOf(flags));
-    if (binding >= 0 && binding < ACTION_COUNT) ActionKeys[binding] = 0;
+    if (binding >= 0 && binding < MOTION_COUNT) ActionKeys[binding] = 0;
   }
 
   KEYBINDINGS bindings = DEFAULT_BINDINGS;
-  uint8_t ActionKeys[ACTION_COUNT] = {};
+  uint8_t ActionKeys[MOTION_COUNT] = {};
   uint8_t FirePrimaryHeld = 0;
   uint8_t FireSecondaryHeld = 0;
   int32_t LastKeyCode = 0;
@@ -196,3 +198,5 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
   int32_t hitFlashSteps = 0;
   int32_t shotHitSteps = 0;
 };
+
+}  // namespace game

@@ -24,7 +24,7 @@ bool IsFile(const std::string& path) {
 int main(int argc, char** argv) {
   // --fps before the level: a line a second with the frames drawn and the steps run.
   if (argc > 1 && std::string(argv[1]) == "--fps") {
-    ReportRates = true;
+    game::ReportRates = true;
     argv[1] = argv[0];
     --argc;
     ++argv;
@@ -37,13 +37,13 @@ int main(int argc, char** argv) {
   const std::string levelPath = EnterDataDirectory(argc, argv);
   // The chooser takes only files that exist; a level named on the command line obeys the same rule.
   if (!levelPath.empty() && !IsFile(levelPath)) {
-    const std::string text = Utf8ToCp1250(levelPath) + Utf8ToCp1250(" nem található!");
+    const std::string text = Utf8ToCp1250(levelPath) + " nem található!"_cp1250;
     ShowMessage(text.c_str(), "HIBA!", MB_ICONERROR);
     EndProgram(1);
   }
   SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
   // Every model is read once, before any thing exists.
   LoadThingModels();
-  ORVAPP app(levelPath);
+  game::ORVAPP app(levelPath);
   return app.Run();
 }

@@ -2,27 +2,19 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <new>
 
 #include "game/settings.h"
+#include "orv/allocate.h"
 #include "orv/buffer.h"
 #include "orv/gamepad.h"
 #include "orv/objectal.h"
 #include "orv/platform.h"
 
+namespace game {
+
 namespace {
 
 constexpr const char* CREATE_FAILED = "ORVWINDOW::EvCreate: Not enough mem.";
-
-template <typename T>
-T* Create(const char* failureText, const auto&... args) {
-  T* object = new (std::nothrow) T(args...);
-  if (!object) {
-    ShowMessage(failureText, "", MB_ICONERROR);
-    std::abort();
-  }
-  return object;
-}
 
 }  // namespace
 
@@ -32,7 +24,8 @@ void ORVAPP::InitApplication() {
   const std::string settingsPath = SettingsPath();
   std::vector<std::string> problems;
   const SETTINGS settings = LoadSettings(settingsPath, problems);
-  window = Create<ORVWINDOW>("ORVWINDOW::ORVWINDOW", levelPath, settings, settingsPath, problems);
+  window =
+      NewOrDie<ORVWINDOW, OutOfMemory>("ORVWINDOW::ORVWINDOW", levelPath, settings, settingsPath, problems);
   if (settings.fullScreen) {
     window->SetStyle(WS_POPUP);
     // One pixel right of the screen's left edge, as the game has always stood.
@@ -43,11 +36,11 @@ void ORVAPP::InitApplication() {
                          std::max(0, (height - settings.windowHeight) / 2), settings.windowWidth,
                          settings.windowHeight);
   }
-  SoundDevice = Create<OBJECTAL>(CREATE_FAILED);
-  LaserShotSound = Create<ADVBUFFER>(CREATE_FAILED, "LaserShot.wav");
-  ExplosionSound = Create<ADVBUFFER>(CREATE_FAILED, "ExpGen.wav");
-  MissileSound = Create<ADVBUFFER>(CREATE_FAILED, "Missile.wav");
-  PowerupSound = Create<ADVBUFFER>(CREATE_FAILED, "Powerup.wav");
+  SoundDevice = NewOrDie<OBJECTAL, OutOfMemory>(CREATE_FAILED);
+  LaserShotSound = NewOrDie<ADVBUFFER, OutOfMemory>(CREATE_FAILED, "LaserShot.wav");
+  ExplosionSound = NewOrDie<ADVBUFFER, OutOfMemory>(CREATE_FAILED, "ExpGen.wav");
+  MissileSound = NewOrDie<ADVBUFFER, OutOfMemory>(CREATE_FAILED, "Missile.wav");
+  PowerupSound = NewOrDie<ADVBUFFER, OutOfMemory>(CREATE_FAILED, "Powerup.wav");
   InitSourcePool();
   // Controllers are optional: without the desktop's support the game has none.
   StartGamepads();
@@ -57,3 +50,5 @@ void ORVAPP::InitApplication() {
 void ORVAPP::InitMainWindow() {
   SetMainWindow(window);
 }
+
+}  // namespace game

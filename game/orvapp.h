@@ -6,6 +6,8 @@
 #include "game/orvwindow.h"
 #include "orv/window.h"
 
+namespace game {
+
 class ORVAPP : public APPLICATION {
  public:
   explicit ORVAPP(std::string levelPath) : levelPath(std::move(levelPath)) {}
@@ -18,3 +20,5 @@ class ORVAPP : public APPLICATION {
   std::string levelPath;
   ORVWINDOW* window = nullptr;
 };
+
+}  // namespace game

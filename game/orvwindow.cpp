@@ -3,16 +3,18 @@
 #include <GL/gl.h>
 
 #include <cstdlib>
-#include <new>
 #include <utility>
 
 #include "game/gamedialogs.h"
+#include "game/ratereport.h"
+#include "orv/allocate.h"
 #include "orv/encoding.h"
 #include "orv/gamepad.h"
 #include "orv/objectal.h"
-#include "game/ratereport.h"
 #include "orv/platform.h"
 #include "orv/texture.h"
+
+namespace game {
 
 ORVWINDOW* MainWindow = nullptr;
 ORVRENDER* GameRenderer = nullptr;
@@ -20,15 +22,15 @@ GAMEKERNEL* Kernel = nullptr;
 
 namespace {
 
-[[noreturn]] void OutOfMemory(const char* text) {
-  ShowMessage(text, "", MB_ICONERROR);
-  std::abort();
-}
-
 constexpr int CMD_GAME_MENU = 1;
 constexpr int CMD_OUTCOME = 2;
 
 }  // namespace
+
+void OutOfMemory(const char* text) {
+  ShowMessage(text, "", MB_ICONERROR);
+  std::abort();
+}
 
 ORVWINDOW::ORVWINDOW(std::string path, const SETTINGS& s, std::string sPath,
                      std::vector<std::string> problems)
@@ -102,17 +104,14 @@ int ORVWINDOW::EvCreate() {
     for (const std::string& line : settingsProblems) text += "\n" + line;
     ShowMessage(Utf8ToCp1250(text).c_str(), "HIBA!", MB_ICONWARNING);
   }
-  GameRenderer = new (std::nothrow) ORVRENDER(this);
-  if (!GameRenderer) OutOfMemory(FAILED);
+  GameRenderer = NewOrDie<ORVRENDER, OutOfMemory>(FAILED, this);
   Renderer = GameRenderer;
-  Kernel = new (std::nothrow) GAMEKERNEL(*this, *GameRenderer, levelPath.c_str());
-  if (!Kernel) OutOfMemory(FAILED);
+  Kernel = NewOrDie<GAMEKERNEL, OutOfMemory>(FAILED, *this, *GameRenderer, levelPath.c_str());
   ApplySettings();
   GameRenderer->SetScene(Kernel);
   // Behind another window the frozen level needs no frames.
   GameRenderer->SetRestWhenBehind(true);
-  ExplosionTexture = new (std::nothrow) TEXTURE("SmallExplosion.bmp");
-  if (!ExplosionTexture) OutOfMemory(FAILED);
+  ExplosionTexture = NewOrDie<TEXTURE, OutOfMemory>(FAILED, "SmallExplosion.bmp");
   return 0;
 }
 
@@ -137,8 +136,8 @@ void ORVWINDOW::StartLevel(std::string path) {
   GameRenderer->up = {0.0f, 1.0f, 0.0f};
   GameRenderer->forward = {0.0f, 0.0f, -1.0f};
   GameRenderer->right = {1.0f, 0.0f, 0.0f};
-  Kernel = new (std::nothrow) GAMEKERNEL(*this, *GameRenderer, path.c_str());
-  if (!Kernel) OutOfMemory("ORVWINDOW::StartLevel: Not enough mem.");
+  Kernel = NewOrDie<GAMEKERNEL, OutOfMemory>("ORVWINDOW::StartLevel: Not enough mem.", *this, *GameRenderer,
+                                             path.c_str());
   ApplySettings();
   GameRenderer->SetScene(Kernel);
   outcomePosted = false;
@@ -253,9 +252,9 @@ void ORVWINDOW::EvGamepadButton(int button, bool down) {
   if (Kernel->Paused()) return;
   int32_t& code = Kernel->input.LastKeyCode;
   // Y opens the menu, and in the open menu takes the third entry.
-  if (button == PAD_Y) code = Kernel->SupplyMenuOpen() ? CODE_MENU_FIRST + 3 : CODE_SUPPLY_MENU;
-  if (button == PAD_A) code = CODE_MENU_FIRST + 1;
-  if (button == PAD_X) code = CODE_MENU_FIRST + 2;
+  if (button == PAD_Y) code = Kernel->SupplyMenuOpen() ? SupplyMenuEntryCode(2) : CODE_SUPPLY_MENU;
+  if (button == PAD_A) code = SupplyMenuEntryCode(0);
+  if (button == PAD_X) code = SupplyMenuEntryCode(1);
   if (button == PAD_B && Kernel->SupplyMenuOpen()) code = CODE_MENU_BACK;
 }
 
@@ -341,3 +340,5 @@ void ORVWINDOW::EvRButtonUp(int, int) {
 void ORVWINDOW::EvSysCommand(uint32_t command) {
   if (command == SC_CLOSE) EndProgram(0);
 }
+
+}  // namespace game

@@ -12,6 +12,12 @@
 #include "game/ratereport.h"
 #include "orv/window.h"
 
+namespace game {
+
+// The end of the game when its window or application objects cannot be made: a box with
+// the text and no caption, then an abnormal end.
+[[noreturn]] void OutOfMemory(const char* text);
+
 class ORVWINDOW : public FRAMEWINDOW, public GAMEHOST {
  public:
   // levelPath: the level to play, or empty for the level chooser. settingsPath: where
@@ -81,3 +87,5 @@ extern ORVWINDOW* MainWindow;
 // The game's renderer; the engine reads the same object through Renderer.
 extern ORVRENDER* GameRenderer;
 extern GAMEKERNEL* Kernel;
+
+}  // namespace game

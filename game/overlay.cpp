@@ -6,12 +6,15 @@
 #include <cstdio>
 
 #include "game/gamekernel.h"
+#include "orv/encoding.h"
 #include "orv/spaceship.h"
 #include "orv/text.h"
 
+namespace game {
+
 namespace {
 
-constexpr const char* PAUSE_TEXT = "Sz\xFCnet";  // "Szünet"
+constexpr const char* PAUSE_TEXT = "Szünet"_cp1250;
 constexpr float FLASH_ALPHA = 0.55f;
 // The mark of a hit made: four short strokes between the crosshair's arms.
 constexpr float MARK_INNER = 6.0f, MARK_OUTER = 14.0f;
@@ -106,3 +109,5 @@ void GAMEKERNEL::DrawOverlay() {
   glPopMatrix();
   glPopAttrib();
 }
+
+}  // namespace game

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace game {
+
 bool ReportRates = false;
 
 void RATEREPORT::Sample(uint32_t framesDrawn, uint32_t stepsRun) {
@@ -15,3 +17,5 @@ void RATEREPORT::Sample(uint32_t framesDrawn, uint32_t stepsRun) {
   frames = framesDrawn;
   steps = stepsRun;
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@
 
 #include "orv/stepclock.h"
 
+namespace game {
+
 class RATEREPORT {
  public:
   // Every paint pass, with the counts since the program began.
@@ -22,3 +24,5 @@ class RATEREPORT {
 
 // Set from the command line before the window is made.
 extern bool ReportRates;
+
+}  // namespace game

@@ -12,6 +12,8 @@
 
 #include "orv/replacefile.h"
 
+namespace game {
+
 namespace {
 
 std::string Trim(const std::string& s) {
@@ -193,3 +195,5 @@ bool SaveSettings(const std::string& path, const SETTINGS& settings, std::string
   reason = path + ": " + reason;
   return false;
 }
+
+}  // namespace game

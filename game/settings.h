@@ -6,6 +6,8 @@
 
 #include "game/keycodes.h"
 
+namespace game {
+
 struct SETTINGS {
   KEYBINDINGS bindings = DEFAULT_BINDINGS;
   float mouseTurnPerPixel = 0.001f;  // radians
@@ -39,3 +41,5 @@ SETTINGS LoadSettings(const std::string& path, std::vector<std::string>& problem
 // Makes the folder if need be and replaces the file only once the new one is whole.
 // reason (UTF-8) says why it failed.
 bool SaveSettings(const std::string& path, const SETTINGS& settings, std::string& reason);
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "orv/colourdialog.h"
 #include "orv/platform.h"
 
+namespace builder {
+
 EDITORDIALOG::EDITORDIALOG(FRAMEWINDOW* parent, const char* caption, int okId, int cancelId)
     : DIALOG(parent, caption), okId_(okId), cancelId_(cancelId) {}
 
@@ -55,3 +57,5 @@ void EDITORDIALOG::SetColourFields(int redId, int greenId, int blueId, uint32_t 
   SetFieldInteger(greenId, static_cast<int>(GreenOf(rgb)));
   SetFieldInteger(blueId, static_cast<int>(BlueOf(rgb)));
 }
+
+}  // namespace builder

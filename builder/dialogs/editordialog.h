@@ -7,6 +7,8 @@
 
 #include "orv/dialog.h"
 
+namespace builder {
+
 class EDITORDIALOG : public DIALOG {
  public:
   // okId: the button that Enter presses; cancelId: the dialog's own cancel button, if any.
@@ -39,3 +41,5 @@ class EDITORDIALOG : public DIALOG {
   int cancelId_;
   int closedWith_ = 0;
 };
+
+}  // namespace builder

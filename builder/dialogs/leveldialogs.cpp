@@ -3,12 +3,15 @@
 #include <cstring>
 #include <string>
 
+#include "orv/encoding.h"
 #include "orv/platform.h"
 
-const char* const LEVEL_NAME_TOO_LONG_MESSAGE = "A p\xE1lya neve legfeljebb 29 karakter lehet.";
+namespace builder {
+
+const char* const LEVEL_NAME_TOO_LONG_MESSAGE = "A pálya neve legfeljebb 29 karakter lehet."_cp1250;
 
 SAVEANSWER AskToSaveChanges() {
-  switch (AskQuestion("A p\xE1lya v\xE1ltozott. Mented?", "Orvane Builder")) {
+  switch (AskQuestion("A pálya változott. Mented?"_cp1250, "Orvane Builder")) {
     case IDYES:
       return SAVE_YES;
     case IDNO:
@@ -19,26 +22,23 @@ SAVEANSWER AskToSaveChanges() {
 }
 
 bool ConfirmOddJoin(bool sameSegment) {
-  const char* text = sameSegment
-                         ? "A k\xE9t oldal ugyanannak a szegmensnek az oldala. M\xE9gis \xF6sszek\xF6t\xF6"
-                           "d?"
-                         : "A k\xE9t oldal nem n\xE9z egym\xE1ssal szembe. M\xE9gis \xF6sszek\xF6t\xF6"
-                           "d?";
+  const char* text = sameSegment ? "A két oldal ugyanannak a szegmensnek az oldala. Mégis összekötöd?"_cp1250
+                                 : "A két oldal nem néz egymással szembe. Mégis összekötöd?"_cp1250;
   return AskQuestion(text, "Orvane Builder") == IDYES;
 }
 
 ORVELEVELNAMEDLG::ORVELEVELNAMEDLG(FRAMEWINDOW* parent, ORVLEVEL& level)
-    : EDITORDIALOG(parent, "P\xE1lya neve", ID_OK, ID_CANCEL), level_(level) {}
+    : EDITORDIALOG(parent, "Pálya neve"_cp1250, ID_OK, ID_CANCEL), level_(level) {}
 
 void ORVELEVELNAMEDLG::SetupWindow() {
   SetDlgItemText(ID_NAME, std::string(level_.name, strnlen(level_.name, LEVEL_NAME_SIZE - 1)).c_str());
 }
 
 void ORVELEVELNAMEDLG::DrawContents() {
-  LabelledField("N\xE9v:", ID_NAME, 30);
+  LabelledField("Név:"_cp1250, ID_NAME, 30);
   PushButton(ID_OK, "OK");
   SameLine();
-  PushButton(ID_CANCEL, "M\xE9gse");
+  PushButton(ID_CANCEL, "Mégse"_cp1250);
 }
 
 void ORVELEVELNAMEDLG::EvCommand(int id) {
@@ -55,3 +55,5 @@ void ORVELEVELNAMEDLG::EvCommand(int id) {
   std::memcpy(level_.name, name.data(), name.size());
   Close(IDOK);
 }
+
+}  // namespace builder

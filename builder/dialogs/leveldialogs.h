@@ -5,6 +5,8 @@
 #include "builder/dialogs/editordialog.h"
 #include "orv/orvlevel.h"
 
+namespace builder {
+
 enum SAVEANSWER { SAVE_YES, SAVE_NO, SAVE_CANCEL };
 
 // "A pálya változott. Mented?"
@@ -29,3 +31,5 @@ class ORVELEVELNAMEDLG : public EDITORDIALOG {
 };
 
 extern const char* const LEVEL_NAME_TOO_LONG_MESSAGE;
+
+}  // namespace builder

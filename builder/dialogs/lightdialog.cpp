@@ -4,6 +4,9 @@
 
 #include "orv/colourdialog.h"
 #include "orv/edit/lighting.h"
+#include "orv/encoding.h"
+
+namespace builder {
 
 namespace {
 
@@ -12,7 +15,7 @@ constexpr uint32_t WHITE_RGB = 0xFFFFFF;
 }  // namespace
 
 ORVENEWLIGHTDLG::ORVENEWLIGHTDLG(FRAMEWINDOW* parent, ORVLEVEL& level, const VECTOR3D& eye)
-    : EDITORDIALOG(parent, "\xDAj f\xE9nyforr\xE1s", ID_OK, ID_CANCEL), level_(level), eye_(eye) {}
+    : EDITORDIALOG(parent, "Új fényforrás"_cp1250, ID_OK, ID_CANCEL), level_(level), eye_(eye) {}
 
 void ORVENEWLIGHTDLG::SetupWindow() {
   SetDlgItemText(ID_RED, "255");
@@ -22,16 +25,16 @@ void ORVENEWLIGHTDLG::SetupWindow() {
 }
 
 void ORVENEWLIGHTDLG::DrawContents() {
-  BeginGroup("Sz\xEDn");
+  BeginGroup("Szín"_cp1250);
   LabelledField("R:", ID_RED, 6);
   LabelledField("G:", ID_GREEN, 6);
   LabelledField("B:", ID_BLUE, 6);
-  PushButton(ID_CUSTOM, "Egy\xE9ni...");
+  PushButton(ID_CUSTOM, "Egyéni..."_cp1250);
   EndGroup();
-  LabelledField("F\xE9nyess\xE9g:", ID_BRIGHTNESS, 10);
+  LabelledField("Fényesség:"_cp1250, ID_BRIGHTNESS, 10);
   PushButton(ID_OK, "OK");
   SameLine();
-  PushButton(ID_CANCEL, "M\xE9gse");
+  PushButton(ID_CANCEL, "Mégse"_cp1250);
 }
 
 void ORVENEWLIGHTDLG::EvCommand(int id) {
@@ -52,7 +55,7 @@ void ORVENEWLIGHTDLG::EvCommand(int id) {
 }
 
 ORVELIGHTSETTINGSDLG::ORVELIGHTSETTINGSDLG(FRAMEWINDOW* parent, ORVLEVEL& level, const VECTOR3D& eye)
-    : EDITORDIALOG(parent, "F\xE9nyforr\xE1s be\xE1ll\xEDt\xE1sa", ID_OK, ID_CANCEL),
+    : EDITORDIALOG(parent, "Fényforrás beállítása"_cp1250, ID_OK, ID_CANCEL),
       level_(level),
       light_(NearestLight(level, eye)) {}
 
@@ -62,7 +65,7 @@ void ORVELIGHTSETTINGSDLG::SetupWindow() {
     return;
   }
   const STATICLIGHT& light = *level_.staticLights[light_];
-  std::snprintf(title_, sizeof title_, "A legk\xF6zelebbi: %d. f\xE9nyforr\xE1s", light_);
+  std::snprintf(title_, sizeof title_, "A legközelebbi: %d. fényforrás"_cp1250, light_);
   SetFieldOneDecimal(ID_RED, light.colour.x * 255.0f);
   SetFieldOneDecimal(ID_GREEN, light.colour.y * 255.0f);
   SetFieldOneDecimal(ID_BLUE, light.colour.z * 255.0f);
@@ -71,16 +74,16 @@ void ORVELIGHTSETTINGSDLG::SetupWindow() {
 
 void ORVELIGHTSETTINGSDLG::DrawContents() {
   Label(title_);
-  BeginGroup("Sz\xEDn");
+  BeginGroup("Szín"_cp1250);
   LabelledField("R:", ID_RED, 6);
   LabelledField("G:", ID_GREEN, 6);
   LabelledField("B:", ID_BLUE, 6);
-  PushButton(ID_CUSTOM, "Egy\xE9ni...");
+  PushButton(ID_CUSTOM, "Egyéni..."_cp1250);
   EndGroup();
-  LabelledField("F\xE9nyess\xE9g:", ID_BRIGHTNESS, 10);
+  LabelledField("Fényesség:"_cp1250, ID_BRIGHTNESS, 10);
   PushButton(ID_OK, "OK");
   SameLine();
-  PushButton(ID_CANCEL, "M\xE9gse");
+  PushButton(ID_CANCEL, "Mégse"_cp1250);
 }
 
 void ORVELIGHTSETTINGSDLG::EvCommand(int id) {
@@ -103,3 +106,5 @@ void ORVELIGHTSETTINGSDLG::EvCommand(int id) {
       EDITORDIALOG::EvCommand(id);
   }
 }
+
+}  // namespace builder

@@ -5,6 +5,8 @@
 #include "builder/dialogs/editordialog.h"
 #include "orv/orvlevel.h"
 
+namespace builder {
+
 // "NewLight".
 class ORVENEWLIGHTDLG : public EDITORDIALOG {
  public:
@@ -58,3 +60,5 @@ class ORVELIGHTSETTINGSDLG : public EDITORDIALOG {
   int light_;
   char title_[48] = {};
 };
+
+}  // namespace builder

@@ -1,19 +1,19 @@
 #include "builder/dialogs/segmentdialogs.h"
 
 #include "orv/edit/segments.h"
+#include "orv/encoding.h"
+
+namespace builder {
 
 ORVESETMERGESHIFTDLG::ORVESETMERGESHIFTDLG(FRAMEWINDOW* parent, int shift)
-    : EDITORDIALOG(parent, "K\xE9t szegmens \xF6sszek\xF6t\xE9se", ID_OK), shift_(shift) {}
+    : EDITORDIALOG(parent, "Két szegmens összekötése"_cp1250, ID_OK), shift_(shift) {}
 
 void ORVESETMERGESHIFTDLG::SetupWindow() {
   SetDlgItemText(ID_CORNER, "3");
 }
 
 void ORVESETMERGESHIFTDLG::DrawContents() {
-  Label(
-      "Cs\xFA"
-      "cs sz\xE1ma, amelyik az els\xF5 oldal 0-\xE1s cs\xFA"
-      "cs\xE1hoz megy:");
+  Label("Csúcs száma, amelyik az első oldal 0-ás csúcsához megy:"_cp1250);
   EditField(ID_CORNER, 6);
   PushButton(ID_OK, "OK");
 }
@@ -28,7 +28,7 @@ void ORVESETMERGESHIFTDLG::EvCommand(int id) {
 }
 
 ORVEPOINTSETTINGSDLG::ORVEPOINTSETTINGSDLG(FRAMEWINDOW* parent, ORVLEVEL& level)
-    : EDITORDIALOG(parent, "Pont be\xE1ll\xEDt\xE1sok", ID_OK, ID_CANCEL), level_(level) {}
+    : EDITORDIALOG(parent, "Pont beállítások"_cp1250, ID_OK, ID_CANCEL), level_(level) {}
 
 void ORVEPOINTSETTINGSDLG::SetupWindow() {
   const VECTOR3D* corner = level_.SelectedCornerVertex();
@@ -42,14 +42,14 @@ void ORVEPOINTSETTINGSDLG::SetupWindow() {
 }
 
 void ORVEPOINTSETTINGSDLG::DrawContents() {
-  BeginGroup("Koordin\xE1t\xE1k");
+  BeginGroup("Koordináták"_cp1250);
   LabelledField("x=", ID_X, 10);
   LabelledField("y=", ID_Y, 10);
   LabelledField("z=", ID_Z, 10);
   EndGroup();
   PushButton(ID_OK, "OK");
   SameLine();
-  PushButton(ID_CANCEL, "M\xE9gse");
+  PushButton(ID_CANCEL, "Mégse"_cp1250);
 }
 
 void ORVEPOINTSETTINGSDLG::EvCommand(int id) {
@@ -62,3 +62,5 @@ void ORVEPOINTSETTINGSDLG::EvCommand(int id) {
     EDITORDIALOG::EvCommand(id);
   }
 }
+
+}  // namespace builder

@@ -5,6 +5,8 @@
 #include "builder/dialogs/editordialog.h"
 #include "orv/orvlevel.h"
 
+namespace builder {
+
 // "SetMergeShift": which corner of the clicked side meets corner 0 of the selected one.
 class ORVESETMERGESHIFTDLG : public EDITORDIALOG {
  public:
@@ -39,3 +41,5 @@ class ORVEPOINTSETTINGSDLG : public EDITORDIALOG {
  private:
   ORVLEVEL& level_;
 };
+
+}  // namespace builder

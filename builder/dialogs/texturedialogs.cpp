@@ -3,20 +3,23 @@
 #include <cstdlib>
 
 #include "orv/edit/textures.h"
+#include "orv/encoding.h"
 #include "orv/filedialog.h"
 #include "orv/texture.h"
+
+namespace builder {
 
 namespace {
 
 constexpr int PATH_BUFFER = 512;
 constexpr const char* BITMAP_EXTENSION = "bmp";
-constexpr const char* BITMAP_DESCRIPTION = "Bitk\xE9pek";
+constexpr const char* BITMAP_DESCRIPTION = "Bitképek"_cp1250;
 constexpr const char* INFO_CAPTION = "[i]";
 
 }  // namespace
 
 ORVETEXTUREDLG::ORVETEXTUREDLG(FRAMEWINDOW* parent, ORVLEVEL& level)
-    : EDITORDIALOG(parent, "Text\xFAra manager", ID_APPLY), level_(level) {}
+    : EDITORDIALOG(parent, "Textúra manager"_cp1250, ID_APPLY), level_(level) {}
 
 void ORVETEXTUREDLG::SetupWindow() {
   FillList();
@@ -39,16 +42,16 @@ std::string ORVETEXTUREDLG::ChooseBitmap() {
 }
 
 void ORVETEXTUREDLG::DrawContents() {
-  Label("Text\xFAraf\xE1jlok:");
+  Label("Textúrafájlok:"_cp1250);
   // A double-click chooses the texture, as Alkalmaz does.
   ListBox(ID_LIST, 8, 40, ID_APPLY);
   PushButton(ID_APPLY, "Alkalmaz");
   SameLine();
-  PushButton(ID_LOAD, "\xDAj bet\xF6lt\xE9se");
+  PushButton(ID_LOAD, "Új betöltése"_cp1250);
   SameLine();
-  PushButton(ID_DELETE, "T\xF6rl\xE9s");
+  PushButton(ID_DELETE, "Törlés"_cp1250);
   SameLine();
-  PushButton(ID_REFRESH, "Friss\xEDt\xE9s");
+  PushButton(ID_REFRESH, "Frissítés"_cp1250);
   SameLine();
   PushButton(ID_REPLACE, "Csere");
 }
@@ -90,7 +93,7 @@ void ORVETEXTUREDLG::EvCommand(int id) {
 }
 
 ORVETEXSETDLG::ORVETEXSETDLG(FRAMEWINDOW* parent, ORVLEVEL& level)
-    : EDITORDIALOG(parent, "Text\xFArabe\xE1ll\xEDt\xE1s", ID_APPLY, ID_CANCEL), level_(level) {}
+    : EDITORDIALOG(parent, "Textúrabeállítás"_cp1250, ID_APPLY, ID_CANCEL), level_(level) {}
 
 void ORVETEXSETDLG::SetupWindow() {
   if (!level_.SelectedSide()) {
@@ -106,29 +109,29 @@ void ORVETEXSETDLG::SetupWindow() {
 }
 
 void ORVETEXSETDLG::DrawContents() {
-  BeginGroup("Nagy\xEDt\xE1s");
-  LabelledField("S ir\xE1ny\xFA:", ID_SCALE_S, 8);
+  BeginGroup("Nagyítás"_cp1250);
+  LabelledField("S irányú:"_cp1250, ID_SCALE_S, 8);
   SameLine();
   Label("X");
-  LabelledField("T ir\xE1ny\xFA:", ID_SCALE_T, 8);
+  LabelledField("T irányú:"_cp1250, ID_SCALE_T, 8);
   SameLine();
   Label("X");
   EndGroup();
-  LabelledField("Forgat\xE1s:", ID_ROTATION, 8);
+  LabelledField("Forgatás:"_cp1250, ID_ROTATION, 8);
   SameLine();
   Label("fok");
-  BeginGroup("Eltol\xE1s");
-  LabelledField("S ir\xE1ny\xFA:", ID_OFFSET_S, 8);
+  BeginGroup("Eltolás"_cp1250);
+  LabelledField("S irányú:"_cp1250, ID_OFFSET_S, 8);
   SameLine();
   Label("S koord.");
-  LabelledField("T ir\xE1ny\xFA:", ID_OFFSET_T, 8);
+  LabelledField("T irányú:"_cp1250, ID_OFFSET_T, 8);
   SameLine();
   Label("T koord.");
   EndGroup();
   LabelledField("Referenciapont #:", ID_REFERENCE, 4);
   PushButton(ID_APPLY, "Alkalmaz");
   SameLine();
-  PushButton(ID_CANCEL, "M\xE9gse");
+  PushButton(ID_CANCEL, "Mégse"_cp1250);
 }
 
 void ORVETEXSETDLG::EvCommand(int id) {
@@ -153,7 +156,7 @@ void ORVETEXSETDLG::EvCommand(int id) {
 }
 
 ORVETEXCALCDLG::ORVETEXCALCDLG(FRAMEWINDOW* parent, ORVLEVEL& level)
-    : EDITORDIALOG(parent, "Text\xFArakoord. sz\xE1m\xEDt\xE1s", ID_OK, ID_CANCEL), level_(level) {}
+    : EDITORDIALOG(parent, "Textúrakoord. számítás"_cp1250, ID_OK, ID_CANCEL), level_(level) {}
 
 void ORVETEXCALCDLG::SetupWindow() {
   const SIDE* side = level_.SelectedSide();
@@ -192,9 +195,9 @@ void ORVETEXCALCDLG::DrawContents() {
   }
   PushButton(ID_OK, "OK");
   SameLine();
-  PushButton(ID_CALCULATE, "Sz\xE1m\xEDt\xE1s");
+  PushButton(ID_CALCULATE, "Számítás"_cp1250);
   SameLine();
-  PushButton(ID_CANCEL, "M\xE9gse");
+  PushButton(ID_CANCEL, "Mégse"_cp1250);
 }
 
 void ORVETEXCALCDLG::EvCommand(int id) {
@@ -212,8 +215,9 @@ void ORVETEXCALCDLG::EvCommand(int id) {
       return;
     case ID_CALCULATE: {
       ReadFields(s, t);
-      const VECTOR3D* corners = SelectedSideCornerPoints(level_);
-      if (!CalculateTexCoords(s, t, corners, coords)) {
+      VECTOR3D corners[4];
+      const bool found = SelectedSideCornerPoints(level_, corners);
+      if (!CalculateTexCoords(s, t, found ? corners : nullptr, coords)) {
         MessageBox(TEXCALC_NEEDS_TWO_MESSAGE, INFO_CAPTION, MB_ICONINFORMATION);
       }
       ShowCoords(coords);
@@ -223,3 +227,5 @@ void ORVETEXCALCDLG::EvCommand(int id) {
       EDITORDIALOG::EvCommand(id);
   }
 }
+
+}  // namespace builder

@@ -7,6 +7,8 @@
 #include "builder/dialogs/editordialog.h"
 #include "orv/orvlevel.h"
 
+namespace builder {
+
 // "Textures": lists the texture table in slot order and picks the current texture.
 class ORVETEXTUREDLG : public EDITORDIALOG {
  public:
@@ -76,3 +78,5 @@ class ORVETEXCALCDLG : public EDITORDIALOG {
   void ShowCoords(const TEXCOORD t[4]);
   ORVLEVEL& level_;
 };
+
+}  // namespace builder

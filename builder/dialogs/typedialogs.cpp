@@ -4,19 +4,22 @@
 
 #include "orv/colourdialog.h"
 #include "orv/edit/segments.h"
+#include "orv/encoding.h"
+
+namespace builder {
 
 namespace {
 
 constexpr float TO_UNIT = 1.0f / 255.0f;
 
 const char* const WALL_TYPE_BUTTONS[WALL_TYPE_COUNT] = {
-    "\xC1tj\xE1rhat\xF3", "Norm\xE1l fal", "Ajt\xF3", "\xC1tl\xF5het\xF5", "\xC1tn\xE9zhet\xF5",
+    "Átjárható"_cp1250, "Normál fal"_cp1250, "Ajtó"_cp1250, "Átlőhető"_cp1250, "Átnézhető"_cp1250,
 };
 const char* const SEGMENT_TYPE_BUTTONS[SEGMENT_TYPE_COUNT] = {
-    "Norm\xE1l",
-    "\xDAjrat\xF6lt\xF5",
-    "Haj\xF3jav\xEDt\xF3",
-    "T\xE1mogat\xE1si",
+    "Normál"_cp1250,
+    "Újratöltő"_cp1250,
+    "Hajójavító"_cp1250,
+    "Támogatási"_cp1250,
 };
 const char* const CORNER_GROUPS[4] = {"0. pont", "1. pont", "2. pont", "3. pont"};
 
@@ -31,7 +34,7 @@ uint32_t ColourComponent(float typed) {
 }
 
 ORVEWALLTYPESDLG::ORVEWALLTYPESDLG(FRAMEWINDOW* parent, ORVLEVEL& level)
-    : EDITORDIALOG(parent, "Falbe\xE1ll\xEDt\xE1s", ID_APPLY, ID_CANCEL), level_(level) {}
+    : EDITORDIALOG(parent, "Falbeállítás"_cp1250, ID_APPLY, ID_CANCEL), level_(level) {}
 
 void ORVEWALLTYPESDLG::SetupWindow() {
   const SIDE* side = level_.SelectedSide();
@@ -43,14 +46,14 @@ void ORVEWALLTYPESDLG::SetupWindow() {
 }
 
 void ORVEWALLTYPESDLG::DrawContents() {
-  BeginGroup("Falt\xEDpusok");
+  BeginGroup("Faltípusok"_cp1250);
   for (int id = ID_FIRST_TYPE; id <= ID_LAST_TYPE; ++id) {
     RadioButton(id, WALL_TYPE_BUTTONS[id - ID_FIRST_TYPE], ID_FIRST_TYPE, ID_LAST_TYPE);
   }
   EndGroup();
   PushButton(ID_APPLY, "Alkalmaz");
   SameLine();
-  PushButton(ID_CANCEL, "M\xE9gse");
+  PushButton(ID_CANCEL, "Mégse"_cp1250);
 }
 
 void ORVEWALLTYPESDLG::EvCommand(int id) {
@@ -67,7 +70,7 @@ void ORVEWALLTYPESDLG::EvCommand(int id) {
 }
 
 ORVESEGMENTTYPESDLG::ORVESEGMENTTYPESDLG(FRAMEWINDOW* parent, ORVLEVEL& level)
-    : EDITORDIALOG(parent, "Szegmenst\xEDpus be\xE1ll\xEDt\xE1sa", ID_OK, ID_CANCEL), level_(level) {}
+    : EDITORDIALOG(parent, "Szegmenstípus beállítása"_cp1250, ID_OK, ID_CANCEL), level_(level) {}
 
 void ORVESEGMENTTYPESDLG::SetupWindow() {
   const SEGMENT* segment = level_.SelectedSegment();
@@ -79,14 +82,14 @@ void ORVESEGMENTTYPESDLG::SetupWindow() {
 }
 
 void ORVESEGMENTTYPESDLG::DrawContents() {
-  BeginGroup("Szegmenst\xEDpusok");
+  BeginGroup("Szegmenstípusok"_cp1250);
   for (int id = ID_FIRST_TYPE; id <= ID_LAST_TYPE; ++id) {
     RadioButton(id, SEGMENT_TYPE_BUTTONS[id - ID_FIRST_TYPE], ID_FIRST_TYPE, ID_LAST_TYPE);
   }
   EndGroup();
   PushButton(ID_OK, "OK");
   SameLine();
-  PushButton(ID_CANCEL, "M\xE9gse");
+  PushButton(ID_CANCEL, "Mégse"_cp1250);
 }
 
 void ORVESEGMENTTYPESDLG::EvCommand(int id) {
@@ -103,7 +106,7 @@ void ORVESEGMENTTYPESDLG::EvCommand(int id) {
 }
 
 ORVESETSIDECOLORDLG::ORVESETSIDECOLORDLG(FRAMEWINDOW* parent, ORVLEVEL& level)
-    : EDITORDIALOG(parent, "Oldalak sz\xEDn\xE9nek be\xE1ll\xEDt\xE1sa", ID_OK, ID_CANCEL), level_(level) {}
+    : EDITORDIALOG(parent, "Oldalak színének beállítása"_cp1250, ID_OK, ID_CANCEL), level_(level) {}
 
 void ORVESETSIDECOLORDLG::SetupWindow() {
   const SIDE* side = level_.SelectedSide();
@@ -125,7 +128,7 @@ void ORVESETSIDECOLORDLG::DrawCorner(int corner) {
   LabelledField("R:", ID_RED + base, 6);
   LabelledField("G:", ID_GREEN + base, 6);
   LabelledField("B:", ID_BLUE + base, 6);
-  PushButton(ID_CUSTOM + base, "Egy\xE9ni...");
+  PushButton(ID_CUSTOM + base, "Egyéni..."_cp1250);
   EndGroup();
 }
 
@@ -140,7 +143,7 @@ void ORVESETSIDECOLORDLG::DrawContents() {
   DrawCorner(2);
   PushButton(ID_OK, "OK");
   SameLine();
-  PushButton(ID_CANCEL, "M\xE9gse");
+  PushButton(ID_CANCEL, "Mégse"_cp1250);
 }
 
 void ORVESETSIDECOLORDLG::ChooseCornerColour(int corner) {
@@ -171,3 +174,5 @@ void ORVESETSIDECOLORDLG::EvCommand(int id) {
     EDITORDIALOG::EvCommand(id);
   }
 }
+
+}  // namespace builder

@@ -5,6 +5,8 @@
 #include "builder/dialogs/editordialog.h"
 #include "orv/orvlevel.h"
 
+namespace builder {
+
 // "WallTypes": one radio button per wall type.
 class ORVEWALLTYPESDLG : public EDITORDIALOG {
  public:
@@ -59,3 +61,5 @@ class ORVESETSIDECOLORDLG : public EDITORDIALOG {
 // A colour component typed into a field, as the colour chooser takes it: the number
 // truncated to an integer, modulo 256.
 uint32_t ColourComponent(float typed);
+
+}  // namespace builder

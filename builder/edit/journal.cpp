@@ -4,6 +4,7 @@
 #include <new>
 #include <utility>
 
+#include "orv/allocate.h"
 #include "orv/bytestream.h"
 #include "orv/check.h"
 #include "orv/platform.h"
@@ -27,17 +28,19 @@ void EncodePlain(const T* element, std::vector<uint8_t>& out) {
   out.assign(bytes, bytes + sizeof(T));
 }
 
-template <typename T>
-void DecodePlain(T*& slot, const std::vector<uint8_t>& record) {
+template <typename T, int N>
+void DecodePlain(FIXEDTABLE<T, N>& table, int slot, const std::vector<uint8_t>& record) {
   if (record.empty()) {
-    delete slot;
-    slot = nullptr;
+    table.Remove(slot);
     return;
   }
   ORV_ASSERT(record.size() == sizeof(T));
-  if (!slot) slot = new (std::nothrow) T();
-  if (!slot) FatalError(OUT_OF_MEMORY);
-  std::memcpy(static_cast<void*>(slot), record.data(), sizeof(T));
+  T* element = table[slot];
+  if (!element) {
+    element = NewOrDie<T>(OUT_OF_MEMORY);
+    table.Put(slot, element);
+  }
+  std::memcpy(static_cast<void*>(element), record.data(), sizeof(T));
 }
 
 // A thing is kept as the record the level file holds of it: what is not saved is not part
@@ -50,9 +53,8 @@ void EncodeThing(THING* thing, std::vector<uint8_t>& out) {
   out = writer.Data();
 }
 
-void DecodeThing(THING*& slot, const std::vector<uint8_t>& record) {
-  delete slot;
-  slot = nullptr;
+void DecodeThing(THINGTABLE& table, int slot, const std::vector<uint8_t>& record) {
+  table.Remove(slot);
   if (record.empty()) return;
   // index, class name, record size, block
   constexpr size_t head = 4 + THING_CLASS_NAME_SIZE + 4;
@@ -67,7 +69,7 @@ void DecodeThing(THING*& slot, const std::vector<uint8_t>& record) {
   thing->ReadBlock(record.data() + head, record.size() - head);
   thing->AfterLoad();
   thing->ReadBlock(record.data() + head, record.size() - head);
-  slot = thing;
+  table.Put(slot, thing);
 }
 
 void EncodeTexture(const TEXTURE* texture, std::vector<uint8_t>& out) {
@@ -79,15 +81,14 @@ void EncodeTexture(const TEXTURE* texture, std::vector<uint8_t>& out) {
   out.push_back('\0');
 }
 
-void DecodeTexture(TEXTURE*& slot, const std::vector<uint8_t>& record) {
-  if (!record.empty() && slot &&
-      std::strcmp(slot->fileName, reinterpret_cast<const char*>(record.data())) == 0)
+void DecodeTexture(TEXTURETABLE& table, int slot, const std::vector<uint8_t>& record) {
+  const TEXTURE* kept = table[slot];
+  if (!record.empty() && kept && std::strcmp(kept->fileName, reinterpret_cast<const char*>(record.data())) == 0)
     return;
-  delete slot;
-  slot = nullptr;
+  table.Remove(slot);
   if (record.empty()) return;
-  slot = new (std::nothrow) TEXTURE(reinterpret_cast<const char*>(record.data()));
-  if (!slot) FatalError(OUT_OF_MEMORY);
+  TEXTURE* texture = NewOrDie<TEXTURE>(OUT_OF_MEMORY, reinterpret_cast<const char*>(record.data()));
+  table.Put(slot, texture);
 }
 
 void Encode(const ORVLEVEL& level, EDITJOURNAL::TABLE table, int slot, std::vector<uint8_t>& out) {
@@ -115,17 +116,17 @@ void Encode(const ORVLEVEL& level, EDITJOURNAL::TABLE table, int slot, std::vect
 void Decode(ORVLEVEL& level, EDITJOURNAL::TABLE table, int slot, const std::vector<uint8_t>& record) {
   switch (table) {
     case EDITJOURNAL::VERTICES:
-      return DecodePlain(level.vertices[slot], record);
+      return DecodePlain(level.vertices, slot, record);
     case EDITJOURNAL::SEGMENTS:
-      return DecodePlain(level.segments[slot], record);
+      return DecodePlain(level.segments, slot, record);
     case EDITJOURNAL::TEXTURES:
-      return DecodeTexture(level.textures[slot], record);
+      return DecodeTexture(level.textures, slot, record);
     case EDITJOURNAL::THINGS:
-      return DecodeThing(level.things[slot], record);
+      return DecodeThing(level.things, slot, record);
     case EDITJOURNAL::LIGHTS:
-      return DecodePlain(level.staticLights[slot], record);
+      return DecodePlain(level.staticLights, slot, record);
     case EDITJOURNAL::SPECPOINTS:
-      return DecodePlain(level.specPoints[slot], record);
+      return DecodePlain(level.specPoints, slot, record);
     case EDITJOURNAL::NAME:
       ORV_ASSERT(record.size() == LEVEL_NAME_SIZE);
       std::memcpy(level.name, record.data(), LEVEL_NAME_SIZE);

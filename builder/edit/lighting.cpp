@@ -84,8 +84,8 @@ CORNERTABLE GatherCorners(ORVLEVEL& level) {
       SIDE& side = segment->side[s];
       if (side.texture == -1) continue;
       for (VECTOR3D& colour : side.cornerColour) colour = ZERO_VECTOR;
-      const VECTOR3D* corners = level.SideCornerPoints(i, s);
-      if (!corners) continue;
+      VECTOR3D corners[4];
+      if (!level.SideCornerPoints(i, s, corners)) continue;
       const VECTOR3D normal = PlaneNormal(corners[0], corners[1], corners[2]);
       // The scan's CosAngle takes this length afresh for every light: the same value.
       const float normalLength = Length(normal);
@@ -260,8 +260,8 @@ void ComputeLightingScan(ORVLEVEL& level) {
       if (!segment) continue;
       for (int s = 0; s < 6; ++s) {
         if (segment->side[s].texture == -1) continue;
-        const VECTOR3D* corners = level.SideCornerPoints(i, s);
-        if (corners) LightSide(*light, corners, segment->side[s]);
+        VECTOR3D corners[4];
+        if (level.SideCornerPoints(i, s, corners)) LightSide(*light, corners, segment->side[s]);
       }
     }
   }
@@ -284,8 +284,7 @@ int NearestLight(const ORVLEVEL& level, const VECTOR3D& eye) {
 void DeleteNearestLight(ORVLEVEL& level, const VECTOR3D& eye) {
   const int nearest = NearestLight(level, eye);
   if (nearest < 0) return;
-  delete level.staticLights[nearest];
-  level.staticLights[nearest] = nullptr;
+  level.staticLights.Remove(nearest);
 }
 
 void FullLighting(ORVLEVEL& level) {

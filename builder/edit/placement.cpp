@@ -1,7 +1,6 @@
 #include "orv/edit/placement.h"
 
-#include <new>
-
+#include "orv/allocate.h"
 #include "orv/pickup.h"
 #include "orv/platform.h"
 #include "orv/spaceship.h"
@@ -10,25 +9,6 @@ namespace {
 
 constexpr float NO_DISTANCE = 1e30f;
 constexpr int32_t ENEMY_TEAM = 3;
-constexpr VECTOR3D ITEM_RIGHT{1.0f, 0.0f, 0.0f};
-constexpr VECTOR3D ITEM_UP{0.0f, 1.0f, 0.0f};
-constexpr VECTOR3D ITEM_FORWARD{0.0f, 0.0f, 1.0f};
-
-PICKUP* NewItem(ITEMKIND kind, const VECTOR3D& eye) {
-  switch (kind) {
-    case ITEM_SHIELD:
-      return new (std::nothrow) P_SHIELD(eye, ITEM_RIGHT, ITEM_UP, ITEM_FORWARD);
-    case ITEM_ENERGY:
-      return new (std::nothrow) P_ENERGY(eye, ITEM_RIGHT, ITEM_UP, ITEM_FORWARD);
-    case ITEM_TEMPEST:
-      return new (std::nothrow) P_TEMPEST(eye, ITEM_RIGHT, ITEM_UP, ITEM_FORWARD);
-    case ITEM_LASERBOOST:
-      return new (std::nothrow) P_LASERBOOST(eye, ITEM_RIGHT, ITEM_UP, ITEM_FORWARD);
-    case ITEM_SHIPLEVEL:
-      return new (std::nothrow) P_SHIPLEVEL(eye, ITEM_RIGHT, ITEM_UP, ITEM_FORWARD);
-  }
-  return nullptr;
-}
 
 // The level keeps what it accepts; a full table leaves the thing to be discarded here.
 int AddOrDiscard(ORVLEVEL& level, THING* thing) {
@@ -37,11 +17,11 @@ int AddOrDiscard(ORVLEVEL& level, THING* thing) {
   return slot;
 }
 
-template <typename T>
-int NearestSlot(T* const* table, int size, const VECTOR3D& eye) {
+template <typename T, int N>
+int NearestSlot(const FIXEDTABLE<T, N>& table, const VECTOR3D& eye) {
   int nearest = -1;
   float best = NO_DISTANCE;
-  for (int i = 0; i < size; ++i) {
+  for (int i = 0; i < N; ++i) {
     if (!table[i]) continue;
     const float d = Length(table[i]->position - eye);
     if (d < best) {
@@ -55,8 +35,7 @@ int NearestSlot(T* const* table, int size, const VECTOR3D& eye) {
 }  // namespace
 
 int PlaceEnemyShip(ORVLEVEL& level, const EDITCAMERA& camera) {
-  SPACESHIP* ship = new (std::nothrow) SPACESHIP();
-  if (!ship) FatalError("PlaceEnemyShip: not enough mem.");
+  SPACESHIP* ship = NewOrDie<SPACESHIP>("PlaceEnemyShip: not enough mem.");
   ship->position = camera.eye;
   ship->up = camera.up;
   ship->right = camera.right;
@@ -69,9 +48,7 @@ int PlaceEnemyShip(ORVLEVEL& level, const EDITCAMERA& camera) {
 }
 
 int PlaceItem(ORVLEVEL& level, ITEMKIND kind, const VECTOR3D& eye) {
-  PICKUP* item = NewItem(kind, eye);
-  if (!item) FatalError("PlaceItem: not enough mem.");
-  return AddOrDiscard(level, item);
+  return AddOrDiscard(level, NewItem("PlaceItem: not enough mem.", kind, eye));
 }
 
 int PlaceStartPoint(ORVLEVEL& level, const VECTOR3D& eye) {
@@ -82,15 +59,13 @@ int PlaceStartPoint(ORVLEVEL& level, const VECTOR3D& eye) {
 }
 
 void DeleteNearestSpecPoint(ORVLEVEL& level, const VECTOR3D& eye) {
-  const int nearest = NearestSlot(level.specPoints, MAX_SPECPOINTS, eye);
+  const int nearest = NearestSlot(level.specPoints, eye);
   if (nearest < 0) return;
-  delete level.specPoints[nearest];
-  level.specPoints[nearest] = nullptr;
+  level.specPoints.Remove(nearest);
 }
 
 void DeleteNearestThing(ORVLEVEL& level, const VECTOR3D& eye) {
-  const int nearest = NearestSlot(level.things, MAX_THINGS, eye);
+  const int nearest = NearestSlot(level.things, eye);
   if (nearest < 0) return;
-  delete level.things[nearest];
-  level.things[nearest] = nullptr;
+  level.things.Remove(nearest);
 }

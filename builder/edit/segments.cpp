@@ -9,15 +9,6 @@
 
 namespace {
 
-template <typename T>
-int FreeSlots(T* const* table, int size, int wanted) {
-  int found = 0;
-  for (int i = 0; i < size && found < wanted; ++i) {
-    if (!table[i]) ++found;
-  }
-  return found;
-}
-
 SEGMENT* SegmentAt(const ORVLEVEL& level, int i) {
   if (i < 0 || i >= MAX_SEGMENTS) return nullptr;
   return level.segments[i];
@@ -38,10 +29,10 @@ bool GrowSegment(ORVLEVEL& level) {
     Beep();
     return false;
   }
-  const VECTOR3D* corners = level.SideCornerPoints(level.selectedSegment, side);
+  VECTOR3D corners[4];
   // All four vertices and the segment must fit, or a half-built segment would be left.
-  if (!corners || FreeSlots(level.vertices, MAX_VERTICES, 4) < 4 ||
-      FreeSlots(level.segments, MAX_SEGMENTS, 1) < 1) {
+  if (!level.SideCornerPoints(level.selectedSegment, side, corners) || level.vertices.Count() > MAX_VERTICES - 4 ||
+      level.segments.Count() == MAX_SEGMENTS) {
     Beep();
     return false;
   }
@@ -123,11 +114,9 @@ bool JoinSides(ORVLEVEL& level, int a, int sa, int b, int sb, int shift) {
 
 bool JoinNeedsConfirmation(ORVLEVEL& level, int a, int sa, int b, int sb) {
   if (a == b) return true;
-  const VECTOR3D* pa = level.SideCornerPoints(a, sa);
-  if (!pa) return false;
+  VECTOR3D pa[4], pb[4];
+  if (!level.SideCornerPoints(a, sa, pa) || !level.SideCornerPoints(b, sb, pb)) return false;
   const VECTOR3D na = PlaneNormal(pa[0], pa[1], pa[2]);
-  const VECTOR3D* pb = level.SideCornerPoints(b, sb);
-  if (!pb) return false;
   const VECTOR3D nb = PlaneNormal(pb[0], pb[1], pb[2]);
   return !(Dot(na, nb) < 0.0f);
 }
@@ -142,8 +131,7 @@ void DeleteSegment(ORVLEVEL& level, int i) {
   for (int s = 0; s < 6; ++s) {
     if (segment->neighbour[s] != -1) Unlink(level, i, s);
   }
-  delete segment;
-  level.segments[i] = nullptr;
+  level.segments.Remove(i);
   RemoveUnusedVertices(level);
 }
 
@@ -177,8 +165,7 @@ void RemoveUnusedVertices(ORVLEVEL& level) {
   }
   for (int v = 0; v < MAX_VERTICES; ++v) {
     if (level.vertices[v] && !used[v]) {
-      delete level.vertices[v];
-      level.vertices[v] = nullptr;
+      level.vertices.Remove(v);
     }
   }
 }

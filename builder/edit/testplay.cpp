@@ -7,20 +7,18 @@ bool WriteTestLevel(ORVLEVEL& level, const VECTOR3D& eye, const std::string& fil
   start.position = eye;
   start.kind = SPECPOINT_START;
   SPECPOINT* const first = level.specPoints[0];
-  int moved = -1;
-  if (first) {
-    for (int i = 1; i < MAX_SPECPOINTS && moved < 0; ++i) {
-      if (!level.specPoints[i]) moved = i;
-    }
-    if (moved >= 0) level.specPoints[moved] = first;
-  }
-  level.specPoints[0] = &start;
-  char* const path = level.path;
-  level.path = nullptr;
+  // Asked while slot 0 is still taken: a slot above it, or none in a full table.
+  const int moved = first ? level.specPoints.FirstFree() : -1;
+  level.specPoints.Release(0);
+  level.specPoints.Put(moved, first);
+  level.specPoints.Put(0, &start);
+  std::string path = std::move(level.path);
+  level.path.clear();
   const bool saved = level.SaveLevel(file.c_str());
-  delete[] level.path;
-  level.path = path;
-  level.specPoints[0] = first;
-  if (moved >= 0) level.specPoints[moved] = nullptr;
+  level.path = std::move(path);
+  // The camera's point was only lent to the table.
+  level.specPoints.Release(0);
+  level.specPoints.Release(moved);
+  level.specPoints.Put(0, first);
   return saved;
 }

@@ -3,18 +3,17 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <vector>
 
+#include "orv/allocate.h"
+#include "orv/encoding.h"
 #include "orv/platform.h"
 #include "orv/texture.h"
 
-const char* const TEXSCALE_ZERO_MESSAGE = "A nagy\xEDt\xE1s szorz\xF3ja nem lehet nulla!";
-const char* const TEXREFERENCE_RANGE_MESSAGE = "A referenciapontnak 0 \xE9s 3 k\xF6z\xE9 kell esnie.";
+const char* const TEXSCALE_ZERO_MESSAGE = "A nagyítás szorzója nem lehet nulla!"_cp1250;
+const char* const TEXREFERENCE_RANGE_MESSAGE = "A referenciapontnak 0 és 3 közé kell esnie."_cp1250;
 const char* const TEXCALC_NEEDS_TWO_MESSAGE =
-    "A sz\xE1m\xEDt\xE1s elv\xE9gz\xE9s\xE9hez k\xE9t szomsz\xE9"
-    "dos cs\xFA"
-    "cson l\xE9v\xF5 text\xFArakoordin\xE1t\xE1kat kell CSAK megadni";
+    "A számítás elvégzéséhez két szomszédos csúcson lévő textúrakoordinátákat kell CSAK megadni"_cp1250;
 
 namespace {
 
@@ -63,8 +62,8 @@ void ClearSideTexture(ORVLEVEL& level) {
 
 void RestoreTexture(ORVLEVEL& level) {
   SIDE* side = level.SelectedSide();
-  const VECTOR3D* corners = SelectedSideCornerPoints(level);
-  if (side && corners) UnfoldTexCoords(side->texCoord, corners, 4, RESTORE_SCALE);
+  VECTOR3D corners[4];
+  if (side && SelectedSideCornerPoints(level, corners)) UnfoldTexCoords(side->texCoord, corners, 4, RESTORE_SCALE);
 }
 
 void SetSelectedSideTexCoords(ORVLEVEL& level, const TEXCOORD t[4]) {
@@ -73,9 +72,8 @@ void SetSelectedSideTexCoords(ORVLEVEL& level, const TEXCOORD t[4]) {
   for (int i = 0; i < 4; ++i) side->texCoord[i] = t[i];
 }
 
-const VECTOR3D* SelectedSideCornerPoints(ORVLEVEL& level) {
-  if (!level.SelectedSide()) return nullptr;
-  return level.SideCornerPoints(level.selectedSegment, level.selectedSide);
+bool SelectedSideCornerPoints(const ORVLEVEL& level, VECTOR3D out[4]) {
+  return level.SelectedSide() && level.SideCornerPoints(level.selectedSegment, level.selectedSide, out);
 }
 
 int TextureSlotAt(const ORVLEVEL& level, int n) {
@@ -94,8 +92,7 @@ void SelectTextureAt(ORVLEVEL& level, int n) {
 void DeleteTextureAt(ORVLEVEL& level, int n) {
   const int slot = TextureSlotAt(level, n);
   if (slot < 0) return;
-  delete level.textures[slot];
-  level.textures[slot] = nullptr;
+  level.textures.Remove(slot);
 }
 
 namespace {
@@ -110,24 +107,21 @@ bool Unreadable(const TEXTURE& texture) {
 int AddTextureFile(ORVLEVEL& level, const char* name) {
   const int slot = level.Add(name);
   if (slot < 0 || !Unreadable(*level.textures[slot])) return slot;
-  delete level.textures[slot];
-  level.textures[slot] = nullptr;
+  level.textures.Remove(slot);
   return -1;
 }
 
 void ReplaceTextureAt(ORVLEVEL& level, const char* name, int n) {
   const int slot = TextureSlotAt(level, n);
   if (slot < 0 || !name) return;
-  TEXTURE* replacement = new (std::nothrow) TEXTURE(name);
-  if (!replacement) FatalError("ReplaceTextureAt: not enough mem.");
+  TEXTURE* replacement = NewOrDie<TEXTURE>("ReplaceTextureAt: not enough mem.", name);
   // A name the texture refused would be saved as no name at all, and a file it cannot
   // read would show nothing: the slot keeps its old file instead (the texture has said why).
   if (replacement->fileName[0] == '\0' || Unreadable(*replacement)) {
     delete replacement;
     return;
   }
-  delete level.textures[slot];
-  level.textures[slot] = replacement;
+  level.textures.Put(slot, replacement);
 }
 
 std::string RelativePath(std::string_view path) {
@@ -217,8 +211,8 @@ bool FitTexture(ORVLEVEL& level, int a, int sa, int b, int sb) {
     }
   }
   if (count != 2) return false;
-  const VECTOR3D* corners = level.SideCornerPoints(b, sb);
-  if (!corners) return false;
+  VECTOR3D corners[4];
+  if (!level.SideCornerPoints(b, sb, corners)) return false;
   ExtendTexCoords(t, corners, 4, shared[0], shared[1]);
   for (int j = 0; j < 4; ++j) to->side[sb].texCoord[j] = t[j];
   return true;

@@ -28,7 +28,7 @@ ImVec4 ToColour(uint32_t rgb) {
 class COLOURDIALOG : public DIALOG {
  public:
   COLOURDIALOG(FRAMEWINDOW* owner, uint32_t initial)
-      : DIALOG(owner, "Sz\xEDn"), colour_(initial & 0xFFFFFF) {}
+      : DIALOG(owner, "Szín"_cp1250), colour_(initial & 0xFFFFFF) {}
   uint32_t Colour() const { return colour_; }
 
  protected:
@@ -52,11 +52,11 @@ class COLOURDIALOG : public DIALOG {
       if (slot) ImGui::PopStyleColor();
       ImGui::PopID();
     }
-    PushButton(CMD_ADD_CUSTOM, Utf8ToCp1250("Hozzáadás az egyéni színekhez").c_str());
+    PushButton(CMD_ADD_CUSTOM, "Hozzáadás az egyéni színekhez"_cp1250);
     ImGui::Separator();
     PushButton(IDOK, "OK");
     SameLine();
-    PushButton(IDCANCEL, "M\xE9gse");
+    PushButton(IDCANCEL, "Mégse"_cp1250);
   }
 
   void EvCommand(int id) override {

@@ -11,7 +11,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const DATA_FOLDERS[] = {"data", "../share/orvane"};
+// Beside the program in the build tree, where the install rules put it in a copy.
+const char* const DATA_FOLDERS[] = {"data", ORV_INSTALLED_DATA_FOLDER};
 
 }  // namespace
 
@@ -43,7 +44,7 @@ std::string EnterDataDirectoryFrom(const std::string& exeDir, const char* argume
   const std::string absolute = argument && *argument ? AbsolutePath(argument, start) : std::string();
   const std::string data = FindDataDirectory(exeDir);
   if (data.empty() || (fs::current_path(data, ec), ec)) {
-    std::string text = Utf8ToCp1250("Az erőforrásfájlok mappája nem található: ");
+    std::string text = "Az erőforrásfájlok mappája nem található: "_cp1250;
     text += Utf8ToCp1250((fs::path(exeDir) / DATA_FOLDERS[0]).string()) + ", ";
     text += Utf8ToCp1250((fs::path(exeDir) / DATA_FOLDERS[1]).lexically_normal().string());
     FatalError(text.c_str());

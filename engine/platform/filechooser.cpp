@@ -40,7 +40,9 @@ FILECHOOSER::FILECHOOSER(FILECHOOSERMODE mode, std::string extension, size_t cap
                          const std::string& startDirectory)
     : mode_(mode), extension_(std::move(extension)), capacity_(capacity) {
   std::error_code ec;
-  const fs::path start = startDirectory.empty() ? fs::current_path(ec) : fs::absolute(startDirectory, ec);
+  fs::path start = startDirectory.empty() ? fs::current_path(ec) : fs::absolute(startDirectory, ec);
+  // The folder of the last choice may be gone since: the current folder is the next best.
+  if (!IsFolder(start)) start = fs::current_path(ec);
   directory_ = IsFolder(start) ? start.lexically_normal().string() : std::string("/");
   Refresh();
 }

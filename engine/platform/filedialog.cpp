@@ -23,7 +23,7 @@ constexpr int LIST_ROWS = 14;
 class FILEDIALOG : public DIALOG {
  public:
   FILEDIALOG(FILECHOOSERMODE mode, const char* extension, const char* description, size_t capacity)
-      : DIALOG(nullptr, Utf8ToCp1250(mode == CHOOSE_OPEN ? "Megnyitás" : "Mentés másként").c_str()),
+      : DIALOG(nullptr, mode == CHOOSE_OPEN ? "Megnyitás"_cp1250 : "Mentés másként"_cp1250),
         chooser_(mode, extension, capacity, ChooserFolder(extension)),
         filterText_(Cp1250ToUtf8(description) + " (*." + Cp1250ToUtf8(extension) + ")") {}
 
@@ -136,7 +136,7 @@ class FILEDIALOG : public DIALOG {
   }
 
   const char* Caption() const {
-    return chooser_.Mode() == CHOOSE_OPEN ? "Megnyit\xE1s" : "Ment\xE9s m\xE1sk\xE9nt";
+    return chooser_.Mode() == CHOOSE_OPEN ? "Megnyitás"_cp1250 : "Mentés másként"_cp1250;
   }
 
   void DrawList() {

@@ -3,7 +3,6 @@
 #include <GL/gl.h>
 #include <backends/imgui_impl_opengl2.h>
 #include <backends/imgui_impl_sdl.h>
-#include <fontconfig/fontconfig.h>
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -12,31 +11,16 @@
 #include <cstring>
 #include <string>
 
+#include "orv/fontraster.h"
+
 namespace {
 
 constexpr float FONT_PIXELS = 16.0f;
 // Latin-1 and Latin Extended-A: every letter of Hungarian (ő, ű) and its neighbours.
 constexpr ImWchar FONT_RANGES[] = {0x0020, 0x017F, 0};
 
-std::string FindSansFont() {
-  std::string file;
-  if (!FcInit()) return file;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans"));
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcChar8* path = nullptr;
-  if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
-    file = reinterpret_cast<const char*>(path);
-  }
-  if (match) FcPatternDestroy(match);
-  FcPatternDestroy(pattern);
-  return file;
-}
-
 void LoadFont(ImGuiIO& io) {
-  const std::string file = FindSansFont();
+  const std::string file = SansFontFile();
   if (!file.empty() && io.Fonts->AddFontFromFileTTF(file.c_str(), FONT_PIXELS, nullptr, FONT_RANGES)) return;
   // The built-in font still works; only the accented letters beyond Latin-1 go missing.
   std::fprintf(stderr, "No TrueType sans font found (fonts-dejavu-core); using the built-in font.\n");
@@ -153,8 +137,30 @@ void IMGUILAYER::FeedPointer() {
   for (size_t b = 0; b < buttonDown_.size(); ++b) io.MouseDown[b] = buttonDown_[b];
 }
 
+namespace {
+
+// Whether a field was asked for the keyboard in code and has not yet taken it: the request
+// is scored in the next frame and the field takes the keyboard in the one after.
+bool FieldComing(const ImGuiContext& g) {
+  const bool moving = g.NavMoveSubmitted || g.NavMoveScoringItems || g.NavMoveForwardToNextFrame;
+  return (moving && (g.NavMoveFlags & (ImGuiNavMoveFlags_FocusApi | ImGuiNavMoveFlags_Tabbing)) != 0) ||
+         g.NavNextActivateId != 0;
+}
+
+// Whether a field took the keyboard in this frame by such a request: it empties the frame's
+// characters without reading them.
+bool FieldJustTookKeyboard(const ImGuiContext& g) {
+  return g.ActiveIdIsJustActivated && g.ActiveId != 0 &&
+         (g.NavActivateInputId == g.ActiveId || g.NavActivateId == g.ActiveId);
+}
+
+}  // namespace
+
 void IMGUILAYER::FeedKeys() {
   ImGuiIO& io = ImGui::GetIO();
+  // Typed before anything still queued.
+  for (const uint32_t c : heldText_) io.AddInputCharacter(c);
+  heldText_.clear();
   pressedThisFrame_.fill(false);
   bool edited = false;  // an editing key was pressed in this frame
   size_t fed = 0;
@@ -184,6 +190,7 @@ void IMGUILAYER::FeedKeys() {
   }
   keyQueue_.erase(keyQueue_.begin(), keyQueue_.begin() + static_cast<std::ptrdiff_t>(fed));
   keysFed_ += fed;
+  frameText_.assign(io.InputQueueCharacters.begin(), io.InputQueueCharacters.end());
 }
 
 bool IMGUILAYER::MenuOpen() const {
@@ -228,6 +235,9 @@ void IMGUILAYER::BeginFrame() {
 
 void IMGUILAYER::EndFrame() {
   Select();
+  // The frame's text would be dropped with it while a field is on its way to the keyboard.
+  const ImGuiContext& g = *ImGui::GetCurrentContext();
+  if (!frameText_.empty() && (FieldComing(g) || FieldJustTookKeyboard(g))) heldText_.swap(frameText_);
   ImGui::Render();
   // The renderer's fixed state (alpha test, depth test, culling, lighting...) must neither
   // clip the interface nor be lost by it.

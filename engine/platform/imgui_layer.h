@@ -58,4 +58,9 @@ class IMGUILAYER {
   int pointerX_ = 0, pointerY_ = 0;
   bool pointerKnown_ = false;
   std::array<bool, 3> buttonDown_{};
+  // The text given to this frame, and text that reached a frame while a field was still on
+  // its way to the keyboard (one asked for in code takes it two frames later, and drops the
+  // text of the frame it takes it in), which the next frame gives again.
+  std::vector<uint32_t> frameText_;
+  std::vector<uint32_t> heldText_;
 };

@@ -40,8 +40,8 @@ constexpr int KEY_T = 28;
 // half the client width (the view is 90 degrees across whatever the window's shape).
 void StartView(const VECTOR3D& p, double& nx, double& ny) {
   VECTOR3D eye{100, 100, 100}, forward{0, 0, -1}, up{0, 1, 0}, right{1, 0, 0};
-  MoveFrame(6, 0.7853982f, eye, forward, up, right);
-  MoveFrame(8, 0.7853982f, eye, forward, up, right);
+  MoveFrame(MOTION_TURN_LEFT, 0.7853982f, eye, forward, up, right);
+  MoveFrame(MOTION_NOSE_DOWN, 0.7853982f, eye, forward, up, right);
   const VECTOR3D d = p - eye;
   nx = Dot(d, right) / Dot(d, forward);
   ny = -Dot(d, up) / Dot(d, forward);

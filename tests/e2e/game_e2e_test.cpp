@@ -60,8 +60,8 @@ struct FRAME {
     FRAME f = *this;
     if (action >= 0)
       MoveFrame(static_cast<unsigned>(action), action < 6 ? 10.0f : 0.1f, f.eye, f.forward, f.up, f.right);
-    MoveFrame(7, static_cast<float>(dx) * 0.001f, f.eye, f.forward, f.up, f.right);
-    MoveFrame(8, static_cast<float>(dy) * 0.001f, f.eye, f.forward, f.up, f.right);
+    MoveFrame(MOTION_TURN_RIGHT, static_cast<float>(dx) * 0.001f, f.eye, f.forward, f.up, f.right);
+    MoveFrame(MOTION_NOSE_DOWN, static_cast<float>(dy) * 0.001f, f.eye, f.forward, f.up, f.right);
     return f;
   }
   FRAME Steps(int action, int n) const {
@@ -107,14 +107,16 @@ class PATH {
 };
 constexpr int NOT_SHOWN = 1000;
 
-// The share of every third pixel of every third row in which the screen shows the picture.
+// The share of every third pixel of every third row in which the screen shows the picture,
+// within a box of picture columns [x0, x1) and rows [y0, y1) (the whole picture by default).
 // A path is searched while the ship flies on at 25 steps a second, so a look at its views
 // must stay quick even in a sanitized build; whole pictures still judge everything else.
-double SampledAgreement(const IMAGE& screen, const IMAGE& picture) {
+double SampledAgreement(const IMAGE& screen, const IMAGE& picture, int x0 = 0, int y0 = 0,
+                        int x1 = SCREEN_WIDTH, int y1 = SCREEN_HEIGHT) {
   if (screen.width == 0 || picture.width == 0) return 0.0;
   long agree = 0, total = 0;
-  for (int y = 0; y < screen.height && y < picture.height; y += 3) {
-    for (int x = 1; x < screen.width && x - 1 < picture.width; x += 3) {
+  for (int y = y0; y < y1 && y < screen.height && y < picture.height; y += 3) {
+    for (int x = x0 + 1; x - 1 < x1 && x < screen.width && x - 1 < picture.width; x += 3) {
       const uint8_t* a = screen.At(x, y);
       const uint8_t* b = picture.At(x - 1, y);
       ++total;
@@ -293,22 +295,32 @@ TEST_F(Game, SFreesTheCameraFromTheShipAndSGivesItBack) {
 TEST_F(Game, VLeavesTheCameraWhereItIsWhileTheShipFliesOn) {
   Start();
   x.Key(KEY_V);
-  // Drawn before the key goes down: the ship flies 25 steps a second whatever the test
-  // does meanwhile, and must stop short of the door (31 steps down the corridor).
   const IMAGE start = Picture(FRAME{});
+  PATH corridor(FRAME{}, 0, 1);
+  // Every view of the ship's own path drawn before the key goes down: the ship flies 25
+  // steps a second whatever the test does meanwhile, and must stop short of the door (31
+  // steps down the corridor), so the looks while it is held must be quick.
+  for (int n = 1; n <= MAX_STEPS; ++n) {
+    for (int thirds = 0; thirds < 3; ++thirds) corridor.Between(n, thirds);
+  }
   x.KeyDown(KEY_KP8);
-  // The ship comes into the view as it leaves the camera, and flies off down the corridor
-  // out of the view's way: the view comes back to the start's picture only if the camera
-  // stayed behind.
-  // Quick looks: the ship must not reach the corridor's end before the key goes up.
-  const bool left = WaitUntil([&] { return SampledAgreement(x.Screenshot(), start) < SHOWN; });
-  const bool stayed = left && WaitUntil([&] { return SampledAgreement(x.Screenshot(), start) >= SHOWN; });
+  // The ship comes into the middle of the view as it leaves the camera (from behind it is
+  // too small a part of the whole screen to tell); a camera that went with it would leave
+  // the start's picture too, but for a view of the corridor further down.
+  const auto middle = [&](const IMAGE& screen) {
+    return SampledAgreement(screen, start, SCREEN_WIDTH * 2 / 5, SCREEN_HEIGHT * 2 / 5, SCREEN_WIDTH * 3 / 5,
+                            SCREEN_HEIGHT * 3 / 5);
+  };
+  const bool left = WaitUntil([&] { return middle(x.Screenshot()) < SHOWN; });
   x.KeyUp(KEY_KP8);
   ASSERT_TRUE(left) << "nothing moved; screen: " << SaveFailureScreenshot(x, "VLeavesTheCamera");
-  ASSERT_TRUE(stayed) << "the detached camera moved; screen: " << SaveFailureScreenshot(x, "VLeavesTheCamera");
+  // Whether the ship is still flying or has stopped, a camera left behind shows the start's
+  // view with the ship in it, never one of the ship's own views.
+  const IMAGE behind = x.Screenshot();
+  EXPECT_EQ(StepsShown(behind, corridor, 1, MAX_STEPS), NOT_SHOWN)
+      << "the camera went with the ship; screen: " << SaveFailureScreenshot(x, "VLeavesTheCamera");
 
   x.Key(KEY_V);
-  PATH corridor(FRAME{}, 0, 1);
   EXPECT_TRUE(WaitUntil([&] { return StepsShown(x.Screenshot(), corridor, 1, 2 * MAX_STEPS) != NOT_SHOWN; }))
       << "the camera did not join the ship further down the corridor; screen: "
       << SaveFailureScreenshot(x, "VLeavesTheCamera");

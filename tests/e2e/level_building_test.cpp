@@ -81,8 +81,8 @@ bool IsGreen(const uint8_t* p) {
 EDITCAMERA StartCamera() {
   EDITCAMERA c;
   c.eye = {100, 100, 100};
-  MoveFrame(6, 0.7853982f, c.eye, c.forward, c.up, c.right);
-  MoveFrame(8, 0.7853982f, c.eye, c.forward, c.up, c.right);
+  MoveFrame(MOTION_TURN_LEFT, 0.7853982f, c.eye, c.forward, c.up, c.right);
+  MoveFrame(MOTION_NOSE_DOWN, 0.7853982f, c.eye, c.forward, c.up, c.right);
   return c;
 }
 
@@ -94,7 +94,8 @@ bool PickedSide(ORVLEVEL& level, const VECTOR3D& origin, const VECTOR3D& directi
   for (int i = 0; i < MAX_SEGMENTS; ++i) {
     if (!level.segments[i]) continue;
     for (int s = 0; s < 6; ++s) {
-      const VECTOR3D* c = level.SideCornerPoints(i, s);
+      VECTOR3D c[4];
+      level.SideCornerPoints(i, s, c);
       float t, u, v;
       if (!(RayTriangle(c[0], c[1], c[2], origin, direction, t, u, v, true) ||
             RayTriangle(c[0], c[2], c[3], origin, direction, t, u, v, true))) {
@@ -271,14 +272,9 @@ class LevelBuilding : public ::testing::Test {
     }
     return saved;
   }
-  template <typename T>
-  static int Count(T* const* slots, int size) {
-    return static_cast<int>(
-        std::count_if(slots, slots + size, [](const T* slot) { return slot != nullptr; }));
-  }
-  static int Things(const ORVLEVEL& l) { return Count(l.things, MAX_THINGS); }
-  static int Segments(const ORVLEVEL& l) { return Count(l.segments, MAX_SEGMENTS); }
-  static int Marks(const ORVLEVEL& l) { return Count(l.specPoints, MAX_SPECPOINTS); }
+  static int Things(const ORVLEVEL& l) { return l.things.Count(); }
+  static int Segments(const ORVLEVEL& l) { return l.segments.Count(); }
+  static int Marks(const ORVLEVEL& l) { return l.specPoints.Count(); }
   // A thing from "Cuccok".
   std::unique_ptr<ORVLEVEL> PlaceThing(int submenuRow, int itemRow) {
     const int before = Things(copy);
@@ -498,8 +494,10 @@ class LevelBuilding : public ::testing::Test {
         return px == cx && py == cy;
       })) << "the view did not take the turn; "
           << Screen();
-      MoveFrame(7, static_cast<float>(mx) * MOUSE_LOOK_RATE, camera.eye, camera.forward, camera.up, camera.right);
-      MoveFrame(8, static_cast<float>(my) * MOUSE_LOOK_RATE, camera.eye, camera.forward, camera.up, camera.right);
+      MoveFrame(MOTION_TURN_RIGHT, static_cast<float>(mx) * MOUSE_LOOK_RATE, camera.eye, camera.forward,
+                camera.up, camera.right);
+      MoveFrame(MOTION_NOSE_DOWN, static_cast<float>(my) * MOUSE_LOOK_RATE, camera.eye, camera.forward,
+                camera.up, camera.right);
     }
     server.ButtonUp(3);
   }
@@ -547,7 +545,8 @@ class LevelBuilding : public ::testing::Test {
     // A session stopped by a failure may not have grown the segment.
     if (HasFatalFailure() || !copy.segments[segment]) return 0;
     for (int s = 0; s < 6; ++s) {
-      const VECTOR3D* c = copy.SideCornerPoints(segment, s);
+      VECTOR3D c[4];
+      copy.SideCornerPoints(segment, s, c);
       bool all = true;
       for (int i = 0; i < 4; ++i) all = all && std::fabs(c[i].*axis - value) < 0.01f;
       if (all) return s;
@@ -728,8 +727,8 @@ TEST_F(LevelBuilding, ADesignersSessionSavesALevelThatPassesTheCheck) {
   copy.selectedSide = thirdSide;
   // The number of the clicked side's corner that meets the selected side's corner 0.
   VECTOR3D a[4], b[4];
-  std::copy_n(copy.SideCornerPoints(third, thirdSide), 4, a);
-  std::copy_n(copy.SideCornerPoints(second, secondSide), 4, b);
+  copy.SideCornerPoints(third, thirdSide, a);
+  copy.SideCornerPoints(second, secondSide, b);
   int corner = -1;
   for (int n = 0; n < 4 && corner < 0; ++n) {
     bool fits = true;

@@ -22,6 +22,8 @@
 #include "test_surface.h"
 #include "text_mask.h"
 
+using namespace game;
+
 namespace {
 
 // The main window as the kernel sees it, with the desktop's answers set by the test.
@@ -129,7 +131,7 @@ TEST_F(GameKernel, CameraModesFollowTheTable) {
 }
 
 TEST_F(GameKernel, HeldKeysMoveTheShipTenUnitsAndTurnItATenthOfARadianPerStep) {
-  kernel.input.ActionKeys[0] = 1;
+  kernel.input.ActionKeys[MOTION_FORWARD] = 1;
   kernel.Tick();
   EXPECT_EQ(Ship().position, (VECTOR3D{0.0f, 0.0f, 30.0f}));
   // The camera took the frame at the start of the step.
@@ -138,16 +140,16 @@ TEST_F(GameKernel, HeldKeysMoveTheShipTenUnitsAndTurnItATenthOfARadianPerStep) {
   EXPECT_EQ(renderer.eye, (VECTOR3D{0.0f, 0.0f, 30.0f}));
 
   // Forward and backward together cancel within the step.
-  kernel.input.ActionKeys[1] = 1;
+  kernel.input.ActionKeys[MOTION_BACKWARD] = 1;
   kernel.Tick();
   EXPECT_EQ(Ship().position, (VECTOR3D{0.0f, 0.0f, 20.0f}));
 
   kernel.input = GAMEINPUT{};
-  kernel.input.ActionKeys[6] = 1;
+  kernel.input.ActionKeys[MOTION_TURN_LEFT] = 1;
   VECTOR3D position = Ship().position, forward = Ship().forward, up = Ship().up, right = Ship().right;
-  MoveFrame(6, 0.1f, position, forward, up, right);
-  MoveFrame(7, 0.0f, position, forward, up, right);
-  MoveFrame(8, 0.0f, position, forward, up, right);
+  MoveFrame(MOTION_TURN_LEFT, 0.1f, position, forward, up, right);
+  MoveFrame(MOTION_TURN_RIGHT, 0.0f, position, forward, up, right);
+  MoveFrame(MOTION_NOSE_DOWN, 0.0f, position, forward, up, right);
   kernel.Tick();
   ExpectFrame(Ship(), position, forward, up, right);
   EXPECT_LT(Ship().forward.x, -0.09f);  // turned to the left
@@ -171,8 +173,8 @@ TEST_F(GameKernel, MouseOffsetTurnsAThousandthOfARadianPerPixelAndIsRecentred) {
     host.cursorX = 400 + c.dx;
     host.cursorY = 300 + c.dy;
     VECTOR3D position = Ship().position, forward = Ship().forward, up = Ship().up, right = Ship().right;
-    MoveFrame(7, c.dx * 0.001f, position, forward, up, right);
-    MoveFrame(8, c.dy * 0.001f, position, forward, up, right);
+    MoveFrame(MOTION_TURN_RIGHT, c.dx * 0.001f, position, forward, up, right);
+    MoveFrame(MOTION_NOSE_DOWN, c.dy * 0.001f, position, forward, up, right);
     kernel.Tick();
     SCOPED_TRACE(std::to_string(c.dx) + ", " + std::to_string(c.dy));
     ExpectFrame(Ship(), position, forward, up, right);
@@ -188,7 +190,7 @@ TEST_F(GameKernel, MouseOffsetTurnsAThousandthOfARadianPerPixelAndIsRecentred) {
 }
 
 TEST_F(GameKernel, NothingMovesWhileTheWindowIsInactiveOrMinimised) {
-  kernel.input.ActionKeys[0] = 1;
+  kernel.input.ActionKeys[MOTION_FORWARD] = 1;
   host.cursorX = 500;
   SEGMENT& corridor = *kernel.Level().segments[1];
   kernel.Level().OpenDoor(&corridor, 5);
@@ -214,7 +216,7 @@ TEST_F(GameKernel, NothingMovesWhileTheWindowIsInactiveOrMinimised) {
 TEST_F(GameKernel, WithoutAShipTheKeysFlyTheCameraAndTheLastCodeWaits) {
   const THING* const ship = kernel.ControlledThing();
   kernel.ToggleShipControl();
-  kernel.input.ActionKeys[1] = 1;
+  kernel.input.ActionKeys[MOTION_BACKWARD] = 1;
   kernel.input.LastKeyCode = CODE_SUPPLY_MENU;
   kernel.Tick();
   // The camera starts where the ship is, and flies from there alone.
@@ -238,7 +240,7 @@ TEST_F(GameKernel, ADyingShipLeavesTheCameraAHundredUnitsBehindAndTheKeysToIt) {
   EXPECT_EQ(renderer.eye, (VECTOR3D{0.0f, 0.0f, 140.0f}));
   EXPECT_EQ(renderer.forward, (VECTOR3D{0.0f, 0.0f, -1.0f}));
 
-  kernel.input.ActionKeys[0] = 1;
+  kernel.input.ActionKeys[MOTION_FORWARD] = 1;
   kernel.Tick();
   // The keys fly the camera; the dying ship tumbles on by itself.
   EXPECT_EQ(renderer.eye, (VECTOR3D{0.0f, 0.0f, 130.0f}));
@@ -338,7 +340,7 @@ TEST_F(GameKernel, StepsRunBackToBackTakeTheMouseOffsetOnce) {
 }
 
 TEST_F(GameKernel, APausedLevelTakesNoStepAndGoingOnIgnoresWhereThePointerWasLeft) {
-  kernel.input.ActionKeys[0] = 1;
+  kernel.input.ActionKeys[MOTION_FORWARD] = 1;
   kernel.SetPaused(true);
   EXPECT_TRUE(host.cursorVisible);
   host.cursorX = 600;  // the player moved the freed pointer away
@@ -373,9 +375,9 @@ TEST_F(GameKernel, TheSticksFlyTheShipAndTheTriggersFire) {
   kernel.input.pad = GAMEPADINPUT{};
   kernel.input.pad.rightX = 0.5f;
   VECTOR3D position = Ship().position, forward = Ship().forward, up = Ship().up, right = Ship().right;
-  MoveFrame(7, 0.05f, position, forward, up, right);
-  MoveFrame(7, 0.0f, position, forward, up, right);
-  MoveFrame(8, 0.0f, position, forward, up, right);
+  MoveFrame(MOTION_TURN_RIGHT, 0.05f, position, forward, up, right);
+  MoveFrame(MOTION_TURN_RIGHT, 0.0f, position, forward, up, right);
+  MoveFrame(MOTION_NOSE_DOWN, 0.0f, position, forward, up, right);
   kernel.Tick();
   ExpectFrame(Ship(), position, forward, up, right);
 }
@@ -574,7 +576,7 @@ TEST(GameKernelLevels, ALevelWithoutAStartPointIsFlownWithTheFreeCamera) {
   EXPECT_EQ(kernel.ViewThing(), nullptr);
   EXPECT_EQ(kernel.ControlledThing(), nullptr);
   EXPECT_EQ(CurrentLevel, &kernel.Level());
-  kernel.input.ActionKeys[0] = 1;
+  kernel.input.ActionKeys[MOTION_FORWARD] = 1;
   kernel.Tick();
   EXPECT_EQ(renderer.eye, (VECTOR3D{0.0f, 0.0f, -10.0f}));
 }

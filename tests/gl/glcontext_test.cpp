@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "gl_context.h"
+#include "orv/moveframe.h"
 #include "orv/platform.h"
 #include "orv/render.h"
 #include "orv/thing.h"
@@ -166,16 +167,16 @@ TEST(GameRenderer, DrawsTheSceneFromTheCamera) {
   // 60 degrees of view at 100 units: the square spans about a sixth of the height.
   EXPECT_EQ(gl.Pixel(32, 24 - 10).r, 0);
 
-  renderer.MoveCamera(3, 50.0f);  // slide right: the square leaves the centre to the left
+  renderer.MoveCamera(MOTION_SLIDE_RIGHT, 50.0f);  // slide right: the square leaves the centre to the left
   EXPECT_EQ(renderer.eye, VECTOR3D(50, 0, 0));
   renderer.Draw();
   EXPECT_EQ(gl.Pixel(32, 24).r, 0);
 
-  renderer.MoveCamera(0, 110.0f);  // forward past it: it is behind the camera
-  renderer.MoveCamera(2, 50.0f);
+  renderer.MoveCamera(MOTION_FORWARD, 110.0f);  // forward past it: it is behind the camera
+  renderer.MoveCamera(MOTION_SLIDE_LEFT, 50.0f);
   renderer.Draw();
   EXPECT_EQ(gl.Pixel(32, 24).r, 0);
-  renderer.MoveCamera(1, 80.0f);
+  renderer.MoveCamera(MOTION_BACKWARD, 80.0f);
   renderer.Draw();
   EXPECT_EQ(gl.Pixel(32, 24).r, 255);
 }

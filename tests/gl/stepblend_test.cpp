@@ -19,6 +19,8 @@
 #include "test_support.h"
 #include "test_surface.h"
 
+using namespace game;
+
 namespace {
 
 struct POSE {
@@ -69,7 +71,7 @@ TEST(StepBlend, AFrameShowsThePosesPartOfTheWayAndTheStepsOwnArePutBackExactly) 
   // The step: a move and a turn, a door that slides on, a camera that flies, a thing
   // that is new, and one whose slot the level has given to a new thing.
   moving->position = {40, 0, 0};
-  MoveFrame(7, 0.4f, moving->position, moving->forward, moving->up, moving->right);
+  MoveFrame(MOTION_TURN_RIGHT, 0.4f, moving->position, moving->forward, moving->up, moving->right);
   door->doorPosition = 0.6f;
   camera.eye = {0, 0, 20};
   THING* added = new THING();
@@ -145,7 +147,7 @@ RUNRESULT PlayArena(bool interpolate, const std::string& savePath) {
   auto kernel = std::make_unique<GAMEKERNEL>(host, renderer, DataPath("Arena.ORVLevel").c_str());
   renderer.SetScene(kernel.get());
   kernel->interpolate = interpolate;
-  kernel->input.ActionKeys[6] = 1;
+  kernel->input.ActionKeys[MOTION_TURN_LEFT] = 1;
   kernel->input.FirePrimaryHeld = 1;
   RUNRESULT result;
   for (uint32_t step = 0; step < 150; ++step) {

@@ -285,8 +285,7 @@ TEST_F(CulledRow, AThingReachingOutOfAHiddenSegmentIsDrawn) {
     thing->segmentIndex = hidden;
     ExpectTheFullPicture();
     EXPECT_FALSE(level.visibility->Sees(hidden));
-    delete level.things[slot];
-    level.things[slot] = nullptr;
+    level.things.Remove(slot);
   }
 }
 

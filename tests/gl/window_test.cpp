@@ -596,3 +596,22 @@ TEST(ModalDialog, KeysAndTextWithinOnePassReachTheFieldInOrderBeforeEnter) {
   EXPECT_EQ(d.Execute(), IDOK);
   EXPECT_EQ(d.GetDlgItemText(101), "qy");
 }
+
+// Typing that comes as a dialog opens (before its first frame, in it, when its first field
+// only asks for the keyboard, and in the next, when the field takes it) reaches the field.
+TEST(ModalDialog, TextTypedAsTheDialogOpensReachesItsFirstField) {
+  RECORDINGWINDOW w;
+  ASSERT_TRUE(w.Create());
+  struct TYPING : COUNTINGDIALOG {
+    using COUNTINGDIALOG::COUNTINGDIALOG;
+    void SetupWindow() override { QueueText("ab"); }
+    void DrawContents() override {
+      COUNTINGDIALOG::DrawContents();
+      if (frames == 1) QueueText("cd");
+      if (frames == 2) QueueText("ef");
+      if (frames == 4) QueueKeyTap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    }
+  } d(&w, 0);
+  EXPECT_EQ(d.Execute(), IDOK);
+  EXPECT_EQ(d.GetDlgItemText(101), "abcdef");
+}

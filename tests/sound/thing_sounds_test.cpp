@@ -35,8 +35,7 @@ class ThingSounds : public testing::Test {
   void TearDown() override {
     CurrentLevel = nullptr;
     for (int i = 0; i < MAX_THINGS; ++i) {
-      delete level.things[i];
-      level.things[i] = nullptr;
+      level.things.Remove(i);
     }
     for (ADVBUFFER** set : {&LaserShotSound, &ExplosionSound, &MissileSound, &PowerupSound}) {
       delete *set;

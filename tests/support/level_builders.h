@@ -8,10 +8,3 @@
 // get the wall type. Returns the new segment's index.
 int StackCubeOnTop(ORVLEVEL& level, int32_t sharedWallType);
 
-// How many slots of one of the level's tables hold an element.
-template <typename T>
-int CountOccupied(T* const* table, int size) {
-  int n = 0;
-  for (int i = 0; i < size; ++i) n += table[i] != nullptr;
-  return n;
-}

@@ -18,7 +18,6 @@ bool AnySegmentNames(const ORVLEVEL& level, int v) {
 void RemoveUnusedVerticesScan(ORVLEVEL& level) {
   for (int v = 0; v < MAX_VERTICES; ++v) {
     if (!level.vertices[v] || AnySegmentNames(level, v)) continue;
-    delete level.vertices[v];
-    level.vertices[v] = nullptr;
+    level.vertices.Remove(v);
   }
 }

@@ -20,12 +20,10 @@ constexpr int SIDE_STEP[6][3] = {{0, 1, 0}, {1, 0, 0}, {0, -1, 0}, {-1, 0, 0}, {
 
 int BuildLattice(ORVLEVEL& level, const LATTICE& shape, std::mt19937& random) {
   for (int i = 0; i < MAX_SEGMENTS; ++i) {
-    delete level.segments[i];
-    level.segments[i] = nullptr;
+    level.segments.Remove(i);
   }
   for (int i = 0; i < MAX_VERTICES; ++i) {
-    delete level.vertices[i];
-    level.vertices[i] = nullptr;
+    level.vertices.Remove(i);
   }
   const int px = shape.cellsX + 1, py = shape.cellsY + 1, pz = shape.cellsZ + 1;
   auto pointIndex = [&](int x, int y, int z) { return (z * py + y) * px + x; };
@@ -77,7 +75,7 @@ int BuildLattice(ORVLEVEL& level, const LATTICE& shape, std::mt19937& random) {
           const int roll = static_cast<int>(random() % 20);
           side.wallType = roll == 0 ? WALL_DOOR : roll == 1 ? WALL_NORMAL : WALL_PASSABLE;
         }
-        level.segments[slotOf[c]] = new SEGMENT(segment);
+        level.segments.Put(slotOf[c], new SEGMENT(segment));
       }
     }
   }

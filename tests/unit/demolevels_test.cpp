@@ -10,6 +10,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "orv/moveframe.h"
 #include "orv/orvlevel.h"
 #include "orv/pickup.h"
 #include "orv/platform.h"
@@ -73,12 +74,6 @@ CAST CastOf(const ORVLEVEL& level) {
   return c;
 }
 
-int Count(const auto* const* table, int size) {
-  int n = 0;
-  for (int i = 0; i < size; ++i) n += table[i] != nullptr;
-  return n;
-}
-
 TEST(DemoLevels, EachPassesTheLevelCheckWithNothingToReport) {
   TempDir dir;
   for (const char* name : LEVELS) {
@@ -98,7 +93,7 @@ TEST(DemoLevels, EverySegmentAndThingCanBeReachedFromTheStart) {
     const int first = SegmentAt(level, start);
     ASSERT_GE(first, 0) << name;
     const std::set<int> reachable = Reachable(level, first);
-    EXPECT_EQ(static_cast<int>(reachable.size()), Count(level.segments, MAX_SEGMENTS)) << name;
+    EXPECT_EQ(static_cast<int>(reachable.size()), level.segments.Count()) << name;
     for (int i = 0; i < MAX_THINGS; ++i) {
       if (!level.things[i]) continue;
       EXPECT_TRUE(reachable.count(SegmentAt(level, level.things[i]->position))) << name << " thing " << i;
@@ -119,11 +114,11 @@ TEST(DemoLevels, HoldWhatTheyWereDesignedFor) {
   EXPECT_GE(a.freeShips, 2);
 
   ORVLEVEL large(DataPath("Large.ORVLevel").c_str());
-  EXPECT_GE(Count(large.segments, MAX_SEGMENTS), 3000);
-  EXPECT_GE(Count(large.things, MAX_THINGS), 300);
+  EXPECT_GE(large.segments.Count(), 3000);
+  EXPECT_GE(large.things.Count(), 300);
   // Shots, explosions and dropped items need free slots while the level is played.
-  EXPECT_LE(Count(large.things, MAX_THINGS), MAX_THINGS / 2);
-  EXPECT_EQ(Count(large.staticLights, MAX_STATICLIGHTS), MAX_STATICLIGHTS);
+  EXPECT_LE(large.things.Count(), MAX_THINGS / 2);
+  EXPECT_EQ(large.staticLights.Count(), MAX_STATICLIGHTS);
 
   // Each level has the special segments and the wall types it was built to show.
   auto has = [](const ORVLEVEL& level, auto&& wanted) {
@@ -225,7 +220,7 @@ TEST_F(TrainingRun, TheDroneFallsTheUpgradeIsTakenAndTheDoorLeadsIntoTheGreenHal
   // leavings and the first door, into the hall behind it.
   const float doorZ = -1100.0f;
   for (steps = 0; steps < 600 && player->position.z > doorZ - 250.0f; ++steps) {
-    player->Control(0, 10.0f, player->position, player->forward, player->up, player->right);
+    player->Control(MOTION_FORWARD, 10.0f, player->position, player->forward, player->up, player->right);
     Step();
   }
   EXPECT_LE(player->position.z, doorZ - 250.0f) << "stopped at z " << player->position.z;

@@ -185,14 +185,14 @@ TEST(Placement, ItemsFaceAlongPlusZWhateverTheCamera) {
     EXPECT_EQ(item.up, VECTOR3D(0, 1, 0));
     EXPECT_EQ(item.right, VECTOR3D(1, 0, 0));
   }
-  EXPECT_EQ(CountOccupied(level.things, MAX_THINGS), 5);
+  EXPECT_EQ(level.things.Count(), 5);
 }
 
 TEST(Placement, FullThingTableKeepsNothing) {
   ORVLEVEL level;
   while (PlaceItem(level, ITEM_ENERGY, {}) >= 0) {
   }
-  EXPECT_EQ(CountOccupied(level.things, MAX_THINGS), MAX_THINGS);
+  EXPECT_EQ(level.things.Count(), MAX_THINGS);
   EXPECT_EQ(PlaceEnemyShip(level, TiltedCamera()), -1);
   EXPECT_EQ(PlaceItem(level, ITEM_SHIELD, {}), -1);
 }

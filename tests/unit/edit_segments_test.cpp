@@ -10,9 +10,10 @@
 namespace {
 
 VECTOR3D Corner(ORVLEVEL& level, int segment, int side, int corner) {
-  const VECTOR3D* c = level.SideCornerPoints(segment, side);
-  EXPECT_NE(c, nullptr);
-  return c ? c[corner] : VECTOR3D();
+  VECTOR3D c[4];
+  const bool found = level.SideCornerPoints(segment, side, c);
+  EXPECT_TRUE(found);
+  return found ? c[corner] : VECTOR3D();
 }
 
 VECTOR3D Centre(ORVLEVEL& level, int segment) {
@@ -25,8 +26,8 @@ VECTOR3D Centre(ORVLEVEL& level, int segment) {
 void ExpectSidesFaceInwards(ORVLEVEL& level, int segment) {
   const VECTOR3D centre = Centre(level, segment);
   for (int k = 0; k < 6; ++k) {
-    const VECTOR3D* c = level.SideCornerPoints(segment, k);
-    ASSERT_NE(c, nullptr);
+    VECTOR3D c[4];
+    ASSERT_TRUE(level.SideCornerPoints(segment, k, c));
     const VECTOR3D inwards = Cross(c[0] - c[1], c[0] - c[2]);
     const VECTOR3D middle = (c[0] + c[1] + c[2] + c[3]) / 4.0f;
     EXPECT_GT(Dot(inwards, centre - middle), 0.0f) << "segment " << segment << " side " << k;
@@ -56,7 +57,7 @@ TEST(GrowSegment, FromTheDefaultCube) {
   level.segments[0]->side[4].texCoord[2] = {0.25f, 0.75f};
   ASSERT_TRUE(GrowSegment(level));
 
-  ASSERT_EQ(CountOccupied(level.vertices, MAX_VERTICES), 12);
+  ASSERT_EQ(level.vertices.Count(), 12);
   for (int v = 8; v < 12; ++v) EXPECT_FLOAT_EQ(level.vertices[v]->z, 300.0f) << v;
   ASSERT_NE(level.segments[1], nullptr);
   const SEGMENT& grown = *level.segments[1];
@@ -123,7 +124,7 @@ TEST(GrowSegment, RefusalsChangeNothing) {
       {"side joined already", [](ORVLEVEL& l) { ASSERT_TRUE(GrowSegment(l)); }},
       {"three vertex slots left",
        [](ORVLEVEL& l) {
-         while (CountOccupied(l.vertices, MAX_VERTICES) < MAX_VERTICES - 3) l.Add(VECTOR3D(1, 2, 3));
+         while (l.vertices.Count() < MAX_VERTICES - 3) l.Add(VECTOR3D(1, 2, 3));
        }},
       {"segment table full",
        [](ORVLEVEL& l) {
@@ -140,13 +141,13 @@ TEST(GrowSegment, RefusalsChangeNothing) {
     ORVLEVEL level;
     Select(level, 0, 4);
     c.prepare(level);
-    const int vertices = CountOccupied(level.vertices, MAX_VERTICES);
-    const int segments = CountOccupied(level.segments, MAX_SEGMENTS);
+    const int vertices = level.vertices.Count();
+    const int segments = level.segments.Count();
     SEGMENT before;
     std::memcpy(&before, level.segments[0], sizeof before);
     EXPECT_FALSE(GrowSegment(level)) << c.name;
-    EXPECT_EQ(CountOccupied(level.vertices, MAX_VERTICES), vertices) << c.name;
-    EXPECT_EQ(CountOccupied(level.segments, MAX_SEGMENTS), segments) << c.name;
+    EXPECT_EQ(level.vertices.Count(), vertices) << c.name;
+    EXPECT_EQ(level.segments.Count(), segments) << c.name;
     EXPECT_EQ(std::memcmp(&before, level.segments[0], sizeof before), 0) << c.name;
   }
 }
@@ -156,7 +157,7 @@ TEST(GrowSegment, NothingSelectedDoesNothing) {
   EXPECT_FALSE(GrowSegment(level));
   Select(level, 7, 4);  // an empty slot
   EXPECT_FALSE(GrowSegment(level));
-  EXPECT_EQ(CountOccupied(level.segments, MAX_SEGMENTS), 1);
+  EXPECT_EQ(level.segments.Count(), 1);
 }
 
 TEST(DeleteSegment, JoinedToTwoOthersLeavesClosedUntexturedWalls) {
@@ -165,7 +166,7 @@ TEST(DeleteSegment, JoinedToTwoOthersLeavesClosedUntexturedWalls) {
   ASSERT_TRUE(GrowSegment(level));  // segment 1 at +z
   Select(level, 0, 1);
   ASSERT_TRUE(GrowSegment(level));  // segment 2 at +x
-  ASSERT_EQ(CountOccupied(level.vertices, MAX_VERTICES), 16);
+  ASSERT_EQ(level.vertices.Count(), 16);
 
   DeleteSelectedSegment(level);
   EXPECT_EQ(level.segments[0], nullptr);
@@ -178,7 +179,7 @@ TEST(DeleteSegment, JoinedToTwoOthersLeavesClosedUntexturedWalls) {
     EXPECT_EQ(s.texture, -1);
   }
   // Only the two corners of the cube away from both neighbours (x = -100, z = -100) go.
-  EXPECT_EQ(CountOccupied(level.vertices, MAX_VERTICES), 14);
+  EXPECT_EQ(level.vertices.Count(), 14);
   for (int v = 0; v < MAX_VERTICES; ++v) {
     if (!level.vertices[v]) continue;
     const VECTOR3D& p = *level.vertices[v];
@@ -192,7 +193,7 @@ TEST(DeleteSegment, EmptySlotAndUnlinkedSideAreNoOps) {
   DeleteSegment(level, 3);
   Unlink(level, 0, 2);
   EXPECT_EQ(level.segments[0]->side[2].wallType, WALL_NORMAL);
-  EXPECT_EQ(CountOccupied(level.vertices, MAX_VERTICES), 8);
+  EXPECT_EQ(level.vertices.Count(), 8);
   DeleteSelectedSegment(level);  // nothing selected
   EXPECT_NE(level.segments[0], nullptr);
 }
@@ -215,7 +216,7 @@ class JoinTest : public ::testing::Test {
 };
 
 TEST_F(JoinTest, NumberThreePairsCornersBackwardsAndDropsUnusedVertices) {
-  ASSERT_EQ(CountOccupied(level.vertices, MAX_VERTICES), 20);
+  ASSERT_EQ(level.vertices.Count(), 20);
   int first[4];
   for (int i = 0; i < 4; ++i) first[i] = level.segments[1]->vertex[sideCorners[4][i]];
   VECTOR3D before[4];
@@ -227,7 +228,7 @@ TEST_F(JoinTest, NumberThreePairsCornersBackwardsAndDropsUnusedVertices) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(b.vertex[sideCorners[5][3 - i]], first[i]) << i;
   // The facing corners coincided, so nothing moved; the four the cube had there are gone.
   for (int i = 0; i < 4; ++i) EXPECT_EQ(Corner(level, other, 5, i), before[i]) << i;
-  EXPECT_EQ(CountOccupied(level.vertices, MAX_VERTICES), 16);
+  EXPECT_EQ(level.vertices.Count(), 16);
   EXPECT_EQ(b.neighbour[5], 1);
   EXPECT_EQ(level.segments[1]->neighbour[4], other);
   for (const SIDE* s : {&b.side[5], static_cast<const SIDE*>(&level.segments[1]->side[4])}) {
@@ -264,7 +265,7 @@ TEST_F(JoinTest, RefusedJoinsChangeNothing) {
       level, [] { return true; }, 0))
       << "click on the selected side";
   EXPECT_EQ(level.segments[1]->neighbour[4], -1);
-  EXPECT_EQ(CountOccupied(level.vertices, MAX_VERTICES), 20);
+  EXPECT_EQ(level.vertices.Count(), 20);
   Select(level, -1, 0);
   EXPECT_FALSE(PickAndJoin(
       level, [this] { return PickOther(); }, 0))

@@ -38,7 +38,8 @@ TEST(TextureOperations, ApplyClearAndSetNeedASelectedSide) {
   ApplyTexture(level);
   ClearSideTexture(level);
   RestoreTexture(level);
-  EXPECT_EQ(SelectedSideCornerPoints(level), nullptr);
+  VECTOR3D corners[4];
+  EXPECT_FALSE(SelectedSideCornerPoints(level, corners));
   EXPECT_EQ(level.segments[0]->side[0].texture, 0);
 
   level.selectedSegment = 0;
@@ -242,7 +243,8 @@ class FitTest : public ::testing::Test {
     }
     // The grown segment's side at x = +100.
     for (int s = 0; s < 6; ++s) {
-      const VECTOR3D* c = level.SideCornerPoints(1, s);
+      VECTOR3D c[4];
+      level.SideCornerPoints(1, s, c);
       if (c[0].x == 100 && c[1].x == 100 && c[2].x == 100 && c[3].x == 100) plusX = s;
     }
     ASSERT_GE(plusX, 0);
@@ -274,7 +276,8 @@ TEST_F(FitTest, ContinuesAcrossTheSharedEdge) {
   }
   EXPECT_EQ(shared, 2);
   // The texture keeps its scale: every corner 200 units from another lies 2 texture units from it.
-  const VECTOR3D* c = level.SideCornerPoints(1, plusX);
+  VECTOR3D c[4];
+  level.SideCornerPoints(1, plusX, c);
   for (int j = 0; j < 4; ++j) {
     const int k = (j + 1) % 4;
     const float world = Length(c[k] - c[j]) / 100.0f;

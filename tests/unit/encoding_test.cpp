@@ -20,6 +20,17 @@ TEST(Encoding, UnmappableAndBrokenInputBecomeQuestionMarks) {
   EXPECT_EQ(Cp1250ToUtf8("\x81"), "\xef\xbf\xbd");   // unassigned byte
 }
 
+TEST(Encoding, ALiteralHoldsWhatTheRunTimeConversionGives) {
+  EXPECT_EQ("árvíztűrő tükörfúrógép ÁRVÍZTŰRŐ TÜKÖRFÚRÓGÉP"_cp1250,
+            Utf8ToCp1250("árvíztűrő tükörfúrógép ÁRVÍZTŰRŐ TÜKÖRFÚRÓGÉP"));
+  // A letter before a hexadecimal digit, and the code page's own punctuation.
+  EXPECT_STREQ("Elsődleges"_cp1250,
+               "Els\xF5"
+               "dleges");
+  EXPECT_STREQ("„Pálya…”"_cp1250, "\x84P\xE1lya\x85\x94");
+  EXPECT_STREQ(""_cp1250, "");
+}
+
 TEST(Timer, NewTimerIsExpiredAndIntervalsAreStrict) {
   SetTickCount(1000);
   TIMER t;

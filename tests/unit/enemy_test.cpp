@@ -143,7 +143,7 @@ TEST_F(Enemy, TargetBehindAWallIsDroppedAndItsLastPlaceVisited) {
 
   // The player flies away; the way opens again; the enemy goes where it saw the player.
   delete player;
-  level.things[playerSlot] = nullptr;
+  level.things.Release(playerSlot);
   level.segments[0]->side[0].wallType = WALL_PASSABLE;
   level.segments[top]->side[2].wallType = WALL_PASSABLE;
   VECTOR3D last;
@@ -220,7 +220,7 @@ TEST_F(Enemy, ANewTargetIsSoughtOnlyInTheStepAfterTheOldOneWentAway) {
   enemy->Update();
   ASSERT_EQ(enemy->target, firstSlot);
   delete first;
-  level.things[firstSlot] = nullptr;
+  level.things.Release(firstSlot);
   enemy->Update();
   EXPECT_EQ(enemy->target, -1);
   enemy->Update();
@@ -235,7 +235,7 @@ TEST_F(Enemy, TheSlotIsTheTargetWhateverComesToFillIt) {
   ASSERT_EQ(enemy->target, slot);
   // The player's slot is freed and taken by something else off to the side.
   delete player;
-  level.things[slot] = nullptr;
+  level.things.Release(slot);
   THING* other = new THING;
   other->position = {-80, 0, 0};
   ASSERT_EQ(level.Add(other), slot);

@@ -43,6 +43,14 @@ TEST_F(FileChooser, ListsFoldersThenMatchingFilesSortedWithoutCase) {
   EXPECT_NE(root.Entries()[0].name, "..");
 }
 
+TEST_F(FileChooser, AStartFolderThatIsGoneGivesWayToTheCurrentFolder) {
+  const fs::path saved = fs::current_path();
+  fs::current_path(t.File("levels"));
+  FILECHOOSER c(CHOOSE_OPEN, "ORVLevel", 512, t.File("gone"));
+  fs::current_path(saved);
+  EXPECT_EQ(c.Directory(), t.File("levels"));
+}
+
 TEST_F(FileChooser, SelectionFillsTheNameAndMovesWithinTheList) {
   FILECHOOSER c(CHOOSE_OPEN, "ORVLevel", 512, t.path());
   c.MoveSelection(+1);

@@ -6,6 +6,9 @@
 
 #include "game/gamekernel.h"
 #include "orv/keys.h"
+#include "sdl_keys.h"
+
+using namespace game;
 
 namespace {
 
@@ -74,17 +77,21 @@ TEST(GameInput, BothLayoutsSetAndClearTheirActionsAndRepeatsChangeNothing) {
     int action;
   };
   const CASE cases[] = {
-      {SDL_SCANCODE_KP_8, 0}, {SDL_SCANCODE_W, 0},     {SDL_SCANCODE_X, 1},     {SDL_SCANCODE_A, 2},
-      {SDL_SCANCODE_D, 3},    {SDL_SCANCODE_R, 4},     {SDL_SCANCODE_LCTRL, 5}, {SDL_SCANCODE_F, 5},
-      {SDL_SCANCODE_LEFT, 6}, {SDL_SCANCODE_RIGHT, 7}, {SDL_SCANCODE_DOWN, 8},  {SDL_SCANCODE_UP, 9},
-      {SDL_SCANCODE_KP_9, 9}, {SDL_SCANCODE_Q, 10},    {SDL_SCANCODE_E, 11},
+      {SDL_SCANCODE_KP_8, MOTION_FORWARD},   {SDL_SCANCODE_W, MOTION_FORWARD},
+      {SDL_SCANCODE_X, MOTION_BACKWARD},     {SDL_SCANCODE_A, MOTION_SLIDE_LEFT},
+      {SDL_SCANCODE_D, MOTION_SLIDE_RIGHT},  {SDL_SCANCODE_R, MOTION_UP},
+      {SDL_SCANCODE_LCTRL, MOTION_DOWN},     {SDL_SCANCODE_F, MOTION_DOWN},
+      {SDL_SCANCODE_LEFT, MOTION_TURN_LEFT}, {SDL_SCANCODE_RIGHT, MOTION_TURN_RIGHT},
+      {SDL_SCANCODE_DOWN, MOTION_NOSE_DOWN}, {SDL_SCANCODE_UP, MOTION_NOSE_UP},
+      {SDL_SCANCODE_KP_9, MOTION_NOSE_UP},   {SDL_SCANCODE_Q, MOTION_ROLL_LEFT},
+      {SDL_SCANCODE_E, MOTION_ROLL_RIGHT},
   };
   for (const CASE& c : cases) {
     SCOPED_TRACE(SDL_GetScancodeName(c.key));
     GAMEINPUT input;
     input.KeyDown(Flags(c.key, true, false));
     input.KeyDown(Flags(c.key, true, true));
-    for (int i = 0; i < ACTION_COUNT; ++i) EXPECT_EQ(input.ActionKeys[i], i == c.action ? 1 : 0) << i;
+    for (int i = 0; i < MOTION_COUNT; ++i) EXPECT_EQ(input.ActionKeys[i], i == c.action ? 1 : 0) << i;
     EXPECT_EQ(input.LastKeyCode, RepeatCode(c.key));
     input.KeyUp(Flags(c.key, false, false));
     EXPECT_EQ(input.ActionKeys[c.action], 0);
@@ -95,9 +102,9 @@ TEST(GameInput, RightCtrlArrivesAsThirtyAndDoesNotMoveDown) {
   GAMEINPUT input;
   input.KeyDown(Flags(SDL_SCANCODE_RCTRL, true, false));
   EXPECT_EQ(input.LastKeyCode, 30);
-  for (int i = 0; i < ACTION_COUNT; ++i) EXPECT_EQ(input.ActionKeys[i], 0) << i;
+  for (int i = 0; i < MOTION_COUNT; ++i) EXPECT_EQ(input.ActionKeys[i], 0) << i;
   input.KeyDown(Flags(SDL_SCANCODE_LCTRL, true, false));
-  EXPECT_EQ(input.ActionKeys[5], 1);
+  EXPECT_EQ(input.ActionKeys[MOTION_DOWN], 1);
 }
 
 TEST(GameInput, EveryKeyDownReplacesTheLastCodeAndCGivesTheLauncherCode) {

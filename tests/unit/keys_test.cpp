@@ -1,4 +1,5 @@
 #include "orv/keys.h"
+#include "sdl_keys.h"
 
 #include <SDL_keycode.h>
 #include <SDL_scancode.h>
@@ -61,6 +62,55 @@ TEST(Keystroke, HandlersRecoverTheCodesOfEveryBoundKey) {
     EXPECT_EQ(EditorCode(Down(c.key)), c.editorCode);
     EXPECT_EQ(EditorCode(Up(c.key)), c.editorCode);
     EXPECT_EQ(EditorCode(Repeat(c.key)), c.editorCode);
+  }
+}
+
+// The key tables name their keys; a name that missed its key would bind another silently.
+TEST(Keystroke, NamedScanCodesAndKeyIdsAreTheOnesTheKeysGive) {
+  const struct {
+    SDL_Scancode key;
+    uint32_t id;
+  } cases[] = {
+      {SDL_SCANCODE_ESCAPE, SCAN_ESCAPE},
+      {SDL_SCANCODE_1, SCAN_1},
+      {SDL_SCANCODE_9, SCAN_9},
+      {SDL_SCANCODE_Q, SCAN_Q},
+      {SDL_SCANCODE_W, SCAN_W},
+      {SDL_SCANCODE_E, SCAN_E},
+      {SDL_SCANCODE_R, SCAN_R},
+      {SDL_SCANCODE_P, SCAN_P},
+      {SDL_SCANCODE_RETURN, SCAN_ENTER},
+      {SDL_SCANCODE_LCTRL, SCAN_LEFT_CTRL},
+      {SDL_SCANCODE_A, SCAN_A},
+      {SDL_SCANCODE_S, SCAN_S},
+      {SDL_SCANCODE_D, SCAN_D},
+      {SDL_SCANCODE_F, SCAN_F},
+      {SDL_SCANCODE_X, SCAN_X},
+      {SDL_SCANCODE_C, SCAN_C},
+      {SDL_SCANCODE_V, SCAN_V},
+      {SDL_SCANCODE_B, SCAN_B},
+      {SDL_SCANCODE_PAUSE, SCAN_PAUSE},
+      {SDL_SCANCODE_KP_0, SCAN_KEYPAD_0},
+      {SDL_SCANCODE_KP_1, SCAN_KEYPAD_1},
+      {SDL_SCANCODE_KP_2, SCAN_KEYPAD_2},
+      {SDL_SCANCODE_KP_3, SCAN_KEYPAD_3},
+      {SDL_SCANCODE_KP_4, SCAN_KEYPAD_4},
+      {SDL_SCANCODE_KP_5, SCAN_KEYPAD_5},
+      {SDL_SCANCODE_KP_6, SCAN_KEYPAD_6},
+      {SDL_SCANCODE_KP_7, SCAN_KEYPAD_7},
+      {SDL_SCANCODE_KP_8, SCAN_KEYPAD_8},
+      {SDL_SCANCODE_KP_9, SCAN_KEYPAD_9},
+      {SDL_SCANCODE_KP_MINUS, SCAN_KEYPAD_MINUS},
+      {SDL_SCANCODE_KP_PLUS, SCAN_KEYPAD_PLUS},
+      {SDL_SCANCODE_KP_PERIOD, SCAN_KEYPAD_DECIMAL},
+      {SDL_SCANCODE_UP, KEYID_UP},
+      {SDL_SCANCODE_DOWN, KEYID_DOWN},
+      {SDL_SCANCODE_LEFT, KEYID_LEFT},
+      {SDL_SCANCODE_RIGHT, KEYID_RIGHT},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.key));
+    EXPECT_EQ(KeyIdOf(Down(c.key)), c.id);
   }
 }
 

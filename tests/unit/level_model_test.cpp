@@ -11,26 +11,19 @@
 
 namespace {
 
-template <typename T>
-int Count(T* const* table, int size) {
-  int n = 0;
-  for (int i = 0; i < size; ++i) n += table[i] != nullptr;
-  return n;
-}
-
 TEST(LevelModel, NewLevelIsTheDefaultCube) {
   ORVLEVEL level;
   EXPECT_STREQ(level.name, "UNNAMED");
-  EXPECT_EQ(Count(level.vertices, MAX_VERTICES), 8);
-  EXPECT_EQ(Count(level.segments, MAX_SEGMENTS), 1);
-  EXPECT_EQ(Count(level.textures, MAX_TEXTURES), 1);
-  EXPECT_EQ(Count(level.things, MAX_THINGS), 0);
-  EXPECT_EQ(Count(level.staticLights, MAX_STATICLIGHTS), 0);
-  EXPECT_EQ(Count(level.specPoints, MAX_SPECPOINTS), 0);
+  EXPECT_EQ(level.vertices.Count(), 8);
+  EXPECT_EQ(level.segments.Count(), 1);
+  EXPECT_EQ(level.textures.Count(), 1);
+  EXPECT_EQ(level.things.Count(), 0);
+  EXPECT_EQ(level.staticLights.Count(), 0);
+  EXPECT_EQ(level.specPoints.Count(), 0);
   EXPECT_STREQ(level.textures[0]->fileName, "WallTex.bmp");
   ASSERT_NE(level.invisibleSideTexture, nullptr);
   EXPECT_STREQ(level.invisibleSideTexture->fileName, "InvSide.bmp");
-  EXPECT_EQ(level.path, nullptr);
+  EXPECT_EQ(level.path, "");
   EXPECT_EQ(level.selectedSegment, -1);
   EXPECT_TRUE(level.blinkTimer->Expired());
 
@@ -52,8 +45,8 @@ TEST(LevelModel, NewLevelIsTheDefaultCube) {
 TEST(LevelModel, SidesOfTheDefaultCubeFaceInwards) {
   ORVLEVEL level;
   for (int k = 0; k < 6; ++k) {
-    const VECTOR3D* c = level.SideCornerPoints(0, k);
-    ASSERT_NE(c, nullptr);
+    VECTOR3D c[4];
+    ASSERT_TRUE(level.SideCornerPoints(0, k, c));
     const VECTOR3D normal = Cross(c[0] - c[1], c[0] - c[2]);
     const VECTOR3D centreOfSide = (c[0] + c[1] + c[2] + c[3]) / 4.0f;
     EXPECT_GT(Dot(normal, ZERO_VECTOR - centreOfSide), 0.0f) << "side " << k;
@@ -61,19 +54,19 @@ TEST(LevelModel, SidesOfTheDefaultCubeFaceInwards) {
       for (int j = 0; j < 4; ++j) EXPECT_NE(sideCorners[k][i], sideCorners[oppositeSide[k]][j]);
     }
   }
-  EXPECT_EQ(level.SideCornerPoints(1, 0), nullptr);
+  VECTOR3D c[4];
+  EXPECT_FALSE(level.SideCornerPoints(1, 0, c));
 }
 
 TEST(LevelModel, AddTakesTheLowestFreeSlotAndRefusesWhenFull) {
   ORVLEVEL level;
   EXPECT_EQ(level.Add(VECTOR3D(1, 2, 3)), 8);
-  delete level.vertices[3];
-  level.vertices[3] = nullptr;
+  level.vertices.Remove(3);
   EXPECT_EQ(level.Add(VECTOR3D(4, 5, 6)), 3);
   EXPECT_EQ(*level.vertices[3], VECTOR3D(4, 5, 6));
   while (level.Add(VECTOR3D()) != -1) {
   }
-  EXPECT_EQ(Count(level.vertices, MAX_VERTICES), MAX_VERTICES);
+  EXPECT_EQ(level.vertices.Count(), MAX_VERTICES);
 
   SEGMENT segment;
   segment.segmentType = SEGMENT_SUPPORT;

@@ -95,13 +95,6 @@ Bytes Saved(ORVLEVEL& level, const TempDir& dir, const std::string& name = "leve
   return ReadFileBytes(dir.File(name));
 }
 
-template <typename T>
-int Count(T* const* table, int size) {
-  int n = 0;
-  for (int i = 0; i < size; ++i) n += table[i] != nullptr;
-  return n;
-}
-
 int32_t I32At(const Bytes& b, size_t offset) {
   int32_t v;
   std::memcpy(&v, b.data() + offset, 4);
@@ -120,7 +113,7 @@ TEST(LevelFile, NewLevelSavesAsTheWorkedExample) {
   const Bytes bytes = Saved(level, dir);
   ASSERT_EQ(bytes.size(), 1451u);
   EXPECT_EQ(FirstDifference(bytes, WorkedExample()), -1);
-  EXPECT_STREQ(level.path, dir.File("level.orv").c_str());
+  EXPECT_EQ(level.path, dir.File("level.orv"));
 }
 
 // A level with every kind of content, holes in every table and things of every class.
@@ -129,14 +122,14 @@ void FillRichLevel(ORVLEVEL& level) {
               "Pr\xF3"
               "ba");
   level.Add(VECTOR3D(7, 8, 9));
-  level.vertices[40] = new VECTOR3D(1, 2, 3);
+  level.vertices.Put(40, new VECTOR3D(1, 2, 3));
   SEGMENT far = *level.segments[0];
   far.segmentType = SEGMENT_RECHARGER;
   far.side[3].doorState = DOOR_CLOSING;
   far.side[3].doorPosition = 0.25f;
   far.side[3].cornerColour[2] = {0.1f, 0.2f, 0.3f};
-  level.segments[7] = new SEGMENT(far);
-  level.textures[5] = new TEXTURE("sub\\Rock.bmp");
+  level.segments.Put(7, new SEGMENT(far));
+  level.textures.Put(5, new TEXTURE("sub\\Rock.bmp"));
 
   auto* ship = new SPACESHIP();
   ship->position = {10, 20, 30};
@@ -146,22 +139,22 @@ void FillRichLevel(ORVLEVEL& level) {
   std::strcpy(ship->messages[9],
               "Max 20 Tempest rak\xE9t\xE1"
               "d lehet.");
-  level.things[2] = ship;
+  level.things.Put(2, ship);
   auto* shot = new LASERSHOT();
   shot->shotLevel = 4;
   shot->speed = 20;
   shot->lastPosition = {1, 1, 1};
-  level.things[3] = shot;
+  level.things.Put(3, shot);
   auto* missile = new TEMPEST();
   missile->damage = TEMPEST_DAMAGE;
-  level.things[4] = missile;
-  level.things[5] = new P_SHIELD({5, 5, 5});
-  level.things[6] = new P_ENERGY();
-  level.things[7] = new P_TEMPEST();
-  level.things[8] = new P_LASERBOOST();
-  level.things[9] = new P_SHIPLEVEL();
-  level.staticLights[3] = new STATICLIGHT{{1, 2, 3}, {0.5f, 0.25f, 1}, DEFAULT_LIGHT_BRIGHTNESS};
-  level.specPoints[9] = new SPECPOINT{{0, 0, 50}, SPECPOINT_START};
+  level.things.Put(4, missile);
+  level.things.Put(5, new P_SHIELD({5, 5, 5}));
+  level.things.Put(6, new P_ENERGY());
+  level.things.Put(7, new P_TEMPEST());
+  level.things.Put(8, new P_LASERBOOST());
+  level.things.Put(9, new P_SHIPLEVEL());
+  level.staticLights.Put(3, new STATICLIGHT{{1, 2, 3}, {0.5f, 0.25f, 1}, DEFAULT_LIGHT_BRIGHTNESS});
+  level.specPoints.Put(9, new SPECPOINT{{0, 0, 50}, SPECPOINT_START});
 }
 
 TEST(LevelFile, SaveLoadSaveKeepsEveryByteAndSlot) {
@@ -209,10 +202,10 @@ TEST(LevelFile, SaveLoadSaveKeepsEveryByteAndSlot) {
 TEST(LevelFile, ThingsThatAreNeverStoredLeaveNoEntry) {
   TempDir dir;
   ORVLEVEL level;
-  level.things[0] = new EXPLOSION(10, 300);
-  level.things[1] = new SPARK();
-  level.things[2] = new SOUNDEFFECT();
-  level.things[3] = new PICKUP();
+  level.things.Put(0, new EXPLOSION(10, 300));
+  level.things.Put(1, new SPARK());
+  level.things.Put(2, new SOUNDEFFECT());
+  level.things.Put(3, new PICKUP());
   EXPECT_EQ(FirstDifference(Saved(level, dir), WorkedExample()), -1);
 }
 
@@ -231,11 +224,11 @@ TEST(LevelFile, ThingRecordsHaveTheClassLayouts) {
   ship->goal = {4, 5, 6};
   std::strcpy(ship->messages[0], "first");
   ship->messageTimer = 13;
-  level.things[0] = ship;
+  level.things.Put(0, ship);
   auto* shot = new LASERSHOT(false, 7, 8, 9);
   shot->soundOn = 1;
   shot->speed = 33;
-  level.things[1] = shot;
+  level.things.Put(1, shot);
   const Bytes b = Saved(level, dir);
 
   const size_t shipEntry = 1439;  // after the worked example's texture terminator
@@ -386,8 +379,8 @@ TEST(LevelFile, WrongMagicIsReportedOnceAndTheLevelStillLoads) {
   ASSERT_EQ(messages.messages().size(), 1u);
   EXPECT_EQ(messages.messages()[0].caption, "HIBA!");
   EXPECT_EQ(messages.messages()[0].text, "Nem Orvane p\xE1lya ez.");
-  EXPECT_EQ(Count(level.segments, MAX_SEGMENTS), 1);
-  EXPECT_EQ(Count(level.textures, MAX_TEXTURES), 1);
+  EXPECT_EQ(level.segments.Count(), 1);
+  EXPECT_EQ(level.textures.Count(), 1);
 }
 
 // A file may end after any list terminator; the later lists stay empty, silently.
@@ -416,12 +409,12 @@ TEST(LevelFile, FileEndingAfterAnyListLoadsTheListsBeforeIt) {
     ORVLEVEL level;
     EXPECT_TRUE(level.LoadLevel(dir.File("cut.orv").c_str()));
     EXPECT_TRUE(messages.messages().empty());
-    EXPECT_EQ(Count(level.vertices, MAX_VERTICES), cut.at == 39 ? 0 : 10);
-    EXPECT_EQ(Count(level.segments, MAX_SEGMENTS), cut.segments);
-    EXPECT_EQ(Count(level.textures, MAX_TEXTURES), cut.textures);
-    EXPECT_EQ(Count(level.things, MAX_THINGS), cut.things);
-    EXPECT_EQ(Count(level.staticLights, MAX_STATICLIGHTS), cut.lights);
-    EXPECT_EQ(Count(level.specPoints, MAX_SPECPOINTS), 0);
+    EXPECT_EQ(level.vertices.Count(), cut.at == 39 ? 0 : 10);
+    EXPECT_EQ(level.segments.Count(), cut.segments);
+    EXPECT_EQ(level.textures.Count(), cut.textures);
+    EXPECT_EQ(level.things.Count(), cut.things);
+    EXPECT_EQ(level.staticLights.Count(), cut.lights);
+    EXPECT_EQ(level.specPoints.Count(), 0);
     EXPECT_NE(level.invisibleSideTexture, nullptr);
   }
   // Inside a list the file is cut short: what was read stays, and the loader says so.
@@ -435,7 +428,7 @@ TEST(LevelFile, FileEndingAfterAnyListLoadsTheListsBeforeIt) {
     ASSERT_EQ(messages.messages().size(), 1u);
     EXPECT_EQ(messages.messages()[0].caption, "HIBA!");
     EXPECT_NE(messages.messages()[0].text.find("cut.orv"), std::string::npos);
-    EXPECT_GE(Count(level.vertices, MAX_VERTICES), 9);
+    EXPECT_GE(level.vertices.Count(), 9);
   }
 }
 
@@ -513,8 +506,8 @@ TEST(LevelFile, DamagedFilesAreRefusedAtTheFault) {
     EXPECT_EQ(m.caption, "HIBA!");
     EXPECT_NE(m.text.find("bad.orv"), std::string::npos) << m.text;
     EXPECT_NE(m.text.find(c.inMessage), std::string::npos) << m.text;
-    EXPECT_EQ(Count(level.segments, MAX_SEGMENTS), c.segmentsKept);
-    EXPECT_EQ(Count(level.things, MAX_THINGS), 0);
+    EXPECT_EQ(level.segments.Count(), c.segmentsKept);
+    EXPECT_EQ(level.things.Count(), 0);
     EXPECT_NE(level.invisibleSideTexture, nullptr);
   }
 }
@@ -549,8 +542,8 @@ TEST(LevelFile, UnreadableFileLeavesTheLevelUnchanged) {
   EXPECT_EQ(messages.messages()[0].caption, "HIBA!");
   EXPECT_NE(messages.messages()[0].text.find(missing), std::string::npos);
   EXPECT_NE(messages.messages()[0].text.find("No such file"), std::string::npos);
-  EXPECT_EQ(Count(level.vertices, MAX_VERTICES), 9);
-  EXPECT_EQ(level.path, nullptr);
+  EXPECT_EQ(level.vertices.Count(), 9);
+  EXPECT_EQ(level.path, "");
 }
 
 TEST(LevelFile, LoadingKeepsTheEditorStateAndStoresThePath) {
@@ -567,13 +560,13 @@ TEST(LevelFile, LoadingKeepsTheEditorStateAndStoresThePath) {
   // Loading from the level's own stored path must not use the freed copy.
   level.SaveLevel(dir.File("level.orv").c_str());
   ORVLEVEL other(dir.File("level.orv").c_str());
-  EXPECT_TRUE(level.LoadLevel(level.path));
+  EXPECT_TRUE(level.LoadLevel(level.path.c_str()));
   EXPECT_EQ(level.selectedSegment, 7);
   EXPECT_EQ(level.selectedSide, 3);
   EXPECT_EQ(level.currentTexture, 5);
   EXPECT_TRUE(level.listCompiled);
   EXPECT_EQ(level.displayList, 12);
-  EXPECT_STREQ(level.path, dir.File("level.orv").c_str());
+  EXPECT_EQ(level.path, dir.File("level.orv"));
 }
 
 TEST(LevelFile, SavingFailsWithoutTouchingWhatIsThere) {

@@ -106,8 +106,7 @@ TEST(SegmentGrid, DegenerateAndDamagedSegmentsAreTriedAsTheScanTriesThem) {
   }
   for (size_t i = 0; i < odd.size(); ++i) {
     const int slot = static_cast<int>(i * 7 % 27);
-    delete level.segments[slot];
-    level.segments[slot] = new SEGMENT(odd[i]);
+    level.segments.Put(slot, new SEGMENT(odd[i]));
   }
   ExpectSameEverywhere(level, shape, random, 3000);
   const FIXEDGEOMETRY fixed(level);
@@ -134,8 +133,7 @@ TEST(SegmentGrid, EveryGeometryChangeIsNoticedAtTheNextScope) {
   ExpectSameLocation(level, {899.0f, 899.0f, 899.0f});
   for (int s = 0; s < MAX_SEGMENTS; ++s) {
     if (level.segments[s]) {
-      delete level.segments[s];
-      level.segments[s] = nullptr;
+      level.segments.Remove(s);
       break;
     }
   }
@@ -495,7 +493,7 @@ TEST(SegmentGrid, SegmentIndexAsTheScan) {
   // The same record in two slots: the lower slot is the answer.
   SEGMENT* twice = nullptr;
   for (int s = 0; s < MAX_SEGMENTS && !twice; ++s) twice = level.segments[s];
-  level.segments[MAX_SEGMENTS - 1] = twice;
+  level.segments.Put(MAX_SEGMENTS - 1, twice);
   const SEGMENT stranger;
   const FIXEDGEOMETRY fixed(level);
   for (int s = 0; s < MAX_SEGMENTS; ++s) {
@@ -507,7 +505,7 @@ TEST(SegmentGrid, SegmentIndexAsTheScan) {
   }
   EXPECT_EQ(level.SegmentIndex(&stranger), -1);
   EXPECT_EQ(level.SegmentIndex(nullptr), -1);
-  level.segments[MAX_SEGMENTS - 1] = nullptr;  // owned once
+  level.segments.Release(MAX_SEGMENTS - 1);  // owned once
 }
 
 }  // namespace
@@ -545,6 +543,55 @@ TEST(SegmentGrid, PointsAFewStepsOffTheCornersOfASquareLatticeAsTheScan) {
             for (int dz = -3; dz <= 3; ++dz)
               ExpectSameLocation(level, {UlpsAway(c.x, dx), UlpsAway(c.y, dy), UlpsAway(c.z, dz)});
       }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Sight lines between probes of every kind: through corners and along the edges and sides
+// of square cells, where the crossing tests meet zeros, across non-planar and folded cells,
+// and into doors in every state and slide.
+TEST(SightTrace, TracesAsTheScan) {
+  const LATTICECASE cases[] = {
+      {"square cells", {4, 3, 3, 100.0f, 0.0f, 0.0f, false}},
+      {"non-planar sides", {5, 4, 3, 100.0f, 0.15f, 0.0f, true}},
+      {"folded cells, holes", {4, 4, 4, 50.0f, 0.45f, 0.2f, true}},
+  };
+  for (const LATTICECASE& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (uint32_t seed = 1; seed <= 4; ++seed) {
+      std::mt19937 random(seed);
+      ORVLEVEL level;
+      BuildLattice(level, c.shape, random);
+      for (int s = 0; s < MAX_SEGMENTS; ++s) {
+        if (!level.segments[s]) continue;
+        for (SIDE& side : level.segments[s]->side) {
+          if (side.wallType == WALL_PASSABLE && random() % 4 == 0) side.wallType = WALL_DOOR;
+          if (side.wallType != WALL_DOOR) continue;
+          side.doorState = static_cast<int32_t>(random() % 4);
+          side.doorPosition = static_cast<float>(random() % 11) / 10.0f;
+          side.doorCorner = static_cast<int32_t>(random() % 4);
+        }
+      }
+      const FIXEDGEOMETRY fixed(level);
+      int open = 0;
+      int blocked = 0;
+      for (int i = 0; i < 3000; ++i) {
+        const VECTOR3D a = RandomProbe(level, c.shape, random);
+        const VECTOR3D b = RandomProbe(level, c.shape, random);
+        // Mostly the segment holding a; sometimes any slot, or none.
+        const int from = i % 4 ? FindSegmentScan(level, a, nullptr) : static_cast<int>(random() % 60) - 2;
+        const int scan = TraceSightScan(level, a, b, from);
+        ASSERT_EQ(TraceSight(level, a, b, from), scan)
+            << "from (" << a.x << ", " << a.y << ", " << a.z << ") to (" << b.x << ", " << b.y << ", " << b.z
+            << ") in slot " << from;
+        (scan == -1 ? open : blocked) += 1;
+      }
+      EXPECT_GT(open, 100);
+      EXPECT_GT(blocked, 100);
     }
   }
 }

@@ -201,7 +201,7 @@ TEST(LevelSave, ThroughASymbolicLinkTheFileItPointsToIsWritten) {
     ORVLEVEL level;
     FillLevel(level);
     EXPECT_TRUE(level.SaveLevel(f.dir.File("link.orv").c_str()));
-    EXPECT_STREQ(level.path, f.dir.File("link.orv").c_str());
+    EXPECT_EQ(level.path, f.dir.File("link.orv"));
     for (const auto& [link, to] : c.links) EXPECT_TRUE(fs::is_symlink(f.dir.File(link))) << link;
     EXPECT_EQ(ReadFileBytes(c.target), f.levelBytes);
     for (const auto& [link, to] : c.links) fs::remove(f.dir.File(link));

@@ -149,9 +149,8 @@ TEST_F(LevelTick, PairIsPushedApartByTheFirstThingsDistance) {
     EXPECT_EQ(b->hitWall, 1);
     ExpectNear(a->position, {c.ax, 0, 0});
     ExpectNear(b->position, {c.bx, 0, 0});
-    delete level.things[0];
-    delete level.things[1];
-    level.things[0] = level.things[1] = nullptr;
+    level.things.Remove(0);
+    level.things.Remove(1);
   }
 }
 
@@ -253,8 +252,7 @@ TEST_F(LevelTick, RemainsOfTheDeadJoinTheSamePass) {
   LEAVER* high = new LEAVER(&log, "high", {0, 0, 0});
   level.Add(low);
   level.Add(high);
-  delete level.things[0];
-  level.things[0] = nullptr;
+  level.things.Remove(0);
   log.clear();
   high->dead = 1;
   level.StepUpdate();
@@ -273,8 +271,7 @@ TEST_F(LevelTick, NoRemainsOutsideTheRunningLevelsRemoval) {
   LEAVER::remainsSlot = -2;
   // Deleted from the table as the editor deletes, or by a creator whose Add failed.
   level.Add(new LEAVER(&log, "edited", {0, 0, 0}));
-  delete level.things[0];
-  level.things[0] = nullptr;
+  level.things.Remove(0);
   delete new LEAVER(&log, "refused", {0, 0, 0});
   EXPECT_EQ(LEAVER::remainsSlot, -2);
   // Dying in a level that is not the current one.

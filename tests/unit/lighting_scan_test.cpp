@@ -157,7 +157,8 @@ TEST(ComputeLighting, LightOnACornerWhitensOnlyThatCorner) {
       if (!side.segments[s]) continue;
       for (int k = 0; k < 6; ++k) {
         if (side.segments[s]->side[k].texture == -1) continue;
-        const VECTOR3D* corners = side.SideCornerPoints(s, k);
+        VECTOR3D corners[4];
+        side.SideCornerPoints(s, k, corners);
         for (int j = 0; j < 4; ++j) {
           const VECTOR3D& c = side.segments[s]->side[k].cornerColour[j];
           if (corners[j] == light.position) {

@@ -10,6 +10,7 @@
 #include <typeinfo>
 
 #include "orv/encoding.h"
+#include "orv/moveframe.h"
 #include "orv/orvlevel.h"
 #include "orv/spaceship.h"
 #include "orv/thingmodels.h"
@@ -153,10 +154,11 @@ TEST_F(Pickups, AreSolidForThreeUpdatesAndSpinAboutTheirUp) {
     EXPECT_EQ(item->up, (VECTOR3D{0, 1, 0}));
     EXPECT_NEAR(std::acos(Dot(item->forward, VECTOR3D{0, 0, 1})), 0.1f * step, 5e-3f);
   }
-  // The turn is the frame motion of action 6, as for any thing.
+  // The turn is the frame motion of a left turn, as for any thing.
   THING reference;
   for (int i = 0; i < 4; ++i)
-    reference.Control(6, 0.1f, reference.position, reference.forward, reference.up, reference.right);
+    reference.Control(MOTION_TURN_LEFT, 0.1f, reference.position, reference.forward, reference.up,
+                      reference.right);
   EXPECT_NEAR(Length(item->forward - reference.forward), 0.0f, 1e-5f);
   EXPECT_EQ(item->position, (VECTOR3D{50, 0, 0}));
 }

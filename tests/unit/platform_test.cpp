@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "orv/allocate.h"
+
 namespace {
 
 struct ENDED {
@@ -19,6 +23,33 @@ TEST(EndProgramDeathTest, EndsAtOnceWithTheStatus) {
   EXPECT_EXIT(EndProgram(-1), testing::ExitedWithCode(255), "");
   EXPECT_EXIT(FatalError("ORVLEVEL::LoadLevel: not enough mem."), testing::ExitedWithCode(1),
               "FATAL!: ORVLEVEL::LoadLevel: not enough mem.");
+}
+
+// A type whose memory is never there.
+struct UNAVAILABLE {
+  static void* operator new(std::size_t, const std::nothrow_t&) noexcept { return nullptr; }
+  static void* operator new[](std::size_t, const std::nothrow_t&) noexcept { return nullptr; }
+  static void operator delete(void*) noexcept {}
+  static void operator delete[](void*) noexcept {}
+};
+
+[[noreturn]] void Refuse(const char* text) {
+  throw std::string(text);
+}
+
+TEST(EndProgramDeathTest, MemoryThatRunsOutEndsTheProgramWithTheOperationsText) {
+  EXPECT_EXIT(NewOrDie<UNAVAILABLE>("PlaceItem: not enough mem."), testing::ExitedWithCode(1),
+              "FATAL!: PlaceItem: not enough mem.");
+  EXPECT_EXIT(NewArrayOrDie<UNAVAILABLE>(4, "LoadLevel: not enough mem."), testing::ExitedWithCode(1),
+              "FATAL!: LoadLevel: not enough mem.");
+  // An operation that ends otherwise is handed the same text.
+  std::string seen;
+  try {
+    NewOrDie<UNAVAILABLE, Refuse>("ORVWINDOW::ORVWINDOW");
+  } catch (const std::string& text) {
+    seen = text;
+  }
+  EXPECT_EQ(seen, "ORVWINDOW::ORVWINDOW");
 }
 
 TEST(EndProgramDeathTest, AHookTakesTheEndAndLeavesByThrowing) {

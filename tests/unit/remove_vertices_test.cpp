@@ -18,8 +18,7 @@ void Scramble(ORVLEVEL& level, std::mt19937& random) {
   for (int k = 0; k < 300; ++k) level.Add(VECTOR3D{static_cast<float>(k), 0.0f, 0.0f});
   for (int s = 0; s < MAX_SEGMENTS; ++s) {
     if (level.segments[s] && random() % 5 == 0) {
-      delete level.segments[s];
-      level.segments[s] = nullptr;
+      level.segments.Remove(s);
     }
   }
   for (int s = 0; s < MAX_SEGMENTS; ++s) {
@@ -29,8 +28,7 @@ void Scramble(ORVLEVEL& level, std::mt19937& random) {
     segment->vertex[random() % 8] = roll == 0 ? -1 : roll == 1 ? MAX_VERTICES + 5 : MAX_VERTICES - 1;
   }
   for (int v = 0; v < MAX_VERTICES; v += 97) {
-    delete level.vertices[v];
-    level.vertices[v] = nullptr;
+    level.vertices.Remove(v);
   }
 }
 

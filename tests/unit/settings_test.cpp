@@ -12,6 +12,8 @@
 
 #include "test_support.h"
 
+using namespace game;
+
 namespace {
 
 void ExpectSame(const SETTINGS& a, const SETTINGS& b) {

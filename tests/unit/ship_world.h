@@ -54,8 +54,7 @@ class ShipWorld : public testing::Test {
   // Empties the thing table without the remains of a death.
   void ClearThings() {
     for (int i = 0; i < MAX_THINGS; ++i) {
-      delete level.things[i];
-      level.things[i] = nullptr;
+      level.things.Remove(i);
     }
   }
 

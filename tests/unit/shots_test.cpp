@@ -4,6 +4,7 @@
 
 #include "orv/explosion.h"
 #include "orv/lasershot.h"
+#include "orv/moveframe.h"
 #include "orv/orvlevel.h"
 #include "orv/pickup.h"
 #include "orv/platform.h"
@@ -81,7 +82,7 @@ TYPED_TEST(Shots, FlyTheirSpeedAlongForwardEveryStep) {
     EXPECT_EQ(shot->lastPosition, shot->position);
   }
   // A shot ignores control.
-  shot->Control(0, 10.0f, shot->position, shot->forward, shot->up, shot->right);
+  shot->Control(MOTION_FORWARD, 10.0f, shot->position, shot->forward, shot->up, shot->right);
   EXPECT_FLOAT_EQ(shot->position.x, 20.0f);
 }
 

@@ -7,6 +7,8 @@
 #include "game/ratereport.h"
 #include "orv/platform.h"
 
+using namespace game;
+
 namespace {
 
 class Clocks : public ::testing::Test {

@@ -76,11 +76,12 @@ TEST_F(CubeRow, SharedSideBelongsToTheLowerSlotAndEmptySlotsAreSkipped) {
   EXPECT_EQ(FindSegment(level, {300, 10, -20}, nullptr), 1);
   EXPECT_EQ(FindSegment(level, {400, 0, 0}, nullptr), 2);
   // With the cubes' slots swapped the shared side goes with the other cube.
-  std::swap(level.segments[0], level.segments[1]);
+  SEGMENT* const first = level.segments.Release(0);
+  level.segments.Put(0, level.segments.Release(1));
+  level.segments.Put(1, first);
   EXPECT_EQ(FindSegment(level, {100, 0, 0}, nullptr), 0);
   EXPECT_EQ(FindSegment(level, {50, 0, 0}, nullptr), 1);
-  delete level.segments[1];
-  level.segments[1] = nullptr;
+  level.segments.Remove(1);
   EXPECT_EQ(FindSegment(level, {50, 0, 0}, nullptr), -1);
 }
 

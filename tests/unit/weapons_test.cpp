@@ -190,7 +190,8 @@ TEST_F(Weapons, MissilesAlternateSidesTwentyStepsApart) {
   std::vector<FIRED> missiles;
   for (int step = 0; step < 45; ++step) {
     const int32_t before = ship->missiles;
-    std::vector<const THING*> flying(level.things, level.things + MAX_THINGS);
+    std::vector<const THING*> flying(MAX_THINGS);
+    for (int i = 0; i < MAX_THINGS; ++i) flying[i] = level.things[i];
     ship->FireSecondary(level);
     if (ship->missiles < before) {
       firedAt.push_back(step);

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "../orvlevel/levelcheck.h"
+#include "levelcheck.h"
 #include "orv/edit/lighting.h"
 #include "orv/edit/segments.h"
 #include "orv/edit/textures.h"
@@ -74,7 +74,8 @@ int LEVELKIT::SideFacing(int s, DIRECTION d) {
   int best = 0;
   float bestDot = -2.0f;
   for (int side = 0; side < 6; ++side) {
-    const VECTOR3D* c = level.SideCornerPoints(s, side);
+    VECTOR3D c[4];
+    level.SideCornerPoints(s, side, c);
     const VECTOR3D sideCentre = (c[0] + c[1] + c[2] + c[3]) / 4.0f;
     const float dot = Dot(Unit(sideCentre - centre), Vector(d));
     if (dot > bestDot) {
@@ -115,10 +116,9 @@ CELLPOS LEVELKIT::Corridor(const CELLPOS& from, DIRECTION d, int count, const LO
 void LEVELKIT::Join(int a, int sa, int b, int sb) {
   // The join dialog's corner number is whichever corner of the clicked side meets the
   // selected side's corner 0; here it is found by where the corners lie.
-  const VECTOR3D* ca = level.SideCornerPoints(a, sa);
-  const VECTOR3D pa[4] = {ca[0], ca[1], ca[2], ca[3]};
-  const VECTOR3D* cb = level.SideCornerPoints(b, sb);
-  const VECTOR3D pb[4] = {cb[0], cb[1], cb[2], cb[3]};
+  VECTOR3D pa[4], pb[4];
+  level.SideCornerPoints(a, sa, pa);
+  level.SideCornerPoints(b, sb, pb);
   for (int shift = 0; shift < 4; ++shift) {
     bool match = true;
     for (int i = 0; i < 4 && match; ++i) match = Length(pa[i] - pb[(3 - (shift + i) % 4 + 4) % 4]) < 0.01f;
@@ -239,7 +239,8 @@ void LEVELKIT::DressSide(int segment, int side, const char* texture, const VECTO
 
   // Restore lays s along the edge from corner 0 to corner 1; the turn in the settings
   // dialog that brings t closest to the wanted up direction makes the picture upright.
-  const VECTOR3D* c = SelectedSideCornerPoints(level);
+  VECTOR3D c[4];
+  SelectedSideCornerPoints(level, c);
   const VECTOR3D sAxis = Unit(c[1] - c[0]);
   const VECTOR3D toC2 = c[2] - c[0];
   const VECTOR3D tAxis = Unit(toC2 - sAxis * Dot(toC2, sAxis));

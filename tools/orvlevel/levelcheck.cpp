@@ -22,11 +22,6 @@
 namespace {
 
 template <typename T>
-int Count(T* const* table, int size) {
-  return static_cast<int>(std::count_if(table, table + size, [](const T* e) { return e != nullptr; }));
-}
-
-template <typename T>
 bool Is(const THING* thing) {
   return typeid(*thing) == typeid(T);
 }
@@ -37,11 +32,7 @@ const char* ThingClassName(const THING* thing) {
   if (Is<TEMPEST>(thing)) return TEMPEST::CLASS_NAME;
   if (Is<EXPLOSION>(thing)) return EXPLOSION::CLASS_NAME;
   if (Is<SPARK>(thing)) return SPARK::CLASS_NAME;
-  if (Is<P_SHIELD>(thing)) return P_SHIELD::CLASS_NAME;
-  if (Is<P_ENERGY>(thing)) return P_ENERGY::CLASS_NAME;
-  if (Is<P_TEMPEST>(thing)) return P_TEMPEST::CLASS_NAME;
-  if (Is<P_LASERBOOST>(thing)) return P_LASERBOOST::CLASS_NAME;
-  if (Is<P_SHIPLEVEL>(thing)) return P_SHIPLEVEL::CLASS_NAME;
+  if (const auto* item = dynamic_cast<const ITEM*>(thing)) return ITEM_CLASS_NAMES[item->kind];
   return "THING";
 }
 
@@ -177,12 +168,12 @@ bool TextureFileFound(const std::string& name, const std::vector<std::string>& f
 
 void PrintLevelInfo(const ORVLEVEL& level, std::FILE* out) {
   std::fprintf(out, "name: %s\n", Cp1250ToUtf8(level.name).c_str());
-  std::fprintf(out, "vertices: %d\n", Count(level.vertices, MAX_VERTICES));
-  std::fprintf(out, "segments: %d\n", Count(level.segments, MAX_SEGMENTS));
-  std::fprintf(out, "textures: %d\n", Count(level.textures, MAX_TEXTURES));
-  std::fprintf(out, "things: %d\n", Count(level.things, MAX_THINGS));
-  std::fprintf(out, "lights: %d\n", Count(level.staticLights, MAX_STATICLIGHTS));
-  std::fprintf(out, "specpoints: %d\n", Count(level.specPoints, MAX_SPECPOINTS));
+  std::fprintf(out, "vertices: %d\n", level.vertices.Count());
+  std::fprintf(out, "segments: %d\n", level.segments.Count());
+  std::fprintf(out, "textures: %d\n", level.textures.Count());
+  std::fprintf(out, "things: %d\n", level.things.Count());
+  std::fprintf(out, "lights: %d\n", level.staticLights.Count());
+  std::fprintf(out, "specpoints: %d\n", level.specPoints.Count());
   for (int i = 0; i < MAX_TEXTURES; ++i) {
     if (level.textures[i])
       std::fprintf(out, "texture %d: %s\n", i, Cp1250ToUtf8(level.textures[i]->fileName).c_str());

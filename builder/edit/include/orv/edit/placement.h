@@ -3,14 +3,7 @@
 
 #include "orv/edit/camera.h"
 #include "orv/orvlevel.h"
-
-enum ITEMKIND {
-  ITEM_SHIELD,
-  ITEM_ENERGY,
-  ITEM_TEMPEST,
-  ITEM_LASERBOOST,
-  ITEM_SHIPLEVEL,
-};
+#include "orv/pickup.h"
 
 // Each returns the slot taken, or -1 when the table is full (nothing is kept then).
 // An enemy ship takes the camera's pose and heads for where it was put.

@@ -13,8 +13,8 @@ void ClearSideTexture(ORVLEVEL& level);
 // The side's own shape laid flat, repeating every 100 units from corner 0.
 void RestoreTexture(ORVLEVEL& level);
 void SetSelectedSideTexCoords(ORVLEVEL& level, const TEXCOORD t[4]);
-// Null without a selected side (or when a corner names no vertex).
-const VECTOR3D* SelectedSideCornerPoints(ORVLEVEL& level);
+// False without a selected side (or when a corner names no vertex).
+bool SelectedSideCornerPoints(const ORVLEVEL& level, VECTOR3D out[4]);
 
 // The texture manager addresses textures by list position: the n-th occupied slot.
 int TextureSlotAt(const ORVLEVEL& level, int n);
