@@ -21,6 +21,16 @@ constexpr double MIN_CLIP_W = 1e-9;
 // A side is passed by when the eye is this far behind every plane through three of its
 // corners: no ray from the eye can leave the segment through it.
 constexpr double BEHIND_TOLERANCE = 1e-2;
+// Coordinates up to this size keep the rounding of a distance from a side's plane far
+// below ROUNDING_ALLOWANCE, whatever the plane.
+constexpr double TAME_COORDINATE = 1e6;
+constexpr double ROUNDING_ALLOWANCE = 1e-6;
+
+bool Tame(const VECTOR3D& v) {
+  return std::fabs(v.x) <= TAME_COORDINATE && std::fabs(v.y) <= TAME_COORDINATE &&
+         std::fabs(v.z) <= TAME_COORDINATE;
+}
+
 // How far beyond a plane of the view volume a thing's sphere must lie, in parts of its
 // radius and in world units, before the thing is left out.
 constexpr double VOLUME_ALLOWANCE = 1e-2;
@@ -233,41 +243,60 @@ void VISIBLESEGMENTS::LookThroughWindows(const ORVLEVEL& level) {
     }
     for (int k = 0; k < 8; ++k)
       box[k] = {(k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z};
-    // Where the box reaches behind the eye its screen rectangle is unbounded.
+    const bool tame = Tame(lo) && Tame(hi);
+    // The screen rectangle takes eight projections: it is made only for a box beyond some
+    // window. Where the box reaches behind the eye the rectangle is unbounded.
+    bool projected = false, unbounded = false;
     RECT r{INFINITY, INFINITY, -INFINITY, -INFINITY};
-    bool unbounded = false;
-    for (const VECTOR3D& c : box) {
-      const HVERTEX h = ToClip(clip, c);
-      if (!(h.w >= MIN_CLIP_W)) {
-        unbounded = true;
-        break;
-      }
-      r = {std::min(r.x0, h.x / h.w), std::min(r.y0, h.y / h.w), std::max(r.x1, h.x / h.w),
-           std::max(r.y1, h.y / h.w)};
-    }
     for (int w = 0; w < windowCount; ++w) {
       const WINDOW& window = windows[w];
+      if (!Beyond(window, lo, hi, tame, box)) continue;
+      if (!projected) {
+        projected = true;
+        for (const VECTOR3D& c : box) {
+          const HVERTEX h = ToClip(clip, c);
+          if (!(h.w >= MIN_CLIP_W)) {
+            unbounded = true;
+            break;
+          }
+          r = {std::min(r.x0, h.x / h.w), std::min(r.y0, h.y / h.w), std::max(r.x1, h.x / h.w),
+               std::max(r.y1, h.y / h.w)};
+        }
+      }
       if (!unbounded && (r.x1 < window.view.x0 || r.x0 > window.view.x1 || r.y1 < window.view.y0 ||
                          r.y0 > window.view.y1)) {
         continue;
       }
-      // A corner behind any of the window's planes (or a window without all four) is
-      // what LeastInFront would find short of the tolerance.
-      bool beyond = !window.planesDefined;
-      for (int k = 0; k < 8 && !beyond; ++k) {
-        for (const SIDEPLANE& plane : window.plane) {
-          if (!(Distance(plane, box[k]) >= -BEHIND_TOLERANCE)) {
-            beyond = true;
-            break;
-          }
-        }
-      }
-      if (!beyond) continue;
       reached[i] = walk;
       ++reachedCount;
       break;
     }
   }
+}
+
+// Whether a corner of the box lies behind one of the window's planes (or the window lacks
+// one): what LeastInFront finds short of the tolerance. The corner farthest back from each
+// plane settles most boxes in four distances. Only where one of those comes near the
+// tolerance, or the numbers are too large to bound the rounding, is every corner measured,
+// so that the answer is the one of measuring them all.
+bool VISIBLESEGMENTS::Beyond(const WINDOW& window, const VECTOR3D& lo, const VECTOR3D& hi, bool tame,
+                             const VECTOR3D box[8]) {
+  if (!window.planesDefined) return true;
+  bool clear = tame && window.tame;
+  for (const SIDEPLANE& plane : window.plane) {
+    const VECTOR3D rear{plane.n[0] >= 0.0 ? lo.x : hi.x, plane.n[1] >= 0.0 ? lo.y : hi.y,
+                        plane.n[2] >= 0.0 ? lo.z : hi.z};
+    const double d = Distance(plane, rear);
+    if (!(d >= -BEHIND_TOLERANCE)) return true;
+    clear = clear && d >= -BEHIND_TOLERANCE + ROUNDING_ALLOWANCE;
+  }
+  if (clear) return false;
+  for (int k = 0; k < 8; ++k) {
+    for (const SIDEPLANE& plane : window.plane) {
+      if (!(Distance(plane, box[k]) >= -BEHIND_TOLERANCE)) return true;
+    }
+  }
+  return false;
 }
 
 void VISIBLESEGMENTS::Enter(int segment, const RECT& through) {
@@ -326,9 +355,11 @@ void VISIBLESEGMENTS::Visit(const ORVLEVEL& level, int segmentIndex, bool drawUn
       WINDOW& window = windows[windowCount++];
       window.view = through;
       window.planesDefined = true;
+      window.tame = true;
       for (int k = 0; k < 4; ++k) {
         window.plane[k] = PlaneThrough(corner[k], corner[(k + 1) % 4], corner[(k + 2) % 4]);
         window.planesDefined = window.planesDefined && Defined(window.plane[k]);
+        window.tame = window.tame && Tame(corner[k]);
       }
     } else {
       everything = true;

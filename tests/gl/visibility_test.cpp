@@ -223,11 +223,12 @@ class CulledRow : public ::testing::Test, public SCENE {
   void DrawWorld() override { level.DrawLevel(false, false, nullptr); }
 
   // A textured cube of walls, `cells` cube widths along x from segment 0.
-  int AddCube(int cells) {
+  int AddCube(int cells) { return AddCubeAt(2.0f * DEFAULT_CUBE_HALF * static_cast<float>(cells)); }
+  int AddCubeAt(float dx) {
     SEGMENT cube;
     for (int k = 0; k < 8; ++k) {
       VECTOR3D corner = DefaultCubeCorner(k);
-      corner.x += 2.0f * DEFAULT_CUBE_HALF * static_cast<float>(cells);
+      corner.x += dx;
       cube.vertex[k] = level.Add(corner);
     }
     for (SIDE& side : cube.side) {
@@ -267,6 +268,26 @@ TEST_F(CulledRow, AGratingIntoNoSegmentShowsTheSegmentsBeyondIt) {
   AddCube(2);  // across a gap, joined to nothing
   ExpectTheFullPicture();
   EXPECT_FALSE(level.visibility->Everything());
+}
+
+// Through a grating into no segment, a segment shows when a corner of its box lies
+// beyond the grating's plane by more than the walk's tolerance of 0.01.
+TEST_F(CulledRow, ThroughAGratingIntoNothingASegmentShowsOnceItReachesBeyondThePlane) {
+  level.segments[0]->side[1].texture = level.Add("Grate.bmp");
+  const struct {
+    float beyond;  // how far the box's far face lies past the grating
+    bool seen;
+  } cases[] = {{-50.0f, false}, {0.005f, false}, {0.02f, true}, {50.0f, true}};
+  int slots[std::size(cases)];
+  // Cubes as wide as the eye's own, laid over it: only the walk's rule is looked at here,
+  // not the picture of overlapping walls.
+  for (size_t i = 0; i < std::size(cases); ++i) slots[i] = AddCubeAt(cases[i].beyond);
+  Picture(true);
+  const VISIBLESEGMENTS& seen = *level.visibility;
+  ASSERT_FALSE(seen.Everything());
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(seen.Sees(slots[i]), cases[i].seen) << "far face " << cases[i].beyond << " past the grating";
+  }
 }
 
 TEST_F(CulledRow, AThingReachingOutOfAHiddenSegmentIsDrawn) {

@@ -89,7 +89,10 @@ class VISIBLESEGMENTS {
     // The planes through three corners each, in the side's winding.
     SIDEPLANE plane[4];
     bool planesDefined;
+    bool tame;  // every corner coordinate finite and small enough to bound the rounding
   };
+  static bool Beyond(const WINDOW& window, const VECTOR3D& lo, const VECTOR3D& hi, bool tame,
+                     const VECTOR3D box[8]);
   static constexpr int MAX_WINDOWS = 256;
   WINDOW windows[MAX_WINDOWS];
   int windowCount = 0;
