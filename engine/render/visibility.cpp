@@ -234,14 +234,14 @@ void VISIBLESEGMENTS::LookThroughWindows(const ORVLEVEL& level) {
   for (int i = 0; i < MAX_SEGMENTS; ++i) {
     const SEGMENT* segment = level.segments[i];
     if (!segment || reached[i] == walk) continue;
-    VECTOR3D box[8];
+    VECTOR3D box[CORNER_COUNT];
     VECTOR3D lo = SegmentCorner(level, *segment, 0), hi = lo;
-    for (int k = 1; k < 8; ++k) {
+    for (int k = 1; k < CORNER_COUNT; ++k) {
       const VECTOR3D& c = SegmentCorner(level, *segment, k);
       lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
       hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
     }
-    for (int k = 0; k < 8; ++k)
+    for (int k = 0; k < CORNER_COUNT; ++k)
       box[k] = {(k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z};
     const bool tame = Tame(lo) && Tame(hi);
     // The screen rectangle takes eight projections: it is made only for a box beyond some
@@ -280,7 +280,7 @@ void VISIBLESEGMENTS::LookThroughWindows(const ORVLEVEL& level) {
 // tolerance, or the numbers are too large to bound the rounding, is every corner measured,
 // so that the answer is the one of measuring them all.
 bool VISIBLESEGMENTS::Beyond(const WINDOW& window, const VECTOR3D& lo, const VECTOR3D& hi, bool tame,
-                             const VECTOR3D box[8]) {
+                             const VECTOR3D box[CORNER_COUNT]) {
   if (!window.planesDefined) return true;
   bool clear = tame && window.tame;
   for (const SIDEPLANE& plane : window.plane) {
@@ -291,7 +291,7 @@ bool VISIBLESEGMENTS::Beyond(const WINDOW& window, const VECTOR3D& lo, const VEC
     clear = clear && d >= -BEHIND_TOLERANCE + ROUNDING_ALLOWANCE;
   }
   if (clear) return false;
-  for (int k = 0; k < 8; ++k) {
+  for (int k = 0; k < CORNER_COUNT; ++k) {
     for (const SIDEPLANE& plane : window.plane) {
       if (!(Distance(plane, box[k]) >= -BEHIND_TOLERANCE)) return true;
     }
@@ -319,7 +319,7 @@ void VISIBLESEGMENTS::Enter(int segment, const RECT& through) {
 void VISIBLESEGMENTS::Visit(const ORVLEVEL& level, int segmentIndex, bool drawUntextured) {
   const SEGMENT& segment = *level.segments[segmentIndex];
   const RECT view = seen[segmentIndex];
-  for (int s = 0; s < 6; ++s) {
+  for (int s = 0; s < SIDE_COUNT; ++s) {
     const SIDE& side = segment.side[s];
     VECTOR3D corner[4];
     SideCornerPositions(level, segment, s, corner);
@@ -419,7 +419,7 @@ bool VISIBLESEGMENTS::SeesThing(const ORVLEVEL& level, const THING& thing) const
   if (Sees(slot)) return true;
   // Wholly inside a segment that cannot be seen: clear of every plane of its sides.
   const SEGMENT& segment = *level.segments[slot];
-  for (int s = 0; s < 6; ++s) {
+  for (int s = 0; s < SIDE_COUNT; ++s) {
     VECTOR3D corner[4];
     SideCornerPositions(level, segment, s, corner);
     const double least = LeastInFront(corner, centre);

@@ -92,7 +92,7 @@ class VISIBLESEGMENTS {
     bool tame;  // every corner coordinate finite and small enough to bound the rounding
   };
   static bool Beyond(const WINDOW& window, const VECTOR3D& lo, const VECTOR3D& hi, bool tame,
-                     const VECTOR3D box[8]);
+                     const VECTOR3D box[CORNER_COUNT]);
   static constexpr int MAX_WINDOWS = 256;
   WINDOW windows[MAX_WINDOWS];
   int windowCount = 0;
