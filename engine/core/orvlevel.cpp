@@ -181,10 +181,10 @@ int ORVLEVEL::SideTowardsSegment(int a, const SEGMENT* s) const {
   return -1;
 }
 
-bool ORVLEVEL::SideCornerPoints(int segment, int side, VECTOR3D out[4]) const {
+bool ORVLEVEL::SideCornerPoints(int segment, int side, VECTOR3D out[SIDE_CORNER_COUNT]) const {
   const SEGMENT* s = segments[segment];
   if (!s || side < 0 || side >= SIDE_COUNT) return false;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < SIDE_CORNER_COUNT; ++i) {
     const VECTOR3D* corner = vertices[s->vertex[sideCorners[side][i]]];
     if (!corner) return false;
     out[i] = *corner;
