@@ -147,7 +147,7 @@ void GAMEKERNEL::UpdateOutcome() {
     outcome = LEVEL_LOST;
   } else if (hadEnemies && playerShip && !playerShip->dying && OtherTeamShips() == 0) {
     outcome = LEVEL_WON;
-    winningStep = stepCount;
+    winningStep = stepsRun;
   }
 }
 
@@ -248,7 +248,6 @@ void GAMEKERNEL::Tick() {
   level.StepUpdate();
   level.StepDoors();
   ++stepsRun;
-  ++stepCount;
   UpdateOutcome();
 }
 
