@@ -11,7 +11,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const DATA_FOLDERS[] = {"data", "../share/orvane"};
+// Beside the program in the build tree, where the install rules put it in a copy.
+const char* const DATA_FOLDERS[] = {"data", ORV_INSTALLED_DATA_FOLDER};
 
 }  // namespace
 

@@ -5,9 +5,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-namespace {
-
-std::string FindSansFontFile() {
+std::string SansFontFile() {
   std::string path;
   if (!FcInit()) return path;
   FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans:style=Book"));
@@ -27,8 +25,6 @@ std::string FindSansFontFile() {
   return path;
 }
 
-}  // namespace
-
 struct FONTRASTER::FACE {
   FT_Library library = nullptr;
   FT_Face face = nullptr;
@@ -39,7 +35,7 @@ struct FONTRASTER::FACE {
 };
 
 FONTRASTER::FONTRASTER(int pixelHeight) : face_(std::make_unique<FACE>()) {
-  const std::string file = FindSansFontFile();
+  const std::string file = SansFontFile();
   if (file.empty() || FT_Init_FreeType(&face_->library) != 0) return;
   if (FT_New_Face(face_->library, file.c_str(), 0, &face_->face) != 0) {
     face_->face = nullptr;

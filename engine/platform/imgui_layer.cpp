@@ -3,7 +3,6 @@
 #include <GL/gl.h>
 #include <backends/imgui_impl_opengl2.h>
 #include <backends/imgui_impl_sdl.h>
-#include <fontconfig/fontconfig.h>
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -12,31 +11,16 @@
 #include <cstring>
 #include <string>
 
+#include "orv/fontraster.h"
+
 namespace {
 
 constexpr float FONT_PIXELS = 16.0f;
 // Latin-1 and Latin Extended-A: every letter of Hungarian (ő, ű) and its neighbours.
 constexpr ImWchar FONT_RANGES[] = {0x0020, 0x017F, 0};
 
-std::string FindSansFont() {
-  std::string file;
-  if (!FcInit()) return file;
-  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans"));
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcChar8* path = nullptr;
-  if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
-    file = reinterpret_cast<const char*>(path);
-  }
-  if (match) FcPatternDestroy(match);
-  FcPatternDestroy(pattern);
-  return file;
-}
-
 void LoadFont(ImGuiIO& io) {
-  const std::string file = FindSansFont();
+  const std::string file = SansFontFile();
   if (!file.empty() && io.Fonts->AddFontFromFileTTF(file.c_str(), FONT_PIXELS, nullptr, FONT_RANGES)) return;
   // The built-in font still works; only the accented letters beyond Latin-1 go missing.
   std::fprintf(stderr, "No TrueType sans font found (fonts-dejavu-core); using the built-in font.\n");

@@ -1,6 +1,6 @@
 // SDL scancodes (USB usage positions) to PC set-1 scan codes: the keys keep their
 // physical place whatever the layout, as the game's bindings expect.
-#include "orv/keys.h"
+#include "sdl_keys.h"
 
 #include <SDL.h>
 #include <strings.h>

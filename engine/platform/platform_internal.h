@@ -28,6 +28,7 @@ bool InUiFrame();
 int RunMessageBox(FRAMEWINDOW* owner, const char* text, const char* caption, MESSAGEICON icon, bool question);
 
 struct WINDOWACCESS {
+  static SDL_Window* DesktopWindow(FRAMEWINDOW& window);
   static IMGUILAYER* ImGui(FRAMEWINDOW& window);
   static void PushDialog(FRAMEWINDOW& window, DIALOG* dialog);
   static void PopDialog(FRAMEWINDOW& window, DIALOG* dialog);

@@ -21,6 +21,7 @@
 #include "orv/glsurface.h"
 #include "orv/menu.h"
 #include "platform_internal.h"
+#include "sdl_keys.h"
 
 namespace {
 
@@ -233,7 +234,7 @@ bool InUiFrame() {
 
 SDL_Window* MessageBoxParent() {
   FRAMEWINDOW* main = MainFrame();
-  return main ? main->impl_->window : nullptr;
+  return main ? WINDOWACCESS::DesktopWindow(*main) : nullptr;
 }
 
 FRAMEWINDOW* MainFrame() {
@@ -544,6 +545,10 @@ void FRAMEWINDOW::EvSysCommand(uint32_t command) {
 }
 
 // Event routing, loop and wake-ups.
+
+SDL_Window* WINDOWACCESS::DesktopWindow(FRAMEWINDOW& window) {
+  return window.impl_->window;
+}
 
 IMGUILAYER* WINDOWACCESS::ImGui(FRAMEWINDOW& window) {
   return window.impl_->imgui.get();

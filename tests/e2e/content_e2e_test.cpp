@@ -186,6 +186,10 @@ TEST_F(Content, AnInstalledCopyStartsFromAnotherFolderAndPlaysTheFirstLevel) {
         "share/icons/hicolor/256x256/apps/orvbuilder.png"}) {
     EXPECT_TRUE(fs::is_regular_file(prefix.File(file))) << file;
   }
+  // The icons are the desktop's alone: not a second time among the data.
+  for (const char* icon : {"share/orvane/orv.png", "share/orvane/orvbuilder.png"}) {
+    EXPECT_FALSE(fs::exists(prefix.File(icon))) << icon;
+  }
   const std::vector<unsigned char> entry = ReadFileBytes(prefix.File("share/applications/orv.desktop"));
   EXPECT_NE(std::string(entry.begin(), entry.end()).find("Exec=" + prefix.File("bin/orv")),
             std::string::npos);

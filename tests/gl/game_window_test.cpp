@@ -18,6 +18,7 @@
 #include "orv/gamepad.h"
 #include "orv/lasershot.h"
 #include "orv/spaceship.h"
+#include "sdl_keys.h"
 #include "test_support.h"
 #include "window_events.h"
 

@@ -6,6 +6,7 @@
 
 #include "game/gamekernel.h"
 #include "orv/keys.h"
+#include "sdl_keys.h"
 
 using namespace game;
 

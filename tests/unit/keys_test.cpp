@@ -1,4 +1,5 @@
 #include "orv/keys.h"
+#include "sdl_keys.h"
 
 #include <SDL_keycode.h>
 #include <SDL_scancode.h>

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "../orvlevel/levelcheck.h"
+#include "levelcheck.h"
 #include "orv/edit/lighting.h"
 #include "orv/edit/segments.h"
 #include "orv/edit/textures.h"

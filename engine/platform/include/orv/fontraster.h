@@ -18,6 +18,11 @@ struct GLYPHIMAGE {
   std::vector<uint8_t> bits;
 };
 
+// The file of the font that the font configuration gives for a plain sans family, or an
+// empty string when it gives none. Both the bitmap font and the dialogs' TrueType font use
+// it, so the two always show the same face.
+std::string SansFontFile();
+
 class FONTRASTER {
  public:
   // Opens the font that the font configuration gives for a plain sans family, at a

@@ -110,15 +110,9 @@ struct KEYSTROKE {
   bool repeat;  // an auto-repeated key-down
 };
 
-// The set-1 scan code of an SDL scancode; keys without one give code 0.
-SCANCODE ScanCodeOf(int sdlScancode);
-
 // The flags word: first key-down has neither state bit, an auto-repeat has the
 // previous-state bit, a key-up has both.
 uint32_t KeystrokeFlags(SCANCODE scan, bool down, bool repeat);
-
-// A whole keystroke from the parts of an SDL key event (scancode, key code, modifier state).
-KEYSTROKE MakeKeystroke(int sdlScancode, int32_t sdlKeycode, uint32_t sdlModifiers, bool down, bool repeat);
 
 // The place of a key on the keyboard as one number: its set-1 scan code in bits 0..7 and
 // the extended flag in bit 8, the low bits of the flags word. Unlike the handlers' codes

@@ -143,7 +143,6 @@ class FRAMEWINDOW : public GLSURFACE {
   friend struct WINDOWROUTER;
   friend void RunPass();
   friend void GetScreenCursorPos(int& x, int& y);
-  friend struct SDL_Window* MessageBoxParent();
   struct IMPL;
   std::unique_ptr<IMPL> impl_;
   std::string title_;
