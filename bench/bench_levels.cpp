@@ -17,7 +17,7 @@ const LATTICE LIMIT_SHAPE{25, 20, 10, 100.0f, 0.15f, 0.0f, true};
 
 VECTOR3D CentreOf(const ORVLEVEL& level, const SEGMENT& segment) {
   VECTOR3D sum{};
-  for (int k = 0; k < 8; ++k) sum += SegmentCorner(level, segment, k) * 0.125f;
+  for (int k = 0; k < CORNER_COUNT; ++k) sum += SegmentCorner(level, segment, k) * 0.125f;
   return sum;
 }
 

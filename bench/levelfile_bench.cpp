@@ -131,7 +131,7 @@ void DrawLargeCase(benchmark::State& state, bool culling) {
     const SEGMENT& segment = *level.segments[slots[random() % slots.size()]];
     const float a = inside(random), b = inside(random), c = inside(random);
     pose.eye = {};
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < CORNER_COUNT; ++k) {
       const float w = ((k & 1) ? a : 1 - a) * ((k & 2) ? b : 1 - b) * ((k & 4) ? c : 1 - c);
       pose.eye += SegmentCorner(level, segment, k) * w;
     }

@@ -49,7 +49,7 @@ bool RayHit(ORVLEVEL& level, const VECTOR3D& origin, const VECTOR3D& direction, 
   bool hit = false;
   for (int i = 0; i < MAX_SEGMENTS; ++i) {
     if (!level.segments[i]) continue;
-    for (int s = 0; s < 6; ++s) {
+    for (int s = 0; s < SIDE_COUNT; ++s) {
       VECTOR3D c[4];
       if (!level.SideCornerPoints(i, s, c)) continue;
       float t = 0.0f, u = 0.0f, v = 0.0f;

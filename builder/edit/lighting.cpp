@@ -80,7 +80,7 @@ CORNERTABLE GatherCorners(ORVLEVEL& level) {
   for (int i = 0; i < MAX_SEGMENTS; ++i) {
     SEGMENT* segment = level.segments[i];
     if (!segment) continue;
-    for (int s = 0; s < 6; ++s) {
+    for (int s = 0; s < SIDE_COUNT; ++s) {
       SIDE& side = segment->side[s];
       if (side.texture == -1) continue;
       for (VECTOR3D& colour : side.cornerColour) colour = ZERO_VECTOR;
@@ -258,7 +258,7 @@ void ComputeLightingScan(ORVLEVEL& level) {
     for (int i = 0; i < MAX_SEGMENTS; ++i) {
       SEGMENT* segment = level.segments[i];
       if (!segment) continue;
-      for (int s = 0; s < 6; ++s) {
+      for (int s = 0; s < SIDE_COUNT; ++s) {
         if (segment->side[s].texture == -1) continue;
         VECTOR3D corners[4];
         if (level.SideCornerPoints(i, s, corners)) LightSide(*light, corners, segment->side[s]);

@@ -53,8 +53,8 @@ bool GrowSegment(ORVLEVEL& level) {
   for (int i = 0; i < 4; ++i) v[i] = level.Add(q[i] + n * depth);
 
   SEGMENT grown;
-  const int slots[8] = {v[2], v[3], v[1], v[0], r[2], r[3], r[1], r[0]};
-  for (int k = 0; k < 8; ++k) grown.vertex[k] = slots[k];
+  const int slots[CORNER_COUNT] = {v[2], v[3], v[1], v[0], r[2], r[3], r[1], r[0]};
+  for (int k = 0; k < CORNER_COUNT; ++k) grown.vertex[k] = slots[k];
   for (SIDE& s : grown.side) {
     s = from->side[side];
     s.wallType = WALL_NORMAL;
@@ -80,7 +80,7 @@ bool JoinSides(ORVLEVEL& level, int a, int sa, int b, int sb, int shift) {
   if (a == b && sa == sb) return false;
   SEGMENT* first = SegmentAt(level, a);
   SEGMENT* second = SegmentAt(level, b);
-  if (!first || !second || sa < 0 || sa > 5 || sb < 0 || sb > 5) return false;
+  if (!first || !second || sa < 0 || sa >= SIDE_COUNT || sb < 0 || sb >= SIDE_COUNT) return false;
   int replaced[4], by[4];
   for (int i = 0; i < 4; ++i) {
     // Any number typed into the join dialog still names a corner of the side.
@@ -128,7 +128,7 @@ void DeleteSelectedSegment(ORVLEVEL& level) {
 void DeleteSegment(ORVLEVEL& level, int i) {
   SEGMENT* segment = SegmentAt(level, i);
   if (!segment) return;
-  for (int s = 0; s < 6; ++s) {
+  for (int s = 0; s < SIDE_COUNT; ++s) {
     if (segment->neighbour[s] != -1) Unlink(level, i, s);
   }
   level.segments.Remove(i);
@@ -137,14 +137,14 @@ void DeleteSegment(ORVLEVEL& level, int i) {
 
 void Unlink(ORVLEVEL& level, int i, int s) {
   SEGMENT* segment = SegmentAt(level, i);
-  if (!segment || s < 0 || s > 5) return;
+  if (!segment || s < 0 || s >= SIDE_COUNT) return;
   const int n = segment->neighbour[s];
   if (n == -1) return;
   segment->neighbour[s] = -1;
   segment->side[s].wallType = WALL_NORMAL;
   SEGMENT* other = SegmentAt(level, n);
   if (!other) return;
-  for (int k = 0; k < 6; ++k) {
+  for (int k = 0; k < SIDE_COUNT; ++k) {
     if (other->neighbour[k] == i) {
       other->neighbour[k] = -1;
       other->side[k].wallType = WALL_NORMAL;
@@ -251,11 +251,11 @@ int WeldVertices(ORVLEVEL& level) {
   for (int k = 0; k < MAX_SEGMENTS; ++k) {
     const SEGMENT* segment = level.segments[k];
     if (!segment) continue;
-    for (int s = 0; s < 6; ++s) {
+    for (int s = 0; s < SIDE_COUNT; ++s) {
       const int n = segment->neighbour[s];
       SEGMENT* other = SegmentAt(level, n);
       if (!other || n == k || level.SideTowards(n, k) >= 0) continue;
-      for (int t = 0; t < 6; ++t) {
+      for (int t = 0; t < SIDE_COUNT; ++t) {
         if (other->neighbour[t] != -1 || !SameCorners(*segment, s, *other, t)) continue;
         other->neighbour[t] = k;
         if (segment->side[s].wallType == WALL_PASSABLE)

@@ -193,7 +193,8 @@ bool PickAndFit(ORVLEVEL& level, const std::function<bool()>& pick) {
 
 bool FitTexture(ORVLEVEL& level, int a, int sa, int b, int sb) {
   if (a == b && sa == sb) return false;
-  if (a < 0 || a >= MAX_SEGMENTS || b < 0 || b >= MAX_SEGMENTS || sa < 0 || sa > 5 || sb < 0 || sb > 5) {
+  if (a < 0 || a >= MAX_SEGMENTS || b < 0 || b >= MAX_SEGMENTS || sa < 0 || sa >= SIDE_COUNT || sb < 0 ||
+      sb >= SIDE_COUNT) {
     return false;
   }
   const SEGMENT* from = level.segments[a];

@@ -3,14 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-PLUCKERLINE PluckerLine(const VECTOR3D& a, const VECTOR3D& b) {
-  return {a - b, Cross(a, b)};
-}
-
-float PluckerSide(const PLUCKERLINE& l1, const PLUCKERLINE& l2) {
-  return Dot(l1.d, l2.m) + Dot(l1.m, l2.d);
-}
-
 namespace {
 
 // Rejects lines that do not cross the triangle against its normal, before any division.

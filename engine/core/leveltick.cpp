@@ -204,13 +204,26 @@ void ORVLEVEL::CollidePairs(bool indexed) {
 }
 
 void ORVLEVEL::MoveAndLocate() {
+  // A movement reads only its own thing's segment and starting point, and moves no vertex:
+  // the things are located after all of them have moved, which the grid does in one go.
+  const VECTOR3D* starts[MAX_THINGS];
+  int moved[MAX_THINGS];
+  int count = 0;
   for (int i = 0; i < MAX_THINGS; ++i) {
     THING* t = things[i];
     if (!t || t->dead) continue;
     MoveThroughLevel(*this, *t);
     // Located where this step's movement started, not where it ended.
-    t->segmentIndex = FindSegment(*this, t->prevPosition, nullptr);
+    starts[count] = &t->prevPosition;
+    moved[count++] = i;
   }
+  int found[MAX_THINGS];
+  if (segmentGrid && segmentGrid->trust > 0) {
+    segmentGrid->LocateEach(*this, starts, count, found);
+  } else {
+    for (int k = 0; k < count; ++k) found[k] = FindSegment(*this, *starts[k], nullptr);
+  }
+  for (int k = 0; k < count; ++k) things[moved[k]]->segmentIndex = found[k];
   for (int i = 0; i < MAX_THINGS; ++i) {
     THING* t = things[i];
     if (!t || t->dead) continue;
@@ -265,9 +278,10 @@ void ORVLEVEL::StepUpdate() {
 
 void ORVLEVEL::StepDoors() {
   for (int i = 0; i < MAX_SEGMENTS; ++i) {
+    if (i + PREFETCH_AHEAD < MAX_SEGMENTS) PrefetchSides(segments[i + PREFETCH_AHEAD]);
     SEGMENT* segment = segments[i];
     if (!segment) continue;
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < SIDE_COUNT; ++k) {
       SIDE& side = segment->side[k];
       if (side.wallType == WALL_DOOR) AnimateDoor(side, PartnerSide(*this, i, k));
     }

@@ -49,19 +49,9 @@ int SortedNeighbours(const SEGMENT& segment, int (&out)[6]) {
   return count;
 }
 
+class PATHBOX;
 bool SweepSegmentIn(ORVLEVEL& level, const VECTOR3D& start, SEGMENT& segment, int slot, float radius,
-                    bool sweep, VECTOR3D& end, bool slide);
-
-// The segments above `after`, in ascending index.
-bool SweepSegmentsFrom(ORVLEVEL& level, int after, const VECTOR3D& start, float radius, bool sweep,
-                       VECTOR3D& end, bool slide) {
-  bool hit = false;
-  for (int i = after + 1; i < MAX_SEGMENTS; ++i) {
-    SEGMENT* segment = level.segments[i];
-    if (segment && SweepSegmentIn(level, start, *segment, i, radius, sweep, end, slide)) hit = true;
-  }
-  return hit;
-}
+                    bool sweep, VECTOR3D& end, bool slide, PATHBOX& path);
 
 // A side can only be touched when it comes within the radius of the path from start to the
 // end as it stands; the box around that, with room for rounding.
@@ -84,6 +74,42 @@ bool PathBox(const VECTOR3D& start, const VECTOR3D& end, float radius, double lo
   return true;
 }
 
+// PathBox for the end as it stands, made again only after the end has moved.
+class PATHBOX {
+ public:
+  PATHBOX(const VECTOR3D& start, float radius) : start(start), radius(radius) {}
+  // False when the path is not to be boxed (NaN or far values).
+  bool For(const VECTOR3D& end) {
+    if (!made || std::memcmp(&end, &madeFor, sizeof end) != 0) {
+      boxed = PathBox(start, end, radius, lo, hi);
+      madeFor = end;
+      made = true;
+    }
+    return boxed;
+  }
+  double lo[3];
+  double hi[3];
+
+ private:
+  const VECTOR3D start;
+  const float radius;
+  VECTOR3D madeFor;
+  bool made = false;
+  bool boxed = false;
+};
+
+// The segments above `after`, in ascending index.
+bool SweepSegmentsFrom(ORVLEVEL& level, int after, const VECTOR3D& start, float radius, bool sweep,
+                       VECTOR3D& end, bool slide) {
+  bool hit = false;
+  PATHBOX path(start, radius);
+  for (int i = after + 1; i < MAX_SEGMENTS; ++i) {
+    SEGMENT* segment = level.segments[i];
+    if (segment && SweepSegmentIn(level, start, *segment, i, radius, sweep, end, slide, path)) hit = true;
+  }
+  return hit;
+}
+
 // Every segment in ascending index, as the plain scan; through the segment grid while the
 // step vouches for the geometry, trying only the segments near the path. A slide moves the
 // end, so the rest are gathered again from the new path.
@@ -102,10 +128,11 @@ bool SweepEverySegment(ORVLEVEL& level, const VECTOR3D& start, float radius, boo
         PathBox(start, end, radius, lo, hi) ? grid->SweepCandidates(lo, hi, after, candidates) : -1;
     if (count < 0) return SweepSegmentsFrom(level, after, start, radius, sweep, end, slide) || hit;
     bool moved = false;
+    PATHBOX path(start, radius);
     for (int k = 0; k < count && !moved; ++k) {
       const VECTOR3D was = end;
       if (SweepSegmentIn(level, start, *level.segments[candidates[k]], candidates[k], radius, sweep, end,
-                         slide))
+                         slide, path))
         hit = true;
       after = candidates[k];
       moved = std::memcmp(&was, &end, sizeof end) != 0;
@@ -118,8 +145,9 @@ bool SweepNeighbourhood(ORVLEVEL& level, const VECTOR3D& start, SEGMENT& segment
                         VECTOR3D& end, bool slide) {
   const SEGMENTGRID* grid = level.segmentGrid;
   const bool skipFar = grid && grid->trust > 0 && grid->SweepsIndexed();
+  PATHBOX path(start, radius);
   bool hit = SweepSegmentIn(level, start, segment, skipFar ? grid->IndexOf(&segment) : -1, radius, sweep, end,
-                            slide);
+                            slide, path);
   int neighbours[6];
   const int count = SortedNeighbours(segment, neighbours);
   // Neighbours whose sides stay beyond the radius of the path are left out, as in the
@@ -127,10 +155,8 @@ bool SweepNeighbourhood(ORVLEVEL& level, const VECTOR3D& start, SEGMENT& segment
   for (int i = 0; i < count; ++i) {
     SEGMENT* neighbour = SegmentAt(level, neighbours[i]);
     if (!neighbour) continue;
-    double lo[3], hi[3];
-    if (skipFar && PathBox(start, end, radius, lo, hi) && !grid->SweepMayTouch(neighbours[i], lo, hi))
-      continue;
-    if (SweepSegmentIn(level, start, *neighbour, neighbours[i], radius, sweep, end, slide)) hit = true;
+    if (skipFar && path.For(end) && !grid->SweepMayTouch(neighbours[i], path.lo, path.hi)) continue;
+    if (SweepSegmentIn(level, start, *neighbour, neighbours[i], radius, sweep, end, slide, path)) hit = true;
   }
   return hit;
 }
@@ -171,7 +197,8 @@ bool SweepTriangle(const VECTOR3D& start, const VECTOR3D& v0, const VECTOR3D& v1
 
 bool SweepSegment(ORVLEVEL& level, const VECTOR3D& start, SEGMENT& segment, float radius, bool sweep,
                   VECTOR3D& end, bool slide) {
-  return SweepSegmentIn(level, start, segment, -1, radius, sweep, end, slide);
+  PATHBOX path(start, radius);
+  return SweepSegmentIn(level, start, segment, -1, radius, sweep, end, slide, path);
 }
 
 namespace {
@@ -179,16 +206,15 @@ namespace {
 // SweepSegment with the segment's slot known (-1: not known); while the step vouches for
 // the geometry, sides that stay beyond the radius of the path are left out.
 bool SweepSegmentIn(ORVLEVEL& level, const VECTOR3D& start, SEGMENT& segment, int slot, float radius,
-                    bool sweep, VECTOR3D& end, bool slide) {
+                    bool sweep, VECTOR3D& end, bool slide, PATHBOX& path) {
   const SEGMENTGRID* grid = level.segmentGrid;
   const bool skipFar = slot >= 0 && grid && grid->trust > 0 && grid->SweepsIndexed();
-  double lo[3], hi[3];
-  bool boxed = skipFar && PathBox(start, end, radius, lo, hi);
   bool hit = false;
-  for (int k = 0; k < 6; ++k) {
+  for (int k = 0; k < SIDE_COUNT; ++k) {
     const SIDE& side = segment.side[k];
     if (side.wallType == WALL_PASSABLE) continue;
-    if (boxed && !grid->SideMayTouch(slot, k, lo, hi)) continue;
+    // The box follows the end, which a hit may have moved.
+    if (skipFar && path.For(end) && !grid->SideMayTouch(slot, k, path.lo, path.hi)) continue;
     SIDETRIANGLE triangles[2];
     SideTriangles(level, segment, k, triangles);
     const SIDETRIANGLE& a = triangles[0];
@@ -198,8 +224,6 @@ bool SweepSegmentIn(ORVLEVEL& level, const VECTOR3D& start, SEGMENT& segment, in
     if (!sideHit) continue;
     hit = true;
     if (side.wallType == WALL_DOOR && slide) level.OpenDoor(&segment, k);
-    // The end may have moved: the path's box is made anew.
-    boxed = skipFar && PathBox(start, end, radius, lo, hi);
   }
   return hit;
 }

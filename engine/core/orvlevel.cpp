@@ -72,12 +72,12 @@ void ORVLEVEL::DestroyContents() {
 void ORVLEVEL::BuildDefaultCube() {
   TEXTURE* wall = NewOrDie<TEXTURE>(CREATE_FAILED, "WallTex.bmp");
   textures.Put(0, wall);
-  for (int k = 0; k < 8; ++k) {
+  for (int k = 0; k < CORNER_COUNT; ++k) {
     VECTOR3D* corner = NewOrDie<VECTOR3D>(CREATE_FAILED, DefaultCubeCorner(k));
     vertices.Put(k, corner);
   }
   SEGMENT* cube = NewOrDie<SEGMENT>(CREATE_FAILED);
-  for (int k = 0; k < 8; ++k) cube->vertex[k] = k;
+  for (int k = 0; k < CORNER_COUNT; ++k) cube->vertex[k] = k;
   for (SIDE& side : cube->side) {
     side.texture = 0;
     side.wallType = WALL_NORMAL;
@@ -138,13 +138,14 @@ SEGMENT* ORVLEVEL::SelectedSegment() const {
 
 SIDE* ORVLEVEL::SelectedSide() const {
   SEGMENT* segment = SelectedSegment();
-  if (!segment || selectedSide < 0 || selectedSide > 5) return nullptr;
+  if (!segment || selectedSide < 0 || selectedSide >= SIDE_COUNT) return nullptr;
   return &segment->side[selectedSide];
 }
 
 VECTOR3D* ORVLEVEL::SelectedCornerVertex() const {
   const SEGMENT* segment = SelectedSegment();
-  if (!segment || selectedSide < 0 || selectedSide > 5 || selectedCorner < 0 || selectedCorner > 3) {
+  if (!segment || selectedSide < 0 || selectedSide >= SIDE_COUNT || selectedCorner < 0 ||
+      selectedCorner >= SIDE_CORNER_COUNT) {
     return nullptr;
   }
   const int vertex = segment->vertex[sideCorners[selectedSide][selectedCorner]];
@@ -164,7 +165,7 @@ int ORVLEVEL::SegmentIndex(const SEGMENT* segment) const {
 int ORVLEVEL::SideTowards(int a, int b) const {
   if (a < 0 || a >= MAX_SEGMENTS || b < 0 || b >= MAX_SEGMENTS) return -1;
   if (!segments[a] || !segments[b]) return -1;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < SIDE_COUNT; ++i) {
     if (segments[a]->neighbour[i] == b) return i;
   }
   return -1;
@@ -172,7 +173,7 @@ int ORVLEVEL::SideTowards(int a, int b) const {
 
 int ORVLEVEL::SideTowardsSegment(int a, const SEGMENT* s) const {
   if (a < 0 || a >= MAX_SEGMENTS || !segments[a] || !s) return -1;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < SIDE_COUNT; ++i) {
     const int n = segments[a]->neighbour[i];
     if (n < 0 || n >= MAX_SEGMENTS) continue;
     if (segments[n] == s) return i;
@@ -182,7 +183,7 @@ int ORVLEVEL::SideTowardsSegment(int a, const SEGMENT* s) const {
 
 bool ORVLEVEL::SideCornerPoints(int segment, int side, VECTOR3D out[4]) const {
   const SEGMENT* s = segments[segment];
-  if (!s || side < 0 || side > 5) return false;
+  if (!s || side < 0 || side >= SIDE_COUNT) return false;
   for (int i = 0; i < 4; ++i) {
     const VECTOR3D* corner = vertices[s->vertex[sideCorners[side][i]]];
     if (!corner) return false;

@@ -1,4 +1,4 @@
-// Point location through a grid of segment reaches. The exact test stays SegmentHoldsPoint;
+// Point location through a grid of segment reaches. The exact test stays SegmentHoldsPoint's;
 // the grid only leaves out segments that cannot accept the point, so the first candidate in
 // slot order that accepts it is the first segment of the plain scan that does.
 #include <algorithm>
@@ -116,9 +116,10 @@ bool WithinSlide(float slide) {
 // whatever state it had).
 bool DoorsStayTame(const ORVLEVEL& level) {
   for (int i = 0; i < MAX_SEGMENTS; ++i) {
+    if (i + PREFETCH_AHEAD < MAX_SEGMENTS) PrefetchSides(level.segments[i + PREFETCH_AHEAD]);
     const SEGMENT* segment = level.segments[i];
     if (!segment) continue;
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < SIDE_COUNT; ++k) {
       const SIDE& side = segment->side[k];
       if (side.wallType != WALL_DOOR) continue;
       if (!WithinSlide(SlideOf(side))) return false;
@@ -134,6 +135,14 @@ bool DoorsStayTame(const ORVLEVEL& level) {
   return true;
 }
 
+// SegmentHoldsPoint's test with the corners and normals it would compute.
+bool HoldsPoint(const VECTOR3D (&corner)[8], const VECTOR3D (&normal)[6], const VECTOR3D& point) {
+  for (int k = 0; k < 6; ++k) {
+    if (CosAngle(point - corner[sideCorners[k][0]], normal[k]) < 0.0f) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 SEGMENTGRID::SEGMENTGRID() = default;
@@ -142,11 +151,16 @@ void SEGMENTGRID::Refresh(const ORVLEVEL& level) {
   // The corners are functions of the segments' vertex slots and of what those slots hold.
   bool same = built;
   for (int i = 0; i < MAX_SEGMENTS && same; ++i) {
+    // The records lie all over the heap: ask for them a few ahead, so that the waits overlap.
+    if (i + PREFETCH_AHEAD < MAX_SEGMENTS && level.segments[i + PREFETCH_AHEAD])
+      __builtin_prefetch(level.segments[i + PREFETCH_AHEAD]->vertex);
     const SEGMENT* segment = level.segments[i];
     same = segment == address[i] &&
            (!segment || std::memcmp(segment->vertex, vertexOf[i], sizeof vertexOf[i]) == 0);
   }
   for (int k = 0; k < usedCount && same; ++k) {
+    if (k + PREFETCH_AHEAD < usedCount && level.vertices[usedVertex[k + PREFETCH_AHEAD]])
+      __builtin_prefetch(level.vertices[usedVertex[k + PREFETCH_AHEAD]]);
     const VECTOR3D* vertex = level.vertices[usedVertex[k]];
     same = (vertex != nullptr) == usedPresent[k] &&
            (!vertex || std::memcmp(vertex, &usedValue[k], sizeof(VECTOR3D)) == 0);
@@ -186,10 +200,14 @@ void SEGMENTGRID::Build(const ORVLEVEL& level) {
     if (slotOfAddress[bucket] < 0) slotOfAddress[bucket] = i;
     double extent = 0.0;
     bool finite = true;
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < CORNER_COUNT; ++k) {
       corners[i][k] = SegmentCorner(level, *segment, k);
       finite = finite && Finite(corners[i][k]);
       extent = std::max(extent, MaxAbs(corners[i][k]));
+    }
+    for (int k = 0; k < 6; ++k) {
+      const int* q = sideCorners[k];
+      sideNormal[i][k] = PlaneNormal(corners[i][q[0]], corners[i][q[1]], corners[i][q[2]]);
     }
     if (finite && extent <= SANE_COORDINATE) {
       sane[saneCount++] = i;
@@ -272,7 +290,7 @@ void SEGMENTGRID::PlaceSweepReaches(const ORVLEVEL& level) {
       box[c] = std::numeric_limits<float>::infinity();
       box[c + 3] = -std::numeric_limits<float>::infinity();
     }
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < SIDE_COUNT; ++k) {
       VECTOR3D c[4];
       SideCornerPositions(level, *level.segments[i], k, c);
       const VECTOR3D points[8] = {c[0],
@@ -444,9 +462,10 @@ void SEGMENTGRID::PlaceSegments(int count, const int* slots) {
     if (everywhereToo[slots[s]]) continue;
     int from[3], to[3];
     cellRange(reach[slots[s]], from, to);
+    const CELLENTRY entry = EntryOf(slots[s]);
     for (int z = from[2]; z <= to[2]; ++z)
       for (int y = from[1]; y <= to[1]; ++y)
-        for (int x = from[0]; x <= to[0]; ++x) entries[fill[(z * dims[1] + y) * dims[0] + x]++] = slots[s];
+        for (int x = from[0]; x <= to[0]; ++x) entries[fill[(z * dims[1] + y) * dims[0] + x]++] = entry;
   }
   // Everything not in the grid, ascending.
   bool gridded[MAX_SEGMENTS] = {};
@@ -457,30 +476,78 @@ void SEGMENTGRID::PlaceSegments(int count, const int* slots) {
   }
 }
 
-int SEGMENTGRID::Locate(const ORVLEVEL& level, const VECTOR3D& point, SEGMENT** out) const {
+SEGMENTGRID::CELLENTRY SEGMENTGRID::EntryOf(int slot) const {
+  CELLENTRY entry{slot, {}};
+  for (int c = 0; c < 6; ++c) {
+    const double bound = reach[slot][c];
+    float f = static_cast<float>(bound);
+    // Rounded outwards: every point inside the double box is inside the float one.
+    if (c < 3 && static_cast<double>(f) > bound) f = std::nextafter(f, -std::numeric_limits<float>::infinity());
+    if (c >= 3 && static_cast<double>(f) < bound) f = std::nextafter(f, std::numeric_limits<float>::infinity());
+    entry.reach[c] = f;
+  }
+  return entry;
+}
+
+int SEGMENTGRID::CellOfPoint(const VECTOR3D& point) const {
   const double p[3] = {point.x, point.y, point.z};
   // Non-finite and far points are where the float test's own overflow decides.
   if (!(std::fabs(p[0]) <= pointLimit && std::fabs(p[1]) <= pointLimit && std::fabs(p[2]) <= pointLimit))
-    return FindSegmentScan(level, point, out);
+    return -1;
   int cellOf[3];
   for (int c = 0; c < 3; ++c) {
     cellOf[c] = std::clamp(static_cast<int>(std::floor((p[c] - origin[c]) / cellSize)), 0, dims[c] - 1);
   }
-  const int cell = (cellOf[2] * dims[1] + cellOf[1]) * dims[0] + cellOf[0];
-  const int* a = entries + cellStart[cell];
-  const int* const aEnd = entries + cellStart[cell + 1];
+  return (cellOf[2] * dims[1] + cellOf[1]) * dims[0] + cellOf[0];
+}
+
+int SEGMENTGRID::Locate(const ORVLEVEL& level, const VECTOR3D& point, SEGMENT** out) const {
+  return LocateIn(level, point, CellOfPoint(point), out);
+}
+
+void SEGMENTGRID::LocateEach(const ORVLEVEL& level, const VECTOR3D* const* points, int count, int* out) const {
+  // Three stages a few points apart: the cell's start, then its first entries, then the
+  // first candidate's corners are asked for before the point's own turn comes.
+  constexpr int STEP = 4;
+  constexpr int RING = 4 * STEP;
+  int cells[RING];
+  for (int i = 0; i < count + 3 * STEP; ++i) {
+    if (i < count) {
+      const int cell = cells[i % RING] = CellOfPoint(*points[i]);
+      if (cell >= 0) __builtin_prefetch(cellStart + cell);
+    }
+    const int j = i - STEP;
+    if (j >= 0 && j < count && cells[j % RING] >= 0) __builtin_prefetch(entries + cellStart[cells[j % RING]]);
+    const int k = i - 2 * STEP;
+    if (k >= 0 && k < count && cells[k % RING] >= 0) {
+      const int cell = cells[k % RING];
+      if (cellStart[cell] < cellStart[cell + 1]) __builtin_prefetch(corners[entries[cellStart[cell]].slot]);
+    }
+    const int m = i - 3 * STEP;
+    if (m >= 0) out[m] = LocateIn(level, *points[m], cells[m % RING], nullptr);
+  }
+}
+
+int SEGMENTGRID::LocateIn(const ORVLEVEL& level, const VECTOR3D& point, int cell, SEGMENT** out) const {
+  if (cell < 0) return FindSegmentScan(level, point, out);
+  const CELLENTRY* a = entries + cellStart[cell];
+  const CELLENTRY* const aEnd = entries + cellStart[cell + 1];
   const int* b = everywhere;
   const int* const bEnd = everywhere + everywhereCount;
   while (a < aEnd || b < bEnd) {
-    const bool fromGrid = b == bEnd || (a < aEnd && *a < *b);
-    const int s = fromGrid ? *a++ : *b++;
+    const bool fromGrid = b == bEnd || (a < aEnd && a->slot < *b);
+    int s;
     if (fromGrid) {
-      const double* box = reach[s];
-      if (p[0] < box[0] || p[1] < box[1] || p[2] < box[2] || p[0] > box[3] || p[1] > box[4] || p[2] > box[5])
+      const float* box = a->reach;
+      s = a++->slot;
+      if (point.x < box[0] || point.y < box[1] || point.z < box[2] || point.x > box[3] || point.y > box[4] ||
+          point.z > box[5])
         continue;
+    } else {
+      s = *b++;
     }
+    if (!HoldsPoint(corners[s], sideNormal[s], point)) continue;
     SEGMENT* const segment = level.segments[s];
-    if (!SegmentHoldsPoint(level, *segment, point)) continue;
     if (out) *out = segment;
     return s;
   }

@@ -131,7 +131,7 @@ void SideTriangles(const ORVLEVEL& level, const SEGMENT& segment, int side, SIDE
 
 bool ForEachSideTriangle(const ORVLEVEL& level, const SEGMENT& segment, SIDETRIANGLECALLBACK callback,
                          void* data, int& out) {
-  for (int side = 0; side < 6; ++side) {
+  for (int side = 0; side < SIDE_COUNT; ++side) {
     SIDETRIANGLE triangles[2];
     SideTriangles(level, segment, side, triangles);
     for (SIDETRIANGLE& triangle : triangles) {
@@ -165,15 +165,15 @@ namespace {
 
 // The 28 pairs of the eight corner slots, numbered; an edge (i, j) of a side triangle is the
 // pair's line taken as it is for i < j and turned round otherwise.
-constexpr int CORNER_PAIRS = 28;
+constexpr int CORNER_PAIRS = CORNER_COUNT * (CORNER_COUNT - 1) / 2;
 struct PAIRNUMBERS {
-  int of[8][8] = {};
+  int of[CORNER_COUNT][CORNER_COUNT] = {};
   int first[CORNER_PAIRS] = {};
   int second[CORNER_PAIRS] = {};
   constexpr PAIRNUMBERS() {
     int n = 0;
-    for (int i = 0; i < 8; ++i) {
-      for (int j = i + 1; j < 8; ++j) {
+    for (int i = 0; i < CORNER_COUNT; ++i) {
+      for (int j = i + 1; j < CORNER_COUNT; ++j) {
         of[i][j] = of[j][i] = n;
         first[n] = i;
         second[n] = j;
@@ -215,7 +215,7 @@ int FirstExitSideIndexed(const ORVLEVEL& level, const SEGMENT& segment, const VE
   const VECTOR3D direction = b - a;
   const PLUCKERLINE line = PluckerLine(a, a + direction);
   PAIRSIDES sides(line, corners);
-  for (int k = 0; k < 6; ++k) {
+  for (int k = 0; k < SIDE_COUNT; ++k) {
     const int* q = sideCorners[k];
     float t, u, v;
     if (segment.side[k].wallType == WALL_DOOR) {
@@ -286,8 +286,8 @@ VECTOR3D RandomPointInSegment(const ORVLEVEL& level, const SEGMENT& segment) {
   const float r0 = Random() * RANDOM_UNIT;
   const float r1 = Random() * RANDOM_UNIT;
   const float r2 = Random() * RANDOM_UNIT;
-  VECTOR3D p[8];
-  for (int k = 0; k < 8; ++k) p[k] = CornerSlot(level, segment, k);
+  VECTOR3D p[CORNER_COUNT];
+  for (int k = 0; k < CORNER_COUNT; ++k) p[k] = CornerSlot(level, segment, k);
   const VECTOR3D q0 = p[0] + (p[1] - p[0]) * r0;
   const VECTOR3D q1 = p[2] + (p[3] - p[2]) * r0;
   const VECTOR3D q2 = p[4] + (p[5] - p[4]) * r0;

@@ -175,7 +175,7 @@ enum SIDESET { ALL_SIDES, STATIC_SIDES, DOOR_SIDES };
 // other segments are drawn.
 void DrawSides(const ORVLEVEL& level, int i, bool drawUntextured, SIDESET which) {
   const SEGMENT& segment = *level.segments[i];
-  for (int s = 0; s < 6; ++s) {
+  for (int s = 0; s < SIDE_COUNT; ++s) {
     const SIDE& side = segment.side[s];
     const bool door = side.wallType == WALL_DOOR;
     if ((which == STATIC_SIDES && door) || (which == DOOR_SIDES && !door)) continue;
@@ -189,7 +189,9 @@ void DrawSides(const ORVLEVEL& level, int i, bool drawUntextured, SIDESET which)
 // Where the selection marker goes: the selected corner of the selected side, if any.
 bool SelectedCorner(const ORVLEVEL& level, VECTOR3D& point) {
   const int i = level.selectedSegment, s = level.selectedSide, c = level.selectedCorner;
-  if (i < 0 || i >= MAX_SEGMENTS || !level.segments[i] || s < 0 || s >= 6 || c < 0 || c >= 4) return false;
+  if (i < 0 || i >= MAX_SEGMENTS || !level.segments[i] || s < 0 || s >= SIDE_COUNT || c < 0 ||
+      c >= SIDE_CORNER_COUNT)
+    return false;
   VECTOR3D corner[4];
   SideCornerPositions(level, *level.segments[i], s, corner);
   point = corner[c];

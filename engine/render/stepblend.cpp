@@ -46,7 +46,7 @@ void STEPBLEND::Remember(const ORVLEVEL& level, const GLRENDERINGCONTEXT& camera
   for (int i = 0; i < MAX_SEGMENTS; ++i) {
     const SEGMENT* segment = level.segments[i];
     if (!segment) continue;
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < SIDE_COUNT; ++k) {
       const SIDE& side = segment->side[k];
       if (side.wallType == WALL_DOOR) doors.push_back({i, k, DoorOpening(side), 0.0f, 0});
     }

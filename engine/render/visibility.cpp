@@ -196,14 +196,14 @@ void VISIBLESEGMENTS::LookThroughWindows(const ORVLEVEL& level) {
   for (int i = 0; i < MAX_SEGMENTS; ++i) {
     const SEGMENT* segment = level.segments[i];
     if (!segment || reached[i] == walk) continue;
-    VECTOR3D box[8];
+    VECTOR3D box[CORNER_COUNT];
     VECTOR3D lo = SegmentCorner(level, *segment, 0), hi = lo;
-    for (int k = 1; k < 8; ++k) {
+    for (int k = 1; k < CORNER_COUNT; ++k) {
       const VECTOR3D& c = SegmentCorner(level, *segment, k);
       lo = {std::min(lo.x, c.x), std::min(lo.y, c.y), std::min(lo.z, c.z)};
       hi = {std::max(hi.x, c.x), std::max(hi.y, c.y), std::max(hi.z, c.z)};
     }
-    for (int k = 0; k < 8; ++k)
+    for (int k = 0; k < CORNER_COUNT; ++k)
       box[k] = {(k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z};
     // Where the box reaches behind the eye its screen rectangle is unbounded.
     RECT r{INFINITY, INFINITY, -INFINITY, -INFINITY};
@@ -224,7 +224,7 @@ void VISIBLESEGMENTS::LookThroughWindows(const ORVLEVEL& level) {
         continue;
       }
       bool beyond = false;
-      for (int k = 0; k < 8 && !beyond; ++k)
+      for (int k = 0; k < CORNER_COUNT && !beyond; ++k)
         beyond = !(LeastInFront(window.corner, box[k]) >= -BEHIND_TOLERANCE);
       if (!beyond) continue;
       reached[i] = walk;
@@ -254,7 +254,7 @@ void VISIBLESEGMENTS::Enter(int segment, const RECT& through) {
 void VISIBLESEGMENTS::Visit(const ORVLEVEL& level, int segmentIndex, bool drawUntextured) {
   const SEGMENT& segment = *level.segments[segmentIndex];
   const RECT view = seen[segmentIndex];
-  for (int s = 0; s < 6; ++s) {
+  for (int s = 0; s < SIDE_COUNT; ++s) {
     const SIDE& side = segment.side[s];
     VECTOR3D corner[4];
     SideCornerPositions(level, segment, s, corner);
@@ -342,7 +342,7 @@ bool VISIBLESEGMENTS::SeesThing(const ORVLEVEL& level, const THING& thing) const
   if (Sees(slot)) return true;
   // Wholly inside a segment that cannot be seen: clear of every plane of its sides.
   const SEGMENT& segment = *level.segments[slot];
-  for (int s = 0; s < 6; ++s) {
+  for (int s = 0; s < SIDE_COUNT; ++s) {
     VECTOR3D corner[4];
     SideCornerPositions(level, segment, s, corner);
     const double least = LeastInFront(corner, centre);

@@ -73,7 +73,7 @@ int LEVELKIT::SideFacing(int s, DIRECTION d) {
   centre = centre / 8.0f;
   int best = 0;
   float bestDot = -2.0f;
-  for (int side = 0; side < 6; ++side) {
+  for (int side = 0; side < SIDE_COUNT; ++side) {
     VECTOR3D c[4];
     level.SideCornerPoints(s, side, c);
     const VECTOR3D sideCentre = (c[0] + c[1] + c[2] + c[3]) / 4.0f;

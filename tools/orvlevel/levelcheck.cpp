@@ -72,7 +72,7 @@ class CHECKER {
   }
 
   void CheckSegment(int index, const SEGMENT& segment) {
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < CORNER_COUNT; ++k) {
       if (!ValidVertex(level, segment.vertex[k])) {
         Problem("segment %d: corner %d names vertex %d, which does not exist", index, k, segment.vertex[k]);
       }
@@ -80,7 +80,7 @@ class CHECKER {
     if (segment.segmentType < 0 || segment.segmentType >= SEGMENT_TYPE_COUNT) {
       Problem("segment %d: segment type %d is not 0..%d", index, segment.segmentType, SEGMENT_TYPE_COUNT - 1);
     }
-    for (int s = 0; s < 6; ++s) {
+    for (int s = 0; s < SIDE_COUNT; ++s) {
       CheckSide(index, s, segment.side[s]);
       CheckNeighbour(index, s, segment);
     }
@@ -114,7 +114,7 @@ class CHECKER {
     const SEGMENT& other = *level.segments[n];
     bool leadsBack = false;
     bool shared = false;
-    for (int j = 0; j < 6; ++j) {
+    for (int j = 0; j < SIDE_COUNT; ++j) {
       if (other.neighbour[j] != index) continue;
       leadsBack = true;
       if (SortedSideVertices(segment, s) == SortedSideVertices(other, j)) shared = true;

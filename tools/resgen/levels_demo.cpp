@@ -41,12 +41,12 @@ struct STYLE {
 };
 
 struct HULL8 {
-  VECTOR3D corner[8];  // slot k: bit 0 chooses +x, bit 1 -y, bit 2 -z
+  VECTOR3D corner[CORNER_COUNT];  // slot k: bit 0 chooses +x, bit 1 -y, bit 2 -z
 };
 
 HULL8 Cuboid(const VECTOR3D& low, const VECTOR3D& high) {
   HULL8 h;
-  for (int k = 0; k < 8; ++k) {
+  for (int k = 0; k < CORNER_COUNT; ++k) {
     h.corner[k] = {(k & 1) ? high.x : low.x, (k & 2) ? low.y : high.y, (k & 4) ? low.z : high.z};
   }
   return h;
@@ -56,7 +56,7 @@ HULL8 Cuboid(const VECTOR3D& low, const VECTOR3D& high) {
 // farZ (farZ < nearZ).
 HULL8 Flare(float nearZ, float nearHalf, float farZ, float farHalf) {
   HULL8 h;
-  for (int k = 0; k < 8; ++k) {
+  for (int k = 0; k < CORNER_COUNT; ++k) {
     const float half = (k & 4) ? farHalf : nearHalf;
     h.corner[k] = {(k & 1) ? half : -half, (k & 2) ? -half : half, (k & 4) ? farZ : nearZ};
   }
@@ -90,10 +90,10 @@ class DEMOBUILDER {
   // A segment with its own walls; joins later open the sides it shares with others.
   int Segment(const HULL8& hull, const STYLE& style, int32_t segmentType) {
     SEGMENT s;
-    for (int k = 0; k < 8; ++k) s.vertex[k] = Vertex(hull.corner[k]);
-    const int textureOf[6] = {style.ceiling, style.walls,   style.floor,
-                              style.walls,   style.nearEnd, style.farEnd};
-    for (int k = 0; k < 6; ++k) Dress(s.side[k], hull, k, textureOf[k]);
+    for (int k = 0; k < CORNER_COUNT; ++k) s.vertex[k] = Vertex(hull.corner[k]);
+    const int textureOf[SIDE_COUNT] = {style.ceiling, style.walls,   style.floor,
+                                       style.walls,   style.nearEnd, style.farEnd};
+    for (int k = 0; k < SIDE_COUNT; ++k) Dress(s.side[k], hull, k, textureOf[k]);
     s.segmentType = segmentType;
     return Check(level.Add(s), "segment");
   }
@@ -101,9 +101,9 @@ class DEMOBUILDER {
   // Restyles an existing segment (the level's first cube) in place.
   void Restyle(int index, const HULL8& hull, const STYLE& style) {
     SEGMENT& s = *level.segments[index];
-    const int textureOf[6] = {style.ceiling, style.walls,   style.floor,
-                              style.walls,   style.nearEnd, style.farEnd};
-    for (int k = 0; k < 6; ++k) Dress(s.side[k], hull, k, textureOf[k]);
+    const int textureOf[SIDE_COUNT] = {style.ceiling, style.walls,   style.floor,
+                                       style.walls,   style.nearEnd, style.farEnd};
+    for (int k = 0; k < SIDE_COUNT; ++k) Dress(s.side[k], hull, k, textureOf[k]);
   }
 
   // Joins side sa of segment a with side sb of segment b. An open passage shows nothing (no

@@ -19,9 +19,14 @@ struct PLUCKERLINE {
   VECTOR3D m;
 };
 
-PLUCKERLINE PluckerLine(const VECTOR3D& a, const VECTOR3D& b);
+// Both are inline: the hit tests ask them for every edge they meet.
+constexpr PLUCKERLINE PluckerLine(const VECTOR3D& a, const VECTOR3D& b) {
+  return {a - b, Cross(a, b)};
+}
 // Permuted inner product; its sign tells on which side one line passes the other.
-float PluckerSide(const PLUCKERLINE& l1, const PLUCKERLINE& l2);
+constexpr float PluckerSide(const PLUCKERLINE& l1, const PLUCKERLINE& l2) {
+  return Dot(l1.d, l2.m) + Dot(l1.m, l2.d);
+}
 
 // Two-sided ray/triangle test; t, u, v are in units of D and written whenever the ray
 // meets the triangle's plane inside it. With oneSided only rays that cross the triangle

@@ -10,6 +10,17 @@
 #include "orv/orvlevel.h"
 #include "orv/vector3d.h"
 
+// How many records ahead the scans of the segment table ask for the memory they will read.
+constexpr int PREFETCH_AHEAD = 8;
+// Asks for the cache lines of a segment's wall and door fields, for a scan that will read them.
+inline void PrefetchSides(const SEGMENT* segment) {
+  if (!segment) return;
+  for (const SIDE& side : segment->side) {
+    __builtin_prefetch(&side.wallType);
+    __builtin_prefetch(&side.doorState);
+  }
+}
+
 // A uniform grid of the segments' reach. A segment is listed in every cell that its
 // accepted region can touch: the region of its six half-spaces, grown by the rounding that
 // the float test can make, so that no point the test accepts falls outside its cells.
@@ -26,6 +37,9 @@ class SEGMENTGRID {
   void Refresh(const ORVLEVEL& level);
   // FindSegment's answer while the geometry is the one of the last Refresh.
   int Locate(const ORVLEVEL& level, const VECTOR3D& point, SEGMENT** out) const;
+  // Locate's answers for many points at once, the same as one by one; the points' waits for
+  // memory overlap.
+  void LocateEach(const ORVLEVEL& level, const VECTOR3D* const* points, int count, int* out) const;
   // Nonzero while some FIXEDGEOMETRY scope vouches that the geometry stays as refreshed.
   int trust = 0;
   // How many times the grid was built; the tests watch that edits are noticed.
@@ -66,10 +80,10 @@ class SEGMENTGRID {
 
   // What the exact test reads of each slot: whether it holds a segment and its eight corners,
   // and, to compare cheaply, the corners' vertex slots and what those held.
-  int32_t vertexOf[MAX_SEGMENTS][8] = {};
-  int usedVertex[MAX_SEGMENTS * 8] = {};
-  bool usedPresent[MAX_SEGMENTS * 8] = {};
-  VECTOR3D usedValue[MAX_SEGMENTS * 8];
+  int32_t vertexOf[MAX_SEGMENTS][CORNER_COUNT] = {};
+  int usedVertex[MAX_SEGMENTS * CORNER_COUNT] = {};
+  bool usedPresent[MAX_SEGMENTS * CORNER_COUNT] = {};
+  VECTOR3D usedValue[MAX_SEGMENTS * CORNER_COUNT];
   int usedCount = 0;
   bool present[MAX_SEGMENTS] = {};
   const SEGMENT* address[MAX_SEGMENTS] = {};
@@ -77,7 +91,7 @@ class SEGMENTGRID {
   static constexpr int ADDRESS_BUCKETS = 16384;
   int slotOfAddress[ADDRESS_BUCKETS] = {};
   static unsigned AddressBucket(const SEGMENT* segment);
-  VECTOR3D corners[MAX_SEGMENTS][8];
+  VECTOR3D corners[MAX_SEGMENTS][CORNER_COUNT];
   // Accepted regions as boxes, in double: [slot][min x, min y, min z, max x, max y, max z].
   double reach[MAX_SEGMENTS][6] = {};
 
@@ -88,14 +102,26 @@ class SEGMENTGRID {
   int dims[3] = {1, 1, 1};
   int cellStart[MAX_CELLS + 1] = {};
   int cursor[MAX_CELLS] = {};
-  int entries[MAX_ENTRIES] = {};
+  // A cell's segments come with their reaches, widened to float, so that a point's
+  // candidates are read in one run instead of from all over the reach table.
+  struct CELLENTRY {
+    int slot;
+    float reach[6];
+  };
+  CELLENTRY entries[MAX_ENTRIES];
+  CELLENTRY EntryOf(int slot) const;
+  // The cell holding the point, or -1 for a point the grid leaves to the plain scan.
+  int CellOfPoint(const VECTOR3D& point) const;
+  int LocateIn(const ORVLEVEL& level, const VECTOR3D& point, int cell, SEGMENT** out) const;
+  // The side planes' normals of SegmentHoldsPoint, as the corners of the last Build make them.
+  VECTOR3D sideNormal[MAX_SEGMENTS][6];
   int everywhere[MAX_SEGMENTS] = {};
   int everywhereCount = 0;
   bool built = false;
 
   // The same cells listing the segments by the boxes their sides can reach.
   float sweepReach[MAX_SEGMENTS][6] = {};
-  float sideReach[MAX_SEGMENTS][6][6] = {};
+  float sideReach[MAX_SEGMENTS][SIDE_COUNT][6] = {};
   bool sweepBounded[MAX_SEGMENTS] = {};
   int sweepStart[MAX_CELLS + 1] = {};
   int sweepEntries[MAX_ENTRIES] = {};

@@ -63,6 +63,11 @@ constexpr int DOOR_STATE_COUNT = 4;
 // The only kind of special point: where the player's ship starts.
 constexpr int32_t SPECPOINT_START = 0;
 
+// A segment is a hexahedron: six sides of four corners each, and eight corner slots.
+constexpr int SIDE_COUNT = 6;
+constexpr int CORNER_COUNT = 8;
+constexpr int SIDE_CORNER_COUNT = 4;
+
 constexpr int32_t SIDE_RECORD_SIZE = 112;
 constexpr int32_t SIDE_TAIL_SIZE = 20;
 constexpr int32_t SEGMENT_RECORD_SIZE = 736;
@@ -74,8 +79,9 @@ struct SIDE {
   int32_t size = SIDE_RECORD_SIZE;
   int32_t texture = -1;
   int32_t wallType = WALL_PASSABLE;
-  TEXCOORD texCoord[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
-  VECTOR3D cornerColour[4] = {{1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}};
+  TEXCOORD texCoord[SIDE_CORNER_COUNT] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}};
+  VECTOR3D cornerColour[SIDE_CORNER_COUNT] = {
+      {1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}, {1.0f, 1.0f, 1.0f}};
   // The tail block: its size counts from tailSize itself, so older files with fewer door
   // fields still load.
   int32_t tailSize = SIDE_TAIL_SIZE;
@@ -97,10 +103,10 @@ static_assert(offsetof(SIDE, doorCorner) == 108);
 
 struct SEGMENT {
   int32_t size = SEGMENT_RECORD_SIZE;
-  int32_t neighbour[6] = {-1, -1, -1, -1, -1, -1};
+  int32_t neighbour[SIDE_COUNT] = {-1, -1, -1, -1, -1, -1};
   // Every creator of a segment sets the corners; zero keeps a fresh record deterministic.
-  int32_t vertex[8] = {};
-  SIDE side[6];
+  int32_t vertex[CORNER_COUNT] = {};
+  SIDE side[SIDE_COUNT];
   int32_t segmentType = SEGMENT_NORMAL;
 };
 static_assert(sizeof(SEGMENT) == SEGMENT_RECORD_SIZE);
@@ -130,7 +136,7 @@ static_assert(offsetof(SPECPOINT, kind) == 12);
 
 // Side k of a segment is made of the corner slots sideCorners[k][0..3], wound so that
 // (c0 - c1) x (c0 - c2) points into the segment.
-inline constexpr int sideCorners[6][4] = {
+inline constexpr int sideCorners[SIDE_COUNT][SIDE_CORNER_COUNT] = {
     {1, 0, 4, 5},  // +y of the default cube
     {1, 5, 7, 3},  // +x
     {7, 6, 2, 3},  // -y
@@ -138,7 +144,7 @@ inline constexpr int sideCorners[6][4] = {
     {0, 1, 3, 2},  // +z
     {5, 4, 6, 7},  // -z
 };
-inline constexpr int oppositeSide[6] = {2, 3, 0, 1, 5, 4};
+inline constexpr int oppositeSide[SIDE_COUNT] = {2, 3, 0, 1, 5, 4};
 
 // Corner slot k of the default cube: bit 0 chooses +x, bit 1 -y, bit 2 -z.
 constexpr VECTOR3D DefaultCubeCorner(int k) {
@@ -193,7 +199,7 @@ class ORVLEVEL {
   int SideTowardsSegment(int a, const SEGMENT* s) const;
   // Corners 0..3 of the side into out; false, with out unusable, for an empty segment slot
   // or a corner naming no vertex.
-  bool SideCornerPoints(int segment, int side, VECTOR3D out[4]) const;
+  bool SideCornerPoints(int segment, int side, VECTOR3D out[SIDE_CORNER_COUNT]) const;
   // Mean colour of the corners of the textured sides; white when no side is textured.
   VECTOR3D AverageCornerColour(const SEGMENT* segment) const;
   bool FindStartPoint(VECTOR3D& position) const;
