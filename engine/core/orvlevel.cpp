@@ -35,7 +35,6 @@ ORVLEVEL::ORVLEVEL(const char* levelPath) {
     FatalError(CREATE_FAILED);
   }
   std::strcpy(name, "UNNAMED");
-  blinkTimer = NewOrDie<TIMER>(CREATE_FAILED);
   invisibleSideTexture = NewOrDie<TEXTURE>(CREATE_FAILED, "InvSide.bmp");
   // The step's indexes are made once here, so that the step itself never allocates.
   segmentGrid = NewOrDie<SEGMENTGRID>(CREATE_FAILED);
@@ -47,7 +46,6 @@ ORVLEVEL::ORVLEVEL(const char* levelPath) {
 
 ORVLEVEL::~ORVLEVEL() {
   DestroyContents();
-  delete blinkTimer;
   delete segmentGrid;
   delete thingGrid;
   delete visibility;
@@ -131,28 +129,6 @@ int ORVLEVEL::Add(THING* thing) {
   return slot;
 }
 
-SEGMENT* ORVLEVEL::SelectedSegment() const {
-  if (selectedSegment < 0 || selectedSegment >= MAX_SEGMENTS) return nullptr;
-  return segments[selectedSegment];
-}
-
-SIDE* ORVLEVEL::SelectedSide() const {
-  SEGMENT* segment = SelectedSegment();
-  if (!segment || selectedSide < 0 || selectedSide >= SIDE_COUNT) return nullptr;
-  return &segment->side[selectedSide];
-}
-
-VECTOR3D* ORVLEVEL::SelectedCornerVertex() const {
-  const SEGMENT* segment = SelectedSegment();
-  if (!segment || selectedSide < 0 || selectedSide >= SIDE_COUNT || selectedCorner < 0 ||
-      selectedCorner >= SIDE_CORNER_COUNT) {
-    return nullptr;
-  }
-  const int vertex = segment->vertex[sideCorners[selectedSide][selectedCorner]];
-  if (vertex < 0 || vertex >= MAX_VERTICES) return nullptr;
-  return vertices[vertex];
-}
-
 int ORVLEVEL::SegmentIndex(const SEGMENT* segment) const {
   if (!segment) return -1;
   if (segmentGrid && segmentGrid->trust > 0) return segmentGrid->IndexOf(segment);
@@ -181,10 +157,10 @@ int ORVLEVEL::SideTowardsSegment(int a, const SEGMENT* s) const {
   return -1;
 }
 
-bool ORVLEVEL::SideCornerPoints(int segment, int side, VECTOR3D out[4]) const {
+bool ORVLEVEL::SideCornerPoints(int segment, int side, VECTOR3D out[SIDE_CORNER_COUNT]) const {
   const SEGMENT* s = segments[segment];
   if (!s || side < 0 || side >= SIDE_COUNT) return false;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < SIDE_CORNER_COUNT; ++i) {
     const VECTOR3D* corner = vertices[s->vertex[sideCorners[side][i]]];
     if (!corner) return false;
     out[i] = *corner;

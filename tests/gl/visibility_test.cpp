@@ -17,6 +17,7 @@
 #include "orv/pickup.h"
 #include "orv/platform.h"
 #include "orv/render.h"
+#include "orv/selection.h"
 #include "orv/spaceship.h"
 #include "orv/spark.h"
 #include "orv/texture.h"
@@ -44,7 +45,7 @@ std::ostream& operator<<(std::ostream& out, const LEVELCASE& c) {
 class CulledDrawing : public ::testing::TestWithParam<LEVELCASE>, public SCENE {
  protected:
   void SetUp() override {
-    SetTickCount(1000);  // the selection's blink stays put between the two pictures
+    SetTickCount(1000);  // a stopped clock: nothing timed changes between the two pictures
     renderer.SetScene(this);
     Renderer = &renderer;
     LoadThingModels();
@@ -57,7 +58,7 @@ class CulledDrawing : public ::testing::TestWithParam<LEVELCASE>, public SCENE {
     }
     if (GetParam().editor) {
       level->DisableDisplayList();
-      level->selectedSegment = slots[slots.size() / 2];
+      selection.segment = slots[slots.size() / 2];
     }
   }
   void TearDown() override {
@@ -69,7 +70,8 @@ class CulledDrawing : public ::testing::TestWithParam<LEVELCASE>, public SCENE {
   }
   void DrawWorld() override {
     const bool editor = GetParam().editor;
-    level->DrawLevel(editor, editor, nullptr);
+    // The editor's view of its selected side in the dimmed half of its blink.
+    level->DrawLevel(editor, editor, nullptr, editor ? &selection : nullptr, editor);
   }
 
   VECTOR3D PointIn(int slot) {
@@ -139,6 +141,7 @@ class CulledDrawing : public ::testing::TestWithParam<LEVELCASE>, public SCENE {
   std::unique_ptr<TEXTURE> explosionTexture;
   std::unique_ptr<ORVLEVEL> level;
   std::vector<int> slots;
+  SELECTION selection;
   std::mt19937 random{2024};
 };
 
