@@ -70,7 +70,7 @@ void Text(float x, float y, const char* text) {
   DrawText2D(x, y, text, FONT_LIST_BASE);
   glDepthFunc(GL_LESS);
   glColor4fv(OUTLINE_COLOUR);
-  for (const auto& shift : OUTLINE_SHIFTS) DrawText2DShifted(x, y, shift[0], shift[1], text, FONT_LIST_BASE);
+  DrawText2DSpread(x, y, OUTLINE_SHIFTS, 8, text, FONT_LIST_BASE);
   glDisable(GL_DEPTH_TEST);
   glColor4fv(colour);
 }
