@@ -14,7 +14,7 @@
 
 #include "orv/encoding.h"
 #include "orv/fontraster.h"
-#include "orv/platform.h"
+#include "orv/services.h"
 
 namespace {
 
