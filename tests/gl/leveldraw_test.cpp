@@ -448,7 +448,9 @@ class RECORDINGTHING : public THING {
 
 TEST_F(LevelDraw, ThingsDrawExceptTheDeadAndTheViewerWhoGetsItsHud) {
   CALLS alive, gone, ship, stranger;
-  level.Add(new RECORDINGTHING(alive));
+  RECORDINGTHING* const ahead = new RECORDINGTHING(alive);
+  ahead->position = ahead->prevPosition = renderer.eye + renderer.forward * 50.0f;  // in view
+  level.Add(ahead);
   level.Add(new RECORDINGTHING(gone, true));
   RECORDINGTHING* const own = new RECORDINGTHING(ship, true);  // a dead viewer still gets its hud
   level.Add(own);
