@@ -23,9 +23,10 @@ void BM_Pick(benchmark::State& state) {
   std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
   VECTOR3D directions[256];
   for (VECTOR3D& d : directions) d = VECTOR3D{unit(random), unit(random), unit(random)};
+  SELECTION selection;
   int i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(PickRay(*level, {1250.0f, 1000.0f, 500.0f}, directions[i++ % 256]));
+    benchmark::DoNotOptimize(PickRay(*level, selection, {1250.0f, 1000.0f, 500.0f}, directions[i++ % 256]));
   }
 }
 BENCHMARK(BM_Pick)->Unit(benchmark::kMillisecond);
@@ -64,24 +65,25 @@ BENCHMARK(BM_ComputeLighting)->Unit(benchmark::kMillisecond);
 // An undo and its redo on a level whose every table is full, of one corner move (the
 // journal still compares the whole level first) and of a lighting run (every side of
 // 5000 segments changed). Each must stay well inside one 16 ms frame.
-void UndoCase(benchmark::State& state, void (*edit)(ORVLEVEL&)) {
+void UndoCase(benchmark::State& state, void (*edit)(ORVLEVEL&, const SELECTION&)) {
   const auto level = FullLevel();
-  level->selectedSegment = 0;
-  level->selectedSide = 0;
+  SELECTION selection{0, 0, 0};
   EDITJOURNAL journal;
-  journal.Reset(*level);
-  edit(*level);
-  journal.Commit(*level);
+  journal.Reset(*level, selection);
+  edit(*level, selection);
+  journal.Commit(*level, selection);
   for (auto _ : state) {
-    journal.Undo(*level);
-    journal.Redo(*level);
+    journal.Undo(*level, selection);
+    journal.Redo(*level, selection);
   }
 }
 void BM_UndoRedoCornerMove(benchmark::State& state) {
-  UndoCase(state, [](ORVLEVEL& level) { MoveSelectedCorner(level, 1.0f, 0.0f, 0.0f); });
+  UndoCase(state, [](ORVLEVEL& level, const SELECTION& selection) {
+    MoveSelectedCorner(level, selection, 1.0f, 0.0f, 0.0f);
+  });
 }
 void BM_UndoRedoLighting(benchmark::State& state) {
-  UndoCase(state, [](ORVLEVEL& level) { ComputeLighting(level); });
+  UndoCase(state, [](ORVLEVEL& level, const SELECTION&) { ComputeLighting(level); });
 }
 BENCHMARK(BM_UndoRedoCornerMove)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoRedoLighting)->Unit(benchmark::kMillisecond);

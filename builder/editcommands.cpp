@@ -7,6 +7,7 @@
 #include "builder/dialogs/segmentdialogs.h"
 #include "builder/dialogs/texturedialogs.h"
 #include "builder/dialogs/typedialogs.h"
+#include "builder/kernel.h"
 #include "builder/orvewindow.h"
 #include "orv/edit/camera.h"
 #include "orv/edit/lighting.h"
@@ -41,60 +42,60 @@ void ORVEWINDOW::CmWeldVertices() {
 }
 
 void ORVEWINDOW::CmGrowSegment() {
-  GrowSegment(*CurrentLevel);
+  GrowSegment(*CurrentLevel, Kernel->selection);
 }
 void ORVEWINDOW::CmDeleteSegment() {
-  DeleteSelectedSegment(*CurrentLevel);
+  DeleteSelectedSegment(*CurrentLevel, Kernel->selection);
 }
 
 void ORVEWINDOW::CmPointZPlus() {
-  MoveSelectedCorner(*CurrentLevel, 0.0f, 0.0f, pointStep);
+  MoveSelectedCorner(*CurrentLevel, Kernel->selection, 0.0f, 0.0f, pointStep);
 }
 void ORVEWINDOW::CmPointZMinus() {
-  MoveSelectedCorner(*CurrentLevel, 0.0f, 0.0f, -pointStep);
+  MoveSelectedCorner(*CurrentLevel, Kernel->selection, 0.0f, 0.0f, -pointStep);
 }
 void ORVEWINDOW::CmPointXPlus() {
-  MoveSelectedCorner(*CurrentLevel, pointStep, 0.0f, 0.0f);
+  MoveSelectedCorner(*CurrentLevel, Kernel->selection, pointStep, 0.0f, 0.0f);
 }
 void ORVEWINDOW::CmPointXMinus() {
-  MoveSelectedCorner(*CurrentLevel, -pointStep, 0.0f, 0.0f);
+  MoveSelectedCorner(*CurrentLevel, Kernel->selection, -pointStep, 0.0f, 0.0f);
 }
 void ORVEWINDOW::CmPointYPlus() {
-  MoveSelectedCorner(*CurrentLevel, 0.0f, pointStep, 0.0f);
+  MoveSelectedCorner(*CurrentLevel, Kernel->selection, 0.0f, pointStep, 0.0f);
 }
 void ORVEWINDOW::CmPointYMinus() {
-  MoveSelectedCorner(*CurrentLevel, 0.0f, -pointStep, 0.0f);
+  MoveSelectedCorner(*CurrentLevel, Kernel->selection, 0.0f, -pointStep, 0.0f);
 }
 void ORVEWINDOW::CmPointSettings() {
-  RunDialog<ORVEPOINTSETTINGSDLG>(this, *CurrentLevel);
+  RunDialog<ORVEPOINTSETTINGSDLG>(this, *CurrentLevel, Kernel->selection);
 }
 void ORVEWINDOW::CmSegmentTypes() {
-  RunDialog<ORVESEGMENTTYPESDLG>(this, *CurrentLevel);
+  RunDialog<ORVESEGMENTTYPESDLG>(this, *CurrentLevel, Kernel->selection);
 }
 
 void ORVEWINDOW::CmRestoreTexture() {
-  RestoreTexture(*CurrentLevel);
+  RestoreTexture(*CurrentLevel, Kernel->selection);
 }
 void ORVEWINDOW::CmTextures() {
-  RunDialog<ORVETEXTUREDLG>(this, *CurrentLevel);
+  RunDialog<ORVETEXTUREDLG>(this, *CurrentLevel, Kernel->currentTexture);
 }
 void ORVEWINDOW::CmApplyTexture() {
-  ApplyTexture(*CurrentLevel);
+  ApplyTexture(*CurrentLevel, Kernel->selection, Kernel->currentTexture);
 }
 void ORVEWINDOW::CmTexSettings() {
-  RunDialog<ORVETEXSETDLG>(this, *CurrentLevel);
+  RunDialog<ORVETEXSETDLG>(this, *CurrentLevel, Kernel->selection);
 }
 void ORVEWINDOW::CmTexCalculate() {
-  RunDialog<ORVETEXCALCDLG>(this, *CurrentLevel);
+  RunDialog<ORVETEXCALCDLG>(this, *CurrentLevel, Kernel->selection);
 }
 void ORVEWINDOW::CmClearSideTexture() {
-  ClearSideTexture(*CurrentLevel);
+  ClearSideTexture(*CurrentLevel, Kernel->selection);
 }
 void ORVEWINDOW::CmSideColour() {
-  RunDialog<ORVESETSIDECOLORDLG>(this, *CurrentLevel);
+  RunDialog<ORVESETSIDECOLORDLG>(this, *CurrentLevel, Kernel->selection);
 }
 void ORVEWINDOW::CmWallTypes() {
-  RunDialog<ORVEWALLTYPESDLG>(this, *CurrentLevel);
+  RunDialog<ORVEWALLTYPESDLG>(this, *CurrentLevel, Kernel->selection);
 }
 
 void ORVEWINDOW::CmNewLight() {

@@ -44,7 +44,8 @@ int CameraActionOf(uint32_t keyFlags) {
   return -1;
 }
 
-bool RayHit(ORVLEVEL& level, const VECTOR3D& origin, const VECTOR3D& direction, int& segment, int& side) {
+bool RayHit(const ORVLEVEL& level, const VECTOR3D& origin, const VECTOR3D& direction, int& segment,
+            int& side) {
   float best = NO_HIT_DISTANCE;
   bool hit = false;
   for (int i = 0; i < MAX_SEGMENTS; ++i) {
@@ -66,12 +67,12 @@ bool RayHit(ORVLEVEL& level, const VECTOR3D& origin, const VECTOR3D& direction, 
   return hit;
 }
 
-bool PickRay(ORVLEVEL& level, const VECTOR3D& origin, const VECTOR3D& direction) {
-  level.selectedSide = 0;
-  int segment = level.selectedSegment, side = 0;
+bool PickRay(const ORVLEVEL& level, SELECTION& selection, const VECTOR3D& origin, const VECTOR3D& direction) {
+  selection.side = 0;
+  int segment = selection.segment, side = 0;
   if (!RayHit(level, origin, direction, segment, side)) return false;
-  level.selectedSegment = segment;
-  level.selectedSide = side;
+  selection.segment = segment;
+  selection.side = side;
   return true;
 }
 
@@ -129,7 +130,7 @@ void KERNEL::EvLButtonDown(int x, int y) {
   const auto pick = [this, x, y] { return Pick(x, y, *window); };
   if (JoinMode() && !JoinClick(pick)) return;
   if (FitMode()) {
-    if (!PickAndFit(*CurrentLevel, pick)) Beep();
+    if (!PickAndFit(*CurrentLevel, selection, pick)) Beep();
   } else {
     pick();
   }
@@ -139,15 +140,15 @@ void KERNEL::EvLButtonDown(int x, int y) {
 // about; declined, the click is forgotten and the remembered side stays selected.
 bool KERNEL::JoinClick(const std::function<bool()>& pick) {
   ORVLEVEL& level = *CurrentLevel;
-  const int a = level.selectedSegment, sa = level.selectedSide;
-  if (!level.SelectedSide() || !pick()) {
+  const int a = selection.segment, sa = selection.side;
+  if (!SelectedSide(level, selection) || !pick()) {
     Beep();
     return true;
   }
-  const int b = level.selectedSegment, sb = level.selectedSide;
+  const int b = selection.segment, sb = selection.side;
   if (!(a == b && sa == sb) && JoinNeedsConfirmation(level, a, sa, b, sb) && !ConfirmOddJoin(a == b)) {
-    level.selectedSegment = a;
-    level.selectedSide = sa;
+    selection.segment = a;
+    selection.side = sa;
     return false;
   }
   if (JoinSides(level, a, sa, b, sb, MainWindow ? MainWindow->mergeShift : DEFAULT_MERGE_SHIFT)) {
@@ -172,7 +173,7 @@ void KERNEL::SetMode(int command, bool on) {
 void KERNEL::JoinModeCommand() {
   if (JoinMode()) {
     SetMode(CM_JOINMODE, false);
-  } else if (!CurrentLevel->SelectedSide()) {
+  } else if (!SelectedSide(*CurrentLevel, selection)) {
     Beep();
   } else {
     SetMode(CM_JOINMODE, true);
@@ -187,7 +188,7 @@ void KERNEL::JoinModeCommand() {
 void KERNEL::FitModeCommand() {
   if (FitMode()) {
     SetMode(CM_FITMODE, false);
-  } else if (!CurrentLevel->SelectedSide()) {
+  } else if (!SelectedSide(*CurrentLevel, selection)) {
     Beep();
   } else {
     SetMode(CM_FITMODE, true);
@@ -195,7 +196,22 @@ void KERNEL::FitModeCommand() {
 }
 
 void KERNEL::NextCorner() {
-  CurrentLevel->selectedCorner = (CurrentLevel->selectedCorner + 1) % 4;
+  selection.corner = (selection.corner + 1) % 4;
+}
+
+void KERNEL::NewLevel() {
+  selection = SELECTION();
+  currentTexture = 0;
+  blinkTimer = TIMER();
+  blinkOn = false;
+}
+
+bool KERNEL::Blink() {
+  if (blinkTimer.Expired()) {
+    blinkOn = !blinkOn;
+    blinkTimer.Start(BLINK_INTERVAL_MS);
+  }
+  return blinkOn;
 }
 
 bool KERNEL::RayAt(int x, int y, const FRAMEWINDOW& w, VECTOR3D& direction) const {
@@ -214,10 +230,10 @@ bool KERNEL::RayAt(int x, int y, const FRAMEWINDOW& w, VECTOR3D& direction) cons
 bool KERNEL::Pick(int x, int y, const FRAMEWINDOW& w) {
   VECTOR3D direction;
   if (!RayAt(x, y, w, direction)) {
-    CurrentLevel->selectedSide = 0;
+    selection.side = 0;
     return false;
   }
-  return PickRay(*CurrentLevel, EditorView()->eye, direction);
+  return PickRay(*CurrentLevel, selection, EditorView()->eye, direction);
 }
 
 void KERNEL::EvMouseMove(int x, int y) {

@@ -7,7 +7,9 @@
 #include <functional>
 
 #include "orv/moveframe.h"
+#include "orv/selection.h"
 #include "orv/stepclock.h"
+#include "orv/timer.h"
 #include "orv/vector3d.h"
 
 class FRAMEWINDOW;
@@ -38,12 +40,16 @@ constexpr int KERNEL_MOST_STEPS_IN_A_ROW = 5;
 // The camera action of a set-1 scan code, or -1 when the key flies nothing.
 int CameraActionOf(uint32_t keyFlags);
 
+// The selected side blinks: half its colours for this long, then full for as long.
+constexpr uint32_t BLINK_INTERVAL_MS = 500;
+
 // The nearest side that the ray from origin along direction meets from inside its
-// segment becomes the selected side of the level; side 0 is selected before the search,
-// so a miss keeps the selected segment with its side 0. True on a hit.
-bool PickRay(ORVLEVEL& level, const VECTOR3D& origin, const VECTOR3D& direction);
+// segment becomes the selected side; side 0 is selected before the search, so a miss
+// keeps the selected segment with its side 0. True on a hit.
+bool PickRay(const ORVLEVEL& level, SELECTION& selection, const VECTOR3D& origin, const VECTOR3D& direction);
 // The same search without selecting: the nearest side the ray meets. False on a miss.
-bool RayHit(ORVLEVEL& level, const VECTOR3D& origin, const VECTOR3D& direction, int& segment, int& side);
+bool RayHit(const ORVLEVEL& level, const VECTOR3D& origin, const VECTOR3D& direction, int& segment,
+            int& side);
 
 class KERNEL {
  public:
@@ -66,12 +72,24 @@ class KERNEL {
   bool FitMode() const;
   void NextCorner();
 
+  // A new level starts with nothing selected, texture slot 0 current and the blink off;
+  // an opened level keeps all three, so the selection names whatever the new level holds
+  // in those slots.
+  void NewLevel();
+  // Whether the selected side shows at half its colours in this frame: the phase turns
+  // whenever the blink timer has run out, and the timer starts again.
+  bool Blink();
+
   // Selects the side under the client point of the window's view; true on a hit.
   bool Pick(int x, int y, const FRAMEWINDOW& window);
   // In join mode, the side under the pointer is the one the next click would take.
   void EvMouseMove(int x, int y);
   int hoverSegment = -1;
   int hoverSide = -1;
+
+  SELECTION selection;
+  // The texture slot that applying a texture puts on the selected side.
+  int32_t currentTexture = 0;
 
   STEPCLOCK stepClock{KERNEL_STEP_MS, KERNEL_MOST_STEPS_IN_A_ROW};
   FRAMEWINDOW* window;  // not owned
@@ -83,6 +101,8 @@ class KERNEL {
   bool JoinClick(const std::function<bool()>& pick);
 
   bool readMouse = true;
+  TIMER blinkTimer;
+  bool blinkOn = false;
 };
 
 // The program's one kernel; made by the application object.

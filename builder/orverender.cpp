@@ -112,7 +112,10 @@ void ORVERENDER::Draw() {
   gluLookAt(eye.x, eye.y, eye.z, centre.x, centre.y, centre.z, up.x, up.y, up.z);
   BindTexture(0);
   DrawAxes();
-  if (CurrentLevel) CurrentLevel->DrawLevel(true, true, nullptr);
+  if (CurrentLevel) {
+    const bool dimmed = Kernel && Kernel->Blink();
+    CurrentLevel->DrawLevel(true, true, nullptr, Kernel ? &Kernel->selection : nullptr, dimmed);
+  }
   DrawJoinTarget();
   DrawStatusLine(w, h);
 }

@@ -117,13 +117,14 @@ bool ORVEWINDOW::HasHandler(int command) {
 int ORVEWINDOW::EvCreate() {
   Renderer = new ORVERENDER(this);
   CurrentLevel = new ORVLEVEL("");
+  Kernel->NewLevel();
   CurrentLevel->DisableDisplayList();
   menu = BuildEditorMenu();
   EnableCommands(*menu);
   SetMenu(menu.get());
   // The accelerators are a fixed table (ACCELERATORS) that TranslateKey reads.
   ExplosionTexture = new TEXTURE("SmallExplosion.bmp");
-  journal.Reset(*CurrentLevel);
+  journal.Reset(*CurrentLevel, Kernel->selection);
   return 0;
 }
 
@@ -173,10 +174,10 @@ void ORVEWINDOW::EvKeyUp(const KEYSTROKE& key) {
 // A press above the client area is on the menu bar, which the view does not own.
 void ORVEWINDOW::EvLButtonDown(int x, int y) {
   if (y < 0) return;
-  journal.BeginEdit(*CurrentLevel);
+  journal.BeginEdit(Kernel->selection);
   Kernel->EvLButtonDown(x, y);
   // A click in join or fit mode edits the level.
-  journal.Commit(*CurrentLevel);
+  journal.Commit(*CurrentLevel, Kernel->selection);
   UpdateCaption();
 }
 void ORVEWINDOW::EvMouseMove(int x, int y) {
@@ -192,11 +193,11 @@ void ORVEWINDOW::EvRButtonUp(int, int) {
 void ORVEWINDOW::EvCommand(int id) {
   const COMMANDHANDLER* h = FindHandler(id);
   if (!h) return;
-  journal.BeginEdit(*CurrentLevel);
+  journal.BeginEdit(Kernel->selection);
   (this->*h->handler)();
   // Kilép may have closed the window, and with it the program's last use of the level.
   if (!IsOpen() || !CurrentLevel) return;
-  journal.Commit(*CurrentLevel);
+  journal.Commit(*CurrentLevel, Kernel->selection);
   UpdateCaption();
 }
 
@@ -205,10 +206,10 @@ void ORVEWINDOW::EvSysCommand(uint32_t command) {
 }
 
 void ORVEWINDOW::CmUndo() {
-  if (!journal.Undo(*CurrentLevel)) Beep();
+  if (!journal.Undo(*CurrentLevel, Kernel->selection)) Beep();
 }
 void ORVEWINDOW::CmRedo() {
-  if (!journal.Redo(*CurrentLevel)) Beep();
+  if (!journal.Redo(*CurrentLevel, Kernel->selection)) Beep();
 }
 
 void ORVEWINDOW::CmNextCorner() {
@@ -246,12 +247,12 @@ void ORVEWINDOW::FollowLevelFolder() {
 void ORVEWINDOW::LevelReplaced() {
   FollowLevelFolder();
   CurrentLevel->DisableDisplayList();
-  journal.Reset(*CurrentLevel);
+  journal.Reset(*CurrentLevel, Kernel->selection);
   UpdateCaption();
 }
 
 bool ORVEWINDOW::ConfirmDiscard() {
-  journal.Commit(*CurrentLevel);
+  journal.Commit(*CurrentLevel, Kernel->selection);
   if (!Modified()) return true;
   switch (AskToSaveChanges()) {
     case SAVE_YES:
@@ -270,6 +271,7 @@ void ORVEWINDOW::CmNew() {
   if (!ConfirmDiscard()) return;
   delete CurrentLevel;
   CurrentLevel = new ORVLEVEL("");
+  Kernel->NewLevel();
   LevelReplaced();
 }
 
@@ -300,7 +302,7 @@ void ORVEWINDOW::CmSaveAs() {
 void ORVEWINDOW::SaveLevelAs(const char* path) {
   // A failed save keeps the file the level was saved to before, so that F2 still goes there.
   const std::string previous = CurrentLevel->path;
-  journal.Commit(*CurrentLevel);
+  journal.Commit(*CurrentLevel, Kernel->selection);
   KeepBackup(path);
   if (CurrentLevel->SaveLevel(path)) {
     journal.MarkSaved();

@@ -43,11 +43,11 @@ void StatusLines(ORVLEVEL& level, const ORVERENDER& view, const KERNEL* kernel,
                 static_cast<double>(view.forward.y), static_cast<double>(view.forward.z), in);
 
   char selected[48] = "nincs";
-  if (level.SelectedSegment()) {
-    std::snprintf(selected, sizeof selected, "%d/%d/%d", level.selectedSegment, level.selectedSide,
-                  level.selectedCorner);
+  const SELECTION selection = kernel ? kernel->selection : SELECTION();
+  if (SelectedSegment(level, selection)) {
+    std::snprintf(selected, sizeof selected, "%d/%d/%d", selection.segment, selection.side, selection.corner);
   }
-  const int t = level.currentTexture;
+  const int t = kernel ? kernel->currentTexture : 0;
   const char* texture =
       t >= 0 && t < MAX_TEXTURES && level.textures[t] ? BaseName(level.textures[t]->fileName) : "-";
   char name[LEVEL_NAME_SIZE] = {};

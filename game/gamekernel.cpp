@@ -9,6 +9,7 @@
 #include "orv/encoding.h"
 #include "orv/filedialog.h"
 #include "orv/platform.h"
+#include "orv/soundsink.h"
 #include "orv/spaceship.h"
 #include "orv/thing.h"
 
@@ -245,7 +246,13 @@ void GAMEKERNEL::Tick() {
   if (shotHitSteps > 0) --shotHitSteps;
 
   level.StepCollide();
-  level.StepUpdate();
+  // The level is heard from where it is seen.
+  if (Renderer) {
+    const LISTENER listener{Renderer->eye, Renderer->forward, Renderer->up};
+    level.StepUpdate(&listener);
+  } else {
+    level.StepUpdate();
+  }
   level.StepDoors();
   ++stepsRun;
   ++stepCount;

@@ -27,11 +27,13 @@ void ORVESETMERGESHIFTDLG::EvCommand(int id) {
   EDITORDIALOG::EvCommand(id);
 }
 
-ORVEPOINTSETTINGSDLG::ORVEPOINTSETTINGSDLG(FRAMEWINDOW* parent, ORVLEVEL& level)
-    : EDITORDIALOG(parent, "Pont beállítások"_cp1250, ID_OK, ID_CANCEL), level_(level) {}
+ORVEPOINTSETTINGSDLG::ORVEPOINTSETTINGSDLG(FRAMEWINDOW* parent, ORVLEVEL& level, const SELECTION& selection)
+    : EDITORDIALOG(parent, "Pont beállítások"_cp1250, ID_OK, ID_CANCEL),
+      level_(level),
+      selection_(selection) {}
 
 void ORVEPOINTSETTINGSDLG::SetupWindow() {
-  const VECTOR3D* corner = level_.SelectedCornerVertex();
+  const VECTOR3D* corner = SelectedCornerVertex(level_, selection_);
   if (!corner) {
     RefuseToOpen();
     return;
@@ -54,7 +56,7 @@ void ORVEPOINTSETTINGSDLG::DrawContents() {
 
 void ORVEPOINTSETTINGSDLG::EvCommand(int id) {
   if (id == ID_OK) {
-    if (VECTOR3D* corner = level_.SelectedCornerVertex()) {
+    if (VECTOR3D* corner = SelectedCornerVertex(level_, selection_)) {
       *corner = {FieldFloat(ID_X), FieldFloat(ID_Y), FieldFloat(ID_Z)};
     }
     Close(IDOK);

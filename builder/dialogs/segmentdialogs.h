@@ -4,6 +4,7 @@
 
 #include "builder/dialogs/editordialog.h"
 #include "orv/orvlevel.h"
+#include "orv/selection.h"
 
 namespace builder {
 
@@ -31,7 +32,7 @@ class ORVEPOINTSETTINGSDLG : public EDITORDIALOG {
  public:
   enum : int { ID_X = 105, ID_Y = 106, ID_Z = 107, ID_OK = 108, ID_CANCEL = 109 };
 
-  ORVEPOINTSETTINGSDLG(FRAMEWINDOW* parent, ORVLEVEL& level);
+  ORVEPOINTSETTINGSDLG(FRAMEWINDOW* parent, ORVLEVEL& level, const SELECTION& selection);
 
  protected:
   void SetupWindow() override;
@@ -40,6 +41,7 @@ class ORVEPOINTSETTINGSDLG : public EDITORDIALOG {
 
  private:
   ORVLEVEL& level_;
+  const SELECTION& selection_;
 };
 
 }  // namespace builder

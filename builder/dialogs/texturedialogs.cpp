@@ -18,8 +18,10 @@ constexpr const char* INFO_CAPTION = "[i]";
 
 }  // namespace
 
-ORVETEXTUREDLG::ORVETEXTUREDLG(FRAMEWINDOW* parent, ORVLEVEL& level)
-    : EDITORDIALOG(parent, "Textúra manager"_cp1250, ID_APPLY), level_(level) {}
+ORVETEXTUREDLG::ORVETEXTUREDLG(FRAMEWINDOW* parent, ORVLEVEL& level, int32_t& currentTexture)
+    : EDITORDIALOG(parent, "Textúra manager"_cp1250, ID_APPLY),
+      level_(level),
+      currentTexture_(currentTexture) {}
 
 void ORVETEXTUREDLG::SetupWindow() {
   FillList();
@@ -31,7 +33,7 @@ void ORVETEXTUREDLG::FillList() {
     if (!level_.textures[slot]) continue;
     const int entry = ListAddString(ID_LIST, level_.textures[slot]->fileName);
     ListSetImage(ID_LIST, entry, level_.textures[slot]->glName);
-    if (slot == level_.currentTexture) ListSetSelIndex(ID_LIST, entry);
+    if (slot == currentTexture_) ListSetSelIndex(ID_LIST, entry);
   }
 }
 
@@ -84,7 +86,7 @@ void ORVETEXTUREDLG::EvCommand(int id) {
     }
     case ID_APPLY:
       if (selected < 0) return;
-      SelectTextureAt(level_, selected);
+      SelectTextureAt(level_, currentTexture_, selected);
       Close(IDOK);
       return;
     default:
@@ -92,11 +94,13 @@ void ORVETEXTUREDLG::EvCommand(int id) {
   }
 }
 
-ORVETEXSETDLG::ORVETEXSETDLG(FRAMEWINDOW* parent, ORVLEVEL& level)
-    : EDITORDIALOG(parent, "Textúrabeállítás"_cp1250, ID_APPLY, ID_CANCEL), level_(level) {}
+ORVETEXSETDLG::ORVETEXSETDLG(FRAMEWINDOW* parent, ORVLEVEL& level, const SELECTION& selection)
+    : EDITORDIALOG(parent, "Textúrabeállítás"_cp1250, ID_APPLY, ID_CANCEL),
+      level_(level),
+      selection_(selection) {}
 
 void ORVETEXSETDLG::SetupWindow() {
-  if (!level_.SelectedSide()) {
+  if (!SelectedSide(level_, selection_)) {
     RefuseToOpen();
     return;
   }
@@ -139,7 +143,7 @@ void ORVETEXSETDLG::EvCommand(int id) {
     EDITORDIALOG::EvCommand(id);
     return;
   }
-  SIDE* side = level_.SelectedSide();
+  SIDE* side = SelectedSide(level_, selection_);
   if (!side) return;
   TEXSETTINGS settings;
   settings.offsetS = FieldFloat(ID_OFFSET_S);
@@ -155,11 +159,13 @@ void ORVETEXSETDLG::EvCommand(int id) {
   ApplyTexSettings(side->texCoord, settings);
 }
 
-ORVETEXCALCDLG::ORVETEXCALCDLG(FRAMEWINDOW* parent, ORVLEVEL& level)
-    : EDITORDIALOG(parent, "Textúrakoord. számítás"_cp1250, ID_OK, ID_CANCEL), level_(level) {}
+ORVETEXCALCDLG::ORVETEXCALCDLG(FRAMEWINDOW* parent, ORVLEVEL& level, const SELECTION& selection)
+    : EDITORDIALOG(parent, "Textúrakoord. számítás"_cp1250, ID_OK, ID_CANCEL),
+      level_(level),
+      selection_(selection) {}
 
 void ORVETEXCALCDLG::SetupWindow() {
-  const SIDE* side = level_.SelectedSide();
+  const SIDE* side = SelectedSide(level_, selection_);
   if (!side) {
     RefuseToOpen();
     return;
@@ -210,13 +216,13 @@ void ORVETEXCALCDLG::EvCommand(int id) {
         coords[i] = {static_cast<float>(std::atof(s[i].c_str())),
                      static_cast<float>(std::atof(t[i].c_str()))};
       }
-      SetSelectedSideTexCoords(level_, coords);
+      SetSelectedSideTexCoords(level_, selection_, coords);
       Close(IDOK);
       return;
     case ID_CALCULATE: {
       ReadFields(s, t);
       VECTOR3D corners[4];
-      const bool found = SelectedSideCornerPoints(level_, corners);
+      const bool found = SelectedSideCornerPoints(level_, selection_, corners);
       if (!CalculateTexCoords(s, t, found ? corners : nullptr, coords)) {
         MessageBox(TEXCALC_NEEDS_TWO_MESSAGE, INFO_CAPTION, MB_ICONINFORMATION);
       }

@@ -6,6 +6,7 @@
 
 #include "builder/dialogs/editordialog.h"
 #include "orv/orvlevel.h"
+#include "orv/selection.h"
 
 namespace builder {
 
@@ -21,7 +22,8 @@ class ORVETEXTUREDLG : public EDITORDIALOG {
     ID_APPLY = 106
   };
 
-  ORVETEXTUREDLG(FRAMEWINDOW* parent, ORVLEVEL& level);
+  // "Alkalmaz" makes the chosen texture currentTexture.
+  ORVETEXTUREDLG(FRAMEWINDOW* parent, ORVLEVEL& level, int32_t& currentTexture);
 
  protected:
   void SetupWindow() override;
@@ -33,6 +35,7 @@ class ORVETEXTUREDLG : public EDITORDIALOG {
  private:
   void FillList();
   ORVLEVEL& level_;
+  int32_t& currentTexture_;
 };
 
 // "TexSettings": the selected side's coordinates scaled, turned about a reference corner
@@ -50,7 +53,7 @@ class ORVETEXSETDLG : public EDITORDIALOG {
     ID_REFERENCE = 102,
   };
 
-  ORVETEXSETDLG(FRAMEWINDOW* parent, ORVLEVEL& level);
+  ORVETEXSETDLG(FRAMEWINDOW* parent, ORVLEVEL& level, const SELECTION& selection);
 
  protected:
   void SetupWindow() override;
@@ -59,6 +62,7 @@ class ORVETEXSETDLG : public EDITORDIALOG {
 
  private:
   ORVLEVEL& level_;
+  const SELECTION& selection_;
 };
 
 // "TexCalculate": the four corners' coordinates, typed or completed from two adjacent ones.
@@ -66,7 +70,7 @@ class ORVETEXCALCDLG : public EDITORDIALOG {
  public:
   enum : int { ID_S0 = 101, ID_T0 = 111, ID_OK = 115, ID_CALCULATE = 116, ID_CANCEL = 105 };
 
-  ORVETEXCALCDLG(FRAMEWINDOW* parent, ORVLEVEL& level);
+  ORVETEXCALCDLG(FRAMEWINDOW* parent, ORVLEVEL& level, const SELECTION& selection);
 
  protected:
   void SetupWindow() override;
@@ -77,6 +81,7 @@ class ORVETEXCALCDLG : public EDITORDIALOG {
   void ReadFields(std::string s[4], std::string t[4]) const;
   void ShowCoords(const TEXCOORD t[4]);
   ORVLEVEL& level_;
+  const SELECTION& selection_;
 };
 
 }  // namespace builder

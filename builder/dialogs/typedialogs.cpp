@@ -33,11 +33,13 @@ uint32_t ColourComponent(float typed) {
   return static_cast<uint32_t>(static_cast<int>(wrapped < 0 ? wrapped + 256.0 : wrapped));
 }
 
-ORVEWALLTYPESDLG::ORVEWALLTYPESDLG(FRAMEWINDOW* parent, ORVLEVEL& level)
-    : EDITORDIALOG(parent, "Falbeállítás"_cp1250, ID_APPLY, ID_CANCEL), level_(level) {}
+ORVEWALLTYPESDLG::ORVEWALLTYPESDLG(FRAMEWINDOW* parent, ORVLEVEL& level, const SELECTION& selection)
+    : EDITORDIALOG(parent, "Falbeállítás"_cp1250, ID_APPLY, ID_CANCEL),
+      level_(level),
+      selection_(selection) {}
 
 void ORVEWALLTYPESDLG::SetupWindow() {
-  const SIDE* side = level_.SelectedSide();
+  const SIDE* side = SelectedSide(level_, selection_);
   if (!side) {
     RefuseToOpen();
     return;
@@ -60,7 +62,7 @@ void ORVEWALLTYPESDLG::EvCommand(int id) {
   if (id == ID_APPLY) {
     for (int button = ID_FIRST_TYPE; button <= ID_LAST_TYPE; ++button) {
       if (!IsDlgButtonChecked(button)) continue;
-      SetSelectedWallType(level_, button - ID_FIRST_TYPE);
+      SetSelectedWallType(level_, selection_, button - ID_FIRST_TYPE);
       Close(IDOK);
       return;
     }
@@ -69,11 +71,13 @@ void ORVEWALLTYPESDLG::EvCommand(int id) {
   }
 }
 
-ORVESEGMENTTYPESDLG::ORVESEGMENTTYPESDLG(FRAMEWINDOW* parent, ORVLEVEL& level)
-    : EDITORDIALOG(parent, "Szegmenstípus beállítása"_cp1250, ID_OK, ID_CANCEL), level_(level) {}
+ORVESEGMENTTYPESDLG::ORVESEGMENTTYPESDLG(FRAMEWINDOW* parent, ORVLEVEL& level, const SELECTION& selection)
+    : EDITORDIALOG(parent, "Szegmenstípus beállítása"_cp1250, ID_OK, ID_CANCEL),
+      level_(level),
+      selection_(selection) {}
 
 void ORVESEGMENTTYPESDLG::SetupWindow() {
-  const SEGMENT* segment = level_.SelectedSegment();
+  const SEGMENT* segment = SelectedSegment(level_, selection_);
   if (!segment) {
     RefuseToOpen();
     return;
@@ -94,7 +98,7 @@ void ORVESEGMENTTYPESDLG::DrawContents() {
 
 void ORVESEGMENTTYPESDLG::EvCommand(int id) {
   if (id == ID_OK) {
-    if (SEGMENT* segment = level_.SelectedSegment()) {
+    if (SEGMENT* segment = SelectedSegment(level_, selection_)) {
       for (int button = ID_FIRST_TYPE; button <= ID_LAST_TYPE; ++button) {
         if (IsDlgButtonChecked(button)) segment->segmentType = button - ID_FIRST_TYPE;
       }
@@ -105,11 +109,13 @@ void ORVESEGMENTTYPESDLG::EvCommand(int id) {
   }
 }
 
-ORVESETSIDECOLORDLG::ORVESETSIDECOLORDLG(FRAMEWINDOW* parent, ORVLEVEL& level)
-    : EDITORDIALOG(parent, "Oldalak színének beállítása"_cp1250, ID_OK, ID_CANCEL), level_(level) {}
+ORVESETSIDECOLORDLG::ORVESETSIDECOLORDLG(FRAMEWINDOW* parent, ORVLEVEL& level, const SELECTION& selection)
+    : EDITORDIALOG(parent, "Oldalak színének beállítása"_cp1250, ID_OK, ID_CANCEL),
+      level_(level),
+      selection_(selection) {}
 
 void ORVESETSIDECOLORDLG::SetupWindow() {
-  const SIDE* side = level_.SelectedSide();
+  const SIDE* side = SelectedSide(level_, selection_);
   if (!side) {
     RefuseToOpen();
     return;
@@ -162,7 +168,7 @@ void ORVESETSIDECOLORDLG::EvCommand(int id) {
     }
   }
   if (id == ID_OK) {
-    if (SIDE* side = level_.SelectedSide()) {
+    if (SIDE* side = SelectedSide(level_, selection_)) {
       for (int i = 0; i < 4; ++i) {
         side->cornerColour[i] = {FieldFloat(ID_RED + 10 * i) * TO_UNIT,
                                  FieldFloat(ID_GREEN + 10 * i) * TO_UNIT,

@@ -4,6 +4,7 @@
 
 #include "builder/dialogs/editordialog.h"
 #include "orv/orvlevel.h"
+#include "orv/selection.h"
 
 namespace builder {
 
@@ -12,7 +13,7 @@ class ORVEWALLTYPESDLG : public EDITORDIALOG {
  public:
   enum : int { ID_FIRST_TYPE = 101, ID_LAST_TYPE = 105, ID_APPLY = 106, ID_CANCEL = 107 };
 
-  ORVEWALLTYPESDLG(FRAMEWINDOW* parent, ORVLEVEL& level);
+  ORVEWALLTYPESDLG(FRAMEWINDOW* parent, ORVLEVEL& level, const SELECTION& selection);
 
  protected:
   void SetupWindow() override;
@@ -21,6 +22,7 @@ class ORVEWALLTYPESDLG : public EDITORDIALOG {
 
  private:
   ORVLEVEL& level_;
+  const SELECTION& selection_;
 };
 
 // "SegmentTypes": one radio button per segment type.
@@ -28,7 +30,7 @@ class ORVESEGMENTTYPESDLG : public EDITORDIALOG {
  public:
   enum : int { ID_FIRST_TYPE = 101, ID_LAST_TYPE = 104, ID_OK = 105, ID_CANCEL = 106 };
 
-  ORVESEGMENTTYPESDLG(FRAMEWINDOW* parent, ORVLEVEL& level);
+  ORVESEGMENTTYPESDLG(FRAMEWINDOW* parent, ORVLEVEL& level, const SELECTION& selection);
 
  protected:
   void SetupWindow() override;
@@ -37,6 +39,7 @@ class ORVESEGMENTTYPESDLG : public EDITORDIALOG {
 
  private:
   ORVLEVEL& level_;
+  const SELECTION& selection_;
 };
 
 // "SetSideColor": the selected side's corner colours as 0..255 per component.
@@ -45,7 +48,7 @@ class ORVESETSIDECOLORDLG : public EDITORDIALOG {
   // Corner i: red, green, blue fields and its "Egyéni..." button at these plus 10 i.
   enum : int { ID_RED = 101, ID_GREEN = 102, ID_BLUE = 103, ID_CUSTOM = 104, ID_OK = 140, ID_CANCEL = 141 };
 
-  ORVESETSIDECOLORDLG(FRAMEWINDOW* parent, ORVLEVEL& level);
+  ORVESETSIDECOLORDLG(FRAMEWINDOW* parent, ORVLEVEL& level, const SELECTION& selection);
 
  protected:
   void SetupWindow() override;
@@ -56,6 +59,7 @@ class ORVESETSIDECOLORDLG : public EDITORDIALOG {
   void DrawCorner(int corner);
   void ChooseCornerColour(int corner);
   ORVLEVEL& level_;
+  const SELECTION& selection_;
 };
 
 // A colour component typed into a field, as the colour chooser takes it: the number

@@ -83,7 +83,8 @@ void EncodeTexture(const TEXTURE* texture, std::vector<uint8_t>& out) {
 
 void DecodeTexture(TEXTURETABLE& table, int slot, const std::vector<uint8_t>& record) {
   const TEXTURE* kept = table[slot];
-  if (!record.empty() && kept && std::strcmp(kept->fileName, reinterpret_cast<const char*>(record.data())) == 0)
+  if (!record.empty() && kept &&
+      std::strcmp(kept->fileName, reinterpret_cast<const char*>(record.data())) == 0)
     return;
   table.Remove(slot);
   if (record.empty()) return;
@@ -157,17 +158,7 @@ void EDITJOURNAL::DropOldest() {
     --savedPosition;
 }
 
-EDITJOURNAL::SELECTION EDITJOURNAL::SelectionOf(const ORVLEVEL& level) {
-  return {level.selectedSegment, level.selectedSide, level.selectedCorner};
-}
-
-void EDITJOURNAL::Select(ORVLEVEL& level, const SELECTION& s) {
-  level.selectedSegment = s.segment;
-  level.selectedSide = s.side;
-  level.selectedCorner = s.corner;
-}
-
-void EDITJOURNAL::Reset(const ORVLEVEL& level) {
+void EDITJOURNAL::Reset(const ORVLEVEL& level, const SELECTION& selection) {
   steps.clear();
   stepBytes = 0;
   position = 0;
@@ -177,11 +168,11 @@ void EDITJOURNAL::Reset(const ORVLEVEL& level) {
     shadow[t].assign(SLOTS[t], {});
     for (int i = 0; i < SLOTS[t]; ++i) Encode(level, static_cast<TABLE>(t), i, shadow[t][i]);
   }
-  shadowSelection = SelectionOf(level);
+  shadowSelection = selection;
 }
 
-bool EDITJOURNAL::Commit(ORVLEVEL& level) {
-  if (shadow[0].empty()) Reset(level);
+bool EDITJOURNAL::Commit(ORVLEVEL& level, const SELECTION& selection) {
+  if (shadow[0].empty()) Reset(level, selection);
   STEP step;
   for (int t = 0; t < TABLE_COUNT; ++t) {
     for (int i = 0; i < SLOTS[t]; ++i) {
@@ -193,7 +184,7 @@ bool EDITJOURNAL::Commit(ORVLEVEL& level) {
     }
   }
   step.before = shadowSelection;
-  step.after = shadowSelection = SelectionOf(level);
+  step.after = shadowSelection = selection;
   if (step.changes.empty()) return false;
 
   // A new edit after undos ends the other future; the saved state may have been in it.
@@ -220,23 +211,23 @@ void EDITJOURNAL::Exchange(ORVLEVEL& level, STEP& step) {
   }
 }
 
-bool EDITJOURNAL::Undo(ORVLEVEL& level) {
-  Commit(level);
+bool EDITJOURNAL::Undo(ORVLEVEL& level, SELECTION& selection) {
+  Commit(level, selection);
   if (!CanUndo()) return false;
   STEP& step = steps[--position];
   Exchange(level, step);
-  Select(level, step.before);
+  selection = step.before;
   shadowSelection = step.before;
   return true;
 }
 
-bool EDITJOURNAL::Redo(ORVLEVEL& level) {
+bool EDITJOURNAL::Redo(ORVLEVEL& level, SELECTION& selection) {
   // An edit made since the last undo has ended the redo future already.
-  Commit(level);
+  Commit(level, selection);
   if (!CanRedo()) return false;
   STEP& step = steps[position++];
   Exchange(level, step);
-  Select(level, step.after);
+  selection = step.after;
   shadowSelection = step.after;
   return true;
 }
@@ -245,4 +236,3 @@ void EDITJOURNAL::MarkSaved() {
   savedPosition = position;
   savedReachable = true;
 }
-

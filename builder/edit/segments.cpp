@@ -21,18 +21,18 @@ void MakePassage(SIDE& side) {
 
 }  // namespace
 
-bool GrowSegment(ORVLEVEL& level) {
-  SEGMENT* from = level.SelectedSegment();
-  if (!from || level.selectedSide < 0 || level.selectedSide > 5) return false;
-  const int side = level.selectedSide;
+bool GrowSegment(ORVLEVEL& level, const SELECTION& selection) {
+  SEGMENT* from = SelectedSegment(level, selection);
+  if (!from || selection.side < 0 || selection.side >= SIDE_COUNT) return false;
+  const int side = selection.side;
   if (from->neighbour[side] != -1) {
     Beep();
     return false;
   }
   VECTOR3D corners[4];
   // All four vertices and the segment must fit, or a half-built segment would be left.
-  if (!level.SideCornerPoints(level.selectedSegment, side, corners) || level.vertices.Count() > MAX_VERTICES - 4 ||
-      level.segments.Count() == MAX_SEGMENTS) {
+  if (!level.SideCornerPoints(selection.segment, side, corners) ||
+      level.vertices.Count() > MAX_VERTICES - 4 || level.segments.Count() == MAX_SEGMENTS) {
     Beep();
     return false;
   }
@@ -59,7 +59,7 @@ bool GrowSegment(ORVLEVEL& level) {
     s = from->side[side];
     s.wallType = WALL_NORMAL;
   }
-  grown.neighbour[5] = level.selectedSegment;
+  grown.neighbour[5] = selection.segment;
   MakePassage(grown.side[5]);
   const int k = level.Add(grown);
 
@@ -68,12 +68,12 @@ bool GrowSegment(ORVLEVEL& level) {
   return true;
 }
 
-bool PickAndJoin(ORVLEVEL& level, const std::function<bool()>& pick, int shift) {
-  if (!level.SelectedSide()) return false;
-  const int a = level.selectedSegment;
-  const int sa = level.selectedSide;
+bool PickAndJoin(ORVLEVEL& level, const SELECTION& selection, const std::function<bool()>& pick, int shift) {
+  if (!SelectedSide(level, selection)) return false;
+  const int a = selection.segment;
+  const int sa = selection.side;
   if (!pick()) return false;
-  return JoinSides(level, a, sa, level.selectedSegment, level.selectedSide, shift);
+  return JoinSides(level, a, sa, selection.segment, selection.side, shift);
 }
 
 bool JoinSides(ORVLEVEL& level, int a, int sa, int b, int sb, int shift) {
@@ -121,8 +121,8 @@ bool JoinNeedsConfirmation(ORVLEVEL& level, int a, int sa, int b, int sb) {
   return !(Dot(na, nb) < 0.0f);
 }
 
-void DeleteSelectedSegment(ORVLEVEL& level) {
-  if (level.SelectedSegment()) DeleteSegment(level, level.selectedSegment);
+void DeleteSelectedSegment(ORVLEVEL& level, const SELECTION& selection) {
+  if (SelectedSegment(level, selection)) DeleteSegment(level, selection.segment);
 }
 
 void DeleteSegment(ORVLEVEL& level, int i) {
@@ -170,19 +170,19 @@ void RemoveUnusedVertices(ORVLEVEL& level) {
   }
 }
 
-void MoveSelectedCorner(ORVLEVEL& level, float dx, float dy, float dz) {
-  VECTOR3D* corner = level.SelectedCornerVertex();
+void MoveSelectedCorner(ORVLEVEL& level, const SELECTION& selection, float dx, float dy, float dz) {
+  VECTOR3D* corner = SelectedCornerVertex(level, selection);
   if (corner) *corner += VECTOR3D(dx, dy, dz);
 }
 
-void SetSelectedWallType(ORVLEVEL& level, int32_t wallType) {
-  SIDE* side = level.SelectedSide();
+void SetSelectedWallType(ORVLEVEL& level, const SELECTION& selection, int32_t wallType) {
+  SIDE* side = SelectedSide(level, selection);
   if (!side) return;
   side->wallType = wallType;
-  const SEGMENT* segment = level.SelectedSegment();
-  const int n = segment->neighbour[level.selectedSide];
+  const SEGMENT* segment = SelectedSegment(level, selection);
+  const int n = segment->neighbour[selection.side];
   SEGMENT* other = SegmentAt(level, n);
-  const int back = level.SideTowards(n, level.selectedSegment);
+  const int back = level.SideTowards(n, selection.segment);
   if (!other || back < 0) return;
   int32_t& partner = other->side[back].wallType;
   const auto twoSided = [](int32_t t) {

@@ -52,28 +52,30 @@ std::string Joined(const std::vector<std::string_view>& parts, size_t from) {
 
 }  // namespace
 
-void ApplyTexture(ORVLEVEL& level) {
-  if (SIDE* side = level.SelectedSide()) side->texture = level.currentTexture;
+void ApplyTexture(ORVLEVEL& level, const SELECTION& selection, int32_t texture) {
+  if (SIDE* side = SelectedSide(level, selection)) side->texture = texture;
 }
 
-void ClearSideTexture(ORVLEVEL& level) {
-  if (SIDE* side = level.SelectedSide()) side->texture = -1;
+void ClearSideTexture(ORVLEVEL& level, const SELECTION& selection) {
+  if (SIDE* side = SelectedSide(level, selection)) side->texture = -1;
 }
 
-void RestoreTexture(ORVLEVEL& level) {
-  SIDE* side = level.SelectedSide();
+void RestoreTexture(ORVLEVEL& level, const SELECTION& selection) {
+  SIDE* side = SelectedSide(level, selection);
   VECTOR3D corners[4];
-  if (side && SelectedSideCornerPoints(level, corners)) UnfoldTexCoords(side->texCoord, corners, 4, RESTORE_SCALE);
+  if (side && SelectedSideCornerPoints(level, selection, corners)) {
+    UnfoldTexCoords(side->texCoord, corners, 4, RESTORE_SCALE);
+  }
 }
 
-void SetSelectedSideTexCoords(ORVLEVEL& level, const TEXCOORD t[4]) {
-  SIDE* side = level.SelectedSide();
+void SetSelectedSideTexCoords(ORVLEVEL& level, const SELECTION& selection, const TEXCOORD t[4]) {
+  SIDE* side = SelectedSide(level, selection);
   if (!side) return;
   for (int i = 0; i < 4; ++i) side->texCoord[i] = t[i];
 }
 
-bool SelectedSideCornerPoints(const ORVLEVEL& level, VECTOR3D out[4]) {
-  return level.SelectedSide() && level.SideCornerPoints(level.selectedSegment, level.selectedSide, out);
+bool SelectedSideCornerPoints(const ORVLEVEL& level, const SELECTION& selection, VECTOR3D out[4]) {
+  return SelectedSide(level, selection) && level.SideCornerPoints(selection.segment, selection.side, out);
 }
 
 int TextureSlotAt(const ORVLEVEL& level, int n) {
@@ -84,9 +86,9 @@ int TextureSlotAt(const ORVLEVEL& level, int n) {
   return -1;
 }
 
-void SelectTextureAt(ORVLEVEL& level, int n) {
+void SelectTextureAt(const ORVLEVEL& level, int32_t& currentTexture, int n) {
   const int slot = TextureSlotAt(level, n);
-  if (slot >= 0) level.currentTexture = slot;
+  if (slot >= 0) currentTexture = slot;
 }
 
 void DeleteTextureAt(ORVLEVEL& level, int n) {
@@ -183,12 +185,12 @@ void ExtendTexCoords(TEXCOORD* t, const VECTOR3D* p, int count, int a, int b) {
   }
 }
 
-bool PickAndFit(ORVLEVEL& level, const std::function<bool()>& pick) {
-  if (!level.SelectedSide()) return false;
-  const int a = level.selectedSegment;
-  const int sa = level.selectedSide;
+bool PickAndFit(ORVLEVEL& level, const SELECTION& selection, const std::function<bool()>& pick) {
+  if (!SelectedSide(level, selection)) return false;
+  const int a = selection.segment;
+  const int sa = selection.side;
   if (!pick()) return false;
-  return FitTexture(level, a, sa, level.selectedSegment, level.selectedSide);
+  return FitTexture(level, a, sa, selection.segment, selection.side);
 }
 
 bool FitTexture(ORVLEVEL& level, int a, int sa, int b, int sb) {

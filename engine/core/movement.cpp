@@ -211,10 +211,11 @@ bool SweepSegmentIn(ORVLEVEL& level, const VECTOR3D& start, SEGMENT& segment, in
   const bool skipFar = slot >= 0 && grid && grid->trust > 0 && grid->SweepsIndexed();
   bool hit = false;
   for (int k = 0; k < SIDE_COUNT; ++k) {
+    // The box follows the end, which a hit may have moved. It comes first: the grid's boxes
+    // lie together, while every side's record is a read of its own.
+    if (skipFar && path.For(end) && !grid->SideMayTouch(slot, k, path.lo, path.hi)) continue;
     const SIDE& side = segment.side[k];
     if (side.wallType == WALL_PASSABLE) continue;
-    // The box follows the end, which a hit may have moved.
-    if (skipFar && path.For(end) && !grid->SideMayTouch(slot, k, path.lo, path.hi)) continue;
     SIDETRIANGLE triangles[2];
     SideTriangles(level, segment, k, triangles);
     const SIDETRIANGLE& a = triangles[0];

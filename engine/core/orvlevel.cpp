@@ -6,8 +6,8 @@
 #include "orv/allocate.h"
 #include "orv/encoding.h"
 #include "orv/levelindex.h"
-#include "orv/platform.h"
-#include "orv/texture.h"
+#include "orv/services.h"
+#include "orv/texturerecord.h"
 #include "orv/thing.h"
 #include "orv/visibility.h"
 
@@ -35,7 +35,6 @@ ORVLEVEL::ORVLEVEL(const char* levelPath) {
     FatalError(CREATE_FAILED);
   }
   std::strcpy(name, "UNNAMED");
-  blinkTimer = NewOrDie<TIMER>(CREATE_FAILED);
   invisibleSideTexture = NewOrDie<TEXTURE>(CREATE_FAILED, "InvSide.bmp");
   // The step's indexes are made once here, so that the step itself never allocates.
   segmentGrid = NewOrDie<SEGMENTGRID>(CREATE_FAILED);
@@ -47,7 +46,6 @@ ORVLEVEL::ORVLEVEL(const char* levelPath) {
 
 ORVLEVEL::~ORVLEVEL() {
   DestroyContents();
-  delete blinkTimer;
   delete segmentGrid;
   delete thingGrid;
   delete visibility;
@@ -129,28 +127,6 @@ int ORVLEVEL::Add(THING* thing) {
   things.Put(slot, thing);
   if (thingGrid && thingGrid->live) thingGrid->NoteAdded(slot);
   return slot;
-}
-
-SEGMENT* ORVLEVEL::SelectedSegment() const {
-  if (selectedSegment < 0 || selectedSegment >= MAX_SEGMENTS) return nullptr;
-  return segments[selectedSegment];
-}
-
-SIDE* ORVLEVEL::SelectedSide() const {
-  SEGMENT* segment = SelectedSegment();
-  if (!segment || selectedSide < 0 || selectedSide >= SIDE_COUNT) return nullptr;
-  return &segment->side[selectedSide];
-}
-
-VECTOR3D* ORVLEVEL::SelectedCornerVertex() const {
-  const SEGMENT* segment = SelectedSegment();
-  if (!segment || selectedSide < 0 || selectedSide >= SIDE_COUNT || selectedCorner < 0 ||
-      selectedCorner >= SIDE_CORNER_COUNT) {
-    return nullptr;
-  }
-  const int vertex = segment->vertex[sideCorners[selectedSide][selectedCorner]];
-  if (vertex < 0 || vertex >= MAX_VERTICES) return nullptr;
-  return vertices[vertex];
 }
 
 int ORVLEVEL::SegmentIndex(const SEGMENT* segment) const {

@@ -136,8 +136,9 @@ bool DoorsStayTame(const ORVLEVEL& level) {
 }
 
 // SegmentHoldsPoint's test with the corners and normals it would compute.
-bool HoldsPoint(const VECTOR3D (&corner)[8], const VECTOR3D (&normal)[6], const VECTOR3D& point) {
-  for (int k = 0; k < 6; ++k) {
+bool HoldsPoint(const VECTOR3D (&corner)[CORNER_COUNT], const VECTOR3D (&normal)[SIDE_COUNT],
+                const VECTOR3D& point) {
+  for (int k = 0; k < SIDE_COUNT; ++k) {
     if (CosAngle(point - corner[sideCorners[k][0]], normal[k]) < 0.0f) return false;
   }
   return true;
@@ -205,7 +206,7 @@ void SEGMENTGRID::Build(const ORVLEVEL& level) {
       finite = finite && Finite(corners[i][k]);
       extent = std::max(extent, MaxAbs(corners[i][k]));
     }
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < SIDE_COUNT; ++k) {
       const int* q = sideCorners[k];
       sideNormal[i][k] = PlaneNormal(corners[i][q[0]], corners[i][q[1]], corners[i][q[2]]);
     }

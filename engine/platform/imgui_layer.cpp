@@ -249,6 +249,9 @@ void IMGUILAYER::EndFrame() {
   const ImGuiContext& g = *ImGui::GetCurrentContext();
   if (!frameText_.empty() && (FieldComing(g) || FieldJustTookKeyboard(g))) heldText_.swap(frameText_);
   ImGui::Render();
+  // Most of the game's frames show no interface: then its state need not be saved and set.
+  const ImDrawData* const drawData = ImGui::GetDrawData();
+  if (!drawData || drawData->TotalVtxCount == 0) return;
   // The renderer's fixed state (alpha test, depth test, culling, lighting...) must neither
   // clip the interface nor be lost by it.
   glPushAttrib(GL_ALL_ATTRIB_BITS);

@@ -10,7 +10,8 @@
 
 #include "orv/glsurface.h"
 #include "orv/orvlevel.h"
-#include "orv/platform.h"
+#include "orv/selection.h"
+#include "orv/services.h"
 #include "orv/text.h"
 #include "orv/texture.h"
 #include "orv/thing.h"
@@ -141,7 +142,7 @@ constexpr VECTOR3D CROSS_DIAGONALS[4][2] = {
     {{1, 1, -1}, {-1, -1, 1}},
 };
 
-void DrawSelectionMarker(const ORVLEVEL& level, const VECTOR3D& p) {
+void DrawSelectionMarker(const ORVLEVEL& level, const SELECTION& selection, const VECTOR3D& p) {
   glDisable(GL_TEXTURE_2D);
   glColor3f(1.0f, 1.0f, 1.0f);
   glBegin(GL_LINES);
@@ -152,16 +153,16 @@ void DrawSelectionMarker(const ORVLEVEL& level, const VECTOR3D& p) {
   glEnd();
   // The editor needs the corner labels wherever the camera is, walls or not.
   glDisable(GL_DEPTH_TEST);
-  const SEGMENT& segment = *level.segments[level.selectedSegment];
+  const SEGMENT& segment = *level.segments[selection.segment];
   VECTOR3D corner[4];
-  SideCornerPositions(level, segment, level.selectedSide, corner);
+  SideCornerPositions(level, segment, selection.side, corner);
   char text[128];
   for (int i = 0; i < 4; ++i) {
-    if (i == level.selectedCorner) continue;
+    if (i == selection.corner) continue;
     std::snprintf(text, sizeof text, "%d", i);
     Label(corner[i], text);
   }
-  const TEXCOORD& t = segment.side[level.selectedSide].texCoord[level.selectedCorner];
+  const TEXCOORD& t = segment.side[selection.side].texCoord[selection.corner];
   std::snprintf(text, sizeof text, "[%.1f,%.1f,%.1f][%.1f,%.1f]", p.x, p.y, p.z, t.s, t.t);
   Label(p, text);
   glEnable(GL_DEPTH_TEST);
@@ -172,23 +173,22 @@ enum SIDESET { ALL_SIDES, STATIC_SIDES, DOOR_SIDES };
 
 // The sides of one segment of the kind asked for, leaving no texture bound, so that the
 // rasterizer is given each segment's sides as a batch of their own, the same whichever
-// other segments are drawn.
-void DrawSides(const ORVLEVEL& level, int i, bool drawUntextured, SIDESET which) {
+// other segments are drawn. The dimmed side, if any, is drawn at half its colours.
+void DrawSides(const ORVLEVEL& level, int i, bool drawUntextured, SIDESET which, const SELECTION* dimmed) {
   const SEGMENT& segment = *level.segments[i];
   for (int s = 0; s < SIDE_COUNT; ++s) {
     const SIDE& side = segment.side[s];
     const bool door = side.wallType == WALL_DOOR;
     if ((which == STATIC_SIDES && door) || (which == DOOR_SIDES && !door)) continue;
     if (!BindSideTexture(level, side, drawUntextured)) continue;
-    const bool selected = i == level.selectedSegment && s == level.selectedSide;
-    DrawSide(level, segment, s, selected && level.blinkOn);
+    DrawSide(level, segment, s, dimmed && i == dimmed->segment && s == dimmed->side);
   }
   BindTexture(0);
 }
 
 // Where the selection marker goes: the selected corner of the selected side, if any.
-bool SelectedCorner(const ORVLEVEL& level, VECTOR3D& point) {
-  const int i = level.selectedSegment, s = level.selectedSide, c = level.selectedCorner;
+bool SelectedCorner(const ORVLEVEL& level, const SELECTION& selection, VECTOR3D& point) {
+  const int i = selection.segment, s = selection.side, c = selection.corner;
   if (i < 0 || i >= MAX_SEGMENTS || !level.segments[i] || s < 0 || s >= SIDE_COUNT || c < 0 ||
       c >= SIDE_CORNER_COUNT)
     return false;
@@ -196,6 +196,17 @@ bool SelectedCorner(const ORVLEVEL& level, VECTOR3D& point) {
   SideCornerPositions(level, *level.segments[i], s, corner);
   point = corner[c];
   return true;
+}
+
+// The camera of the current OpenGL matrices and viewport.
+VIEWCAMERA CurrentViewCamera() {
+  double modelView[16];
+  double projection[16];
+  glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  GLint viewport[4] = {};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  return ViewCamera(modelView, projection, viewport[2], viewport[3]);
 }
 
 }  // namespace
@@ -235,7 +246,7 @@ void ORVLEVEL::BuildDisplayLists(bool drawUntextured) {
   for (int i = 0; i < segmentListCount; ++i) {
     if (!segments[i]) continue;
     glNewList(segmentLists + static_cast<GLuint>(i), GL_COMPILE);
-    DrawSides(*this, i, drawUntextured, STATIC_SIDES);
+    DrawSides(*this, i, drawUntextured, STATIC_SIDES, nullptr);
     glEndList();
   }
   glNewList(whole, GL_COMPILE);
@@ -244,18 +255,14 @@ void ORVLEVEL::BuildDisplayLists(bool drawUntextured) {
     if (i < segmentListCount) {
       glCallList(segmentLists + static_cast<GLuint>(i));
     } else {
-      DrawSides(*this, i, drawUntextured, STATIC_SIDES);
+      DrawSides(*this, i, drawUntextured, STATIC_SIDES, nullptr);
     }
   }
   glEndList();
 }
 
-void ORVLEVEL::DrawLevel(bool drawUntextured, bool drawMarkers, THING* viewer) {
-  if (blinkTimer->Expired()) {
-    blinkOn = !blinkOn;
-    blinkTimer->Start(BLINK_INTERVAL_MS);
-  }
-
+void ORVLEVEL::DrawLevel(bool drawUntextured, bool drawMarkers, THING* viewer, const SELECTION* selection,
+                         bool dimSelected) {
   // Lists of another context are no names here: this one builds its own.
   const uint32_t context = CurrentGLContextId();
   if (context != listContext) {
@@ -298,15 +305,16 @@ void ORVLEVEL::DrawLevel(bool drawUntextured, bool drawMarkers, THING* viewer) {
   // The lists hold the static sides; doors move and are drawn beside them every frame.
   const SIDESET afresh = displayList == 0 ? ALL_SIDES : DOOR_SIDES;
   for (int i = 0; i < MAX_SEGMENTS; ++i) {
-    if (segments[i] && (!perSegment || view->Sees(i))) DrawSides(*this, i, drawUntextured, afresh);
+    if (segments[i] && (!perSegment || view->Sees(i)))
+      DrawSides(*this, i, drawUntextured, afresh, dimSelected ? selection : nullptr);
   }
 
   VECTOR3D markerPoint;
-  const bool marked = SelectedCorner(*this, markerPoint);
+  const bool marked = selection && SelectedCorner(*this, *selection, markerPoint);
 
   DrawThings(*this, viewer, perSegment ? view : nullptr);
   if (drawMarkers) DrawLightsAndPoints(*this);
-  if (marked) DrawSelectionMarker(*this, markerPoint);
+  if (marked) DrawSelectionMarker(*this, *selection, markerPoint);
 }
 
 void ORVLEVEL::DisableDisplayList() {

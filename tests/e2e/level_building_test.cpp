@@ -31,6 +31,7 @@
 #include "orv/moveframe.h"
 #include "orv/orvlevel.h"
 #include "orv/pickup.h"
+#include "orv/selection.h"
 #include "orv/spaceship.h"
 #include "orv/texture.h"
 #include "test_support.h"
@@ -214,18 +215,18 @@ class LevelBuilding : public ::testing::Test {
             ASSERT_TRUE(WaitUntil(taken)) << "the click on side " << side << " of segment " << segment
                                           << " was not taken; " << Screen();
           } else if (!dark) {
-            ASSERT_TRUE(Blinks(sx, sy)) << "side " << side << " of segment " << segment << " was not selected; "
-                                        << Screen();
+            ASSERT_TRUE(Blinks(sx, sy))
+                << "side " << side << " of segment " << segment << " was not selected; " << Screen();
           }
-          copy.selectedSegment = segment;
-          copy.selectedSide = side;
+          copySelection.segment = segment;
+          copySelection.side = side;
           return;
         }
       }
     }
     FAIL() << "side " << side << " of segment " << segment << " does not show in the view from ("
-                  << camera.eye.x << ", " << camera.eye.y << ", " << camera.eye.z << ") along ("
-                  << camera.forward.x << ", " << camera.forward.y << ", " << camera.forward.z << ")";
+           << camera.eye.x << ", " << camera.eye.y << ", " << camera.eye.z << ") along (" << camera.forward.x
+           << ", " << camera.forward.y << ", " << camera.forward.z << ")";
   }
 
   // Whether the patch around the point swings in brightness as the selection's blink does;
@@ -260,8 +261,8 @@ class LevelBuilding : public ::testing::Test {
     return nullptr;
   }
   // The step once, then the saved level, which must show its effect.
-  std::unique_ptr<ORVLEVEL> Saved(const std::function<void()>& step, const std::function<bool(const ORVLEVEL&)>& done,
-                                  const char* what) {
+  std::unique_ptr<ORVLEVEL> Saved(const std::function<void()>& step,
+                                  const std::function<bool(const ORVLEVEL&)>& done, const char* what) {
     if (HasFatalFailure()) return nullptr;
     step();
     if (::testing::Test::HasFatalFailure()) return nullptr;
@@ -315,10 +316,11 @@ class LevelBuilding : public ::testing::Test {
   // Alt+S, the copy grown the same way first.
   void Grow() {
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(GrowSegment(copy));
+    ASSERT_TRUE(GrowSegment(copy, copySelection));
     const int want = Segments(copy);
-    const std::unique_ptr<ORVLEVEL> grown = Saved(
-        [&] { Chord({KEY_ALT}, KEY_S); }, [&](const ORVLEVEL& l) { return Segments(l) == want; }, "a new segment");
+    const std::unique_ptr<ORVLEVEL> grown =
+        Saved([&] { Chord({KEY_ALT}, KEY_S); }, [&](const ORVLEVEL& l) { return Segments(l) == want; },
+              "a new segment");
     ASSERT_NE(grown, nullptr);
     // Grown out of another side than the copy's, the new segment has other corners.
     for (int v = 0; v < MAX_VERTICES; ++v) {
@@ -431,8 +433,8 @@ class LevelBuilding : public ::testing::Test {
   }
   // The popup of "Cuccok": a patch right of its rows' text.
   bool ThingsPopupOpen() const {
-    return PlainPopup(server.Screenshot(), wx + THINGS_MENU_X + 130, wy + top + 28,
-                      wx + THINGS_MENU_X + 160, wy + top + 44);
+    return PlainPopup(server.Screenshot(), wx + THINGS_MENU_X + 130, wy + top + 28, wx + THINGS_MENU_X + 160,
+                      wy + top + 44);
   }
 
   // Cuccok, then a submenu by its row, then an item of the submenu by its row. A submenu
@@ -456,23 +458,27 @@ class LevelBuilding : public ::testing::Test {
     // "Pontok" opens over its own row, so the release lands on its first item.
     if (HasFatalFailure()) return;
     server.MoveTo(wx + THINGS_MENU_X + 10, rowY);
-    ASSERT_TRUE(
-        WaitUntil([&] { return !server.Screenshot().SameIn(open, itemX - 20, itemY - 6, itemX + 20, itemY + 6); }))
-        << "the submenu did not open; " << Screen();
+    ASSERT_TRUE(WaitUntil([&] {
+      return !server.Screenshot().SameIn(open, itemX - 20, itemY - 6, itemX + 20, itemY + 6);
+    })) << "the submenu did not open; "
+        << Screen();
     // The item takes a click only where the pointer has been for a frame, as a hand's would:
     // its row shows the hovered colour then.
     server.MoveTo(itemX, itemY);
     ASSERT_TRUE(WaitUntil([&] {
       const SCREENSHOT s = server.Screenshot();
       int hovered = 0;
-      for (int x = itemX - 20; x < itemX + 20; ++x) hovered += std::memcmp(s.At(x, itemY - 7), HOVERED_ROW, 3) == 0;
+      for (int x = itemX - 20; x < itemX + 20; ++x)
+        hovered += std::memcmp(s.At(x, itemY - 7), HOVERED_ROW, 3) == 0;
       return hovered >= 30;
     })) << "the item shows no hover; "
         << Screen();
     server.ButtonDown(1);
     server.ButtonUp(1);
-    ASSERT_TRUE(WaitUntil([&] { return server.Screenshot().SameIn(closed, titleX0, titleY0, titleX1, titleY1); }))
-        << "the menu stays open; " << Screen();
+    ASSERT_TRUE(WaitUntil([&] {
+      return server.Screenshot().SameIn(closed, titleX0, titleY0, titleX1, titleY1);
+    })) << "the menu stays open; "
+        << Screen();
   }
 
   // Mouse look with the right button: each step of the editor turns the camera by the
@@ -506,9 +512,9 @@ class LevelBuilding : public ::testing::Test {
   void MeasureEye() {
     if (HasFatalFailure()) return;
     const int before = Marks(copy);
-    const std::unique_ptr<ORVLEVEL> marked = Saved([&] { ThingsMenu(1, 1); },  // Pontok -> Egyfős kezdőpont
-                                                   [&](const ORVLEVEL& l) { return Marks(l) == before + 1; },
-                                                   "the mark at the camera");
+    const std::unique_ptr<ORVLEVEL> marked =
+        Saved([&] { ThingsMenu(1, 1); },  // Pontok -> Egyfős kezdőpont
+              [&](const ORVLEVEL& l) { return Marks(l) == before + 1; }, "the mark at the camera");
     ASSERT_NE(marked, nullptr);
     for (int i = 0; i < MAX_SPECPOINTS; ++i) {
       if (marked->specPoints[i] && !copy.specPoints[i]) camera.eye = marked->specPoints[i]->position;
@@ -562,6 +568,9 @@ class LevelBuilding : public ::testing::Test {
   XWINDOW window = 0;
   int wx = 0, wy = 0, ww = 0, wh = 0, top = 0;
   ORVLEVEL copy;
+  // The editor's selection and current texture, as the copy's edits need them.
+  SELECTION copySelection;
+  int32_t currentTexture = 0;
   EDITCAMERA camera = StartCamera();
 };
 
@@ -633,16 +642,19 @@ TEST_F(LevelBuilding, ADesignersSessionSavesALevelThatPassesTheCheck) {
   ClickWidget(tx + MANAGER_APPLY_X, ty + MANAGER_BUTTONS_Y);
   ASSERT_TRUE(WaitForNoDialog()) << Screen();
   ASSERT_EQ(copy.Add("FloorPlate.bmp"), 1);
-  copy.currentTexture = 1;
+  currentTexture = 1;
 
   // Applied to the floor, its coordinates restored, stretched along s and confirmed. The
   // floor is clicked right after the manager has closed.
   ClickSide(0, 2);
-  ApplyTexture(copy);
+  ApplyTexture(copy, copySelection, currentTexture);
   CommandSaved([&] { Key(KEY_T); }, [&](const ORVLEVEL& l) { return SideAsInCopy(l, 0, 2); }, "the texture");
-  RestoreTexture(copy);
-  CommandSaved([&] { Chord({KEY_CTRL, KEY_ALT}, KEY_T); }, [&](const ORVLEVEL& l) { return SideAsInCopy(l, 0, 2); },
-               "the texture's coordinates restored");
+  RestoreTexture(copy, copySelection);
+  CommandSaved(
+      [&] {
+        Chord({KEY_CTRL, KEY_ALT}, KEY_T);
+      },
+      [&](const ORVLEVEL& l) { return SideAsInCopy(l, 0, 2); }, "the texture's coordinates restored");
   TEXSETTINGS stretch;
   stretch.scaleS = 2;
   ApplyTexSettings(copy.segments[0]->side[2].texCoord, stretch);
@@ -652,7 +664,7 @@ TEST_F(LevelBuilding, ADesignersSessionSavesALevelThatPassesTheCheck) {
         ASSERT_TRUE(WaitForDialog(tx, ty)) << "no texture settings; " << Screen();
         ASSERT_TRUE(WaitForCaret()) << "the field does not take the keyboard; " << Screen();
         Type("2");
-        Key(KEY_RETURN);          // Alkalmaz: the dialog stays
+        Key(KEY_RETURN);  // Alkalmaz: the dialog stays
         server.Key("Escape");
         ASSERT_TRUE(WaitForNoDialog()) << Screen();
       },
@@ -671,11 +683,12 @@ TEST_F(LevelBuilding, ADesignersSessionSavesALevelThatPassesTheCheck) {
     return std::fabs(p.x) < 100 && std::fabs(p.y) < 100 && std::fabs(p.z) < 100;
   };
   FlyUntil(KEY_KP8, inside);
-  ASSERT_TRUE(inside(camera.eye)) << "the camera flew through the cube: " << camera.eye.x << " " << camera.eye.y
-                                  << " " << camera.eye.z;
+  ASSERT_TRUE(inside(camera.eye)) << "the camera flew through the cube: " << camera.eye.x << " "
+                                  << camera.eye.y << " " << camera.eye.z;
   // Pontok -> Egyfős játékos kezdőpont
-  ASSERT_NE(Saved([&] { ThingsMenu(1, 1); }, [](const ORVLEVEL& l) { return Marks(l) == 1; }, "the start point"),
-            nullptr);
+  ASSERT_NE(
+      Saved([&] { ThingsMenu(1, 1); }, [](const ORVLEVEL& l) { return Marks(l) == 1; }, "the start point"),
+      nullptr);
   PlaceStartPoint(copy, camera.eye);
   const VECTOR3D startEye = camera.eye;
 
@@ -691,8 +704,11 @@ TEST_F(LevelBuilding, ADesignersSessionSavesALevelThatPassesTheCheck) {
     ASSERT_NE(lit->staticLights[0], nullptr) << "no light";
   }
   ComputeLighting(copy);
-  CommandSaved([&] { Chord({KEY_CTRL, KEY_ALT}, KEY_L); }, [&](const ORVLEVEL& l) { return LitAsInCopy(l); },
-               "the lighting");
+  CommandSaved(
+      [&] {
+        Chord({KEY_CTRL, KEY_ALT}, KEY_L);
+      },
+      [&](const ORVLEVEL& l) { return LitAsInCopy(l); }, "the lighting");
   ASSERT_NE(PlaceThing(0, 0), nullptr);  // Hajók, robotok -> Ellenséges hajó
   PlaceEnemyShip(copy, camera);
   const ITEMKIND menuOrder[5] = {ITEM_ENERGY, ITEM_TEMPEST, ITEM_SHIELD, ITEM_LASERBOOST, ITEM_SHIPLEVEL};
@@ -723,8 +739,8 @@ TEST_F(LevelBuilding, ADesignersSessionSavesALevelThatPassesTheCheck) {
   const int second = 2, secondSide = SideAt(2, &VECTOR3D::z, -100);
   // Past a failed step the copy may lack the segments that step would have grown.
   if (HasFatalFailure()) return;
-  copy.selectedSegment = third;
-  copy.selectedSide = thirdSide;
+  copySelection.segment = third;
+  copySelection.side = thirdSide;
   // The number of the clicked side's corner that meets the selected side's corner 0.
   VECTOR3D a[4], b[4];
   copy.SideCornerPoints(third, thirdSide, a);

@@ -12,6 +12,7 @@
 #include "builder/dialogs/typedialogs.h"
 #include "orv/edit/textures.h"
 #include "orv/orvlevel.h"
+#include "orv/selection.h"
 #include "orv/texture.h"
 #include "test_support.h"
 
@@ -27,10 +28,10 @@ struct DRIVEN : D {
   int Enter() const { return this->DefaultCommand(); }
 };
 
-void SelectSide(ORVLEVEL& level, int segment, int side, int corner = 0) {
-  level.selectedSegment = segment;
-  level.selectedSide = side;
-  level.selectedCorner = corner;
+void SelectSide(SELECTION& selection, int segment, int side, int corner = 0) {
+  selection.segment = segment;
+  selection.side = side;
+  selection.corner = corner;
 }
 
 TEST(MergeShiftDialog, NumberBecomesThreeMinusIt) {
@@ -61,9 +62,10 @@ TEST(MergeShiftDialog, LeftWithoutOkKeepsTheLastShift) {
 
 TEST(PointSettingsDialog, ShowsOneDecimalAndStoresWhatIsTyped) {
   ORVLEVEL level;
-  SelectSide(level, 0, 4, 0);
+  SELECTION selection;
+  SelectSide(selection, 0, 4, 0);
   *level.vertices[0] = {-100.0f, 0.26f, 100.0f};
-  DRIVEN<ORVEPOINTSETTINGSDLG> dialog(nullptr, level);
+  DRIVEN<ORVEPOINTSETTINGSDLG> dialog(nullptr, level, selection);
   dialog.Open();
   EXPECT_EQ(dialog.ClosedWith(), 0);
   EXPECT_EQ(dialog.GetDlgItemText(ORVEPOINTSETTINGSDLG::ID_X), "-100.0");
@@ -79,12 +81,13 @@ TEST(PointSettingsDialog, ShowsOneDecimalAndStoresWhatIsTyped) {
 
 TEST(PointSettingsDialog, CancelKeepsTheCornerAndNoSelectionRefusesToOpen) {
   ORVLEVEL level;
-  DRIVEN<ORVEPOINTSETTINGSDLG> refused(nullptr, level);
+  SELECTION selection;
+  DRIVEN<ORVEPOINTSETTINGSDLG> refused(nullptr, level, selection);
   refused.Open();
   EXPECT_EQ(refused.ClosedWith(), IDCANCEL);
 
-  SelectSide(level, 0, 4, 0);
-  DRIVEN<ORVEPOINTSETTINGSDLG> dialog(nullptr, level);
+  SelectSide(selection, 0, 4, 0);
+  DRIVEN<ORVEPOINTSETTINGSDLG> dialog(nullptr, level, selection);
   dialog.Open();
   dialog.SetDlgItemText(ORVEPOINTSETTINGSDLG::ID_X, "5");
   dialog.Press(ORVEPOINTSETTINGSDLG::ID_CANCEL);
@@ -95,16 +98,17 @@ TEST(PointSettingsDialog, CancelKeepsTheCornerAndNoSelectionRefusesToOpen) {
 class TexSettingsDialog : public ::testing::Test {
  protected:
   void SetUp() override {
-    SelectSide(level, 0, 4);
+    SelectSide(selection, 0, 4);
     const TEXCOORD t[4] = {{0, 0}, {2, 0}, {2, 2}, {0, 2}};
-    SetSelectedSideTexCoords(level, t);
+    SetSelectedSideTexCoords(level, selection, t);
     dialog.Open();
   }
   const TEXCOORD* Coords() const { return level.segments[0]->side[4].texCoord; }
 
   MessageCapture messages;
   ORVLEVEL level;
-  DRIVEN<ORVETEXSETDLG> dialog{nullptr, level};
+  SELECTION selection;
+  DRIVEN<ORVETEXSETDLG> dialog{nullptr, level, selection};
 };
 
 TEST_F(TexSettingsDialog, StartsFromItsOwnValuesAndAppliesScale) {
@@ -139,7 +143,7 @@ TEST_F(TexSettingsDialog, BadValuesShowTheirMessageAndChangeNothing) {
   };
   for (const auto& c : cases) {
     messages.clear();
-    DRIVEN<ORVETEXSETDLG> d(nullptr, level);
+    DRIVEN<ORVETEXSETDLG> d(nullptr, level, selection);
     d.Open();
     d.SetDlgItemText(ORVETEXSETDLG::ID_ROTATION, "30");
     d.SetDlgItemText(c.field, c.text);
@@ -156,7 +160,8 @@ TEST_F(TexSettingsDialog, BadValuesShowTheirMessageAndChangeNothing) {
 
 TEST(TexSettingsDialogOpening, NoSelectedSideRefuses) {
   ORVLEVEL level;
-  DRIVEN<ORVETEXSETDLG> dialog(nullptr, level);
+  SELECTION selection;
+  DRIVEN<ORVETEXSETDLG> dialog(nullptr, level, selection);
   dialog.Open();
   EXPECT_EQ(dialog.ClosedWith(), IDCANCEL);
 }
@@ -164,9 +169,9 @@ TEST(TexSettingsDialogOpening, NoSelectedSideRefuses) {
 class TexCalcDialog : public ::testing::Test {
  protected:
   void SetUp() override {
-    SelectSide(level, 0, 4);
+    SelectSide(selection, 0, 4);
     const TEXCOORD t[4] = {{0.25f, 0}, {2, 0}, {0, 0}, {1, 0}};
-    SetSelectedSideTexCoords(level, t);
+    SetSelectedSideTexCoords(level, selection, t);
     dialog.Open();
   }
   std::string S(int i) const { return dialog.GetDlgItemText(ORVETEXCALCDLG::ID_S0 + i); }
@@ -178,7 +183,8 @@ class TexCalcDialog : public ::testing::Test {
 
   MessageCapture messages;
   ORVLEVEL level;
-  DRIVEN<ORVETEXCALCDLG> dialog{nullptr, level};
+  SELECTION selection;
+  DRIVEN<ORVETEXCALCDLG> dialog{nullptr, level, selection};
 };
 
 TEST_F(TexCalcDialog, ComputesTwoEmptyCornersFromTheOthersButStoresOnlyOnOk) {
@@ -221,8 +227,9 @@ TEST_F(TexCalcDialog, ThreeEmptyCornersShowTheMessageAndZeros) {
 
 TEST(TexCalcDialogOpening, NoSelectedSideRefuses) {
   ORVLEVEL level;
-  level.selectedSegment = 3;  // an empty slot
-  DRIVEN<ORVETEXCALCDLG> dialog(nullptr, level);
+  SELECTION selection;
+  selection.segment = 3;  // an empty slot
+  DRIVEN<ORVETEXCALCDLG> dialog(nullptr, level, selection);
   dialog.Open();
   EXPECT_EQ(dialog.ClosedWith(), IDCANCEL);
 }
@@ -243,8 +250,8 @@ TEST(TextureManagerDialog, ListsInSlotOrderAndSelectsTheCurrentTexture) {
   level.Add("InvSide.bmp");         // slot 1
   level.Add("SmallExplosion.bmp");  // slot 2
   DeleteTextureAt(level, 0);        // slot 0 empties
-  level.currentTexture = 2;
-  DRIVEN<TEXTUREDLGWITHPATH> dialog(nullptr, level);
+  int32_t currentTexture = 2;
+  DRIVEN<TEXTUREDLGWITHPATH> dialog(nullptr, level, currentTexture);
   dialog.Open();
   ASSERT_EQ(dialog.ListCount(ORVETEXTUREDLG::ID_LIST), 2);
   EXPECT_EQ(dialog.ListGetSelIndex(ORVETEXTUREDLG::ID_LIST), 1);
@@ -252,13 +259,15 @@ TEST(TextureManagerDialog, ListsInSlotOrderAndSelectsTheCurrentTexture) {
 
   dialog.ListSetSelIndex(ORVETEXTUREDLG::ID_LIST, 0);
   dialog.Press(ORVETEXTUREDLG::ID_APPLY);
-  EXPECT_EQ(level.currentTexture, 1);
+  EXPECT_EQ(currentTexture, 1);
   EXPECT_EQ(dialog.ClosedWith(), IDOK);
 }
 
 TEST(TextureManagerDialog, LoadReplaceDeleteAndRefresh) {
   ORVLEVEL level;
-  DRIVEN<TEXTUREDLGWITHPATH> dialog(nullptr, level);
+  SELECTION selection;
+  int32_t currentTexture = 0;
+  DRIVEN<TEXTUREDLGWITHPATH> dialog(nullptr, level, currentTexture);
   dialog.Open();
   const std::string here = std::filesystem::current_path().string();
 
@@ -299,9 +308,10 @@ TEST(TextureManagerDialog, LoadReplaceDeleteAndRefresh) {
 
 TEST(WallTypesDialog, ShowsTheStoredTypeAndSetsTheChosenOne) {
   ORVLEVEL level;
-  SelectSide(level, 0, 3);
+  SELECTION selection;
+  SelectSide(selection, 0, 3);
   level.segments[0]->side[3].wallType = WALL_DOOR;
-  DRIVEN<ORVEWALLTYPESDLG> dialog(nullptr, level);
+  DRIVEN<ORVEWALLTYPESDLG> dialog(nullptr, level, selection);
   dialog.Open();
   for (int id = 101; id <= 105; ++id) EXPECT_EQ(dialog.IsDlgButtonChecked(id), id == 103) << id;
   dialog.CheckRadioButton(101, 105, 102);
@@ -313,9 +323,10 @@ TEST(WallTypesDialog, ShowsTheStoredTypeAndSetsTheChosenOne) {
 
 TEST(WallTypesDialog, UnknownStoredTypeChecksNothingAndApplyWaits) {
   ORVLEVEL level;
-  SelectSide(level, 0, 3);
+  SELECTION selection;
+  SelectSide(selection, 0, 3);
   level.segments[0]->side[3].wallType = 9;
-  DRIVEN<ORVEWALLTYPESDLG> dialog(nullptr, level);
+  DRIVEN<ORVEWALLTYPESDLG> dialog(nullptr, level, selection);
   dialog.Open();
   for (int id = 101; id <= 105; ++id) EXPECT_FALSE(dialog.IsDlgButtonChecked(id)) << id;
   dialog.Press(ORVEWALLTYPESDLG::ID_APPLY);
@@ -327,12 +338,13 @@ TEST(WallTypesDialog, UnknownStoredTypeChecksNothingAndApplyWaits) {
 
 TEST(SegmentTypesDialog, SetsTheCheckedTypeAndRefusesWithoutSegment) {
   ORVLEVEL level;
-  DRIVEN<ORVESEGMENTTYPESDLG> refused(nullptr, level);
+  SELECTION selection;
+  DRIVEN<ORVESEGMENTTYPESDLG> refused(nullptr, level, selection);
   refused.Open();
   EXPECT_EQ(refused.ClosedWith(), IDCANCEL);
 
-  SelectSide(level, 0, 0);
-  DRIVEN<ORVESEGMENTTYPESDLG> dialog(nullptr, level);
+  SelectSide(selection, 0, 0);
+  DRIVEN<ORVESEGMENTTYPESDLG> dialog(nullptr, level, selection);
   dialog.Open();
   EXPECT_TRUE(dialog.IsDlgButtonChecked(101));
   dialog.CheckRadioButton(101, 104, 102);
@@ -341,7 +353,7 @@ TEST(SegmentTypesDialog, SetsTheCheckedTypeAndRefusesWithoutSegment) {
   EXPECT_EQ(level.segments[0]->segmentType, SEGMENT_RECHARGER);
 
   level.segments[0]->segmentType = 6;  // nothing checked: OK closes, the type stays
-  DRIVEN<ORVESEGMENTTYPESDLG> none(nullptr, level);
+  DRIVEN<ORVESEGMENTTYPESDLG> none(nullptr, level, selection);
   none.Open();
   none.Press(ORVESEGMENTTYPESDLG::ID_OK);
   EXPECT_EQ(none.ClosedWith(), IDOK);
@@ -350,8 +362,9 @@ TEST(SegmentTypesDialog, SetsTheCheckedTypeAndRefusesWithoutSegment) {
 
 TEST(SideColourDialog, ShowsTimes255AndStoresOverThe255) {
   ORVLEVEL level;
-  SelectSide(level, 0, 1);
-  DRIVEN<ORVESETSIDECOLORDLG> dialog(nullptr, level);
+  SELECTION selection;
+  SelectSide(selection, 0, 1);
+  DRIVEN<ORVESETSIDECOLORDLG> dialog(nullptr, level, selection);
   dialog.Open();
   for (int i = 0; i < 4; ++i) {
     for (int c = 0; c < 3; ++c) EXPECT_EQ(dialog.GetDlgItemText(101 + c + 10 * i), "255.0");
@@ -369,8 +382,9 @@ TEST(SideColourDialog, ShowsTimes255AndStoresOverThe255) {
 
 TEST(SideColourDialog, CustomColourFillsIntegersAndCancelKeepsTheSide) {
   ORVLEVEL level;
-  SelectSide(level, 0, 1);
-  DRIVEN<ORVESETSIDECOLORDLG> dialog(nullptr, level);
+  SELECTION selection;
+  SelectSide(selection, 0, 1);
+  DRIVEN<ORVESETSIDECOLORDLG> dialog(nullptr, level, selection);
   dialog.Open();
   dialog.SetDlgItemText(ORVESETSIDECOLORDLG::ID_GREEN + 20, "0.0");
   dialog.SetDlgItemText(ORVESETSIDECOLORDLG::ID_BLUE + 20, "0.0");
@@ -385,7 +399,8 @@ TEST(SideColourDialog, CustomColourFillsIntegersAndCancelKeepsTheSide) {
   EXPECT_EQ(level.segments[0]->side[1].cornerColour[2].y, 1.0f);
 
   ORVLEVEL empty;
-  DRIVEN<ORVESETSIDECOLORDLG> refused(nullptr, empty);
+  const SELECTION nothing;
+  DRIVEN<ORVESETSIDECOLORDLG> refused(nullptr, empty, nothing);
   refused.Open();
   EXPECT_EQ(refused.ClosedWith(), IDCANCEL);
 }

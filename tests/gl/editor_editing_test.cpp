@@ -14,6 +14,7 @@
 #include "orv/menu.h"
 #include "orv/orvlevel.h"
 #include "orv/pickup.h"
+#include "orv/platform.h"
 #include "orv/spaceship.h"
 
 using namespace builder;
@@ -65,9 +66,9 @@ class EditorEditing : public ::testing::Test {
     Key(SDL_SCANCODE_RETURN, SDLK_RETURN, false);
   }
   void Select(int segment, int side, int corner = 0) {
-    CurrentLevel->selectedSegment = segment;
-    CurrentLevel->selectedSide = side;
-    CurrentLevel->selectedCorner = corner;
+    Kernel->selection.segment = segment;
+    Kernel->selection.side = side;
+    Kernel->selection.corner = corner;
   }
 
   ORVEWINDOW window;
@@ -81,20 +82,20 @@ TEST_F(EditorEditing, AcceleratorsReachTheSegmentAndTextureOperations) {
   ASSERT_NE(level.segments[1], nullptr) << "Alt+S grows";
   EXPECT_EQ(level.segments[0]->neighbour[4], 1);
 
-  const VECTOR3D before = *level.SelectedCornerVertex();
+  const VECTOR3D before = *SelectedCornerVertex(level, Kernel->selection);
   Press(SDL_SCANCODE_D, SDLK_d, KMOD_LCTRL);
   Press(SDL_SCANCODE_S, SDLK_s, KMOD_LCTRL);  // not Save: the corner down z
   Press(SDL_SCANCODE_E, SDLK_e, KMOD_LCTRL);
-  EXPECT_EQ(*level.SelectedCornerVertex(), before + VECTOR3D(1, 1, -1));
+  EXPECT_EQ(*SelectedCornerVertex(level, Kernel->selection), before + VECTOR3D(1, 1, -1));
   Press(SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL);
   Press(SDL_SCANCODE_W, SDLK_w, KMOD_LCTRL);
   Press(SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL);
-  EXPECT_EQ(*level.SelectedCornerVertex(), before);
+  EXPECT_EQ(*SelectedCornerVertex(level, Kernel->selection), before);
 
   Select(0, 2);
   Press(SDL_SCANCODE_DELETE, SDLK_DELETE, KMOD_LSHIFT);
   EXPECT_EQ(level.segments[0]->side[2].texture, -1);
-  level.currentTexture = 0;
+  Kernel->currentTexture = 0;
   Press(SDL_SCANCODE_T, SDLK_t);
   EXPECT_EQ(level.segments[0]->side[2].texture, 0);
   Press(SDL_SCANCODE_T, SDLK_t, KMOD_LCTRL | KMOD_LALT);
@@ -168,7 +169,7 @@ TEST_F(EditorEditing, DialogCommandsOpenOverTheWindow) {
   EXPECT_EQ(level.segments[0]->side[1].cornerColour[3].z, 1.0f);
   AnswerWithEnter();
   window.CmPointSettings();  // Enter stores x, y, z as shown
-  EXPECT_EQ(*level.SelectedCornerVertex(), DefaultCubeCorner(1));
+  EXPECT_EQ(*SelectedCornerVertex(level, Kernel->selection), DefaultCubeCorner(1));
 }
 
 // Segment 1 is grown out of segment 0's +z side; segment 2, a cube of its own, lies right
@@ -202,8 +203,8 @@ TEST_F(EditorEditing, AJoinClickJoinsTheClickedSideToTheSelectedOne) {
   EXPECT_EQ(level.segments[1]->neighbour[4], 2);
   EXPECT_EQ(level.segments[2]->neighbour[5], 1);
   // The plain pick after the join selects the clicked side again.
-  EXPECT_EQ(level.selectedSegment, 2);
-  EXPECT_EQ(level.selectedSide, 5);
+  EXPECT_EQ(Kernel->selection.segment, 2);
+  EXPECT_EQ(Kernel->selection.side, 5);
   int vertices = 0;
   for (int v = 0; v < MAX_VERTICES; ++v) vertices += level.vertices[v] != nullptr;
   EXPECT_EQ(vertices, 16) << "the four the cube had on the joined side are gone";
@@ -232,7 +233,7 @@ TEST_F(EditorEditing, AJoinOfOneSegmentsOwnSidesIsAskedAbout) {
   EXPECT_TRUE(window.Menu()->IsChecked(CM_JOINMODE));
   EXPECT_EQ(level.segments[0]->neighbour[5], -1);
   EXPECT_EQ(level.segments[0]->vertex[sideCorners[5][0]], before);
-  EXPECT_EQ(level.selectedSide, 4);
+  EXPECT_EQ(Kernel->selection.side, 4);
 
   AnswerWithEnter();
   Kernel->EvLButtonDown(client.right / 2, client.bottom / 2);

@@ -40,8 +40,8 @@ class DialogLayout : public ::testing::Test {
     MainWindow = &window;
     ASSERT_TRUE(window.Create());
     RunPass();
-    CurrentLevel->selectedSegment = 0;
-    CurrentLevel->selectedSide = 0;
+    Kernel->selection.segment = 0;
+    Kernel->selection.side = 0;
     window.ClientSize(width, height);
   }
   void TearDown() override {
@@ -78,15 +78,15 @@ class DialogLayout : public ::testing::Test {
 TEST_F(DialogLayout, EveryDialogFitsTheWindow) {
   ORVLEVEL& level = *CurrentLevel;
   {
-    PROBE<ORVEWALLTYPESDLG> d(&window, level);
+    PROBE<ORVEWALLTYPESDLG> d(&window, level, Kernel->selection);
     ExpectFits(d, "wall types");
   }
   {
-    PROBE<ORVESEGMENTTYPESDLG> d(&window, level);
+    PROBE<ORVESEGMENTTYPESDLG> d(&window, level, Kernel->selection);
     ExpectFits(d, "segment types");
   }
   {
-    PROBE<ORVESETSIDECOLORDLG> d(&window, level);
+    PROBE<ORVESETSIDECOLORDLG> d(&window, level, Kernel->selection);
     ExpectFits(d, "side colours");
   }
   {
@@ -94,19 +94,19 @@ TEST_F(DialogLayout, EveryDialogFitsTheWindow) {
     ExpectFits(d, "new light");
   }
   {
-    PROBE<ORVETEXTUREDLG> d(&window, level);
+    PROBE<ORVETEXTUREDLG> d(&window, level, Kernel->currentTexture);
     ExpectFits(d, "textures");
   }
   {
-    PROBE<ORVETEXSETDLG> d(&window, level);
+    PROBE<ORVETEXSETDLG> d(&window, level, Kernel->selection);
     ExpectFits(d, "texture settings");
   }
   {
-    PROBE<ORVETEXCALCDLG> d(&window, level);
+    PROBE<ORVETEXCALCDLG> d(&window, level, Kernel->selection);
     ExpectFits(d, "texture coordinates");
   }
   {
-    PROBE<ORVEPOINTSETTINGSDLG> d(&window, level);
+    PROBE<ORVEPOINTSETTINGSDLG> d(&window, level, Kernel->selection);
     ExpectFits(d, "point settings");
   }
   {
@@ -127,7 +127,7 @@ TEST_F(DialogLayout, EveryDialogFitsTheWindow) {
 
 // 0 top left, 3 top right, 1 bottom left, 2 bottom right: two rows of two groups.
 TEST_F(DialogLayout, SideColourCornersStandTwoByTwo) {
-  PROBE<ORVESETSIDECOLORDLG> d(&window, *CurrentLevel);
+  PROBE<ORVESETSIDECOLORDLG> d(&window, *CurrentLevel, Kernel->selection);
   d.Execute();
   float x[4], y[4];
   for (int corner = 0; corner < 4; ++corner) {

@@ -5,6 +5,7 @@
 #include "level_builders.h"
 #include "orv/keys.h"
 #include "orv/orvlevel.h"
+#include "orv/selection.h"
 
 using namespace builder;
 
@@ -23,6 +24,7 @@ struct PICKCASE {
 
 TEST(PickRay, SelectsTheNearestSideSeenFromInside) {
   ORVLEVEL level;
+  SELECTION selection;
   const int top = StackCubeOnTop(level, WALL_PASSABLE);
   ASSERT_EQ(top, 1);
   const PICKCASE cases[] = {
@@ -38,38 +40,42 @@ TEST(PickRay, SelectsTheNearestSideSeenFromInside) {
   };
   for (const PICKCASE& c : cases) {
     SCOPED_TRACE(c.what);
-    level.selectedSegment = -1;
-    level.selectedSide = 4;
-    EXPECT_EQ(PickRay(level, c.origin, c.direction), c.hit);
-    EXPECT_EQ(level.selectedSegment, c.segment);
-    EXPECT_EQ(level.selectedSide, c.side);
+    selection.segment = -1;
+    selection.side = 4;
+    EXPECT_EQ(PickRay(level, selection, c.origin, c.direction), c.hit);
+    EXPECT_EQ(selection.segment, c.segment);
+    EXPECT_EQ(selection.side, c.side);
   }
 }
 
 TEST(PickRay, AMissKeepsTheSegmentAndSelectsSideZero) {
   ORVLEVEL level;
-  level.selectedSegment = 0;
-  level.selectedSide = 4;
-  level.selectedCorner = 2;
-  EXPECT_FALSE(PickRay(level, {-300, 0, 0}, {-1, 0, 0}));
-  EXPECT_EQ(level.selectedSegment, 0);
-  EXPECT_EQ(level.selectedSide, 0);
-  EXPECT_EQ(level.selectedCorner, 2);
+  SELECTION selection;
+  selection.segment = 0;
+  selection.side = 4;
+  selection.corner = 2;
+  EXPECT_FALSE(PickRay(level, selection, {-300, 0, 0}, {-1, 0, 0}));
+  EXPECT_EQ(selection.segment, 0);
+  EXPECT_EQ(selection.side, 0);
+  EXPECT_EQ(selection.corner, 2);
 
   ORVLEVEL fresh;
-  EXPECT_FALSE(PickRay(fresh, {0, 500, 0}, {0, 1, 0}));
-  EXPECT_EQ(fresh.selectedSegment, -1);
-  EXPECT_EQ(fresh.selectedSide, 0);
+
+  SELECTION freshSelection;
+  EXPECT_FALSE(PickRay(fresh, freshSelection, {0, 500, 0}, {0, 1, 0}));
+  EXPECT_EQ(freshSelection.segment, -1);
+  EXPECT_EQ(freshSelection.side, 0);
 }
 
 TEST(PickRay, TheSameRayPicksTheSameSideAgain) {
   ORVLEVEL level;
+  SELECTION selection;
   const VECTOR3D origin{30, -20, 10}, direction{-0.3f, 0.1f, -1};
-  ASSERT_TRUE(PickRay(level, origin, direction));
-  const int segment = level.selectedSegment, side = level.selectedSide;
-  ASSERT_TRUE(PickRay(level, origin, direction));
-  EXPECT_EQ(level.selectedSegment, segment);
-  EXPECT_EQ(level.selectedSide, side);
+  ASSERT_TRUE(PickRay(level, selection, origin, direction));
+  const int segment = selection.segment, side = selection.side;
+  ASSERT_TRUE(PickRay(level, selection, origin, direction));
+  EXPECT_EQ(selection.segment, segment);
+  EXPECT_EQ(selection.side, side);
   EXPECT_EQ(side, 5);
 }
 
@@ -103,4 +109,30 @@ TEST(CameraBindings, ScanCodesAndTheirCursorBlockTwins) {
     SCOPED_TRACE(c.flags);
     EXPECT_EQ(CameraActionOf(c.flags), c.action);
   }
+}
+
+// The selected side shows dimmed for 500 ms, then full for 500 ms: the phase turns on the
+// first frame after the timer has run out.
+TEST(EditorKernel, TheBlinkTurnsEveryHalfSecondAndANewLevelStartsItAfresh) {
+  KERNEL kernel(nullptr);
+  SetTickCount(10000);
+  EXPECT_TRUE(kernel.Blink()) << "a new kernel's timer has run out at once";
+  const struct {
+    uint32_t tick;
+    bool dimmed;
+  } steps[] = {{10200, true}, {10500, true}, {10501, false}, {11001, false}, {11002, true}, {11503, false}};
+  for (const auto& s : steps) {
+    SetTickCount(s.tick);
+    EXPECT_EQ(kernel.Blink(), s.dimmed) << s.tick;
+  }
+
+  kernel.selection = {3, 4, 2};
+  kernel.currentTexture = 5;
+  kernel.NewLevel();
+  EXPECT_EQ(kernel.selection.segment, -1);
+  EXPECT_EQ(kernel.selection.side, 0);
+  EXPECT_EQ(kernel.selection.corner, 0);
+  EXPECT_EQ(kernel.currentTexture, 0);
+  EXPECT_TRUE(kernel.Blink()) << "the blink starts again from the dimmed half";
+  ReleaseTickCount();
 }

@@ -79,20 +79,20 @@ int RandomSlot(std::mt19937& random, const FIXEDTABLE<T, N>& table) {
   return used[std::uniform_int_distribution<size_t>(0, used.size() - 1)(random)];
 }
 
-// One random edit of any kind the editor makes, on the level's own selection.
+// One random edit of any kind the editor makes, on the kernel's selection.
 void RandomEdit(ORVLEVEL& level, std::mt19937& random) {
   auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
   auto real = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
   const int segment = RandomSlot(random, level.segments);
-  level.selectedSegment = segment;
-  level.selectedSide = pick(6);
-  level.selectedCorner = pick(4);
+  Kernel->selection.segment = segment;
+  Kernel->selection.side = pick(6);
+  Kernel->selection.corner = pick(4);
   const VECTOR3D eye(real(-150, 150), real(-150, 150), real(-150, 150));
-  SIDE* side = level.SelectedSide();
+  SIDE* side = SelectedSide(level, Kernel->selection);
   switch (pick(20)) {
     case 0:
     case 1:
-      GrowSegment(level);
+      GrowSegment(level, Kernel->selection);
       break;
     case 2: {
       const int other = RandomSlot(random, level.segments);
@@ -100,30 +100,31 @@ void RandomEdit(ORVLEVEL& level, std::mt19937& random) {
       break;
     }
     case 3:
-      if (pick(3) == 0) DeleteSelectedSegment(level);
+      if (pick(3) == 0) DeleteSelectedSegment(level, Kernel->selection);
       break;
     case 4:
-      MoveSelectedCorner(level, real(-20, 20), real(-20, 20), real(-20, 20));
+      MoveSelectedCorner(level, Kernel->selection, real(-20, 20), real(-20, 20), real(-20, 20));
       break;
     case 5:
-      level.currentTexture = RandomSlot(random, level.textures);
-      ApplyTexture(level);
+      Kernel->currentTexture = RandomSlot(random, level.textures);
+      ApplyTexture(level, Kernel->selection, Kernel->currentTexture);
       break;
     case 6:
-      ClearSideTexture(level);
+      ClearSideTexture(level, Kernel->selection);
       break;
     case 7: {
-      RestoreTexture(level);
+      RestoreTexture(level, Kernel->selection);
       break;
     }
     case 8: {
       const TEXCOORD t[4] = {{real(0, 2), real(0, 2)}, {real(0, 2), 0}, {1, real(0, 2)}, {0, 1}};
-      SetSelectedSideTexCoords(level, t);
+      SetSelectedSideTexCoords(level, Kernel->selection, t);
       break;
     }
     case 9:
       if (side) side->wallType = pick(WALL_TYPE_COUNT);
-      if (level.SelectedSegment()) level.SelectedSegment()->segmentType = pick(SEGMENT_TYPE_COUNT);
+      if (SelectedSegment(level, Kernel->selection))
+        SelectedSegment(level, Kernel->selection)->segmentType = pick(SEGMENT_TYPE_COUNT);
       break;
     case 10:
       if (side) side->cornerColour[pick(4)] = {real(0, 1), real(0, 1), real(0, 1)};
@@ -178,19 +179,19 @@ TEST_F(EditorUndo, RandomEditsUndoneGiveTheLevelBackByteForByteAndRedoneTheEdite
       CurrentLevel = new ORVLEVEL(*start ? DataPath(start).c_str() : "");
       std::mt19937 random(seed);
       const std::vector<unsigned char> original = LevelBytes();
-      window.journal.Reset(*CurrentLevel);
+      window.journal.Reset(*CurrentLevel, Kernel->selection);
       int steps = 0;
       for (int i = 0; i < 80; ++i) {
         RandomEdit(*CurrentLevel, random);
-        if (window.journal.Commit(*CurrentLevel)) ++steps;
+        if (window.journal.Commit(*CurrentLevel, Kernel->selection)) ++steps;
       }
       ASSERT_GT(steps, 15);
       const std::vector<unsigned char> edited = LevelBytes();
       ASSERT_NE(edited, original);
-      while (window.journal.CanUndo()) window.journal.Undo(*CurrentLevel);
+      while (window.journal.CanUndo()) window.journal.Undo(*CurrentLevel, Kernel->selection);
       EXPECT_EQ(LevelBytes(), original);
       EXPECT_FALSE(window.journal.Modified());
-      while (window.journal.CanRedo()) window.journal.Redo(*CurrentLevel);
+      while (window.journal.CanRedo()) window.journal.Redo(*CurrentLevel, Kernel->selection);
       EXPECT_EQ(LevelBytes(), edited);
       EXPECT_TRUE(window.journal.Modified());
     }
@@ -199,16 +200,16 @@ TEST_F(EditorUndo, RandomEditsUndoneGiveTheLevelBackByteForByteAndRedoneTheEdite
 
 TEST_F(EditorUndo, KeysAndMenuUndoAndRedoAndTheCaptionMarksUnsavedWork) {
   ORVLEVEL& level = *CurrentLevel;
-  level.selectedSegment = 0;
-  level.selectedSide = 4;
+  Kernel->selection.segment = 0;
+  Kernel->selection.side = 4;
   Press(SDL_SCANCODE_S, SDLK_s, KMOD_LALT);  // grow
   ASSERT_NE(level.segments[1], nullptr);
   EXPECT_EQ(window.Caption(), "*Orvane Builder");
   Press(SDL_SCANCODE_D, SDLK_d, KMOD_LCTRL);  // corner x+1
-  const VECTOR3D moved = *level.SelectedCornerVertex();
+  const VECTOR3D moved = *SelectedCornerVertex(level, Kernel->selection);
 
   Press(SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL);
-  EXPECT_EQ(*level.SelectedCornerVertex(), moved - VECTOR3D(1, 0, 0));
+  EXPECT_EQ(*SelectedCornerVertex(level, Kernel->selection), moved - VECTOR3D(1, 0, 0));
   Command(CM_UNDO);
   EXPECT_EQ(level.segments[1], nullptr);
   EXPECT_EQ(level.segments[0]->neighbour[4], -1);
@@ -217,9 +218,9 @@ TEST_F(EditorUndo, KeysAndMenuUndoAndRedoAndTheCaptionMarksUnsavedWork) {
   Press(SDL_SCANCODE_Y, SDLK_y, KMOD_LCTRL);
   ASSERT_NE(level.segments[1], nullptr);
   Press(SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL | KMOD_LSHIFT);
-  EXPECT_EQ(*level.SelectedCornerVertex(), moved);
+  EXPECT_EQ(*SelectedCornerVertex(level, Kernel->selection), moved);
   Command(CM_REDO);  // nothing left to redo: a beep, no change
-  EXPECT_EQ(*level.SelectedCornerVertex(), moved);
+  EXPECT_EQ(*SelectedCornerVertex(level, Kernel->selection), moved);
 
   // A save is the new unmodified state; undoing past it is a change again.
   const std::string file = dir.File("a.ORVLevel");
@@ -231,29 +232,29 @@ TEST_F(EditorUndo, KeysAndMenuUndoAndRedoAndTheCaptionMarksUnsavedWork) {
 
 TEST_F(EditorUndo, KeepsTwoHundredStepsEachHoldingOnlyWhatChanged) {
   ORVLEVEL& level = *CurrentLevel;
-  level.selectedSegment = 0;
-  level.selectedSide = 0;
-  const VECTOR3D start = *level.SelectedCornerVertex();
+  Kernel->selection.segment = 0;
+  Kernel->selection.side = 0;
+  const VECTOR3D start = *SelectedCornerVertex(level, Kernel->selection);
   for (int i = 0; i < UNDO_DEPTH + 5; ++i) Command(CM_POINTXPLUS);
   EXPECT_EQ(window.journal.StepCount(), static_cast<size_t>(UNDO_DEPTH));
   // One vertex record per step.
   EXPECT_EQ(window.journal.StepBytes(), UNDO_DEPTH * sizeof(VECTOR3D));
-  for (int i = 0; i < UNDO_DEPTH; ++i) ASSERT_TRUE(window.journal.Undo(level));
-  EXPECT_FALSE(window.journal.Undo(level));
-  EXPECT_EQ(*level.SelectedCornerVertex(), start + VECTOR3D(5, 0, 0));
+  for (int i = 0; i < UNDO_DEPTH; ++i) ASSERT_TRUE(window.journal.Undo(level, Kernel->selection));
+  EXPECT_FALSE(window.journal.Undo(level, Kernel->selection));
+  EXPECT_EQ(*SelectedCornerVertex(level, Kernel->selection), start + VECTOR3D(5, 0, 0));
   EXPECT_TRUE(window.journal.Modified()) << "the unedited level is past the oldest step";
 }
 
 TEST_F(EditorUndo, AnEditAfterUndoEndsTheRedoFuture) {
   ORVLEVEL& level = *CurrentLevel;
-  level.selectedSegment = 0;
-  level.selectedSide = 0;
+  Kernel->selection.segment = 0;
+  Kernel->selection.side = 0;
   Command(CM_POINTXPLUS);
   Command(CM_UNDO);
   Command(CM_POINTYPLUS);
   EXPECT_FALSE(window.journal.CanRedo());
   Command(CM_UNDO);
-  EXPECT_EQ(*level.SelectedCornerVertex(), DefaultCubeCorner(1));
+  EXPECT_EQ(*SelectedCornerVertex(level, Kernel->selection), DefaultCubeCorner(1));
 }
 
 // How the question "A pálya változott. Mented?" is answered: a key queued before the
@@ -261,8 +262,8 @@ TEST_F(EditorUndo, AnEditAfterUndoEndsTheRedoFuture) {
 TEST_F(EditorUndo, NewOpenAndExitAskBeforeChangesAreLost) {
   const std::string file = dir.File("kept.ORVLevel");
   ORVLEVEL& level = *CurrentLevel;
-  level.selectedSegment = 0;
-  level.selectedSide = 0;
+  Kernel->selection.segment = 0;
+  Kernel->selection.side = 0;
   Command(CM_POINTXPLUS);
 
   // Mégse (Escape): nothing happens.
@@ -281,13 +282,13 @@ TEST_F(EditorUndo, NewOpenAndExitAskBeforeChangesAreLost) {
   window.CmNew();
   EXPECT_NE(ReadFileBytes(file), firstSave);
   EXPECT_EQ(ReadFileBytes(file + ".bak"), firstSave);
-  EXPECT_EQ(CurrentLevel->selectedSegment, -1) << "a new level";
+  EXPECT_EQ(Kernel->selection.segment, -1) << "a new level";
   EXPECT_EQ(*CurrentLevel->vertices[1], DefaultCubeCorner(1));
   EXPECT_EQ(window.Caption(), "Orvane Builder");
   EXPECT_FALSE(window.journal.CanUndo());
 
   // Nem: the changes go, and closing the window closes it.
-  CurrentLevel->selectedSegment = 0;
+  Kernel->selection.segment = 0;
   Command(CM_POINTXPLUS);
   QueueWindowEvent(SDL_WINDOWEVENT_CLOSE);
   QueueKeyTap(SDL_SCANCODE_N, SDLK_n);
@@ -318,7 +319,7 @@ TEST_F(EditorUndo, TestPlayStartsTheGameOnTheLevelWithTheShipAtTheCamera) {
   SPECPOINT existing;
   existing.position = {1, 2, 3};
   ASSERT_EQ(CurrentLevel->Add(existing), 0);
-  window.journal.Reset(*CurrentLevel);
+  window.journal.Reset(*CurrentLevel, Kernel->selection);
   EditorView()->eye = {10, -20, 30};
 
   Press(SDL_SCANCODE_F5, SDLK_F5);
@@ -362,29 +363,30 @@ TEST_F(EditorUndo, TheChoosersStartInTheFolderOfTheLevel) {
 
 TEST(EditJournal, PastItsByteBudgetTheOldestStepsGoFirstAndTheNewestStays) {
   ORVLEVEL level;
-  level.selectedSegment = 0;
-  level.selectedSide = 0;
+  SELECTION selection;
+  selection.segment = 0;
+  selection.side = 0;
   // Room for three vertex records: the fourth step pushes out the first.
   EDITJOURNAL journal(UNDO_DEPTH, 3 * sizeof(VECTOR3D));
-  journal.Reset(level);
-  VECTOR3D* const corner = level.SelectedCornerVertex();
+  journal.Reset(level, selection);
+  VECTOR3D* const corner = SelectedCornerVertex(level, selection);
   const VECTOR3D start = *corner;
   for (int i = 1; i <= 4; ++i) {
     corner->x = start.x + static_cast<float>(i);
-    ASSERT_TRUE(journal.Commit(level));
+    ASSERT_TRUE(journal.Commit(level, selection));
   }
   EXPECT_EQ(journal.StepCount(), 3u);
   EXPECT_EQ(journal.StepBytes(), 3 * sizeof(VECTOR3D));
-  while (journal.Undo(level)) {
+  while (journal.Undo(level, selection)) {
   }
   EXPECT_EQ(corner->x, start.x + 1) << "the first step was dropped, the next three undone";
 
   // A single step larger than the whole budget is still kept.
   EDITJOURNAL tiny(UNDO_DEPTH, 1);
-  tiny.Reset(level);
+  tiny.Reset(level, selection);
   corner->x += 10;
-  ASSERT_TRUE(tiny.Commit(level));
+  ASSERT_TRUE(tiny.Commit(level, selection));
   EXPECT_EQ(tiny.StepCount(), 1u);
-  ASSERT_TRUE(tiny.Undo(level));
+  ASSERT_TRUE(tiny.Undo(level, selection));
   EXPECT_EQ(corner->x, start.x + 1);
 }

@@ -40,6 +40,7 @@ class EditorWindow : public ::testing::Test {
     Pass();
   }
   void TearDown() override {
+    ReleaseTickCount();
     window.Destroy();
     delete Kernel;
     Kernel = nullptr;
@@ -127,7 +128,7 @@ TEST_F(EditorWindow, StartsWithTheDefaultCubeSeenFromACornerAndNothingSelected) 
   ExpectNear(view.right, {0.7071f, 0.0f, -0.7071f});
   ASSERT_NE(CurrentLevel, nullptr);
   EXPECT_STREQ(CurrentLevel->name, "UNNAMED");
-  EXPECT_EQ(CurrentLevel->selectedSegment, -1);
+  EXPECT_EQ(Kernel->selection.segment, -1);
   EXPECT_TRUE(CurrentLevel->listCompiled);
   EXPECT_EQ(CurrentLevel->displayList, 0);
   ASSERT_NE(ExplosionTexture, nullptr);
@@ -179,6 +180,9 @@ TEST_F(EditorWindow, TheFrameShowsTheThreeAxesThroughTheCube) {
 }
 
 TEST_F(EditorWindow, HeldKeysFlyTheCameraTenUnitsAStep) {
+  // Only the steps taken here move the camera: on a busy machine a pass could fall on the
+  // window's own next step while a key is held.
+  SetTickCount(TickCount());
   ORVERENDER& view = *EditorView();
   const VECTOR3D start = view.eye, forward = view.forward;
   Key(SDL_SCANCODE_KP_8, SDLK_KP_8, true);
@@ -226,13 +230,13 @@ TEST_F(EditorWindow, AcceleratorKeysBecomeCommandsAndNeverReachTheCamera) {
   EXPECT_EQ(ActionKeys[MOTION_ROLL_RIGHT], 0);
 
   // P cycles the selected corner, with or without a selection.
-  const int corner = CurrentLevel->selectedCorner;
+  const int corner = Kernel->selection.corner;
   Press(SDL_SCANCODE_P, SDLK_p);
   Pass();
-  EXPECT_EQ(CurrentLevel->selectedCorner, (corner + 1) % 4);
+  EXPECT_EQ(Kernel->selection.corner, (corner + 1) % 4);
   for (int i = 0; i < 3; ++i) Press(SDL_SCANCODE_P, SDLK_p);
   Pass();
-  EXPECT_EQ(CurrentLevel->selectedCorner, corner);
+  EXPECT_EQ(Kernel->selection.corner, corner);
 
   // Ctrl+S is a point move, not Save: no chooser opens, the level keeps no path.
   Press(SDL_SCANCODE_S, SDLK_s, KMOD_LCTRL);
@@ -245,18 +249,18 @@ TEST_F(EditorWindow, AClickSelectsTheSideUnderItAndEmptySpaceSelectsSideZero) {
   int x, y;
   Project({-100, 0, 0}, x, y);  // the middle of the -x wall, seen from inside
   Click(x, y);
-  EXPECT_EQ(CurrentLevel->selectedSegment, 0);
-  EXPECT_EQ(CurrentLevel->selectedSide, 3);
+  EXPECT_EQ(Kernel->selection.segment, 0);
+  EXPECT_EQ(Kernel->selection.side, 3);
   Click(x, y);
-  EXPECT_EQ(CurrentLevel->selectedSide, 3);
+  EXPECT_EQ(Kernel->selection.side, 3);
   Project({0, -100, 0}, x, y);
   Click(x, y);
-  EXPECT_EQ(CurrentLevel->selectedSide, 2);
+  EXPECT_EQ(Kernel->selection.side, 2);
   // The lower left corner of the view shows nothing but space.
   const RECT client = window.GetClientRect();
   Click(4, client.bottom - 4);
-  EXPECT_EQ(CurrentLevel->selectedSegment, 0);
-  EXPECT_EQ(CurrentLevel->selectedSide, 0);
+  EXPECT_EQ(Kernel->selection.segment, 0);
+  EXPECT_EQ(Kernel->selection.side, 0);
 }
 
 TEST_F(EditorWindow, TheModesNeedASelectionAndLiveInTheMenuCheckMarks) {
@@ -272,7 +276,7 @@ TEST_F(EditorWindow, TheModesNeedASelectionAndLiveInTheMenuCheckMarks) {
   int x, y;
   Project({-100, 0, 0}, x, y);
   Click(x, y);
-  ASSERT_EQ(CurrentLevel->selectedSide, 3);
+  ASSERT_EQ(Kernel->selection.side, 3);
   // Ctrl+Shift+T switches texture-fit mode on. A fit click on empty space fails with a
   // beep (its pick leaves side 0 selected); one on a side sharing an edge continues the
   // texture there and selects it. The mode stays on.
@@ -284,19 +288,19 @@ TEST_F(EditorWindow, TheModesNeedASelectionAndLiveInTheMenuCheckMarks) {
   Click(4, client.bottom - 4);
   err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(std::count(err.begin(), err.end(), '\a'), 1);
-  EXPECT_EQ(CurrentLevel->selectedSide, 0);
+  EXPECT_EQ(Kernel->selection.side, 0);
   Project({-100, 0, 0}, x, y);
   testing::internal::CaptureStderr();
   Click(x, y);
   err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(std::count(err.begin(), err.end(), '\a'), 0);
-  EXPECT_EQ(CurrentLevel->selectedSide, 3);
+  EXPECT_EQ(Kernel->selection.side, 3);
   EXPECT_TRUE(menu.IsChecked(CM_FITMODE));
   window.CmFitMode();
   EXPECT_FALSE(menu.IsChecked(CM_FITMODE));
   Project({0, 0, -100}, x, y);
   Click(x, y);
-  EXPECT_EQ(CurrentLevel->selectedSide, 5);
+  EXPECT_EQ(Kernel->selection.side, 5);
 
   // Join mode asks for the corner shift (Enter takes the shown 3, shift 0); a click that
   // cannot join (the selected side itself) beeps, keeps the mode and still picks.
@@ -313,7 +317,7 @@ TEST_F(EditorWindow, TheModesNeedASelectionAndLiveInTheMenuCheckMarks) {
   err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(std::count(err.begin(), err.end(), '\a'), 1);
   EXPECT_TRUE(menu.IsChecked(CM_JOINMODE));
-  EXPECT_EQ(CurrentLevel->selectedSide, 5);
+  EXPECT_EQ(Kernel->selection.side, 5);
   window.CmJoinMode();
   EXPECT_FALSE(menu.IsChecked(CM_JOINMODE));
 }
@@ -356,7 +360,7 @@ TEST_F(EditorWindow, AFailedSaveShowsTheLevelsMessageAndKeepsEverything) {
   ASSERT_TRUE(CurrentLevel->SaveLevel(file.c_str()));
   const std::vector<unsigned char> before = ReadFileBytes(file);
   std::filesystem::remove_all(folder);
-  CurrentLevel->selectedSegment = 0;
+  Kernel->selection.segment = 0;
   MessageCapture messages;
   window.CmSave();
   ASSERT_EQ(messages.messages().size(), 1u);
@@ -365,7 +369,7 @@ TEST_F(EditorWindow, AFailedSaveShowsTheLevelsMessageAndKeepsEverything) {
   EXPECT_EQ(CurrentLevel->path, file);
   EXPECT_EQ(window.Caption(), "Orvane Builder");
   EXPECT_NE(CurrentLevel->segments[0], nullptr);
-  EXPECT_EQ(CurrentLevel->selectedSegment, 0);
+  EXPECT_EQ(Kernel->selection.segment, 0);
   // Once the folder is back, the same command writes the same level.
   std::filesystem::create_directory(folder);
   window.CmSave();
@@ -394,8 +398,8 @@ TEST_F(EditorWindow, OpenAndSaveAsNameTheFileInTheCaptionAndAFailedSaveAsKeepsTh
     ASSERT_TRUE(other.SaveLevel(temp.File("other.ORVLevel").c_str()));
   }
   ORVLEVEL* const level = CurrentLevel;
-  CurrentLevel->selectedSegment = 0;
-  CurrentLevel->selectedSide = 4;
+  Kernel->selection.segment = 0;
+  Kernel->selection.side = 4;
   window.OpenLevel(temp.File("other.ORVLevel").c_str());
   EXPECT_EQ(CurrentLevel, level);
   ASSERT_NE(CurrentLevel->vertices[8], nullptr);
@@ -403,7 +407,7 @@ TEST_F(EditorWindow, OpenAndSaveAsNameTheFileInTheCaptionAndAFailedSaveAsKeepsTh
   EXPECT_EQ(window.Caption(), temp.File("other.ORVLevel") + " - Orvane Builder");
   EXPECT_TRUE(CurrentLevel->listCompiled);
   EXPECT_EQ(CurrentLevel->displayList, 0);
-  EXPECT_EQ(CurrentLevel->selectedSide, 4);
+  EXPECT_EQ(Kernel->selection.side, 4);
   // A file that cannot be read leaves the level and the caption as they were.
   window.OpenLevel(temp.File("missing.ORVLevel").c_str());
   EXPECT_EQ(messages.messages().size(), 2u);
@@ -420,8 +424,8 @@ TEST_F(EditorWindow, AltAndATitlesLetterOpenItsMenuAndEscapeClosesIt) {
   window.SwapBuffers();
   EXPECT_FALSE(window.IsMenuOpen());
   // A letter that an accelerator takes with Alt stays the accelerator's.
-  CurrentLevel->selectedSegment = 0;
-  CurrentLevel->selectedSide = 4;
+  Kernel->selection.segment = 0;
+  Kernel->selection.side = 4;
   Press(SDL_SCANCODE_S, SDLK_s, KMOD_LALT);
   Pass();
   EXPECT_NE(CurrentLevel->segments[1], nullptr);
@@ -438,9 +442,9 @@ TEST_F(EditorWindow, TheStatusLineSaysWhereTheCameraIsAndWhatIsSelected) {
             "Kijel\xF6lve: nincs  text\xFAra: WallTex.bmp  m\xF3"
             "d: kijel\xF6l\xE9s  p\xE1lya: UNNAMED");
   view.eye = {0, 0, 0};
-  CurrentLevel->selectedSegment = 0;
-  CurrentLevel->selectedSide = 4;
-  CurrentLevel->selectedCorner = 2;
+  Kernel->selection.segment = 0;
+  Kernel->selection.side = 4;
+  Kernel->selection.corner = 2;
   Press(SDL_SCANCODE_T, SDLK_t, KMOD_LCTRL | KMOD_LSHIFT);  // texture-fit mode
   StatusLines(*CurrentLevel, view, Kernel, lines);
   EXPECT_NE(std::string(lines[0]).find("szegmens: 0"), std::string::npos) << lines[0];
@@ -490,9 +494,9 @@ struct SHOWNONCE : D {
 };
 
 TEST_F(EditorWindow, TheTypeDialogsNameEachTypeOnItsButton) {
-  CurrentLevel->selectedSegment = 0;
-  CurrentLevel->selectedSide = 3;
-  SHOWNONCE<ORVEWALLTYPESDLG> walls(&window, *CurrentLevel);
+  Kernel->selection.segment = 0;
+  Kernel->selection.side = 3;
+  SHOWNONCE<ORVEWALLTYPESDLG> walls(&window, *CurrentLevel, Kernel->selection);
   walls.Execute();
   const std::pair<int, const char*> wallTypes[] = {
       {WALL_PASSABLE, "\xC1tj\xE1rhat\xF3"},
@@ -504,7 +508,7 @@ TEST_F(EditorWindow, TheTypeDialogsNameEachTypeOnItsButton) {
   for (const auto& [type, label] : wallTypes)
     EXPECT_EQ(walls.GetDlgItemText(ORVEWALLTYPESDLG::ID_FIRST_TYPE + type), label) << "wall type " << type;
 
-  SHOWNONCE<ORVESEGMENTTYPESDLG> segments(&window, *CurrentLevel);
+  SHOWNONCE<ORVESEGMENTTYPESDLG> segments(&window, *CurrentLevel, Kernel->selection);
   segments.Execute();
   const std::pair<int, const char*> segmentTypes[] = {
       {SEGMENT_NORMAL, "Norm\xE1l"},

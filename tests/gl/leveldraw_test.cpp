@@ -13,6 +13,7 @@
 #include "orv/orvlevel.h"
 #include "orv/platform.h"
 #include "orv/render.h"
+#include "orv/selection.h"
 #include "orv/texture.h"
 #include "orv/thing.h"
 #include "test_support.h"
@@ -76,7 +77,7 @@ class LevelDraw : public ::testing::Test, public SCENE {
   void TearDown() override { ReleaseTickCount(); }
 
   void DrawWorld() override {
-    level.DrawLevel(untextured, markers, viewer);
+    level.DrawLevel(untextured, markers, viewer, marked, dimmed);
     if (backdrop) DrawBackdrop();
   }
   // A red wall beyond the cube's -z side: shows wherever that side lets the view through.
@@ -122,6 +123,10 @@ class LevelDraw : public ::testing::Test, public SCENE {
   bool markers = false;
   bool backdrop = false;
   THING* viewer = nullptr;
+  // What the editor hands the drawing: its selection (none when null) and the blink phase.
+  SELECTION selection;
+  const SELECTION* marked = nullptr;
+  bool dimmed = false;
 
   void SetUp() override { renderer.SetScene(this); }
 };
@@ -346,26 +351,25 @@ TEST_F(LevelDraw, GlErrorAfterBuildingTheListIsReportedAndDrawingGoesOn) {
   EXPECT_EQ(messages.messages().size(), 1u);
 }
 
-TEST_F(LevelDraw, SelectedSideBlinksAtHalfItsColours) {
+TEST_F(LevelDraw, TheDimmedSelectedSideShowsAtHalfItsColours) {
   level.DisableDisplayList();
   Colour(Wall(), {0.8f, 0.6f, 1.0f});
   Wall().texture = 7;
-  SetTickCount(10000);
-  Frame();  // blink turns on now, but nothing is selected
-  const RGB8 full = At(160, 120);
-  ASSERT_TRUE(Shows(full, RGB8{204, 153, 255}));
-  level.selectedSegment = 0;
-  level.selectedSide = 5;
-  const RGB8 half{102, 77, 128};
-  struct STEP {
-    uint32_t tick;
-    RGB8 expected;
-  } const steps[] = {{10200, half}, {10500, half}, {10501, full}, {11001, full}, {11002, half}};
-  for (const STEP& s : steps) {
-    SetTickCount(s.tick);
-    Frame();
-    EXPECT_TRUE(Shows(At(160, 120), s.expected)) << s.tick;
-  }
+  const RGB8 full{204, 153, 255}, half{102, 77, 128};
+  dimmed = true;
+  Frame();  // dimmed, but nothing is selected
+  EXPECT_TRUE(Shows(At(160, 120), full));
+  selection = {0, 5, 0};
+  marked = &selection;
+  Frame();
+  EXPECT_TRUE(Shows(At(160, 120), half));
+  dimmed = false;
+  Frame();
+  EXPECT_TRUE(Shows(At(160, 120), full));
+  dimmed = true;
+  selection.side = 4;  // the dimming goes with the selection
+  Frame();
+  EXPECT_TRUE(Shows(At(160, 120), full));
 }
 
 TEST_F(LevelDraw, EditorMarksLightsAndStartPoints) {
@@ -412,9 +416,8 @@ TEST_F(LevelDraw, SelectedCornerLabelsShowThroughAWall) {
   level.DisableDisplayList();
   Colour(Wall(), {0.2f, 0.2f, 0.2f});
   Wall().texture = 7;  // an opaque grey wall between the camera and the selection
-  level.selectedSegment = 1;
-  level.selectedSide = 5;
-  level.selectedCorner = 0;
+  selection = {1, 5, 0};
+  marked = &selection;
   Frame();
 
   EXPECT_TRUE(Shows(At(160, 120), RGB8{51, 51, 51}));
@@ -445,7 +448,9 @@ class RECORDINGTHING : public THING {
 
 TEST_F(LevelDraw, ThingsDrawExceptTheDeadAndTheViewerWhoGetsItsHud) {
   CALLS alive, gone, ship, stranger;
-  level.Add(new RECORDINGTHING(alive));
+  RECORDINGTHING* const ahead = new RECORDINGTHING(alive);
+  ahead->position = ahead->prevPosition = renderer.eye + renderer.forward * 50.0f;  // in view
+  level.Add(ahead);
   level.Add(new RECORDINGTHING(gone, true));
   RECORDINGTHING* const own = new RECORDINGTHING(ship, true);  // a dead viewer still gets its hud
   level.Add(own);

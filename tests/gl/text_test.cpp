@@ -4,6 +4,7 @@
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,62 @@ TEST_F(Text, LabelBehindTheCameraIsNotDrawn) {
   EXPECT_EQ(Count(Lit()), 0);
   DrawText3D(-5, 0, -50, "Ahead", FONT_LIST_BASE);
   EXPECT_GT(Count(Lit()), 20);
+}
+
+// The outline of the head-up display's text: the glyphs mark the depth buffer, and the
+// shifted copies are drawn translucent wherever nothing is marked yet, marking as they go.
+// The spread image must light exactly the pixels, in exactly the colours, of the copies
+// drawn one by one, wherever the raster position falls between pixels.
+TEST_F(Text, SpreadDrawsWhatTheShiftedCopiesDraw) {
+  constexpr float SHIFTS[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+  // Windows-1250 bytes: accented letters, codes without glyphs, nothing at all.
+  const char* const texts[] = {"100.0", "Ezen a helyen szerezhetsz be haj\xF3 cuccokat.", "Wj, fy",
+                               "\x01 \x81", "", "\xD5\xDB"};
+  std::mt19937 random(21);
+  std::uniform_real_distribution<float> across(-20.0f, static_cast<float>(W)), upDown(-4.0f, H + 8.0f);
+  std::uniform_real_distribution<float> scale(0.7f, 1.6f);
+  const auto draw = [&](float x, float y, const char* text, bool spread) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColor4f(0.0f, 1.0f, 0.0f, 0.5f);
+    glDepthFunc(GL_ALWAYS);
+    DrawText2D(x, y, text, FONT_LIST_BASE);
+    glDepthFunc(GL_LESS);
+    glColor4f(1.0f, 0.0f, 0.5f, 0.75f);
+    if (spread) {
+      DrawText2DSpread(x, y, SHIFTS, 8, text, FONT_LIST_BASE);
+    } else {
+      for (const auto& shift : SHIFTS) DrawText2DShifted(x, y, shift[0], shift[1], text, FONT_LIST_BASE);
+    }
+    return gl.ReadBack();
+  };
+  glClearColor(0.2f, 0.2f, 0.6f, 1.0f);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_DEPTH_TEST);
+  int lit = 0;
+  for (int i = 0; i < 120; ++i) {
+    // Scaled units put the raster position between pixels, sometimes a hair off one.
+    const float s = scale(random);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, W / s, 0, H / s, 0.0, 10000.0);
+    glMatrixMode(GL_MODELVIEW);
+    float x = across(random), y = upDown(random);
+    if (i % 2 == 0) {
+      // A hair either side of a pixel's edge, where rounding decides.
+      x = std::round(x) + (i % 4 == 0 ? 3e-5f : -3e-5f);
+      y = std::round(y) - (i % 8 < 4 ? 3e-5f : -3e-5f);
+    }
+    x /= s, y /= s;
+    const std::string text = texts[i % std::size(texts)];
+    SCOPED_TRACE(testing::Message() << "case " << i << " at " << x << ", " << y << " scale " << s);
+    const std::vector<uint8_t> plain = draw(x, y, text.c_str(), false);
+    EXPECT_EQ(draw(x, y, text.c_str(), true), plain);
+    lit += plain != draw(x, y, "", false);
+  }
+  // Most cases showed something, and a few fell outside the window.
+  EXPECT_GT(lit, 60);
+  EXPECT_LT(lit, 120);
 }
 
 TEST(TextCodePage, BytesMapThroughWindows1250) {

@@ -17,6 +17,7 @@
 #include "orv/pickup.h"
 #include "orv/platform.h"
 #include "orv/render.h"
+#include "orv/selection.h"
 #include "orv/spaceship.h"
 #include "orv/spark.h"
 #include "orv/texture.h"
@@ -44,7 +45,7 @@ std::ostream& operator<<(std::ostream& out, const LEVELCASE& c) {
 class CulledDrawing : public ::testing::TestWithParam<LEVELCASE>, public SCENE {
  protected:
   void SetUp() override {
-    SetTickCount(1000);  // the selection's blink stays put between the two pictures
+    SetTickCount(1000);  // a stopped clock: nothing timed changes between the two pictures
     renderer.SetScene(this);
     Renderer = &renderer;
     LoadThingModels();
@@ -57,7 +58,7 @@ class CulledDrawing : public ::testing::TestWithParam<LEVELCASE>, public SCENE {
     }
     if (GetParam().editor) {
       level->DisableDisplayList();
-      level->selectedSegment = slots[slots.size() / 2];
+      selection.segment = slots[slots.size() / 2];
     }
   }
   void TearDown() override {
@@ -69,7 +70,8 @@ class CulledDrawing : public ::testing::TestWithParam<LEVELCASE>, public SCENE {
   }
   void DrawWorld() override {
     const bool editor = GetParam().editor;
-    level->DrawLevel(editor, editor, nullptr);
+    // The editor's view of its selected side in the dimmed half of its blink.
+    level->DrawLevel(editor, editor, nullptr, editor ? &selection : nullptr, editor);
   }
 
   VECTOR3D PointIn(int slot) {
@@ -139,6 +141,7 @@ class CulledDrawing : public ::testing::TestWithParam<LEVELCASE>, public SCENE {
   std::unique_ptr<TEXTURE> explosionTexture;
   std::unique_ptr<ORVLEVEL> level;
   std::vector<int> slots;
+  SELECTION selection;
   std::mt19937 random{2024};
 };
 
@@ -223,11 +226,12 @@ class CulledRow : public ::testing::Test, public SCENE {
   void DrawWorld() override { level.DrawLevel(false, false, nullptr); }
 
   // A textured cube of walls, `cells` cube widths along x from segment 0.
-  int AddCube(int cells) {
+  int AddCube(int cells) { return AddCubeAt(2.0f * DEFAULT_CUBE_HALF * static_cast<float>(cells)); }
+  int AddCubeAt(float dx) {
     SEGMENT cube;
     for (int k = 0; k < 8; ++k) {
       VECTOR3D corner = DefaultCubeCorner(k);
-      corner.x += 2.0f * DEFAULT_CUBE_HALF * static_cast<float>(cells);
+      corner.x += dx;
       cube.vertex[k] = level.Add(corner);
     }
     for (SIDE& side : cube.side) {
@@ -269,6 +273,26 @@ TEST_F(CulledRow, AGratingIntoNoSegmentShowsTheSegmentsBeyondIt) {
   EXPECT_FALSE(level.visibility->Everything());
 }
 
+// Through a grating into no segment, a segment shows when a corner of its box lies
+// beyond the grating's plane by more than the walk's tolerance of 0.01.
+TEST_F(CulledRow, ThroughAGratingIntoNothingASegmentShowsOnceItReachesBeyondThePlane) {
+  level.segments[0]->side[1].texture = level.Add("Grate.bmp");
+  const struct {
+    float beyond;  // how far the box's far face lies past the grating
+    bool seen;
+  } cases[] = {{-50.0f, false}, {0.005f, false}, {0.02f, true}, {50.0f, true}};
+  int slots[std::size(cases)];
+  // Cubes as wide as the eye's own, laid over it: only the walk's rule is looked at here,
+  // not the picture of overlapping walls.
+  for (size_t i = 0; i < std::size(cases); ++i) slots[i] = AddCubeAt(cases[i].beyond);
+  Picture(true);
+  const VISIBLESEGMENTS& seen = *level.visibility;
+  ASSERT_FALSE(seen.Everything());
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(seen.Sees(slots[i]), cases[i].seen) << "far face " << cases[i].beyond << " past the grating";
+  }
+}
+
 TEST_F(CulledRow, AThingReachingOutOfAHiddenSegmentIsDrawn) {
   const int middle = AddCube(1);
   const int hidden = AddCube(2);
@@ -286,6 +310,41 @@ TEST_F(CulledRow, AThingReachingOutOfAHiddenSegmentIsDrawn) {
     ExpectTheFullPicture();
     EXPECT_FALSE(level.visibility->Sees(hidden));
     level.things.Remove(slot);
+  }
+}
+
+TEST_F(CulledRow, AThingWhollyOutsideTheViewVolumeIsLeftOutAndOneTouchingItIsNot) {
+  const int next = AddCube(1);
+  Join(0, next, WALL_PASSABLE, -1);
+  SPACESHIP* ship = new SPACESHIP;
+  ship->forward = {0.0f, 0.0f, 1.0f};
+  ship->right = {-1.0f, 0.0f, 0.0f};
+  ASSERT_GE(level.Add(ship), 0);
+  VECTOR3D centre;
+  float r = 0.0f;
+  ASSERT_TRUE(ship->DrawnSphere(centre, r));
+  ASSERT_GT(r, 4.0f * static_cast<float>(VIEW_NEAR));
+  // The eye looks along +x with a vertical field of 60 degrees: the top plane rises at 30
+  // degrees, and overTop leads away from it, out of the view.
+  const VECTOR3D upward{0.8660254f, 0.5f, 0.0f}, overTop{-0.5f, 0.8660254f, 0.0f};
+  const struct {
+    const char* where;
+    VECTOR3D at;
+    bool seen;
+  } cases[] = {
+      {"behind the eye", {-1.5f * r, 0.0f, 0.0f}, false},
+      {"across the near plane", {-0.5f * r, 0.0f, 0.0f}, true},
+      {"above the view", upward * 60.0f + overTop * (1.2f * r), false},
+      {"reaching into the view from above", upward * 60.0f + overTop * (0.8f * r), true},
+      {"ahead in the next cube", {2.0f * DEFAULT_CUBE_HALF, 0.0f, 0.0f}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    ship->position = ship->prevPosition = c.at;
+    level.StepCollide();
+    ExpectTheFullPicture();
+    ASSERT_FALSE(level.visibility->Everything());
+    EXPECT_EQ(level.visibility->SeesThing(level, *ship), c.seen);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "level_builders.h"
 #include "orv/edit/segments.h"
 #include "orv/orvlevel.h"
+#include "orv/selection.h"
 
 namespace {
 
@@ -45,17 +46,18 @@ int AddCube(ORVLEVEL& level, const VECTOR3D& offset) {
   return level.Add(cube);
 }
 
-void Select(ORVLEVEL& level, int segment, int side, int corner = 0) {
-  level.selectedSegment = segment;
-  level.selectedSide = side;
-  level.selectedCorner = corner;
+void Select(SELECTION& selection, int segment, int side, int corner = 0) {
+  selection.segment = segment;
+  selection.side = side;
+  selection.corner = corner;
 }
 
 TEST(GrowSegment, FromTheDefaultCube) {
   ORVLEVEL level;
-  Select(level, 0, 4);  // +z, at z = 100
+  SELECTION selection;
+  Select(selection, 0, 4);  // +z, at z = 100
   level.segments[0]->side[4].texCoord[2] = {0.25f, 0.75f};
-  ASSERT_TRUE(GrowSegment(level));
+  ASSERT_TRUE(GrowSegment(level, selection));
 
   ASSERT_EQ(level.vertices.Count(), 12);
   for (int v = 8; v < 12; ++v) EXPECT_FLOAT_EQ(level.vertices[v]->z, 300.0f) << v;
@@ -76,8 +78,8 @@ TEST(GrowSegment, FromTheDefaultCube) {
   EXPECT_EQ(cube.neighbour[4], 1);
   EXPECT_EQ(cube.side[4].texture, -1);
   EXPECT_EQ(cube.side[4].wallType, WALL_PASSABLE);
-  EXPECT_EQ(level.selectedSegment, 0);
-  EXPECT_EQ(level.selectedSide, 4);
+  EXPECT_EQ(selection.segment, 0);
+  EXPECT_EQ(selection.side, 4);
 
   // The shared side is the grown-from side in reverse order, the far side that side moved out.
   for (int i = 0; i < 4; ++i) {
@@ -92,22 +94,24 @@ TEST(GrowSegment, FromTheDefaultCube) {
 
 TEST(GrowSegment, DepthIsTheMeanEdgeOfTheSide) {
   ORVLEVEL level;
+  SELECTION selection;
   for (int v = 0; v < 8; ++v) {
     level.vertices[v]->x *= 0.5f;  // the +z side becomes 100 wide and 300 high
     level.vertices[v]->y *= 1.5f;
   }
-  Select(level, 0, 4);
-  ASSERT_TRUE(GrowSegment(level));
+  Select(selection, 0, 4);
+  ASSERT_TRUE(GrowSegment(level, selection));
   for (int v = 8; v < 12; ++v) EXPECT_FLOAT_EQ(level.vertices[v]->z, 300.0f) << v;
   ExpectSidesFaceInwards(level, 1);
 }
 
 TEST(GrowSegment, GrowsAgainFromTheNewSegment) {
   ORVLEVEL level;
-  Select(level, 0, 1);
-  ASSERT_TRUE(GrowSegment(level));
-  Select(level, 1, 4);  // the far side of the first growth
-  ASSERT_TRUE(GrowSegment(level));
+  SELECTION selection;
+  Select(selection, 0, 1);
+  ASSERT_TRUE(GrowSegment(level, selection));
+  Select(selection, 1, 4);  // the far side of the first growth
+  ASSERT_TRUE(GrowSegment(level, selection));
   EXPECT_EQ(level.segments[2]->neighbour[5], 1);
   EXPECT_EQ(level.segments[1]->neighbour[4], 2);
   for (int v = 12; v < 16; ++v) EXPECT_FLOAT_EQ(level.vertices[v]->x, 500.0f) << v;
@@ -118,34 +122,37 @@ TEST(GrowSegment, GrowsAgainFromTheNewSegment) {
 TEST(GrowSegment, RefusalsChangeNothing) {
   struct CASE {
     const char* name;
-    void (*prepare)(ORVLEVEL&);
+    void (*prepare)(ORVLEVEL&, const SELECTION&);
   };
   const CASE cases[] = {
-      {"side joined already", [](ORVLEVEL& l) { ASSERT_TRUE(GrowSegment(l)); }},
+      {"side joined already",
+       [](ORVLEVEL& l, const SELECTION& selection) { ASSERT_TRUE(GrowSegment(l, selection)); }},
       {"three vertex slots left",
-       [](ORVLEVEL& l) {
+       [](ORVLEVEL& l, const SELECTION&) {
          while (l.vertices.Count() < MAX_VERTICES - 3) l.Add(VECTOR3D(1, 2, 3));
        }},
       {"segment table full",
-       [](ORVLEVEL& l) {
+       [](ORVLEVEL& l, const SELECTION&) {
          while (l.Add(*l.segments[0]) >= 0) {
          }
        }},
       {"degenerate side",
-       [](ORVLEVEL& l) {
+       [](ORVLEVEL& l, const SELECTION&) {
          for (const int k : sideCorners[4]) *l.vertices[l.segments[0]->vertex[k]] = VECTOR3D(5, 5, 100);
        }},
-      {"side naming a missing vertex", [](ORVLEVEL& l) { l.segments[0]->vertex[sideCorners[4][2]] = 39999; }},
+      {"side naming a missing vertex",
+       [](ORVLEVEL& l, const SELECTION&) { l.segments[0]->vertex[sideCorners[4][2]] = 39999; }},
   };
   for (const CASE& c : cases) {
     ORVLEVEL level;
-    Select(level, 0, 4);
-    c.prepare(level);
+    SELECTION selection;
+    Select(selection, 0, 4);
+    c.prepare(level, selection);
     const int vertices = level.vertices.Count();
     const int segments = level.segments.Count();
     SEGMENT before;
     std::memcpy(&before, level.segments[0], sizeof before);
-    EXPECT_FALSE(GrowSegment(level)) << c.name;
+    EXPECT_FALSE(GrowSegment(level, selection)) << c.name;
     EXPECT_EQ(level.vertices.Count(), vertices) << c.name;
     EXPECT_EQ(level.segments.Count(), segments) << c.name;
     EXPECT_EQ(std::memcmp(&before, level.segments[0], sizeof before), 0) << c.name;
@@ -154,24 +161,26 @@ TEST(GrowSegment, RefusalsChangeNothing) {
 
 TEST(GrowSegment, NothingSelectedDoesNothing) {
   ORVLEVEL level;
-  EXPECT_FALSE(GrowSegment(level));
-  Select(level, 7, 4);  // an empty slot
-  EXPECT_FALSE(GrowSegment(level));
+  SELECTION selection;
+  EXPECT_FALSE(GrowSegment(level, selection));
+  Select(selection, 7, 4);  // an empty slot
+  EXPECT_FALSE(GrowSegment(level, selection));
   EXPECT_EQ(level.segments.Count(), 1);
 }
 
 TEST(DeleteSegment, JoinedToTwoOthersLeavesClosedUntexturedWalls) {
   ORVLEVEL level;
-  Select(level, 0, 4);
-  ASSERT_TRUE(GrowSegment(level));  // segment 1 at +z
-  Select(level, 0, 1);
-  ASSERT_TRUE(GrowSegment(level));  // segment 2 at +x
+  SELECTION selection;
+  Select(selection, 0, 4);
+  ASSERT_TRUE(GrowSegment(level, selection));  // segment 1 at +z
+  Select(selection, 0, 1);
+  ASSERT_TRUE(GrowSegment(level, selection));  // segment 2 at +x
   ASSERT_EQ(level.vertices.Count(), 16);
 
-  DeleteSelectedSegment(level);
+  DeleteSelectedSegment(level, selection);
   EXPECT_EQ(level.segments[0], nullptr);
-  EXPECT_EQ(level.selectedSegment, 0);
-  EXPECT_EQ(level.SelectedSide(), nullptr);
+  EXPECT_EQ(selection.segment, 0);
+  EXPECT_EQ(SelectedSide(level, selection), nullptr);
   for (const auto& [segment, side] : {std::pair{1, 5}, std::pair{2, 5}}) {
     const SIDE& s = level.segments[segment]->side[side];
     EXPECT_EQ(level.segments[segment]->neighbour[side], -1);
@@ -190,28 +199,31 @@ TEST(DeleteSegment, JoinedToTwoOthersLeavesClosedUntexturedWalls) {
 
 TEST(DeleteSegment, EmptySlotAndUnlinkedSideAreNoOps) {
   ORVLEVEL level;
+  SELECTION selection;
   DeleteSegment(level, 3);
   Unlink(level, 0, 2);
   EXPECT_EQ(level.segments[0]->side[2].wallType, WALL_NORMAL);
   EXPECT_EQ(level.vertices.Count(), 8);
-  DeleteSelectedSegment(level);  // nothing selected
+  DeleteSelectedSegment(level, selection);  // nothing selected
   EXPECT_NE(level.segments[0], nullptr);
 }
 
 class JoinTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Select(level, 0, 4);
-    ASSERT_TRUE(GrowSegment(level));      // segment 1: z from 100 to 300, far side 4 at z = 300
-    other = AddCube(level, {0, 0, 400});  // z from 300 to 500; its side 5 faces segment 1's side 4
-    Select(level, 1, 4);
+    Select(selection, 0, 4);
+    ASSERT_TRUE(GrowSegment(level, selection));  // segment 1: z from 100 to 300, far side 4 at z = 300
+    other = AddCube(level, {0, 0, 400});         // z from 300 to 500; its side 5 faces segment 1's side 4
+    Select(selection, 1, 4);
   }
   bool PickOther() {
-    Select(level, other, 5);
+    Select(selection, other, 5);
     return true;
   }
 
   ORVLEVEL level;
+  SELECTION selection;
+
   int other = -1;
 };
 
@@ -223,7 +235,7 @@ TEST_F(JoinTest, NumberThreePairsCornersBackwardsAndDropsUnusedVertices) {
   for (int i = 0; i < 4; ++i) before[i] = Corner(level, other, 5, i);
 
   ASSERT_TRUE(PickAndJoin(
-      level, [this] { return PickOther(); }, MergeShiftFromCorner(3)));
+      level, selection, [this] { return PickOther(); }, MergeShiftFromCorner(3)));
   const SEGMENT& b = *level.segments[other];
   for (int i = 0; i < 4; ++i) EXPECT_EQ(b.vertex[sideCorners[5][3 - i]], first[i]) << i;
   // The facing corners coincided, so nothing moved; the four the cube had there are gone.
@@ -235,7 +247,7 @@ TEST_F(JoinTest, NumberThreePairsCornersBackwardsAndDropsUnusedVertices) {
     EXPECT_EQ(s->texture, -1);
     EXPECT_EQ(s->wallType, WALL_PASSABLE);
   }
-  EXPECT_EQ(level.selectedSegment, other);
+  EXPECT_EQ(selection.segment, other);
   ExpectSidesFaceInwards(level, other);
 }
 
@@ -245,8 +257,9 @@ TEST_F(JoinTest, OtherNumbersRotateThePairingInsideTheSide) {
   // 1 puts corner 0 on corner 1; 7 and -3 wrap round to corners 3 and 1.
   for (const long n : {1L, 7L, -3L}) {
     ORVLEVEL scratch;
-    Select(scratch, 0, 4);
-    ASSERT_TRUE(GrowSegment(scratch));
+    SELECTION scratchSelection;
+    Select(scratchSelection, 0, 4);
+    ASSERT_TRUE(GrowSegment(scratch, scratchSelection));
     const int b = AddCube(scratch, {0, 0, 400});
     ASSERT_TRUE(JoinSides(scratch, 1, 4, b, 5, MergeShiftFromCorner(n)));
     const int target = static_cast<int>(((n % 4) + 4) % 4);
@@ -259,31 +272,32 @@ TEST_F(JoinTest, OtherNumbersRotateThePairingInsideTheSide) {
 
 TEST_F(JoinTest, RefusedJoinsChangeNothing) {
   EXPECT_FALSE(PickAndJoin(
-      level, [] { return false; }, 0))
+      level, selection, [] { return false; }, 0))
       << "click on nothing";
   EXPECT_FALSE(PickAndJoin(
-      level, [] { return true; }, 0))
+      level, selection, [] { return true; }, 0))
       << "click on the selected side";
   EXPECT_EQ(level.segments[1]->neighbour[4], -1);
   EXPECT_EQ(level.vertices.Count(), 20);
-  Select(level, -1, 0);
+  Select(selection, -1, 0);
   EXPECT_FALSE(PickAndJoin(
-      level, [this] { return PickOther(); }, 0))
+      level, selection, [this] { return PickOther(); }, 0))
       << "nothing selected";
   EXPECT_EQ(level.segments[other]->neighbour[5], -1);
 }
 
 TEST(MoveSelectedCorner, MovesTheSharedVertexForEverySegment) {
   ORVLEVEL level;
-  Select(level, 0, 4);
-  ASSERT_TRUE(GrowSegment(level));
-  Select(level, 1, 5, 2);
+  SELECTION selection;
+  Select(selection, 0, 4);
+  ASSERT_TRUE(GrowSegment(level, selection));
+  Select(selection, 1, 5, 2);
   const VECTOR3D before = Corner(level, 1, 5, 2);
-  MoveSelectedCorner(level, 1.0f, 0.0f, 0.0f);
+  MoveSelectedCorner(level, selection, 1.0f, 0.0f, 0.0f);
   EXPECT_EQ(Corner(level, 1, 5, 2), before + VECTOR3D(1, 0, 0));
   EXPECT_EQ(Corner(level, 0, 4, 1), before + VECTOR3D(1, 0, 0));
-  Select(level, -1, 5, 2);
-  MoveSelectedCorner(level, 1.0f, 0.0f, 0.0f);
+  Select(selection, -1, 5, 2);
+  MoveSelectedCorner(level, selection, 1.0f, 0.0f, 0.0f);
   EXPECT_EQ(Corner(level, 0, 4, 1), before + VECTOR3D(1, 0, 0));
 }
 
@@ -316,16 +330,16 @@ bool PassageSharesCorners(const ORVLEVEL& level, int a, int b) {
 }
 
 TEST_F(JoinTest, TheClickedSegmentsOtherPassagesKeepSharingTheirCorners) {
-  Select(level, other, 1);
-  ASSERT_TRUE(GrowSegment(level));  // shares two corners with the side about to be joined
+  Select(selection, other, 1);
+  ASSERT_TRUE(GrowSegment(level, selection));  // shares two corners with the side about to be joined
   int grown = -1;
   for (int k = 0; k < MAX_SEGMENTS; ++k) {
     if (level.segments[k] && level.segments[k]->neighbour[5] == other) grown = k;
   }
   ASSERT_GE(grown, 0);
-  Select(level, 1, 4);
+  Select(selection, 1, 4);
   ASSERT_TRUE(PickAndJoin(
-      level, [this] { return PickOther(); }, MergeShiftFromCorner(3)));
+      level, selection, [this] { return PickOther(); }, MergeShiftFromCorner(3)));
   EXPECT_EQ(CoincidentPairs(level), 0);
   EXPECT_TRUE(PassageSharesCorners(level, other, grown));
   EXPECT_TRUE(PassageSharesCorners(level, 1, other));
@@ -350,30 +364,32 @@ TEST_F(JoinTest, OnlyJoinsOfOneSegmentOrOfSidesNotFacingNeedAQuestion) {
 
 TEST(SetSelectedWallType, DoorsGratesAndWindowsAreSetOnBothSidesOfAPassage) {
   ORVLEVEL level;
-  Select(level, 0, 4);
-  ASSERT_TRUE(GrowSegment(level));
-  Select(level, 0, 4);
+  SELECTION selection;
+  Select(selection, 0, 4);
+  ASSERT_TRUE(GrowSegment(level, selection));
+  Select(selection, 0, 4);
   int32_t& partner = level.segments[1]->side[5].wallType;
   for (const int32_t type : {WALL_DOOR, WALL_SHOOTTHROUGH, WALL_SEETHROUGH}) {
-    SetSelectedWallType(level, type);
+    SetSelectedWallType(level, selection, type);
     EXPECT_EQ(level.segments[0]->side[4].wallType, type);
     EXPECT_EQ(partner, type);
   }
   // Opened again, the passage is open from both sides; a plain wall is one side's own.
-  SetSelectedWallType(level, WALL_PASSABLE);
+  SetSelectedWallType(level, selection, WALL_PASSABLE);
   EXPECT_EQ(partner, WALL_PASSABLE);
-  SetSelectedWallType(level, WALL_NORMAL);
+  SetSelectedWallType(level, selection, WALL_NORMAL);
   EXPECT_EQ(partner, WALL_PASSABLE);
   // A side without a neighbour has no partner.
-  Select(level, 0, 0);
-  SetSelectedWallType(level, WALL_DOOR);
+  Select(selection, 0, 0);
+  SetSelectedWallType(level, selection, WALL_DOOR);
   EXPECT_EQ(level.segments[0]->side[0].wallType, WALL_DOOR);
 }
 
 TEST(WeldVertices, CoincidentCornersBecomeTheLowestSlotAndPassagesGetTheirLinkBack) {
   ORVLEVEL level;
-  Select(level, 0, 4);
-  ASSERT_TRUE(GrowSegment(level));
+  SELECTION selection;
+  Select(selection, 0, 4);
+  ASSERT_TRUE(GrowSegment(level, selection));
   SEGMENT& grown = *level.segments[1];
   // The grown segment's four shared corners become copies, one a little off, and it
   // forgets the way back: a torn passage.

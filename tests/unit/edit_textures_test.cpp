@@ -8,6 +8,7 @@
 #include "orv/edit/textures.h"
 #include "orv/encoding.h"
 #include "orv/orvlevel.h"
+#include "orv/selection.h"
 #include "orv/texture.h"
 #include "test_support.h"
 
@@ -24,32 +25,34 @@ void ExpectCoords(const TEXCOORD* t, std::initializer_list<TEXCOORD> want, float
 
 TEST(TextureOperations, RestoreOnTheDefaultCubeRepeatsEveryHundredUnits) {
   ORVLEVEL level;
-  level.selectedSegment = 0;
+  SELECTION selection;
+  selection.segment = 0;
   for (int side = 0; side < 6; ++side) {
-    level.selectedSide = side;
-    RestoreTexture(level);
+    selection.side = side;
+    RestoreTexture(level, selection);
     ExpectCoords(level.segments[0]->side[side].texCoord, {{0, 0}, {2, 0}, {2, 2}, {0, 2}});
   }
 }
 
 TEST(TextureOperations, ApplyClearAndSetNeedASelectedSide) {
   ORVLEVEL level;
-  level.currentTexture = 7;
-  ApplyTexture(level);
-  ClearSideTexture(level);
-  RestoreTexture(level);
+  SELECTION selection;
+  const int32_t currentTexture = 7;
+  ApplyTexture(level, selection, currentTexture);
+  ClearSideTexture(level, selection);
+  RestoreTexture(level, selection);
   VECTOR3D corners[4];
-  EXPECT_FALSE(SelectedSideCornerPoints(level, corners));
+  EXPECT_FALSE(SelectedSideCornerPoints(level, selection, corners));
   EXPECT_EQ(level.segments[0]->side[0].texture, 0);
 
-  level.selectedSegment = 0;
-  level.selectedSide = 3;
-  ApplyTexture(level);
+  selection.segment = 0;
+  selection.side = 3;
+  ApplyTexture(level, selection, currentTexture);
   EXPECT_EQ(level.segments[0]->side[3].texture, 7);
-  ClearSideTexture(level);
+  ClearSideTexture(level, selection);
   EXPECT_EQ(level.segments[0]->side[3].texture, -1);
   const TEXCOORD t[4] = {{1, 2}, {3, 4}, {5, 6}, {7, 8}};
-  SetSelectedSideTexCoords(level, t);
+  SetSelectedSideTexCoords(level, selection, t);
   ExpectCoords(level.segments[0]->side[3].texCoord, {{1, 2}, {3, 4}, {5, 6}, {7, 8}});
 }
 
@@ -107,10 +110,11 @@ TEST(TextureManager, ListPositionsSkipEmptySlots) {
   EXPECT_EQ(TextureSlotAt(level, 1), 2);
   EXPECT_EQ(TextureSlotAt(level, 2), -1);
   EXPECT_EQ(TextureSlotAt(level, -1), -1);
-  SelectTextureAt(level, 1);
-  EXPECT_EQ(level.currentTexture, 2);
-  SelectTextureAt(level, 5);
-  EXPECT_EQ(level.currentTexture, 2);
+  int32_t currentTexture = 0;
+  SelectTextureAt(level, currentTexture, 1);
+  EXPECT_EQ(currentTexture, 2);
+  SelectTextureAt(level, currentTexture, 5);
+  EXPECT_EQ(currentTexture, 2);
 
   ReplaceTextureAt(level, "SmallExplosion.bmp", 1);
   ASSERT_NE(level.textures[2], nullptr);
@@ -234,12 +238,12 @@ TEST(ExtendTexCoords, ZeroEdgeOrZeroTextureSpanLeavesCoordinates) {
 class FitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    level.selectedSegment = 0;
-    level.selectedSide = 4;
-    ASSERT_TRUE(GrowSegment(level));  // segment 1 from z = 100 to 300
+    selection.segment = 0;
+    selection.side = 4;
+    ASSERT_TRUE(GrowSegment(level, selection));  // segment 1 from z = 100 to 300
     for (int s = 0; s < 6; ++s) {
-      level.selectedSide = s;
-      RestoreTexture(level);
+      selection.side = s;
+      RestoreTexture(level, selection);
     }
     // The grown segment's side at x = +100.
     for (int s = 0; s < 6; ++s) {
@@ -252,15 +256,16 @@ class FitTest : public ::testing::Test {
   }
 
   ORVLEVEL level;
+  SELECTION selection;
   int plusX = -1;
   TEXCOORD before[4];
 };
 
 TEST_F(FitTest, ContinuesAcrossTheSharedEdge) {
-  level.selectedSide = 1;  // the cube's +x side shares the edge at z = 100
-  ASSERT_TRUE(PickAndFit(level, [this] {
-    level.selectedSegment = 1;
-    level.selectedSide = plusX;
+  selection.side = 1;  // the cube's +x side shares the edge at z = 100
+  ASSERT_TRUE(PickAndFit(level, selection, [this] {
+    selection.segment = 1;
+    selection.side = plusX;
     return true;
   }));
   const SEGMENT& cube = *level.segments[0];
@@ -285,7 +290,7 @@ TEST_F(FitTest, ContinuesAcrossTheSharedEdge) {
         std::hypot(fitted.texCoord[k].s - fitted.texCoord[j].s, fitted.texCoord[k].t - fitted.texCoord[j].t);
     EXPECT_NEAR(texture, world, 1e-4f) << j;
   }
-  EXPECT_EQ(level.selectedSegment, 1);
+  EXPECT_EQ(selection.segment, 1);
   EXPECT_EQ(level.segments[1]->side[plusX].texture, 0);
 }
 
@@ -294,8 +299,8 @@ TEST_F(FitTest, OneSharedCornerOrNoneFails) {
   EXPECT_FALSE(FitTexture(level, 0, 0, 1, plusX));
   EXPECT_FALSE(FitTexture(level, 0, 3, 1, plusX));  // -x: nothing shared
   EXPECT_FALSE(FitTexture(level, 1, plusX, 1, plusX));
-  level.selectedSide = 0;
-  EXPECT_FALSE(PickAndFit(level, [] { return false; }));
+  selection.side = 0;
+  EXPECT_FALSE(PickAndFit(level, selection, [] { return false; }));
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(level.segments[1]->side[plusX].texCoord[i].s, before[i].s);
     EXPECT_EQ(level.segments[1]->side[plusX].texCoord[i].t, before[i].t);

@@ -5,6 +5,7 @@
 
 #include "orv/orvlevel.h"
 #include "orv/pickup.h"
+#include "orv/selection.h"
 #include "orv/spaceship.h"
 #include "orv/texture.h"
 #include "test_support.h"
@@ -24,8 +25,6 @@ TEST(LevelModel, NewLevelIsTheDefaultCube) {
   ASSERT_NE(level.invisibleSideTexture, nullptr);
   EXPECT_STREQ(level.invisibleSideTexture->fileName, "InvSide.bmp");
   EXPECT_EQ(level.path, "");
-  EXPECT_EQ(level.selectedSegment, -1);
-  EXPECT_TRUE(level.blinkTimer->Expired());
 
   const SEGMENT& cube = *level.segments[0];
   for (int k = 0; k < 8; ++k) EXPECT_EQ(cube.vertex[k], k);
@@ -125,14 +124,15 @@ TEST(LevelModel, ThingsMadeWhileNoLevelTakesThemAreDeleted) {
 
 TEST(LevelModel, Lookups) {
   ORVLEVEL level;
-  EXPECT_EQ(level.SelectedSegment(), nullptr);
-  EXPECT_EQ(level.SelectedSide(), nullptr);
-  EXPECT_EQ(level.SelectedCornerVertex(), nullptr);
-  level.selectedSegment = 0;
-  level.selectedSide = 1;
-  level.selectedCorner = 2;
-  EXPECT_EQ(level.SelectedSide(), &level.segments[0]->side[1]);
-  EXPECT_EQ(level.SelectedCornerVertex(), level.vertices[7]);
+  SELECTION selection;
+  EXPECT_EQ(SelectedSegment(level, selection), nullptr);
+  EXPECT_EQ(SelectedSide(level, selection), nullptr);
+  EXPECT_EQ(SelectedCornerVertex(level, selection), nullptr);
+  selection.segment = 0;
+  selection.side = 1;
+  selection.corner = 2;
+  EXPECT_EQ(SelectedSide(level, selection), &level.segments[0]->side[1]);
+  EXPECT_EQ(SelectedCornerVertex(level, selection), level.vertices[7]);
 
   SEGMENT joined;
   joined.neighbour[3] = 0;

@@ -534,7 +534,6 @@ TEST(LevelFile, UnreadableFileLeavesTheLevelUnchanged) {
   TempDir dir;
   ORVLEVEL level;
   level.Add(VECTOR3D(1, 1, 1));
-  level.selectedSegment = 0;
   MessageCapture messages;
   const std::string missing = dir.File("missing.orv");
   EXPECT_FALSE(level.LoadLevel(missing.c_str()));
@@ -546,24 +545,18 @@ TEST(LevelFile, UnreadableFileLeavesTheLevelUnchanged) {
   EXPECT_EQ(level.path, "");
 }
 
-TEST(LevelFile, LoadingKeepsTheEditorStateAndStoresThePath) {
+TEST(LevelFile, LoadingKeepsTheDisplayListStateAndStoresThePath) {
   TempDir dir;
   ORVLEVEL source;
   FillRichLevel(source);
   Saved(source, dir);
   ORVLEVEL level;
-  level.selectedSegment = 7;
-  level.selectedSide = 3;
-  level.currentTexture = 5;
   level.listCompiled = true;
   level.displayList = 12;
   // Loading from the level's own stored path must not use the freed copy.
   level.SaveLevel(dir.File("level.orv").c_str());
   ORVLEVEL other(dir.File("level.orv").c_str());
   EXPECT_TRUE(level.LoadLevel(level.path.c_str()));
-  EXPECT_EQ(level.selectedSegment, 7);
-  EXPECT_EQ(level.selectedSide, 3);
-  EXPECT_EQ(level.currentTexture, 5);
   EXPECT_TRUE(level.listCompiled);
   EXPECT_EQ(level.displayList, 12);
   EXPECT_EQ(level.path, dir.File("level.orv"));

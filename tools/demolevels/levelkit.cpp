@@ -87,9 +87,7 @@ int LEVELKIT::SideFacing(int s, DIRECTION d) {
 }
 
 void LEVELKIT::Select(int segment, int side) {
-  level.selectedSegment = segment;
-  level.selectedSide = side;
-  level.selectedCorner = 0;
+  selection = {segment, side, 0};
 }
 
 void LEVELKIT::Grow(const CELLPOS& from, DIRECTION d, const LOOK& look) {
@@ -98,7 +96,7 @@ void LEVELKIT::Grow(const CELLPOS& from, DIRECTION d, const LOOK& look) {
   const int parent = SegmentOf(from);
   const int side = SideFacing(parent, d);
   Select(parent, side);
-  if (!GrowSegment(level)) Fail("the segment table or the vertex table is full");
+  if (!GrowSegment(level, selection)) Fail("the segment table or the vertex table is full");
   const int grown = level.segments[parent]->neighbour[side];
   cells[to] = grown;
   looks[grown] = look;
@@ -184,7 +182,7 @@ void LEVELKIT::SetWall(const CELLPOS& a, DIRECTION d, WALLTYPE type, const char*
   if (level.segments[sa]->neighbour[sideA] != sb) Fail("a wall type for two cells that are not joined");
   for (const auto& [segment, side] : {std::pair{sa, sideA}, std::pair{sb, sideB}}) {
     Select(segment, side);
-    level.SelectedSide()->wallType = type;
+    SelectedSide(level, selection)->wallType = type;
     wallTextures[{segment, side}] = texture;
   }
 }
@@ -192,14 +190,14 @@ void LEVELKIT::SetWall(const CELLPOS& a, DIRECTION d, WALLTYPE type, const char*
 void LEVELKIT::Remove(const CELLPOS& c) {
   const int s = SegmentOf(c);
   Select(s, 0);
-  DeleteSelectedSegment(level);
+  DeleteSelectedSegment(level, selection);
   cells.erase(c);
   looks.erase(s);
 }
 
 void LEVELKIT::SetType(const CELLPOS& c, SEGMENTTYPE type) {
   Select(SegmentOf(c), 0);
-  level.SelectedSegment()->segmentType = type;
+  SelectedSegment(level, selection)->segmentType = type;
 }
 
 void LEVELKIT::SetLook(const CELLPOS& c, const LOOK& look) {
@@ -233,14 +231,14 @@ void LEVELKIT::DressSide(int segment, int side, const char* texture, const VECTO
   int position = 0;
   while (TextureSlotAt(level, position) != slot) ++position;
   Select(segment, side);
-  SelectTextureAt(level, position);
-  ApplyTexture(level);
-  RestoreTexture(level);
+  SelectTextureAt(level, currentTexture, position);
+  ApplyTexture(level, selection, currentTexture);
+  RestoreTexture(level, selection);
 
   // Restore lays s along the edge from corner 0 to corner 1; the turn in the settings
   // dialog that brings t closest to the wanted up direction makes the picture upright.
   VECTOR3D c[4];
-  SelectedSideCornerPoints(level, c);
+  SelectedSideCornerPoints(level, selection, c);
   const VECTOR3D sAxis = Unit(c[1] - c[0]);
   const VECTOR3D toC2 = c[2] - c[0];
   const VECTOR3D tAxis = Unit(toC2 - sAxis * Dot(toC2, sAxis));
@@ -256,9 +254,9 @@ void LEVELKIT::DressSide(int segment, int side, const char* texture, const VECTO
     }
   }
   TEXCOORD t[4];
-  std::memcpy(t, level.SelectedSide()->texCoord, sizeof t);
+  std::memcpy(t, SelectedSide(level, selection)->texCoord, sizeof t);
   ApplyTexSettings(t, settings);
-  SetSelectedSideTexCoords(level, t);
+  SetSelectedSideTexCoords(level, selection, t);
 }
 
 void LEVELKIT::Dress() {
@@ -279,7 +277,7 @@ void LEVELKIT::Dress() {
       DressSide(s, side, texture, level_ ? VECTOR3D{0.0f, 0.0f, -1.0f} : VECTOR3D{0.0f, 1.0f, 0.0f});
     }
   }
-  level.selectedSegment = -1;
+  selection.segment = -1;
 }
 
 void LEVELKIT::Lamp(const VECTOR3D& at, float r, float g, float b, float brightness) {

@@ -16,6 +16,7 @@
 
 #include "orv/edit/placement.h"
 #include "orv/orvlevel.h"
+#include "orv/selection.h"
 
 constexpr float CELL = 2.0f * DEFAULT_CUBE_HALF;
 
@@ -108,6 +109,10 @@ class LEVELKIT {
   void Join(int a, int sa, int b, int sb);
 
   ORVLEVEL& level;
+  // The kit works through the editor's operations, on a selection and a current texture
+  // of its own as the editor's kernel keeps them.
+  SELECTION selection;
+  int32_t currentTexture = 0;
   std::map<CELLPOS, int> cells;
   std::map<int, LOOK> looks;
   // Textures chosen for single walls, by segment and side.

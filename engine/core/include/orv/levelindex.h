@@ -114,7 +114,7 @@ class SEGMENTGRID {
   int CellOfPoint(const VECTOR3D& point) const;
   int LocateIn(const ORVLEVEL& level, const VECTOR3D& point, int cell, SEGMENT** out) const;
   // The side planes' normals of SegmentHoldsPoint, as the corners of the last Build make them.
-  VECTOR3D sideNormal[MAX_SEGMENTS][6];
+  VECTOR3D sideNormal[MAX_SEGMENTS][SIDE_COUNT];
   int everywhere[MAX_SEGMENTS] = {};
   int everywhereCount = 0;
   bool built = false;

@@ -6,19 +6,19 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-
 #include <string>
 
 #include "orv/fixedtable.h"
-#include "orv/timer.h"
 #include "orv/vector3d.h"
 
 struct TEXTURE;
+struct LISTENER;
 class THING;
 class SPACESHIP;
 class SEGMENTGRID;
 class THINGGRID;
 class VISIBLESEGMENTS;
+struct SELECTION;
 
 static_assert(std::endian::native == std::endian::little,
               "level records are stored as little-endian raw images");
@@ -191,9 +191,6 @@ class ORVLEVEL {
   // full table) the caller keeps it.
   int Add(THING* thing);
 
-  SEGMENT* SelectedSegment() const;
-  SIDE* SelectedSide() const;
-  VECTOR3D* SelectedCornerVertex() const;
   int SegmentIndex(const SEGMENT* segment) const;
   int SideTowards(int a, int b) const;
   int SideTowardsSegment(int a, const SEGMENT* s) const;
@@ -212,17 +209,20 @@ class ORVLEVEL {
   bool SaveLevel();
 
   // One frame of the level (needs a current context, projection and camera set). The
-  // game passes (false, false, the ship the camera follows); the editor (true, true, null).
-  void DrawLevel(bool drawUntextured, bool drawMarkers, THING* viewer);
+  // game passes (false, false, the ship the camera follows); the editor (true, true, null)
+  // and its selection, whose corner is marked and whose side is drawn dimmed while
+  // dimSelected.
+  void DrawLevel(bool drawUntextured, bool drawMarkers, THING* viewer, const SELECTION* selection = nullptr,
+                 bool dimSelected = false);
   // Every later frame draws every side afresh, so that edits show at once.
   void DisableDisplayList();
 
   // One simulation step is these three, in this order: hits between things and the
-  // movement of every thing through the segments; the listener at Renderer's camera (when
-  // there is a renderer), every thing's update with the dead destroyed at once, and the
-  // rechargers' sparks; the doors.
+  // movement of every thing through the segments; the listener placed (when the program
+  // hears the level from a camera), every thing's update with the dead destroyed at once,
+  // and the rechargers' sparks; the doors.
   void StepCollide();
-  void StepUpdate();
+  void StepUpdate(const LISTENER* listener = nullptr);
   void StepDoors();
   // StepCollide with every pair of the table tried and every point located by scanning:
   // the same result, kept to check and measure the indexed step against.
@@ -250,15 +250,9 @@ class ORVLEVEL {
   STATICLIGHTTABLE staticLights;
   SPECPOINTTABLE specPoints;
   char name[LEVEL_NAME_SIZE] = {};
-  int32_t selectedSide = 0;
-  int32_t selectedSegment = -1;
-  int32_t selectedCorner = 0;
-  TIMER* blinkTimer = nullptr;
-  bool blinkOn = false;
   TEXTURE* invisibleSideTexture = nullptr;
   // The file the level was last loaded from or saved to; empty for none.
   std::string path;
-  int32_t currentTexture = 0;
   int32_t sparkCountdown = 0;
   bool listCompiled = false;
   int32_t displayList = 0;

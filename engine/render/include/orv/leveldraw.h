@@ -8,8 +8,6 @@
 // Half the edge of the boxes and crosses that mark lights, special points and the
 // selected corner in the editor's view.
 constexpr float MARKER_HALF_SIZE = 5.0f;
-// The selected side blinks: half its colours for this long, then full for as long.
-constexpr uint32_t BLINK_INTERVAL_MS = 500;
 // The level's display list takes the smallest free name below this.
 constexpr unsigned LEVEL_LIST_NAME_LIMIT = 10000;
 

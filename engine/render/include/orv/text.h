@@ -22,6 +22,11 @@ void DrawText3D(float x, float y, float z, const char* text, unsigned base);
 // DrawText2D from the raster position (x, y) moved by (dx, dy) window pixels, whatever the
 // matrices' scale.
 void DrawText2DShifted(float x, float y, float dx, float dy, const char* text, unsigned base);
+// What DrawText2DShifted draws for each of the shifts, in one image: a pixel that several
+// of them light is drawn once. For untextured text under the default depth range; leaves
+// the raster position where the image was drawn.
+void DrawText2DSpread(float x, float y, const float (*shifts)[2], int shiftCount, const char* text,
+                      unsigned base);
 
 // The Unicode code point shown for a Windows-1250 byte; 0 for the unassigned bytes.
 uint32_t Cp1250CodePoint(unsigned char byte);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "orv/orvlevel.h"
+#include "orv/selection.h"
 
 constexpr int UNDO_DEPTH = 200;
 // Whole-level steps (a lighting run touches every segment) on a full level are megabytes
@@ -22,16 +23,17 @@ class EDITJOURNAL {
 
   // Forgets every step and takes the level as it is as the unmodified start (a new level,
   // one just loaded).
-  void Reset(const ORVLEVEL& level);
+  void Reset(const ORVLEVEL& level, const SELECTION& selection);
   // The selection as it is now is what undoing the next step returns to: called before
   // each edit, since the selection moves without steps.
-  void BeginEdit(const ORVLEVEL& level) { shadowSelection = SelectionOf(level); }
+  void BeginEdit(const SELECTION& selection) { shadowSelection = selection; }
   // What changed since the last step becomes one step; false when nothing did. The
   // selection alone is no edit, but each step remembers it.
-  bool Commit(ORVLEVEL& level);
-  // Undo first commits what is pending, so an edit never slips past the journal.
-  bool Undo(ORVLEVEL& level);
-  bool Redo(ORVLEVEL& level);
+  bool Commit(ORVLEVEL& level, const SELECTION& selection);
+  // Undo first commits what is pending, so an edit never slips past the journal; both put
+  // the selection back to where it was.
+  bool Undo(ORVLEVEL& level, SELECTION& selection);
+  bool Redo(ORVLEVEL& level, SELECTION& selection);
   bool CanUndo() const { return position > 0; }
   bool CanRedo() const { return position < steps.size(); }
 
@@ -47,11 +49,6 @@ class EDITJOURNAL {
   enum TABLE : uint8_t { VERTICES, SEGMENTS, TEXTURES, THINGS, LIGHTS, SPECPOINTS, NAME, TABLE_COUNT };
 
  private:
-  struct SELECTION {
-    int32_t segment = -1;
-    int32_t side = 0;
-    int32_t corner = 0;
-  };
   // One record as the level holds it; empty when the slot is free.
   struct CHANGE {
     TABLE table;
@@ -67,8 +64,6 @@ class EDITJOURNAL {
   void Exchange(ORVLEVEL& level, STEP& step);
   void DropOldest();
   static size_t BytesOf(const STEP& step);
-  static SELECTION SelectionOf(const ORVLEVEL& level);
-  static void Select(ORVLEVEL& level, const SELECTION& s);
 
   int depth;
   size_t byteBudget;

@@ -6,16 +6,17 @@
 #include <functional>
 
 #include "orv/orvlevel.h"
+#include "orv/selection.h"
 
 // A new segment in front of the selected side, as deep as the side's mean edge length.
 // Refused with a beep, leaving the level as it was, when the side is joined already, the
 // vertex or segment table has no room, or the side is degenerate. True when grown.
-bool GrowSegment(ORVLEVEL& level);
+bool GrowSegment(ORVLEVEL& level, const SELECTION& selection);
 
-// The join click: the selected side is remembered, pick() selects the clicked side, and
-// the clicked side is laid onto the remembered one. False when there was no selected
-// side, pick() hit nothing, or the join was refused.
-bool PickAndJoin(ORVLEVEL& level, const std::function<bool()>& pick, int shift);
+// The join click: the selected side is remembered, pick() selects the clicked side in
+// selection, and the clicked side is laid onto the remembered one. False when there was no
+// selected side, pick() hit nothing, or the join was refused.
+bool PickAndJoin(ORVLEVEL& level, const SELECTION& selection, const std::function<bool()>& pick, int shift);
 // Side sb of segment b is laid onto side sa of segment a: corner i of side sa goes to
 // corner (3 - (shift + i)) mod 4 of side sb, and the two become an open passage.
 bool JoinSides(ORVLEVEL& level, int a, int sa, int b, int sb, int shift);
@@ -30,19 +31,19 @@ constexpr int MergeShiftFromCorner(long corner) {
 }
 constexpr int DEFAULT_MERGE_SHIFT = 0;
 
-void DeleteSelectedSegment(ORVLEVEL& level);
+void DeleteSelectedSegment(ORVLEVEL& level, const SELECTION& selection);
 void DeleteSegment(ORVLEVEL& level, int i);
 // Side s of segment i and its neighbour's sides towards i become closed walls.
 void Unlink(ORVLEVEL& level, int i, int s);
 // Deletes every vertex that no segment names.
 void RemoveUnusedVertices(ORVLEVEL& level);
 
-void MoveSelectedCorner(ORVLEVEL& level, float dx, float dy, float dz);
+void MoveSelectedCorner(ORVLEVEL& level, const SELECTION& selection, float dx, float dy, float dz);
 
 // The selected side's wall type. Door, shoot-through and see-through work from both
 // segments of a passage only when both sides have them, so these (and the open passage
 // that replaces one) are set on the partner side too.
-void SetSelectedWallType(ORVLEVEL& level, int32_t wallType);
+void SetSelectedWallType(ORVLEVEL& level, const SELECTION& selection, int32_t wallType);
 
 // Vertices closer than this are one point to the welding.
 constexpr float WELD_DISTANCE = 0.01f;

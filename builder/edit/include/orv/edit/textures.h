@@ -6,19 +6,22 @@
 #include <string_view>
 
 #include "orv/orvlevel.h"
+#include "orv/selection.h"
 
-// Each of these does nothing without a selected side.
-void ApplyTexture(ORVLEVEL& level);
-void ClearSideTexture(ORVLEVEL& level);
+// Each of these does nothing without a selected side. ApplyTexture puts the texture of
+// that slot on it.
+void ApplyTexture(ORVLEVEL& level, const SELECTION& selection, int32_t texture);
+void ClearSideTexture(ORVLEVEL& level, const SELECTION& selection);
 // The side's own shape laid flat, repeating every 100 units from corner 0.
-void RestoreTexture(ORVLEVEL& level);
-void SetSelectedSideTexCoords(ORVLEVEL& level, const TEXCOORD t[4]);
+void RestoreTexture(ORVLEVEL& level, const SELECTION& selection);
+void SetSelectedSideTexCoords(ORVLEVEL& level, const SELECTION& selection, const TEXCOORD t[4]);
 // False without a selected side (or when a corner names no vertex).
-bool SelectedSideCornerPoints(const ORVLEVEL& level, VECTOR3D out[4]);
+bool SelectedSideCornerPoints(const ORVLEVEL& level, const SELECTION& selection, VECTOR3D out[4]);
 
 // The texture manager addresses textures by list position: the n-th occupied slot.
 int TextureSlotAt(const ORVLEVEL& level, int n);
-void SelectTextureAt(ORVLEVEL& level, int n);
+// The texture at list position n becomes currentTexture; no such position changes nothing.
+void SelectTextureAt(const ORVLEVEL& level, int32_t& currentTexture, int n);
 void DeleteTextureAt(ORVLEVEL& level, int n);
 // A file chosen in the manager must be one the texture reader can decode: one it cannot
 // (it has said why) is refused, leaving the table as it was. AddTextureFile returns the
@@ -37,9 +40,9 @@ void UnfoldTexCoords(TEXCOORD* t, const VECTOR3D* p, int count, float scale);
 // along the edge a->b.
 void ExtendTexCoords(TEXCOORD* t, const VECTOR3D* p, int count, int a, int b);
 
-// The texture-fit click: remember the selected side, pick() the clicked one, continue
-// the texture onto it.
-bool PickAndFit(ORVLEVEL& level, const std::function<bool()>& pick);
+// The texture-fit click: remember the selected side, pick() selects the clicked one in
+// selection, continue the texture onto it.
+bool PickAndFit(ORVLEVEL& level, const SELECTION& selection, const std::function<bool()>& pick);
 // Continues side sa of a onto side sb of b across their shared edge; false unless they
 // share exactly two corners.
 bool FitTexture(ORVLEVEL& level, int a, int sa, int b, int sb);

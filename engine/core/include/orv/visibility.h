@@ -22,8 +22,17 @@ struct VIEWCAMERA {
   int viewportWidth;
   int viewportHeight;
 };
-// The camera of the current OpenGL matrices and viewport.
-VIEWCAMERA CurrentViewCamera();
+// The camera of the given matrices (column-major) and viewport.
+VIEWCAMERA ViewCamera(const double modelView[16], const double projection[16], int viewportWidth,
+                      int viewportHeight);
+
+// A plane through three corners of a side: a point on it and its normal, not of unit
+// length, with that length.
+struct SIDEPLANE {
+  VECTOR3D a;
+  double n[3];
+  double length;
+};
 
 class VISIBLESEGMENTS {
  public:
@@ -35,7 +44,8 @@ class VISIBLESEGMENTS {
   // close to a side that hides, or looks through a side into nothing.
   bool Everything() const { return everything; }
   bool Sees(int segment) const { return everything || reached[segment] == walk; }
-  // A thing is drawn unless it lies wholly inside a segment that cannot be seen.
+  // A thing is drawn unless it lies wholly outside the view volume or wholly inside a
+  // segment that cannot be seen.
   bool SeesThing(const ORVLEVEL& level, const THING& thing) const;
   // Segments reached by the last walk (for measuring the walk).
   int ReachedCount() const { return reachedCount; }
@@ -52,6 +62,9 @@ class VISIBLESEGMENTS {
   bool everything = true;
   VECTOR3D eye;
   double clip[16] = {};
+  // The six planes of the view volume, a x + b y + c z + d >= 0 inside, with (a, b, c) of
+  // unit length: distances in world units.
+  double volume[6][4] = {};
   // Distance from the eye to the corners of the near plane: nearer sides may be cut open.
   double nearReach = 0.0;
   // Two pixels in clip coordinates, for the rounding between this walk and the rasterizer.
@@ -74,8 +87,13 @@ class VISIBLESEGMENTS {
   // screen they cover; past this many the walk answers "everything".
   struct WINDOW {
     RECT view;
-    VECTOR3D corner[4];
+    // The planes through three corners each, in the side's winding.
+    SIDEPLANE plane[4];
+    bool planesDefined;
+    bool tame;  // every corner coordinate finite and small enough to bound the rounding
   };
+  static bool Beyond(const WINDOW& window, const VECTOR3D& lo, const VECTOR3D& hi, bool tame,
+                     const VECTOR3D box[CORNER_COUNT]);
   static constexpr int MAX_WINDOWS = 256;
   WINDOW windows[MAX_WINDOWS];
   int windowCount = 0;

@@ -1,11 +1,9 @@
 #include "orv/visibility.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cmath>
 
-#include "orv/texture.h"
+#include "orv/texturerecord.h"
 #include "orv/thing.h"
 #include "orv/topology.h"
 
@@ -21,6 +19,19 @@ constexpr double MIN_CLIP_W = 1e-9;
 // A side is passed by when the eye is this far behind every plane through three of its
 // corners: no ray from the eye can leave the segment through it.
 constexpr double BEHIND_TOLERANCE = 1e-2;
+// Coordinates up to this size keep the rounding of a distance from a side's plane far
+// below ROUNDING_ALLOWANCE, whatever the plane.
+constexpr double TAME_COORDINATE = 1e6;
+constexpr double ROUNDING_ALLOWANCE = 1e-6;
+
+bool Tame(const VECTOR3D& v) {
+  return std::fabs(v.x) <= TAME_COORDINATE && std::fabs(v.y) <= TAME_COORDINATE &&
+         std::fabs(v.z) <= TAME_COORDINATE;
+}
+
+// How far beyond a plane of the view volume a thing's sphere must lie, in parts of its
+// radius and in world units, before the thing is left out.
+constexpr double VOLUME_ALLOWANCE = 1e-2;
 
 double Square(double v) {
   return v * v;
@@ -89,15 +100,31 @@ double DistanceToBox(const VECTOR3D& p, const VECTOR3D corner[4]) {
   return std::sqrt(sum);
 }
 
-// Signed distance of p in front of the plane through a, b, c (wound as the sides are, so
-// that the front is the segment's inside); NaN for three points on a line.
-double InFront(const VECTOR3D& a, const VECTOR3D& b, const VECTOR3D& c, const VECTOR3D& p) {
+// The plane through a, b, c (wound as the sides are, so that the front is the segment's
+// inside).
+SIDEPLANE PlaneThrough(const VECTOR3D& a, const VECTOR3D& b, const VECTOR3D& c) {
   const double u[3] = {double(b.x) - a.x, double(b.y) - a.y, double(b.z) - a.z};
   const double v[3] = {double(c.x) - a.x, double(c.y) - a.y, double(c.z) - a.z};
-  const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-  const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-  if (!(length > 1e-12)) return NAN;
-  return (n[0] * (double(p.x) - a.x) + n[1] * (double(p.y) - a.y) + n[2] * (double(p.z) - a.z)) / length;
+  SIDEPLANE plane{a, {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]}, 0.0};
+  plane.length = std::sqrt(plane.n[0] * plane.n[0] + plane.n[1] * plane.n[1] + plane.n[2] * plane.n[2]);
+  return plane;
+}
+
+// Three points on a line make no plane.
+bool Defined(const SIDEPLANE& plane) {
+  return plane.length > 1e-12;
+}
+
+double Distance(const SIDEPLANE& plane, const VECTOR3D& p) {
+  const double* n = plane.n;
+  const VECTOR3D& a = plane.a;
+  return (n[0] * (double(p.x) - a.x) + n[1] * (double(p.y) - a.y) + n[2] * (double(p.z) - a.z)) / plane.length;
+}
+
+// Signed distance of p in front of the plane through a, b, c; NaN for three points on a line.
+double InFront(const VECTOR3D& a, const VECTOR3D& b, const VECTOR3D& c, const VECTOR3D& p) {
+  const SIDEPLANE plane = PlaneThrough(a, b, c);
+  return Defined(plane) ? Distance(plane, p) : NAN;
 }
 
 // The least distance from p into the inside over the four planes through three corners of
@@ -126,15 +153,14 @@ double GreatestInFront(const VECTOR3D c[4], const VECTOR3D& p) {
 
 }  // namespace
 
-VIEWCAMERA CurrentViewCamera() {
+VIEWCAMERA ViewCamera(const double modelView[16], const double projection[16], int viewportWidth,
+                      int viewportHeight) {
   VIEWCAMERA camera{};
-  glGetDoublev(GL_MODELVIEW_MATRIX, camera.modelView);
-  glGetDoublev(GL_PROJECTION_MATRIX, camera.projection);
+  std::copy(modelView, modelView + 16, camera.modelView);
+  std::copy(projection, projection + 16, camera.projection);
   Multiply(camera.projection, camera.modelView, camera.clipFromWorld);
-  GLint viewport[4] = {};
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  camera.viewportWidth = viewport[2];
-  camera.viewportHeight = viewport[3];
+  camera.viewportWidth = viewportWidth;
+  camera.viewportHeight = viewportHeight;
   return camera;
 }
 
@@ -164,6 +190,15 @@ void VISIBLESEGMENTS::Find(const ORVLEVEL& level, const VIEWCAMERA& camera, bool
   };
   eye = {back(0), back(1), back(2)};
   std::copy(camera.clipFromWorld, camera.clipFromWorld + 16, clip);
+  // -w <= x, y, z <= w in clip coordinates: the last row plus or minus each other one.
+  for (int plane = 0; plane < 6; ++plane) {
+    const int row = plane / 2;
+    const double sign = plane % 2 ? -1.0 : 1.0;
+    double* v = volume[plane];
+    for (int column = 0; column < 4; ++column) v[column] = clip[column * 4 + 3] + sign * clip[column * 4 + row];
+    const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    for (int k = 0; k < 4; ++k) v[k] = length > 0.0 ? v[k] / length : 0.0;
+  }
   const int start = FindSegmentScan(level, eye, nullptr);
   if (start < 0) return;
 
@@ -205,33 +240,60 @@ void VISIBLESEGMENTS::LookThroughWindows(const ORVLEVEL& level) {
     }
     for (int k = 0; k < CORNER_COUNT; ++k)
       box[k] = {(k & 1) ? hi.x : lo.x, (k & 2) ? hi.y : lo.y, (k & 4) ? hi.z : lo.z};
-    // Where the box reaches behind the eye its screen rectangle is unbounded.
+    const bool tame = Tame(lo) && Tame(hi);
+    // The screen rectangle takes eight projections: it is made only for a box beyond some
+    // window. Where the box reaches behind the eye the rectangle is unbounded.
+    bool projected = false, unbounded = false;
     RECT r{INFINITY, INFINITY, -INFINITY, -INFINITY};
-    bool unbounded = false;
-    for (const VECTOR3D& c : box) {
-      const HVERTEX h = ToClip(clip, c);
-      if (!(h.w >= MIN_CLIP_W)) {
-        unbounded = true;
-        break;
-      }
-      r = {std::min(r.x0, h.x / h.w), std::min(r.y0, h.y / h.w), std::max(r.x1, h.x / h.w),
-           std::max(r.y1, h.y / h.w)};
-    }
     for (int w = 0; w < windowCount; ++w) {
       const WINDOW& window = windows[w];
+      if (!Beyond(window, lo, hi, tame, box)) continue;
+      if (!projected) {
+        projected = true;
+        for (const VECTOR3D& c : box) {
+          const HVERTEX h = ToClip(clip, c);
+          if (!(h.w >= MIN_CLIP_W)) {
+            unbounded = true;
+            break;
+          }
+          r = {std::min(r.x0, h.x / h.w), std::min(r.y0, h.y / h.w), std::max(r.x1, h.x / h.w),
+               std::max(r.y1, h.y / h.w)};
+        }
+      }
       if (!unbounded && (r.x1 < window.view.x0 || r.x0 > window.view.x1 || r.y1 < window.view.y0 ||
                          r.y0 > window.view.y1)) {
         continue;
       }
-      bool beyond = false;
-      for (int k = 0; k < CORNER_COUNT && !beyond; ++k)
-        beyond = !(LeastInFront(window.corner, box[k]) >= -BEHIND_TOLERANCE);
-      if (!beyond) continue;
       reached[i] = walk;
       ++reachedCount;
       break;
     }
   }
+}
+
+// Whether a corner of the box lies behind one of the window's planes (or the window lacks
+// one): what LeastInFront finds short of the tolerance. The corner farthest back from each
+// plane settles most boxes in four distances. Only where one of those comes near the
+// tolerance, or the numbers are too large to bound the rounding, is every corner measured,
+// so that the answer is the one of measuring them all.
+bool VISIBLESEGMENTS::Beyond(const WINDOW& window, const VECTOR3D& lo, const VECTOR3D& hi, bool tame,
+                             const VECTOR3D box[CORNER_COUNT]) {
+  if (!window.planesDefined) return true;
+  bool clear = tame && window.tame;
+  for (const SIDEPLANE& plane : window.plane) {
+    const VECTOR3D rear{plane.n[0] >= 0.0 ? lo.x : hi.x, plane.n[1] >= 0.0 ? lo.y : hi.y,
+                        plane.n[2] >= 0.0 ? lo.z : hi.z};
+    const double d = Distance(plane, rear);
+    if (!(d >= -BEHIND_TOLERANCE)) return true;
+    clear = clear && d >= -BEHIND_TOLERANCE + ROUNDING_ALLOWANCE;
+  }
+  if (clear) return false;
+  for (int k = 0; k < CORNER_COUNT; ++k) {
+    for (const SIDEPLANE& plane : window.plane) {
+      if (!(Distance(plane, box[k]) >= -BEHIND_TOLERANCE)) return true;
+    }
+  }
+  return false;
 }
 
 void VISIBLESEGMENTS::Enter(int segment, const RECT& through) {
@@ -289,7 +351,13 @@ void VISIBLESEGMENTS::Visit(const ORVLEVEL& level, int segmentIndex, bool drawUn
       // A side that shows through into no segment shows whatever the level has behind it.
       WINDOW& window = windows[windowCount++];
       window.view = through;
-      std::copy(corner, corner + 4, window.corner);
+      window.planesDefined = true;
+      window.tame = true;
+      for (int k = 0; k < 4; ++k) {
+        window.plane[k] = PlaneThrough(corner[k], corner[(k + 1) % 4], corner[(k + 2) % 4]);
+        window.planesDefined = window.planesDefined && Defined(window.plane[k]);
+        window.tame = window.tame && Tame(corner[k]);
+      }
     } else {
       everything = true;
       return;
@@ -337,6 +405,12 @@ bool VISIBLESEGMENTS::SeesThing(const ORVLEVEL& level, const THING& thing) const
   VECTOR3D centre;
   float r = 0.0f;
   if (!thing.DrawnSphere(centre, r)) return true;
+  // A sphere clear of one plane of the view volume leaves nothing for the rasterizer; the
+  // allowance keeps one that only touches it.
+  const double reach = r * (1.0 + VOLUME_ALLOWANCE) + VOLUME_ALLOWANCE;
+  for (const double* v : volume) {
+    if (v[0] * centre.x + v[1] * centre.y + v[2] * centre.z + v[3] < -reach) return false;
+  }
   const int slot = thing.segmentIndex;
   if (slot < 0 || slot >= MAX_SEGMENTS || !level.segments[slot]) return true;
   if (Sees(slot)) return true;
