@@ -148,7 +148,7 @@ void GAMEKERNEL::UpdateOutcome() {
     outcome = LEVEL_LOST;
   } else if (hadEnemies && playerShip && !playerShip->dying && OtherTeamShips() == 0) {
     outcome = LEVEL_WON;
-    winningStep = stepCount;
+    winningStep = stepsRun;
   }
 }
 
@@ -255,7 +255,6 @@ void GAMEKERNEL::Tick() {
   }
   level.StepDoors();
   ++stepsRun;
-  ++stepCount;
   UpdateOutcome();
 }
 

@@ -615,3 +615,36 @@ TEST(ModalDialog, TextTypedAsTheDialogOpensReachesItsFirstField) {
   EXPECT_EQ(d.Execute(), IDOK);
   EXPECT_EQ(d.GetDlgItemText(101), "abcdef");
 }
+
+// An accelerator's own letter (the desktop sends its text after the key) is not typing:
+// the field of the dialog that the command opens stays as the dialog set it.
+TEST(ModalDialog, TheTextOfAnAcceleratorDoesNotReachTheDialogItOpens) {
+  struct OPENER : RECORDINGWINDOW {
+    std::string typed = "(no dialog)";
+    // With Alt, as the editor's chords are: the field would ignore letters with Ctrl held.
+    bool TranslateKey(const KEYSTROKE& k) override {
+      if (k.virtualKey != 'T' || k.modifiers != KEYMOD_ALT) return false;
+      PostCommand(11859);
+      return true;
+    }
+    void EvCommand(int id) override {
+      RECORDINGWINDOW::EvCommand(id);
+      struct CLOSING : COUNTINGDIALOG {
+        using COUNTINGDIALOG::COUNTINGDIALOG;
+        void DrawContents() override {
+          COUNTINGDIALOG::DrawContents();
+          if (frames == 4) QueueKeyTap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+        }
+      } d(this, 0);
+      EXPECT_EQ(d.Execute(), IDOK);
+      typed = d.GetDlgItemText(101);
+    }
+  } w;
+  ASSERT_TRUE(w.Create());
+  QueueKey(SDL_SCANCODE_T, SDLK_t, true, KMOD_LALT);
+  QueueText("t");
+  QueueKey(SDL_SCANCODE_T, SDLK_t, false, KMOD_LALT);
+  RunPasses(2);
+  EXPECT_EQ(w.commands, std::vector<int>{11859});
+  EXPECT_EQ(w.typed, "");
+}
