@@ -9,6 +9,7 @@
 #include "orv/encoding.h"
 #include "orv/filedialog.h"
 #include "orv/platform.h"
+#include "orv/soundsink.h"
 #include "orv/spaceship.h"
 #include "orv/thing.h"
 
@@ -147,7 +148,7 @@ void GAMEKERNEL::UpdateOutcome() {
     outcome = LEVEL_LOST;
   } else if (hadEnemies && playerShip && !playerShip->dying && OtherTeamShips() == 0) {
     outcome = LEVEL_WON;
-    winningStep = stepCount;
+    winningStep = stepsRun;
   }
 }
 
@@ -245,10 +246,15 @@ void GAMEKERNEL::Tick() {
   if (shotHitSteps > 0) --shotHitSteps;
 
   level.StepCollide();
-  level.StepUpdate();
+  // The level is heard from where it is seen.
+  if (Renderer) {
+    const LISTENER listener{Renderer->eye, Renderer->forward, Renderer->up};
+    level.StepUpdate(&listener);
+  } else {
+    level.StepUpdate();
+  }
   level.StepDoors();
   ++stepsRun;
-  ++stepCount;
   UpdateOutcome();
 }
 

@@ -131,9 +131,10 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
   void ShipHit(const SPACESHIP& target, const SPACESHIP* shooter, const VECTOR3D& from) override;
 
   LEVELOUTCOME Outcome() const { return outcome; }
-  // Steps the level has run, and those it had run when it was won.
-  int32_t StepCount() const { return stepCount; }
-  int32_t WinningStep() const { return winningStep; }
+  // Steps that advanced the level since the kernel was made, and those it had run when it
+  // was won.
+  uint32_t StepsRun() const { return stepsRun; }
+  uint32_t WinningStep() const { return winningStep; }
   const std::string& LevelPath() const { return levelPath; }
 
   // The hit feedback still to show: edges of a hit on the player's ship (HITEDGE bits)
@@ -143,8 +144,6 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
   int32_t ShotHitSteps() const { return shotHitSteps; }
 
   const STEPCLOCK& StepClock() const { return stepClock; }
-  // Steps that advanced the level since the kernel was made.
-  uint32_t StepsRun() const { return stepsRun; }
   ORVLEVEL& Level() { return level; }
   THING* ViewThing() const { return viewThing; }
   THING* ControlledThing() const { return controlledThing; }
@@ -189,8 +188,7 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
   bool hadEnemies = false;
   std::string levelPath;
   LEVELOUTCOME outcome = LEVEL_PLAYING;
-  int32_t stepCount = 0;
-  int32_t winningStep = 0;
+  uint32_t winningStep = 0;
   bool paused = false;
   bool pauseSign = true;
   bool recatchPointer = false;

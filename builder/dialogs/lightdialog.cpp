@@ -14,17 +14,10 @@ constexpr uint32_t WHITE_RGB = 0xFFFFFF;
 
 }  // namespace
 
-ORVENEWLIGHTDLG::ORVENEWLIGHTDLG(FRAMEWINDOW* parent, ORVLEVEL& level, const VECTOR3D& eye)
-    : EDITORDIALOG(parent, "Új fényforrás"_cp1250, ID_OK, ID_CANCEL), level_(level), eye_(eye) {}
+LIGHTDIALOG::LIGHTDIALOG(FRAMEWINDOW* parent, const char* caption)
+    : EDITORDIALOG(parent, caption, ID_OK, ID_CANCEL) {}
 
-void ORVENEWLIGHTDLG::SetupWindow() {
-  SetDlgItemText(ID_RED, "255");
-  SetDlgItemText(ID_GREEN, "255");
-  SetDlgItemText(ID_BLUE, "255");
-  SetDlgItemText(ID_BRIGHTNESS, "10000");
-}
-
-void ORVENEWLIGHTDLG::DrawContents() {
+void LIGHTDIALOG::DrawContents() {
   BeginGroup("Szín"_cp1250);
   LabelledField("R:", ID_RED, 6);
   LabelledField("G:", ID_GREEN, 6);
@@ -37,16 +30,13 @@ void ORVENEWLIGHTDLG::DrawContents() {
   PushButton(ID_CANCEL, "Mégse"_cp1250);
 }
 
-void ORVENEWLIGHTDLG::EvCommand(int id) {
+void LIGHTDIALOG::EvCommand(int id) {
   switch (id) {
-    case ID_CUSTOM: {
-      // The chooser always starts from white, whatever the fields hold.
-      SetColourFields(ID_RED, ID_GREEN, ID_BLUE, ChooseColour(Parent(), WHITE_RGB));
+    case ID_CUSTOM:
+      SetColourFields(ID_RED, ID_GREEN, ID_BLUE, ChooseColour(Parent(), ChooserStart()));
       return;
-    }
     case ID_OK:
-      AddLight(level_, eye_, FieldFloat(ID_RED), FieldFloat(ID_GREEN), FieldFloat(ID_BLUE),
-               FieldFloat(ID_BRIGHTNESS));
+      Apply(FieldFloat(ID_RED), FieldFloat(ID_GREEN), FieldFloat(ID_BLUE), FieldFloat(ID_BRIGHTNESS));
       Close(IDOK);
       return;
     default:
@@ -54,10 +44,26 @@ void ORVENEWLIGHTDLG::EvCommand(int id) {
   }
 }
 
+ORVENEWLIGHTDLG::ORVENEWLIGHTDLG(FRAMEWINDOW* parent, ORVLEVEL& level, const VECTOR3D& eye)
+    : LIGHTDIALOG(parent, "Új fényforrás"_cp1250), level_(level), eye_(eye) {}
+
+void ORVENEWLIGHTDLG::SetupWindow() {
+  SetDlgItemText(ID_RED, "255");
+  SetDlgItemText(ID_GREEN, "255");
+  SetDlgItemText(ID_BLUE, "255");
+  SetDlgItemText(ID_BRIGHTNESS, "10000");
+}
+
+uint32_t ORVENEWLIGHTDLG::ChooserStart() const {
+  return WHITE_RGB;
+}
+
+void ORVENEWLIGHTDLG::Apply(float red, float green, float blue, float brightness) {
+  AddLight(level_, eye_, red, green, blue, brightness);
+}
+
 ORVELIGHTSETTINGSDLG::ORVELIGHTSETTINGSDLG(FRAMEWINDOW* parent, ORVLEVEL& level, const VECTOR3D& eye)
-    : EDITORDIALOG(parent, "Fényforrás beállítása"_cp1250, ID_OK, ID_CANCEL),
-      level_(level),
-      light_(NearestLight(level, eye)) {}
+    : LIGHTDIALOG(parent, "Fényforrás beállítása"_cp1250), level_(level), light_(NearestLight(level, eye)) {}
 
 void ORVELIGHTSETTINGSDLG::SetupWindow() {
   if (light_ < 0) {
@@ -74,37 +80,18 @@ void ORVELIGHTSETTINGSDLG::SetupWindow() {
 
 void ORVELIGHTSETTINGSDLG::DrawContents() {
   Label(title_);
-  BeginGroup("Szín"_cp1250);
-  LabelledField("R:", ID_RED, 6);
-  LabelledField("G:", ID_GREEN, 6);
-  LabelledField("B:", ID_BLUE, 6);
-  PushButton(ID_CUSTOM, "Egyéni..."_cp1250);
-  EndGroup();
-  LabelledField("Fényesség:"_cp1250, ID_BRIGHTNESS, 10);
-  PushButton(ID_OK, "OK");
-  SameLine();
-  PushButton(ID_CANCEL, "Mégse"_cp1250);
+  LIGHTDIALOG::DrawContents();
 }
 
-void ORVELIGHTSETTINGSDLG::EvCommand(int id) {
-  switch (id) {
-    case ID_CUSTOM: {
-      // The chooser starts from the colour the fields hold.
-      const auto component = [this](int field) {
-        return static_cast<uint32_t>(static_cast<long>(FieldFloat(field)) & 0xFF);
-      };
-      const uint32_t rgb = component(ID_RED) | component(ID_GREEN) << 8 | component(ID_BLUE) << 16;
-      SetColourFields(ID_RED, ID_GREEN, ID_BLUE, ChooseColour(Parent(), rgb));
-      return;
-    }
-    case ID_OK:
-      SetLight(level_, light_, FieldFloat(ID_RED), FieldFloat(ID_GREEN), FieldFloat(ID_BLUE),
-               FieldFloat(ID_BRIGHTNESS));
-      Close(IDOK);
-      return;
-    default:
-      EDITORDIALOG::EvCommand(id);
-  }
+uint32_t ORVELIGHTSETTINGSDLG::ChooserStart() const {
+  const auto component = [this](int field) {
+    return static_cast<uint32_t>(static_cast<long>(FieldFloat(field)) & 0xFF);
+  };
+  return component(ID_RED) | component(ID_GREEN) << 8 | component(ID_BLUE) << 16;
+}
+
+void ORVELIGHTSETTINGSDLG::Apply(float red, float green, float blue, float brightness) {
+  SetLight(level_, light_, red, green, blue, brightness);
 }
 
 }  // namespace builder

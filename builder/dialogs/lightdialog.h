@@ -7,8 +7,9 @@
 
 namespace builder {
 
-// "NewLight".
-class ORVENEWLIGHTDLG : public EDITORDIALOG {
+// What both light dialogs are: the colour fields with a chooser for them, the brightness,
+// OK and Mégse. They differ in where the chooser starts and in what OK does.
+class LIGHTDIALOG : public EDITORDIALOG {
  public:
   enum : int {
     ID_RED = 102,
@@ -20,13 +21,28 @@ class ORVENEWLIGHTDLG : public EDITORDIALOG {
     ID_BRIGHTNESS = 109,
   };
 
+ protected:
+  LIGHTDIALOG(FRAMEWINDOW* parent, const char* caption);
+
+  void DrawContents() override;
+  void EvCommand(int id) override;
+  // The colour the chooser shows first.
+  virtual uint32_t ChooserStart() const = 0;
+  // OK, with the fields as numbers.
+  virtual void Apply(float red, float green, float blue, float brightness) = 0;
+};
+
+// "NewLight".
+class ORVENEWLIGHTDLG : public LIGHTDIALOG {
+ public:
   // eye: the camera position, read when OK puts the light there (it must outlive the dialog).
   ORVENEWLIGHTDLG(FRAMEWINDOW* parent, ORVLEVEL& level, const VECTOR3D& eye);
 
  protected:
   void SetupWindow() override;
-  void DrawContents() override;
-  void EvCommand(int id) override;
+  // White, whatever the fields hold.
+  uint32_t ChooserStart() const override;
+  void Apply(float red, float green, float blue, float brightness) override;
 
  private:
   ORVLEVEL& level_;
@@ -34,26 +50,19 @@ class ORVENEWLIGHTDLG : public EDITORDIALOG {
 };
 
 // "Fényforrás beállítása": the fields of the new-light dialog, showing the nearest light.
-class ORVELIGHTSETTINGSDLG : public EDITORDIALOG {
+class ORVELIGHTSETTINGSDLG : public LIGHTDIALOG {
  public:
-  enum : int {
-    ID_RED = 102,
-    ID_CUSTOM = 103,
-    ID_GREEN = 104,
-    ID_OK = 105,
-    ID_BLUE = 106,
-    ID_CANCEL = 107,
-    ID_BRIGHTNESS = 109,
-  };
-
   ORVELIGHTSETTINGSDLG(FRAMEWINDOW* parent, ORVLEVEL& level, const VECTOR3D& eye);
   // The light the dialog changes, -1 when there was none (the dialog refused to open).
   int Light() const { return light_; }
 
  protected:
   void SetupWindow() override;
+  // The light's number above the fields.
   void DrawContents() override;
-  void EvCommand(int id) override;
+  // The colour the fields hold.
+  uint32_t ChooserStart() const override;
+  void Apply(float red, float green, float blue, float brightness) override;
 
  private:
   ORVLEVEL& level_;

@@ -6,7 +6,7 @@
 #include "orv/levelindex.h"
 #include "orv/moveframe.h"
 #include "orv/orvlevel.h"
-#include "orv/platform.h"
+#include "orv/services.h"
 #include "orv/spaceship.h"
 #include "orv/topology.h"
 

@@ -3,14 +3,14 @@
 #include <cmath>
 
 #include "orv/allocate.h"
-#include "orv/buffer.h"
 #include "orv/explosion.h"
 #include "orv/leveltick.h"
-#include "orv/objectal.h"
 #include "orv/orvlevel.h"
-#include "orv/platform.h"
+#include "orv/services.h"
+#include "orv/soundsink.h"
 #include "orv/spaceship.h"
 #include "orv/thingmodels.h"
+#include "orv/thingpainter.h"
 
 namespace {
 
@@ -42,9 +42,11 @@ LASERSHOT::LASERSHOT(bool sound, float x, float y, float z) {
 }
 
 void LASERSHOT::StartSound(ADVBUFFER* soundSet, float x, float y, float z, bool looping) {
-  if (soundSet) {
-    soundSource = NewOrDie<SOURCE>("LASERSHOT: not enough mem.", soundSet, x, y, z, 0.0f, 0.0f, 0.0f);
-    if (!soundSource->valid) {
+  SOUNDSINK* const sink = CurrentSoundSink();
+  if (soundSet && sink) {
+    soundSource = sink->NewVoice(soundSet, x, y, z);
+    if (!soundSource) FatalError("LASERSHOT: not enough mem.");
+    if (!soundSource->Valid()) {
       delete soundSource;
       soundSource = nullptr;
     }
@@ -98,7 +100,7 @@ void LASERSHOT::Update() {
 }
 
 void LASERSHOT::Draw() {
-  DrawThingModel(LaserModel, position, forward, up, right, ShotColour(shotLevel));
+  if (THINGPAINTER* const painter = ThingPainter()) painter->DrawShot(*this);
 }
 
 void LASERSHOT::Control(unsigned, float, VECTOR3D&, VECTOR3D&, VECTOR3D&, VECTOR3D&) {}

@@ -19,12 +19,12 @@
 #include "orv/lasershot.h"
 #include "orv/orvlevel.h"
 #include "orv/pickup.h"
-#include "orv/platform.h"
 #include "orv/replacefile.h"
+#include "orv/services.h"
 #include "orv/spaceship.h"
 #include "orv/spark.h"
 #include "orv/tempest.h"
-#include "orv/texture.h"
+#include "orv/texturerecord.h"
 #include "orv/thing.h"
 
 namespace {

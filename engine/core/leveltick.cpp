@@ -8,10 +8,9 @@
 #include "orv/allocate.h"
 #include "orv/levelindex.h"
 #include "orv/movement.h"
-#include "orv/objectal.h"
 #include "orv/orvlevel.h"
-#include "orv/platform.h"
-#include "orv/render.h"
+#include "orv/services.h"
+#include "orv/soundsink.h"
 #include "orv/spark.h"
 #include "orv/thing.h"
 #include "orv/topology.h"
@@ -234,11 +233,13 @@ void ORVLEVEL::MoveAndLocate() {
   }
 }
 
-void ORVLEVEL::StepUpdate() {
+void ORVLEVEL::StepUpdate(const LISTENER* listener) {
   // Updates move things and add them, never vertices: sight tests locate through the grid.
   std::optional<FIXEDGEOMETRY> fixedGeometry;
   if (!plainScans) fixedGeometry.emplace(*this);
-  if (Renderer) UpdateListener(Renderer->eye, Renderer->forward, Renderer->up);
+  if (listener) {
+    if (SOUNDSINK* const sink = CurrentSoundSink()) sink->PlaceListener(*listener);
+  }
   if (!plainScans) {
     thingGrid->Build(things);
     thingGrid->live = true;

@@ -6,8 +6,8 @@
 #include "orv/allocate.h"
 #include "orv/encoding.h"
 #include "orv/levelindex.h"
-#include "orv/platform.h"
-#include "orv/texture.h"
+#include "orv/services.h"
+#include "orv/texturerecord.h"
 #include "orv/thing.h"
 #include "orv/visibility.h"
 

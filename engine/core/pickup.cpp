@@ -5,15 +5,16 @@
 #include <iterator>
 
 #include "orv/allocate.h"
-#include "orv/buffer.h"
 #include "orv/encoding.h"
 #include "orv/leveltick.h"
 #include "orv/moveframe.h"
 #include "orv/orvlevel.h"
-#include "orv/platform.h"
+#include "orv/services.h"
 #include "orv/soundeffect.h"
+#include "orv/soundsink.h"
 #include "orv/spaceship.h"
 #include "orv/thingmodels.h"
+#include "orv/thingpainter.h"
 #include "orv/trimesh.h"
 
 namespace {
@@ -206,7 +207,7 @@ void ITEM::Update() {
 }
 
 void ITEM::Draw() {
-  DrawThingModel(*ITEM_TYPES[kind].model, position, right, up, forward, {1.0f, 1.0f, 1.0f});
+  if (THINGPAINTER* const painter = ThingPainter()) painter->DrawItem(*this, *ITEM_TYPES[kind].model);
 }
 
 void ITEM::Save(BYTEWRITER& file, int32_t index) {

@@ -13,10 +13,9 @@
 #include "orv/moveframe.h"
 #include "orv/orvlevel.h"
 #include "orv/pickup.h"
-#include "orv/platform.h"
-#include "orv/render.h"
+#include "orv/services.h"
 #include "orv/tempest.h"
-#include "orv/texture.h"
+#include "orv/thingpainter.h"
 #include "orv/trimesh.h"
 
 TRIMESH* ShipModel = nullptr;
@@ -179,20 +178,11 @@ void SPACESHIP::Save(BYTEWRITER& file, int32_t index) {
 }
 
 void SPACESHIP::Draw() {
-  // Drawn only within a renderer's frame, from its camera.
-  if (!Renderer) return;
-  VECTOR3D light{1.0f, 1.0f, 1.0f};
-  if (CurrentLevel && segmentIndex >= 0 && segmentIndex < MAX_SEGMENTS) {
-    light = CurrentLevel->AverageCornerColour(CurrentLevel->segments[segmentIndex]);
-  }
-  TRIMESH& model = LoadShipModel();
-  if (segmentIndex != litSegment) {
-    litSegment = segmentIndex;
-    model.listDirty = 1;
-  }
-  model.DrawMesh(Renderer->eye, Renderer->forward, Renderer->up, position, forward, up, right, light.x,
-                 light.y, light.z);
-  BindTexture(0);
+  if (THINGPAINTER* const painter = ThingPainter()) painter->DrawShip(*this);
+}
+
+void SPACESHIP::DrawHud() {
+  if (THINGPAINTER* const painter = ThingPainter()) painter->DrawShipHud(*this);
 }
 
 void SPACESHIP::Update() {

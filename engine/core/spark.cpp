@@ -1,7 +1,6 @@
 #include "orv/spark.h"
 
-#include "orv/bolt.h"
-#include "orv/platform.h"
+#include "orv/thingpainter.h"
 
 SPARK::SPARK(float x, float y, float z, float life_, float decay_) : life(life_), decay(decay_) {
   ghost = 1;
@@ -20,7 +19,5 @@ void SPARK::Update() {
 }
 
 void SPARK::Draw() {
-  // A new handful of bolts every frame, sometimes none, so that the spark flickers.
-  const int bolts = Random() % 5;
-  for (int i = 0; i < bolts; ++i) DrawBolt(position, position + RandomVectorInBall(life), 1.0f);
+  if (THINGPAINTER* const painter = ThingPainter()) painter->DrawSpark(*this);
 }

@@ -1,10 +1,8 @@
 #include "orv/tempest.h"
 
-#include "orv/buffer.h"
-#include "orv/objectal.h"
-#include "orv/orvlevel.h"
+#include "orv/soundsink.h"
 #include "orv/thingmodels.h"
-#include "orv/trimesh.h"
+#include "orv/thingpainter.h"
 
 TEMPEST::TEMPEST(bool sound, float x, float y, float z) : LASERSHOT(false, x, y, z) {
   ghost = 1;
@@ -20,15 +18,7 @@ TEMPEST::~TEMPEST() {
 }
 
 void TEMPEST::Draw() {
-  const SEGMENT* const segment = (CurrentLevel && segmentIndex >= 0 && segmentIndex < MAX_SEGMENTS)
-                                     ? CurrentLevel->segments[segmentIndex]
-                                     : nullptr;
-  const VECTOR3D colour = segment ? CurrentLevel->AverageCornerColour(segment) : VECTOR3D{1.0f, 1.0f, 1.0f};
-  if (segmentIndex != litSegment) {
-    litSegment = segmentIndex;
-    if (MissileModel) MissileModel->listDirty = 1;
-  }
-  DrawThingModel(MissileModel, position, forward, up, right, colour);
+  if (THINGPAINTER* const painter = ThingPainter()) painter->DrawMissile(*this);
 }
 
 void TEMPEST::Save(BYTEWRITER& file, int32_t index) {

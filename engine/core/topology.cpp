@@ -2,7 +2,7 @@
 
 #include "orv/intersect.h"
 #include "orv/levelindex.h"
-#include "orv/platform.h"
+#include "orv/services.h"
 
 namespace {
 

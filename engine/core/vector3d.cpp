@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "orv/check.h"
-#include "orv/platform.h"
+#include "orv/services.h"
 
 namespace {
 

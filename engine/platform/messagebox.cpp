@@ -174,3 +174,15 @@ int RunMessageBox(FRAMEWINDOW* owner, const char* text, const char* caption, MES
   if (!opened) return DesktopBox(text, caption, icon, question);
   return MESSAGEBOX(&standalone, text, caption, question).Execute();
 }
+
+namespace {
+
+int BoxOverTheMainWindow(const char* text, const char* caption, MESSAGEICON icon, bool question) {
+  return RunMessageBox(nullptr, text, caption, icon, question);
+}
+
+}  // namespace
+
+void SetMessageBoxesEnabled(bool enabled) {
+  SetMessageBoxRunner(enabled ? BoxOverTheMainWindow : nullptr);
+}

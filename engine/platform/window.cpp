@@ -251,7 +251,10 @@ bool ScreenSize(int& width, int& height) {
 }
 
 FRAMEWINDOW::FRAMEWINDOW(const char* title)
-    : impl_(std::make_unique<IMPL>()), title_(title ? title : ""), caption_(title_) {}
+    : impl_(std::make_unique<IMPL>()), title_(title ? title : ""), caption_(title_) {
+  // Only the main window flashes, and only once it is open; the flash is harmless before.
+  SetBeepFlash(FlashMainWindow);
+}
 
 FRAMEWINDOW::~FRAMEWINDOW() {
   if (IsOpen()) Destroy();

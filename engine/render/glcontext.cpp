@@ -9,6 +9,8 @@
 #include "orv/text.h"
 #include "orv/texture.h"
 #include "orv/thing.h"
+#include "orv/thingdraw.h"
+#include "orv/thingpainter.h"
 
 GLRENDERINGCONTEXT* Renderer = nullptr;
 
@@ -17,6 +19,8 @@ GLRENDERINGCONTEXT::GLRENDERINGCONTEXT(GLSURFACE* w) : window(w) {
   // A new context has nothing bound, whatever an earlier one had.
   lastBoundTexture = 0;
   SetTextureUploads(true);
+  // The painter stays after the context: it draws only what a later frame asks of it.
+  SetThingPainter(&GlThingPainter());
   SetVsync(true);
 }
 

@@ -6,15 +6,16 @@
 #include <cstring>
 
 #include "orv/allocate.h"
-#include "orv/buffer.h"
 #include "orv/encoding.h"
 #include "orv/orvlevel.h"
 #include "orv/pickup.h"
-#include "orv/platform.h"
 #include "orv/render.h"
+#include "orv/services.h"
 #include "orv/soundeffect.h"
+#include "orv/soundsink.h"
 #include "orv/spaceship.h"
 #include "orv/text.h"
+#include "orv/thingdraw.h"
 
 namespace {
 
@@ -169,7 +170,7 @@ const char* SPACESHIP::SecondaryWeaponName() const {
   return secondaryWeaponLabel;
 }
 
-void SPACESHIP::DrawHud() {
+void DrawShipHud(SPACESHIP& ship) {
   // The overlay is laid out about the centre of the drawing area, y downwards, in pixels of
   // a screen 600 high.
   GLint viewport[4];
@@ -193,30 +194,30 @@ void SPACESHIP::DrawHud() {
   glOrtho(-cx, cx, cy, -cy, 0.0, 10000.0);
 
   Crosshair();
-  LauncherMarker(missileSide != 0);
+  LauncherMarker(ship.missileSide != 0);
   BarFrames();
 
   char text[64];
-  Bar(shield, shipLevel, -80.0f, -100.0f);
+  Bar(ship.shield, ship.shipLevel, -80.0f, -100.0f);
   glColor4fv(TEXT_COLOUR);
-  std::snprintf(text, sizeof text, VALUE_TEXT, static_cast<double>(shield));
+  std::snprintf(text, sizeof text, VALUE_TEXT, static_cast<double>(ship.shield));
   Text(-100, 115, text);
-  Text(-100, 145, PrimaryWeaponName());
+  Text(-100, 145, ship.PrimaryWeaponName());
 
-  Bar(energy, shipLevel, 100.0f, 80.0f);
+  Bar(ship.energy, ship.shipLevel, 100.0f, 80.0f);
   glColor4fv(TEXT_COLOUR);
-  std::snprintf(text, sizeof text, VALUE_TEXT, static_cast<double>(energy));
+  std::snprintf(text, sizeof text, VALUE_TEXT, static_cast<double>(ship.energy));
   Text(80, 115, text);
-  std::snprintf(text, sizeof text, MISSILE_COUNT_TEXT, static_cast<int>(missiles));
+  std::snprintf(text, sizeof text, MISSILE_COUNT_TEXT, static_cast<int>(ship.missiles));
   Text(80, 130, text);
-  Text(80, 145, SecondaryWeaponName());
-  std::snprintf(text, sizeof text, CREDITS_TEXT, static_cast<double>(credits));
+  Text(80, 145, ship.SecondaryWeaponName());
+  std::snprintf(text, sizeof text, CREDITS_TEXT, static_cast<double>(ship.credits));
   Text(80, -200, text);
-  std::snprintf(text, sizeof text, SHIP_LEVEL_TEXT, static_cast<int>(shipLevel));
+  std::snprintf(text, sizeof text, SHIP_LEVEL_TEXT, static_cast<int>(ship.shipLevel));
   Text(-80, -200, text);
 
-  DrawMessages();
-  DrawSupplyText();
+  ship.DrawMessages();
+  ship.DrawSupplyText();
 
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();

@@ -10,8 +10,8 @@
 
 #include "orv/glsurface.h"
 #include "orv/orvlevel.h"
-#include "orv/platform.h"
 #include "orv/selection.h"
+#include "orv/services.h"
 #include "orv/text.h"
 #include "orv/texture.h"
 #include "orv/thing.h"
@@ -196,6 +196,17 @@ bool SelectedCorner(const ORVLEVEL& level, const SELECTION& selection, VECTOR3D&
   SideCornerPositions(level, *level.segments[i], s, corner);
   point = corner[c];
   return true;
+}
+
+// The camera of the current OpenGL matrices and viewport.
+VIEWCAMERA CurrentViewCamera() {
+  double modelView[16];
+  double projection[16];
+  glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
+  glGetDoublev(GL_PROJECTION_MATRIX, projection);
+  GLint viewport[4] = {};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  return ViewCamera(modelView, projection, viewport[2], viewport[3]);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "orv/encoding.h"
 #include "orv/fontraster.h"
 #include "orv/glsurface.h"
-#include "orv/platform.h"
+#include "orv/services.h"
 
 namespace {
 

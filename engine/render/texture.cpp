@@ -13,11 +13,10 @@
 #include "orv/encoding.h"
 #include "orv/filelookup.h"
 #include "orv/glsurface.h"
-#include "orv/platform.h"
+#include "orv/services.h"
 
 uint8_t imageBuffer[IMAGE_BUFFER_SIZE];
 uint32_t lastBoundTexture = 0;
-TEXTURE* ExplosionTexture = nullptr;
 
 namespace {
 
@@ -238,10 +237,24 @@ void Decode(std::FILE* file, const BMPLAYOUT& layout, uint8_t* buffer, float key
 // Names reported missing, so that a file is named once however many levels and slots use it.
 std::set<std::string> g_reportedMissing;
 
+class GLUPLOADER : public TEXTUREUPLOADER {
+ public:
+  void Upload(TEXTURE& texture) override { texture.Upload(); }
+  void Release(TEXTURE& texture) override {
+    // A name of another context is not ours to delete here; it went, or goes, with that one.
+    if (texture.glName != 0 && texture.glContext == CurrentGLContextId()) {
+      const GLuint name = texture.glName;
+      glDeleteTextures(1, &name);
+    }
+  }
+};
+GLUPLOADER g_uploader;
+
 }  // namespace
 
 void SetTextureUploads(bool enabled) {
   uploadsEnabled = enabled;
+  SetTextureUploader(enabled ? &g_uploader : nullptr);
 }
 bool TextureUploadsEnabled() {
   return uploadsEnabled;
@@ -301,23 +314,6 @@ void BindTexture(uint32_t textureName) {
   if (textureName == lastBoundTexture) return;
   if (uploadsEnabled) glBindTexture(GL_TEXTURE_2D, textureName);
   lastBoundTexture = textureName;
-}
-
-TEXTURE::TEXTURE(const char* file) {
-  if (!file || std::strlen(file) >= TEXTURE_NAME_SIZE) {
-    ShowMessage("A textúra fájlneve túl hosszú (legfeljebb 511 karakter)."_cp1250, "HIBA!", MB_ICONERROR);
-    return;
-  }
-  std::memcpy(fileName, file, std::strlen(file) + 1);
-  Upload();
-}
-
-TEXTURE::~TEXTURE() {
-  // A name of another context is not ours to delete here; it went, or goes, with that one.
-  if (glName != 0 && uploadsEnabled && glContext == CurrentGLContextId()) {
-    const GLuint name = glName;
-    glDeleteTextures(1, &name);
-  }
 }
 
 void TEXTURE::Upload() {

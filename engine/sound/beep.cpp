@@ -1,12 +1,10 @@
-#include <cstdio>
 #include <filesystem>
 
 #include "orv/beepsound.h"
 #include "orv/buffer.h"
 #include "orv/objectal.h"
 #include "orv/openal.h"
-#include "orv/platform.h"
-#include "orv/window.h"
+#include "orv/services.h"
 
 namespace {
 
@@ -67,12 +65,4 @@ int32_t BeepSoundState() {
   ALint state = 0;
   OpenAL.alGetSourcei(g_source, AL_SOURCE_STATE, &state);
   return state;
-}
-
-void Beep() {
-  PlayBeepSound();
-  FlashMainWindow();
-  // A terminal that started the program rings its bell too; the tests count these.
-  std::fputc('\a', stderr);
-  std::fflush(stderr);
 }

@@ -10,12 +10,7 @@
 
 #include "orv/objectal.h"
 #include "orv/openal.h"
-#include "orv/platform.h"
-
-ADVBUFFER* LaserShotSound = nullptr;
-ADVBUFFER* ExplosionSound = nullptr;
-ADVBUFFER* MissileSound = nullptr;
-ADVBUFFER* PowerupSound = nullptr;
+#include "orv/services.h"
 
 namespace {
 

@@ -1,7 +1,9 @@
 #include "orv/objectal.h"
 
+#include <new>
+
 #include "orv/beepsound.h"
-#include "orv/platform.h"
+#include "orv/services.h"
 
 OBJECTAL* SoundDevice = nullptr;
 ALuint sourcePool[SOURCE_POOL_SIZE] = {};
@@ -21,6 +23,19 @@ void RenewSource(int32_t slot) {
   OpenAL.alGenSources(1, &sourcePool[slot]);
 }
 
+// The level's things get pool sources; a silent program's are invalid, and things treat
+// them as if there were no sound at all.
+class OPENALSINK : public SOUNDSINK {
+ public:
+  SOUNDVOICE* NewVoice(ADVBUFFER* soundSet, float x, float y, float z) override {
+    return new (std::nothrow) SOURCE(soundSet, x, y, z, 0.0f, 0.0f, 0.0f);
+  }
+  void PlaceListener(const LISTENER& listener) override {
+    UpdateListener(listener.eye, listener.forward, listener.up);
+  }
+};
+OPENALSINK g_sink;
+
 }  // namespace
 
 bool HaveSoundContext() {
@@ -28,6 +43,8 @@ bool HaveSoundContext() {
 }
 
 OBJECTAL::OBJECTAL() {
+  SetSoundSink(&g_sink);
+  SetBeepSound(PlayBeepSound);
   // OpenAL keeps its error state in the current context. Until one is current every
   // error query reports AL_INVALID_OPERATION, so the first check that means anything
   // comes after the context is made current.
@@ -45,6 +62,7 @@ OBJECTAL::OBJECTAL() {
 }
 
 OBJECTAL::~OBJECTAL() {
+  SetSoundSink(nullptr);
   if (!device) return;
   // The last moment an error state exists: after the context is gone the query fails.
   ORV_AL_CHECK();
@@ -115,6 +133,11 @@ void SOURCE::SetVelocity(float x, float y, float z) {
 
 void SOURCE::SetLooping(bool looping) {
   if (Live()) OpenAL.alSourcei(Name(), AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
+}
+
+bool SOURCE::Finished() const {
+  const int32_t state = GetState();
+  return state == -1 || state == AL_STOPPED;
 }
 
 int32_t SOURCE::GetState() const {

@@ -14,6 +14,7 @@
 #include "orv/menu.h"
 #include "orv/orvlevel.h"
 #include "orv/pickup.h"
+#include "orv/platform.h"
 #include "orv/spaceship.h"
 
 using namespace builder;

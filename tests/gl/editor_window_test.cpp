@@ -40,6 +40,7 @@ class EditorWindow : public ::testing::Test {
     Pass();
   }
   void TearDown() override {
+    ReleaseTickCount();
     window.Destroy();
     delete Kernel;
     Kernel = nullptr;
@@ -179,6 +180,9 @@ TEST_F(EditorWindow, TheFrameShowsTheThreeAxesThroughTheCube) {
 }
 
 TEST_F(EditorWindow, HeldKeysFlyTheCameraTenUnitsAStep) {
+  // Only the steps taken here move the camera: on a busy machine a pass could fall on the
+  // window's own next step while a key is held.
+  SetTickCount(TickCount());
   ORVERENDER& view = *EditorView();
   const VECTOR3D start = view.eye, forward = view.forward;
   Key(SDL_SCANCODE_KP_8, SDLK_KP_8, true);

@@ -445,18 +445,18 @@ TEST(GameKernelOutcome, TheLevelIsWonOnceTheLastEnemyIsGoneAndTheStepsAreCounted
   ASSERT_TRUE(enemy->dying);
   kernel.Tick();
   EXPECT_EQ(kernel.Outcome(), LEVEL_PLAYING);
-  int steps = kernel.StepCount();
+  uint32_t steps = kernel.StepsRun();
   while (kernel.Outcome() == LEVEL_PLAYING && steps < 300) {
     kernel.Tick();
     ++steps;
   }
   EXPECT_EQ(kernel.Outcome(), LEVEL_WON);
-  EXPECT_EQ(kernel.WinningStep(), kernel.StepCount());
+  EXPECT_EQ(kernel.WinningStep(), kernel.StepsRun());
   // Noticed dying in step 4, removed 100 updates later, that one counted.
-  EXPECT_EQ(kernel.WinningStep(), 103);
+  EXPECT_EQ(kernel.WinningStep(), 103u);
   // It stays won, whatever follows.
   kernel.Tick();
-  EXPECT_EQ(kernel.WinningStep(), kernel.StepCount() - 1);
+  EXPECT_EQ(kernel.WinningStep(), kernel.StepsRun() - 1);
 }
 
 TEST(GameKernelLevels, TheNextLevelIsTheNextLevelFileOfTheFolderAndTheLastLeadsToTheFirst) {

@@ -114,9 +114,9 @@ class GameWindow : public ::testing::Test {
   void TearDown() override { window.reset(); }
   // The level runs: steps are taken.
   std::function<bool()> Running() {
-    return [this, from = -1]() mutable {
-      if (from < 0) from = Kernel->StepCount();
-      return Kernel->StepCount() > from + 2;
+    return [this, from = int64_t{-1}]() mutable {
+      if (from < 0) from = Kernel->StepsRun();
+      return Kernel->StepsRun() > from + 2;
     };
   }
 
@@ -126,20 +126,20 @@ class GameWindow : public ::testing::Test {
 
 TEST_F(GameWindow, PAndPauseStopTheLevelAndPAgainOrAClickGoOnWithoutFiring) {
   Open(DataPath("Demo.ORVLevel"));
-  int stepsAtPause = 0;
+  uint32_t stepsAtPause = 0;
   int passes = 0;
   SCRIPT()
       .Then("the level runs", Running(), [] { Tap(SDL_SCANCODE_P); })
       .Then(
           "paused by P", [] { return Kernel->Paused(); },
           [&] {
-            stepsAtPause = Kernel->StepCount();
+            stepsAtPause = Kernel->StepsRun();
             QueueKey(SDL_SCANCODE_KP_8, SDLK_KP_8, true);
           })
       .Then(
           "a while paused", [&] { return ++passes > 10; },
           [&] {
-            EXPECT_EQ(Kernel->StepCount(), stepsAtPause);
+            EXPECT_EQ(Kernel->StepsRun(), stepsAtPause);
             EXPECT_EQ(Ship()->position.z, 40.0f);
             QueueMouseButton(1, true, 100, 100);
             QueueMouseButton(1, false, 100, 100);
@@ -184,7 +184,7 @@ TEST_F(GameWindow, EscOpensTheGameMenuWhichGoesOnOrRestartsTheLevelFromItsFile) 
           // A new kernel may take the old one's place in memory: the ship back at the start tells.
           "a new level",
           [&] {
-            return !window->ShownDialog() && Ship() && Ship()->position.z == 40.0f && Kernel->StepCount() < 3;
+            return !window->ShownDialog() && Ship() && Ship()->position.z == 40.0f && Kernel->StepsRun() < 3;
           },
           [] {
             EXPECT_FALSE(Kernel->Paused());

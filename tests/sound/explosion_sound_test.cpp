@@ -6,7 +6,7 @@
 #include "orv/explosion.h"
 #include "orv/objectal.h"
 #include "orv/orvlevel.h"
-#include "orv/render.h"
+#include "orv/soundsink.h"
 #include "sound_support.h"
 #include "test_support.h"
 
@@ -35,10 +35,10 @@ TEST_F(ExplosionSoundTest, PlaysFromItsConstructionAndGivesTheSourceBack) {
   {
     EXPLOSION explosion(1.0f, 25.0f, 10, 20, 30);
     ASSERT_NE(explosion.soundSource, nullptr);
-    EXPECT_TRUE(explosion.soundSource->valid);
-    EXPECT_EQ(explosion.soundSource->poolIndex, freeSlot);
-    EXPECT_EQ(explosion.soundSource->GetState(), AL_PLAYING);
-    const ALuint name = sourcePool[explosion.soundSource->poolIndex];
+    EXPECT_TRUE(explosion.soundSource->Valid());
+    EXPECT_EQ(Source(explosion.soundSource).poolIndex, freeSlot);
+    EXPECT_EQ(Source(explosion.soundSource).GetState(), AL_PLAYING);
+    const ALuint name = sourcePool[Source(explosion.soundSource).poolIndex];
     EXPECT_EQ(SourceVector(name, AL_POSITION), VECTOR3D(10, 20, 30));
     EXPECT_EQ(SourceVector(name, AL_VELOCITY), ZERO_VECTOR);
   }
@@ -51,7 +51,7 @@ TEST_F(ExplosionSoundTest, GivenSoundSetReplacesTheExplosionSound) {
   EXPECT_EQ(silent.soundSource, nullptr);
   EXPLOSION loud(1.0f, 25.0f, 0, 0, 0, nullptr, sound.get());
   ASSERT_NE(loud.soundSource, nullptr);
-  EXPECT_EQ(loud.soundSource->GetState(), AL_PLAYING);
+  EXPECT_EQ(Source(loud.soundSource).GetState(), AL_PLAYING);
 }
 
 TEST_F(ExplosionSoundTest, ReadFromAFileItIsSilent) {
@@ -62,31 +62,16 @@ TEST_F(ExplosionSoundTest, ReadFromAFileItIsSilent) {
   EXPECT_EQ(AcquireSource(), freeSlot);
 }
 
-// A renderer whose window draws nothing: only its camera matters here.
-class NOSURFACE : public GLSURFACE {
- public:
-  void MakeCurrent() override {}
-  void SwapBuffers() override {}
-  void ClientSize(int& width, int& height) const override { width = height = 1; }
-};
-
-TEST_F(ExplosionSoundTest, LevelStepPutsTheListenerAtTheRenderersCamera) {
+TEST_F(ExplosionSoundTest, LevelStepPutsTheListenerAtTheCameraItIsGiven) {
   ORVLEVEL level;
-  NOSURFACE surface;
-  GLRENDERINGCONTEXT renderer(&surface);
-  renderer.eye = {5, 6, 7};
-  renderer.forward = {1, 0, 0};
-  renderer.up = {0, 0, 1};
-  renderer.right = {0, -1, 0};
-  Renderer = &renderer;
-  level.StepUpdate();
-  Renderer = nullptr;
+  const LISTENER camera{{5, 6, 7}, {1, 0, 0}, {0, 0, 1}};
+  level.StepUpdate(&camera);
   EXPECT_EQ(ListenerPosition(), VECTOR3D(5, 6, 7));
   VECTOR3D at, up;
   ListenerOrientation(at, up);
   EXPECT_EQ(at, VECTOR3D(1, 0, 0));
   EXPECT_EQ(up, VECTOR3D(0, 0, 1));
-  // Without a renderer (tools, tests) the listener stays where it was.
+  // Without a camera (tools, tests) the listener stays where it was.
   level.StepUpdate();
   EXPECT_EQ(ListenerPosition(), VECTOR3D(5, 6, 7));
 }

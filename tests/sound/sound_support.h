@@ -40,6 +40,11 @@ class SoundConfiguration {
   bool hadDrivers_, hadConf_;
 };
 
+// The pool source behind a thing's voice: the only voices of a program with a device.
+inline const SOURCE& Source(const SOUNDVOICE* voice) {
+  return *static_cast<const SOURCE*>(voice);
+}
+
 // Waits (up to a generous timeout) while the source plays; returns its state then.
 int32_t WaitWhilePlaying(const SOURCE& source);
 

@@ -79,7 +79,7 @@ TEST_F(ThingSounds, AShotsSoundFliesWithIt) {
   LASERSHOT* shot = Fire<LASERSHOT>({0, 0, -50}, {0, 0, 1}, 20.0f);
   ASSERT_EQ(shot->soundOn, 1);
   ASSERT_NE(shot->soundSource, nullptr);
-  const ALuint name = sourcePool[shot->soundSource->poolIndex];
+  const ALuint name = sourcePool[Source(shot->soundSource).poolIndex];
   EXPECT_EQ(SourceInt(name, AL_BUFFER), static_cast<ALint>(LaserShotSound->bufferName));
   EXPECT_EQ(SourceInt(name, AL_LOOPING), AL_FALSE);
   EXPECT_EQ(SourceVector(name, AL_POSITION), (VECTOR3D{0, 0, -50}));
@@ -92,10 +92,10 @@ TEST_F(ThingSounds, AShotsSoundFliesWithIt) {
 TEST_F(ThingSounds, AMissilesLoopStopsWithIt) {
   TEMPEST* missile = Fire<TEMPEST>({0, 0, 0}, {0, 0, 1}, 40.0f);
   ASSERT_NE(missile->soundSource, nullptr);
-  const int32_t slot = missile->soundSource->poolIndex;
+  const int32_t slot = Source(missile->soundSource).poolIndex;
   EXPECT_EQ(SourceInt(sourcePool[slot], AL_BUFFER), static_cast<ALint>(MissileSound->bufferName));
   EXPECT_EQ(SourceInt(sourcePool[slot], AL_LOOPING), AL_TRUE);
-  EXPECT_EQ(missile->soundSource->GetState(), AL_PLAYING);
+  EXPECT_EQ(Source(missile->soundSource).GetState(), AL_PLAYING);
   // It flies into the wall at z = 100 and ends there.
   for (int i = 0; i < 5; ++i) Step();
   ASSERT_EQ(First<TEMPEST>(), nullptr);
@@ -108,36 +108,36 @@ TEST_F(ThingSounds, AMissilesLoopStopsWithIt) {
   // What plays now is the explosion it left.
   const EXPLOSION* explosion = First<EXPLOSION>();
   ASSERT_NE(explosion, nullptr);
-  EXPECT_EQ(explosion->soundSource->GetState(), AL_PLAYING);
+  EXPECT_EQ(Source(explosion->soundSource).GetState(), AL_PLAYING);
 }
 
 TEST_F(ThingSounds, AMissileReadFromAFileLeavesEverySourceAlone) {
   SOUNDEFFECT* other = Place(new SOUNDEFFECT(MissileSound, 0, 0, 0, true), {0, 0, 0});
-  ASSERT_EQ(other->soundSource->GetState(), AL_PLAYING);
+  ASSERT_EQ(Source(other->soundSource).GetState(), AL_PLAYING);
   TEMPEST* loaded = new TEMPEST(false);
   loaded->soundOn = 1;  // as saved by a missile that had its sound
   loaded->AfterLoad();
   EXPECT_EQ(loaded->soundSource, nullptr);
   EXPECT_EQ(loaded->owner, nullptr);
   delete loaded;
-  EXPECT_EQ(other->soundSource->GetState(), AL_PLAYING);
+  EXPECT_EQ(Source(other->soundSource).GetState(), AL_PLAYING);
 }
 
 TEST_F(ThingSounds, ASoundEffectLivesWhileItsSoundPlays) {
   SOUNDEFFECT* effect = Place(new SOUNDEFFECT(PowerupSound, 1, 2, 3, false), {1, 2, 3});
   EXPECT_EQ(effect->ghost, 1);
   EXPECT_EQ(effect->prevPosition, (VECTOR3D{1, 2, 3}));
-  const ALuint name = sourcePool[effect->soundSource->poolIndex];
+  const ALuint name = sourcePool[Source(effect->soundSource).poolIndex];
   EXPECT_EQ(SourceVector(name, AL_POSITION), (VECTOR3D{1, 2, 3}));
   EXPECT_EQ(SourceInt(name, AL_LOOPING), AL_FALSE);
   effect->Update();
   EXPECT_EQ(effect->dead, 0);
-  EXPECT_EQ(WaitWhilePlaying(*effect->soundSource), AL_STOPPED);
+  EXPECT_EQ(WaitWhilePlaying(Source(effect->soundSource)), AL_STOPPED);
   effect->Update();
   EXPECT_EQ(effect->dead, 1);
 
   SOUNDEFFECT looping(PowerupSound, 0, 0, 0, true);
-  EXPECT_EQ(SourceInt(sourcePool[looping.soundSource->poolIndex], AL_LOOPING), AL_TRUE);
+  EXPECT_EQ(SourceInt(sourcePool[Source(looping.soundSource).poolIndex], AL_LOOPING), AL_TRUE);
   // Without a sound set there is nothing to play: gone at the first update.
   SOUNDEFFECT nothing(nullptr, 1, 2, 3);
   EXPECT_EQ(nothing.soundSource, nullptr);
@@ -160,10 +160,10 @@ TEST_F(ThingSounds, ATakenItemPlaysThePowerupSoundOnceAtItsPlace) {
   const SOUNDEFFECT* effect = First<SOUNDEFFECT>();
   EXPECT_NE(effect, static_cast<const THING*>(item));
   EXPECT_EQ(effect->position, (VECTOR3D{0, 0, 40}));
-  const ALuint name = sourcePool[effect->soundSource->poolIndex];
+  const ALuint name = sourcePool[Source(effect->soundSource).poolIndex];
   EXPECT_EQ(SourceInt(name, AL_BUFFER), static_cast<ALint>(PowerupSound->bufferName));
   EXPECT_EQ(SourceVector(name, AL_POSITION), (VECTOR3D{0, 0, 40}));
-  EXPECT_EQ(effect->soundSource->GetState(), AL_PLAYING);
+  EXPECT_EQ(Source(effect->soundSource).GetState(), AL_PLAYING);
 }
 
 }  // namespace
@@ -172,7 +172,7 @@ TEST(SilentThingSounds, WithoutADeviceASoundEffectEndsAtOnce) {
   ASSERT_FALSE(HaveSoundContext());
   ADVBUFFER powerup("Powerup.wav");
   SOUNDEFFECT effect(&powerup, 1, 2, 3);
-  EXPECT_EQ(effect.soundSource->GetState(), -1);
+  EXPECT_EQ(effect.soundSource, nullptr) << "no device: nothing to play it on";
   effect.Update();
   EXPECT_EQ(effect.dead, 1);
 }

@@ -2,7 +2,7 @@
 // by name, then the program ends.
 #pragma once
 
-#include "orv/platform.h"
+#include "orv/services.h"
 
 [[noreturn]] void AssertionFailed(const char* condition, const char* file, int line);
 

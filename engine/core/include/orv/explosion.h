@@ -4,7 +4,7 @@
 #include "orv/thing.h"
 
 class ADVBUFFER;
-class SOURCE;
+class SOUNDVOICE;
 struct TEXTURE;
 
 class EXPLOSION : public THING {
@@ -31,7 +31,7 @@ class EXPLOSION : public THING {
   float growth = 0.0f;
   float halfSize = 0.0f;
   VECTOR3D centre;
-  SOURCE* soundSource = nullptr;
+  SOUNDVOICE* soundSource = nullptr;
 
  protected:
   void Fields(THINGBLOCK& block) override;

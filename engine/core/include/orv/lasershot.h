@@ -4,7 +4,7 @@
 #include "orv/thing.h"
 
 class ADVBUFFER;
-class SOURCE;
+class SOUNDVOICE;
 class SPACESHIP;
 
 // A shot or missile beyond this distance from the origin along any axis has left the world.
@@ -33,7 +33,7 @@ class LASERSHOT : public THING {
   void Save(BYTEWRITER& file, int32_t index) override;
 
   int32_t shotLevel = 1;
-  SOURCE* soundSource = nullptr;
+  SOUNDVOICE* soundSource = nullptr;
   uint8_t soundOn = 0;
   SPACESHIP* owner = nullptr;  // not owned; only compared, never followed
   VECTOR3D lastPosition;

@@ -12,6 +12,7 @@
 #include "orv/vector3d.h"
 
 struct TEXTURE;
+struct LISTENER;
 class THING;
 class SPACESHIP;
 class SEGMENTGRID;
@@ -217,11 +218,11 @@ class ORVLEVEL {
   void DisableDisplayList();
 
   // One simulation step is these three, in this order: hits between things and the
-  // movement of every thing through the segments; the listener at Renderer's camera (when
-  // there is a renderer), every thing's update with the dead destroyed at once, and the
-  // rechargers' sparks; the doors.
+  // movement of every thing through the segments; the listener placed (when the program
+  // hears the level from a camera), every thing's update with the dead destroyed at once,
+  // and the rechargers' sparks; the doors.
   void StepCollide();
-  void StepUpdate();
+  void StepUpdate(const LISTENER* listener = nullptr);
   void StepDoors();
   // StepCollide with every pair of the table tried and every point located by scanning:
   // the same result, kept to check and measure the indexed step against.

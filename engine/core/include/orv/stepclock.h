@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "orv/platform.h"
+#include "orv/services.h"
 
 // Each step falls due one interval after the previous one fell due, not after its work
 // ended, so the rate holds however long the steps and the drawing take. A program that has

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "orv/platform.h"
+#include "orv/services.h"
 
 // A millisecond interval timer on the tick clock. A new timer has interval 0 and is
 // expired at once; Expired() does not restart it.

@@ -4,9 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "orv/texturerecord.h"
+
 // Every image is decoded here before upload: at most 750,000 RGBA pixels.
 constexpr size_t IMAGE_BUFFER_SIZE = 3000000;
-constexpr size_t TEXTURE_NAME_SIZE = 512;
 
 extern uint8_t imageBuffer[IMAGE_BUFFER_SIZE];
 // The name last bound through BindTexture; 0 at start.
@@ -42,31 +43,3 @@ bool LoadTextureFile(const char* fileName, uint32_t textureName, int32_t filter,
 // glBindTexture only when the name differs from the last one bound this way in the
 // current context.
 void BindTexture(uint32_t textureName);
-
-struct TEXTURE {
-  // A name longer than fileName can hold is refused with a "HIBA!" message: the texture
-  // keeps an empty name and no image.
-  explicit TEXTURE(const char* file);
-  virtual ~TEXTURE();
-  TEXTURE(const TEXTURE&) = delete;
-  TEXTURE& operator=(const TEXTURE&) = delete;
-
-  // Binds the image, uploading it first in a context that does not hold it yet.
-  void Bind();
-  // The upload alone, for callers about to record a display list, which must not hold it.
-  // The binding stays as it was.
-  void Upload();
-
-  uint32_t glName = 0;
-  uint32_t glContext = 0;  // the GL context glName is a name in
-  // Some texel is keyed out: sides with this texture do not hide what is behind them.
-  // Known once the image was uploaded somewhere (glName non-zero).
-  bool seeThrough = false;
-  char fileName[TEXTURE_NAME_SIZE] = {};
-  // False while the file is missing or undecodable: the texture keeps its name and slot,
-  // and its sides are drawn as untextured sides are.
-  bool hasImage = false;
-};
-
-// The explosion sprite, made by the game window; null until then.
-extern TEXTURE* ExplosionTexture;

@@ -35,8 +35,5 @@ class ADVBUFFER : public BUFFER {
   explicit ADVBUFFER(const char* fileName) : BUFFER(fileName) {}
 };
 
-// The four sound sets of both programs, made by their application objects at start-up.
-extern ADVBUFFER* LaserShotSound;
-extern ADVBUFFER* ExplosionSound;
-extern ADVBUFFER* MissileSound;
-extern ADVBUFFER* PowerupSound;
+// The four sound sets of both programs are declared with the level's sounds.
+#include "orv/soundsink.h"

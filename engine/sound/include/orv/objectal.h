@@ -5,6 +5,7 @@
 
 #include "orv/buffer.h"
 #include "orv/openal.h"
+#include "orv/soundsink.h"
 #include "orv/vector3d.h"
 
 // Opens the default device and makes a context current for the whole program. With no
@@ -36,17 +37,19 @@ void InitSourcePool();
 int32_t AcquireSource();
 
 // A sound placed in the level on a borrowed pool source. An invalid SOURCE does nothing.
-class SOURCE {
+class SOURCE : public SOUNDVOICE {
  public:
   SOURCE(ADVBUFFER* buffer, float x, float y, float z, float vx, float vy, float vz);
-  ~SOURCE();
+  ~SOURCE() override;
   SOURCE(const SOURCE&) = delete;
   SOURCE& operator=(const SOURCE&) = delete;
 
-  void Play();
-  void SetPosition(float x, float y, float z);
-  void SetVelocity(float x, float y, float z);
-  void SetLooping(bool looping);
+  void Play() override;
+  void SetPosition(float x, float y, float z) override;
+  void SetVelocity(float x, float y, float z) override;
+  void SetLooping(bool looping) override;
+  bool Valid() const override { return valid; }
+  bool Finished() const override;
   // -1 when invalid, else AL_SOURCE_STATE (AL_INITIAL, AL_PLAYING, AL_STOPPED, ...).
   int32_t GetState() const;
 
@@ -58,8 +61,8 @@ class SOURCE {
   ALuint Name() const { return sourcePool[poolIndex]; }
 };
 
-// The listener is the camera; the level's step calls this with the renderer's eye,
-// forward and up.
+// The listener is the camera; the level's step has it placed through the sound sink, at the
+// camera the program hands it.
 void UpdateListener(const VECTOR3D& eye, const VECTOR3D& forward, const VECTOR3D& up);
 // The loudness of everything heard, 0 (silent) to 1 (as recorded); the player's volume.
 void SetListenerGain(float gain);

@@ -7,7 +7,7 @@
 #include <new>
 #include <utility>
 
-#include "orv/platform.h"
+#include "orv/services.h"
 
 // A new T made from args. When memory is short, END gets the text and does not return:
 // FatalError's "FATAL!" box and failure status, unless the operation ends otherwise.

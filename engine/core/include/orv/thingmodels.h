@@ -1,11 +1,9 @@
 // The models of the things, one program-wide mesh per model file, loaded once at start, and
-// the two things every class with a model does with it: take its bounds, draw it from the
-// renderer's camera.
+// what every class with a model takes from it: its bounds. Drawing them is the painter's.
 #pragma once
 
 class THING;
 class TRIMESH;
-struct VECTOR3D;
 
 extern TRIMESH* MissileModel;     // "Tempest.lwo", scale 10: missiles and missile items
 extern TRIMESH* LaserModel;       // "LaserBase.lwo", scale 10
@@ -16,14 +14,10 @@ extern TRIMESH* ShieldModel;      // "pShield.lwo", scale 5
 
 // Loads every model that is not loaded yet (ShipModel among them), from the working
 // directory; a missing file ends the program with its name. Programs call it at start; the
-// two helpers below call it for a model that is not there yet, so that no thing is ever
+// helper below and the drawing call it for a model that is not there yet, so that no thing is ever
 // made or drawn without its model.
 void LoadThingModels();
 
 // The model's box and both radii become the thing's. The model is one of the program-wide
 // references above, read after loading.
 void TakeModelBounds(THING& thing, TRIMESH* const& model);
-
-// DrawMesh from the camera of Renderer; without a renderer nothing is drawn.
-void DrawThingModel(TRIMESH* const& model, const VECTOR3D& position, const VECTOR3D& zAxis,
-                    const VECTOR3D& yAxis, const VECTOR3D& xAxis, const VECTOR3D& ambient);

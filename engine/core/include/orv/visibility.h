@@ -22,8 +22,9 @@ struct VIEWCAMERA {
   int viewportWidth;
   int viewportHeight;
 };
-// The camera of the current OpenGL matrices and viewport.
-VIEWCAMERA CurrentViewCamera();
+// The camera of the given matrices (column-major) and viewport.
+VIEWCAMERA ViewCamera(const double modelView[16], const double projection[16], int viewportWidth,
+                      int viewportHeight);
 
 // A plane through three corners of a side: a point on it and its normal, not of unit
 // length, with that length.

@@ -1,17 +1,18 @@
 #include "orv/soundeffect.h"
 
-#include <AL/al.h>
-
-#include "orv/allocate.h"
-#include "orv/objectal.h"
-#include "orv/platform.h"
+#include "orv/services.h"
+#include "orv/soundsink.h"
 
 SOUNDEFFECT::SOUNDEFFECT(ADVBUFFER* soundSet, float x, float y, float z, bool looping) {
   ghost = 1;
   if (!soundSet) return;
-  soundSource = NewOrDie<SOURCE>("SOUNDEFFECT: not enough mem.", soundSet, x, y, z, 0.0f, 0.0f, 0.0f);
+  if (SOUNDSINK* const sink = CurrentSoundSink()) {
+    soundSource = sink->NewVoice(soundSet, x, y, z);
+    if (!soundSource) FatalError("SOUNDEFFECT: not enough mem.");
+  }
   position = {x, y, z};
   prevPosition = position;
+  if (!soundSource) return;
   if (looping) soundSource->SetLooping(true);
   soundSource->Play();
 }
@@ -21,9 +22,8 @@ SOUNDEFFECT::~SOUNDEFFECT() {
 }
 
 void SOUNDEFFECT::Update() {
-  // A source that could not be made reports -1: nothing plays, so the effect is over.
-  const int32_t state = soundSource ? soundSource->GetState() : -1;
-  if (state == -1 || state == AL_STOPPED) dead = 1;
+  // A sound that could not be heard is over as soon as one that has played to its end.
+  if (!soundSource || soundSource->Finished()) dead = 1;
 }
 
 void SOUNDEFFECT::Fields(THINGBLOCK& block) {

@@ -1,17 +1,20 @@
 // Messages, beep, program end, clock and random generator.
+#include "orv/services.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "orv/encoding.h"
-#include "orv/platform.h"
-#include "platform_internal.h"
 
 namespace {
 
 MessageHook g_messageHook = nullptr;
 EndProgramHook g_endProgramHook = nullptr;
-bool g_boxesEnabled = false;
+MessageBoxRunner g_boxRunner = nullptr;
+BeepPart g_beepSound = nullptr;
+BeepPart g_beepFlash = nullptr;
 bool g_tickFrozen = false;
 uint32_t g_frozenTick = 0;
 uint32_t g_randomState = 1;
@@ -21,8 +24,8 @@ uint32_t g_randomState = 1;
 void SetMessageHook(MessageHook hook) {
   g_messageHook = hook;
 }
-void SetMessageBoxesEnabled(bool enabled) {
-  g_boxesEnabled = enabled;
+void SetMessageBoxRunner(MessageBoxRunner runner) {
+  g_boxRunner = runner;
 }
 void SetEndProgramHook(EndProgramHook hook) {
   g_endProgramHook = hook;
@@ -38,13 +41,12 @@ bool ReportMessage(const char* text, const char* caption, MESSAGEICON icon) {
 }
 
 void ShowMessage(const char* text, const char* caption, MESSAGEICON icon) {
-  if (ReportMessage(text, caption, icon) && g_boxesEnabled)
-    RunMessageBox(nullptr, text, caption, icon, false);
+  if (ReportMessage(text, caption, icon) && g_boxRunner) g_boxRunner(text, caption, icon, false);
 }
 
 int AskQuestion(const char* text, const char* caption) {
-  if (!ReportMessage(text, caption, MB_ICONQUESTION) || !g_boxesEnabled) return IDCANCEL;
-  return RunMessageBox(nullptr, text, caption, MB_ICONQUESTION, true);
+  if (!ReportMessage(text, caption, MB_ICONQUESTION) || !g_boxRunner) return IDCANCEL;
+  return g_boxRunner(text, caption, MB_ICONQUESTION, true);
 }
 
 void FatalError(const char* text) {
@@ -59,6 +61,21 @@ void EndProgram(int status) {
   // The programs end at once, without running destructors of the level or the sound
   // device: the desktop takes back the window, the context and the audio device.
   std::_Exit(status);
+}
+
+void SetBeepSound(BeepPart part) {
+  g_beepSound = part;
+}
+void SetBeepFlash(BeepPart part) {
+  g_beepFlash = part;
+}
+
+void Beep() {
+  if (g_beepSound) g_beepSound();
+  if (g_beepFlash) g_beepFlash();
+  // A terminal that started the program rings its bell too; the tests count these.
+  std::fputc('\a', stderr);
+  std::fflush(stderr);
 }
 
 uint32_t TickCount() {

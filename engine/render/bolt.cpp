@@ -2,7 +2,7 @@
 
 #include <GL/gl.h>
 
-#include "orv/platform.h"
+#include "orv/services.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
 #include "orv/thingmodels.h"
 
-#include "orv/render.h"
 #include "orv/spaceship.h"
 #include "orv/thing.h"
 #include "orv/trimesh.h"
@@ -40,12 +39,4 @@ void TakeModelBounds(THING& thing, TRIMESH* const& model) {
   if (!model) LoadThingModels();
   model->GetBounds(thing.boxMinX, thing.boxMaxX, thing.boxMinY, thing.boxMaxY, thing.boxMinZ, thing.boxMaxZ,
                    thing.radius, thing.innerRadius);
-}
-
-void DrawThingModel(TRIMESH* const& model, const VECTOR3D& position, const VECTOR3D& zAxis,
-                    const VECTOR3D& yAxis, const VECTOR3D& xAxis, const VECTOR3D& ambient) {
-  if (!Renderer) return;
-  if (!model) LoadThingModels();
-  model->DrawMesh(Renderer->eye, Renderer->forward, Renderer->up, position, zAxis, yAxis, xAxis, ambient.x,
-                  ambient.y, ambient.z);
 }

@@ -1,11 +1,9 @@
 #include "orv/visibility.h"
 
-#include <GL/gl.h>
-
 #include <algorithm>
 #include <cmath>
 
-#include "orv/texture.h"
+#include "orv/texturerecord.h"
 #include "orv/thing.h"
 #include "orv/topology.h"
 
@@ -155,15 +153,14 @@ double GreatestInFront(const VECTOR3D c[4], const VECTOR3D& p) {
 
 }  // namespace
 
-VIEWCAMERA CurrentViewCamera() {
+VIEWCAMERA ViewCamera(const double modelView[16], const double projection[16], int viewportWidth,
+                      int viewportHeight) {
   VIEWCAMERA camera{};
-  glGetDoublev(GL_MODELVIEW_MATRIX, camera.modelView);
-  glGetDoublev(GL_PROJECTION_MATRIX, camera.projection);
+  std::copy(modelView, modelView + 16, camera.modelView);
+  std::copy(projection, projection + 16, camera.projection);
   Multiply(camera.projection, camera.modelView, camera.clipFromWorld);
-  GLint viewport[4] = {};
-  glGetIntegerv(GL_VIEWPORT, viewport);
-  camera.viewportWidth = viewport[2];
-  camera.viewportHeight = viewport[3];
+  camera.viewportWidth = viewportWidth;
+  camera.viewportHeight = viewportHeight;
   return camera;
 }
 

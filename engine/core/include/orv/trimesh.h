@@ -48,6 +48,8 @@ class TRIMESH {
   // missing vertex, or one that finds the table full, is dropped.
   void AddTriangle(const TRIANGLE& triangle);
 
+  // The renderer's part of the mesh (its display list and the draw), which needs a current
+  // context; nothing else of the mesh does.
   // Draws the mesh at position, turned so that its z, y and x axes point along the given
   // directions, each surface colour multiplied by the ambient colour. The view is the
   // camera's: eye, viewing direction and up vector, as the frame sets them.

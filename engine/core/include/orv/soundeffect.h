@@ -4,7 +4,7 @@
 #include "orv/thing.h"
 
 class ADVBUFFER;
-class SOURCE;
+class SOUNDVOICE;
 
 class SOUNDEFFECT : public THING {
  public:
@@ -17,7 +17,7 @@ class SOUNDEFFECT : public THING {
 
   void Update() override;
 
-  SOURCE* soundSource = nullptr;  // owned
+  SOUNDVOICE* soundSource = nullptr;  // owned
 
  protected:
   void Fields(THINGBLOCK& block) override;
