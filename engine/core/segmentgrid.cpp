@@ -139,7 +139,10 @@ bool DoorsStayTame(const ORVLEVEL& level) {
 bool HoldsPoint(const VECTOR3D (&corner)[CORNER_COUNT], const VECTOR3D (&normal)[SIDE_COUNT],
                 const VECTOR3D& point) {
   for (int k = 0; k < SIDE_COUNT; ++k) {
-    if (CosAngle(point - corner[sideCorners[k][0]], normal[k]) < 0.0f) return false;
+    const VECTOR3D toPoint = point - corner[sideCorners[k][0]];
+    // The cosine is this product over positive lengths (or 2): it can only be negative when
+    // the product is, and the roots are taken only then.
+    if (Dot(toPoint, normal[k]) < 0.0f && CosAngle(toPoint, normal[k]) < 0.0f) return false;
   }
   return true;
 }

@@ -53,6 +53,7 @@ int DIALOG::Execute() {
   firstFrame_ = true;
   focusGiven_ = false;
   WINDOWACCESS::PushDialog(*parent_, this);
+  if (IMGUILAYER* layer = WINDOWACCESS::ImGui(*parent_)) layer->DropQueuedText();
   // A dialog needs the pointer even where the program has hidden it.
   const int cursorWas = SDL_ShowCursor(SDL_QUERY);
   SDL_ShowCursor(SDL_ENABLE);

@@ -6,6 +6,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -191,6 +192,15 @@ void IMGUILAYER::FeedKeys() {
   keyQueue_.erase(keyQueue_.begin(), keyQueue_.begin() + static_cast<std::ptrdiff_t>(fed));
   keysFed_ += fed;
   frameText_.assign(io.InputQueueCharacters.begin(), io.InputQueueCharacters.end());
+}
+
+void IMGUILAYER::DropQueuedText() {
+  const auto text = [](const SDL_Event& e) { return e.type == SDL_TEXTINPUT; };
+  const auto dropped = std::remove_if(keyQueue_.begin(), keyQueue_.end(), text);
+  // Counted as taken, so that whoever waits for the queue to drain is not kept waiting.
+  keysFed_ += static_cast<uint64_t>(keyQueue_.end() - dropped);
+  keyQueue_.erase(dropped, keyQueue_.end());
+  heldText_.clear();
 }
 
 bool IMGUILAYER::MenuOpen() const {

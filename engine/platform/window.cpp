@@ -177,6 +177,9 @@ struct FRAMEWINDOW::IMPL {
   // Presses the handlers saw, so that their releases reach them whatever happens between.
   std::array<bool, SDL_NUM_SCANCODES> keyDelivered{};
   std::array<bool, 8> buttonDelivered{};
+  // The last key-down became a command or was the desktop's (Alt): the text the desktop
+  // sends after it is not typing, and must not reach a field that the command opens.
+  bool keyWasCommand = false;
   TIMER dialogFrameTimer;
 
   int ClientTop(const FRAMEWINDOW& owner) const { return owner.menu_ && imgui ? imgui->MenuBarHeight() : 0; }
@@ -601,6 +604,7 @@ struct WINDOWROUTER {
       delivered = false;
       return;
     }
+    w.impl_->keyWasCommand = false;
     if (!w.impl_->dialogs.empty()) {
       if (key.virtualKey == KEY_F1 + 3 && (key.modifiers & KEYMOD_ALT)) {
         w.impl_->dialogs.back()->CloseWindow(IDCANCEL);
@@ -613,9 +617,13 @@ struct WINDOWROUTER {
       w.impl_->closeMenus = true;
       return;
     }
-    if (w.TranslateKey(key)) return;
+    if (w.TranslateKey(key)) {
+      w.impl_->keyWasCommand = true;
+      return;
+    }
     // Keys pressed with Alt are the desktop's: they never reach the key handlers.
     if (key.modifiers & KEYMOD_ALT || key.virtualKey == KEY_ALT) {
+      w.impl_->keyWasCommand = true;
       if (key.virtualKey == KEY_F1 + 3 && !key.repeat) w.EvSysCommand(SC_CLOSE);
       if (key.modifiers == KEYMOD_ALT && !key.repeat)
         w.impl_->openTitle = TitleOfMnemonic(w.menu_, key.virtualKey);
@@ -741,6 +749,10 @@ struct WINDOWROUTER {
     FRAMEWINDOW* w = WindowOf(windowId);
     if (!w) w = MainFrame();
     if (!w) return;
+    if (e.type == SDL_TEXTINPUT && w->impl_->keyWasCommand) {
+      w->impl_->keyWasCommand = false;
+      return;
+    }
     w->impl_->imgui->ProcessEvent(e);
     switch (e.type) {
       case SDL_WINDOWEVENT:

@@ -5,14 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "orv/allocate.h"
 #include "orv/encoding.h"
 #include "orv/orvlevel.h"
-#include "orv/pickup.h"
 #include "orv/render.h"
 #include "orv/services.h"
-#include "orv/soundeffect.h"
-#include "orv/soundsink.h"
 #include "orv/spaceship.h"
 #include "orv/text.h"
 #include "orv/thingdraw.h"
@@ -35,15 +31,6 @@ constexpr const char* SUPPLY_MAIN_PAGE[3] = {
 constexpr const char* LASER_OFFER_TEXT = "1. Lézer %.0f.-"_cp1250;
 constexpr const char* MISSILE_OFFER_TEXT = "1. TEMPEST rakéta %.0f.-"_cp1250;
 constexpr const char* REPAIR_OFFER_TEXT = "1. Teljes pajzsjavítás %.0f.-"_cp1250;
-
-// Supply menu pages: each page below the main one sells one thing, under key 1.
-constexpr int32_t MENU_CLOSED = -1;
-constexpr int32_t MENU_MAIN = 0;
-constexpr int32_t MENU_PRIMARY = 1;
-constexpr int32_t MENU_SECONDARY = 2;
-constexpr int32_t MENU_TACTICAL = 3;
-constexpr int MENU_BACK = -1;
-constexpr int MENU_BUY = 0;
 
 // The weapon labels outlive each call: a value without a label keeps the last one made.
 char primaryWeaponLabel[32] = "";
@@ -237,34 +224,28 @@ void SPACESHIP::DrawMessages() const {
   }
 }
 
-bool SPACESHIP::InSupportSegment() const {
-  if (!CurrentLevel || segmentIndex < 0 || segmentIndex >= MAX_SEGMENTS) return false;
-  const SEGMENT* const segment = CurrentLevel->segments[segmentIndex];
-  return segment && segment->segmentType == SEGMENT_SUPPORT;
-}
-
 void SPACESHIP::DrawSupplyText() {
   if (!InSupportSegment()) {
-    menuState = MENU_CLOSED;
+    menuState = SUPPLY_CLOSED;
     return;
   }
   switch (menuState) {
-    case MENU_CLOSED:
+    case SUPPLY_CLOSED:
       Text(-100, 180, SUPPLY_HINT[0]);
       Text(-100, 195, SUPPLY_HINT[1]);
       break;
-    case MENU_MAIN:
+    case SUPPLY_MAIN:
       for (int i = 0; i < 3; ++i) Text(-100, static_cast<float>(180 + 15 * i), SUPPLY_MAIN_PAGE[i]);
       break;
-    case MENU_PRIMARY:
-    case MENU_SECONDARY:
-    case MENU_TACTICAL: {
-      const char* const offer = menuState == MENU_PRIMARY     ? LASER_OFFER_TEXT
-                                : menuState == MENU_SECONDARY ? MISSILE_OFFER_TEXT
-                                                              : REPAIR_OFFER_TEXT;
-      const float price = menuState == MENU_PRIMARY     ? LaserUpgradePrice()
-                          : menuState == MENU_SECONDARY ? MISSILE_PRICE
-                                                        : ShieldRepairPrice();
+    case SUPPLY_PRIMARY:
+    case SUPPLY_SECONDARY:
+    case SUPPLY_TACTICAL: {
+      const char* const offer = menuState == SUPPLY_PRIMARY     ? LASER_OFFER_TEXT
+                                : menuState == SUPPLY_SECONDARY ? MISSILE_OFFER_TEXT
+                                                                : REPAIR_OFFER_TEXT;
+      const float price = menuState == SUPPLY_PRIMARY     ? LaserUpgradePrice()
+                          : menuState == SUPPLY_SECONDARY ? MISSILE_PRICE
+                                                          : ShieldRepairPrice();
       char text[64];
       std::snprintf(text, sizeof text, offer, static_cast<double>(price));
       Text(-100, 180, text);
@@ -272,60 +253,5 @@ void SPACESHIP::DrawSupplyText() {
     }
     default:
       break;
-  }
-}
-
-void SPACESHIP::OpenSupplyMenu() {
-  if (InSupportSegment() && menuState == MENU_CLOSED) menuState = MENU_MAIN;
-}
-
-namespace {
-
-// A sale made on the spot sounds like a taken item.
-void SoundOfPurchase(const VECTOR3D& at) {
-  SOUNDEFFECT* sound =
-      NewOrDie<SOUNDEFFECT>("SupplyMenuChoice: not enough mem.", PowerupSound, at.x, at.y, at.z, false);
-  AddToCurrentLevel(sound);
-}
-
-}  // namespace
-
-// Every ware is refused, with the pickup's message, while the ship could not take it, and
-// costs nothing then; without the money nothing happens.
-void SPACESHIP::SupplyMenuChoice(int choice) {
-  if (!InSupportSegment()) return;
-  if (menuState == MENU_MAIN) {
-    if (choice == MENU_BACK) menuState = MENU_CLOSED;
-    if (choice == 0) menuState = MENU_PRIMARY;
-    if (choice == 1) menuState = MENU_SECONDARY;
-    if (choice == 2) menuState = MENU_TACTICAL;
-    return;
-  }
-  if (menuState < MENU_PRIMARY || menuState > MENU_TACTICAL) return;
-  if (choice == MENU_BACK) {
-    menuState = MENU_MAIN;
-    return;
-  }
-  if (choice != MENU_BUY) return;
-  if (menuState == MENU_PRIMARY) {
-    // A laser level is bought as an item at the ship, taken in the next step.
-    if (!MayRaiseLaser(*this)) return;
-    const float price = LaserUpgradePrice();
-    if (price > credits) return;
-    P_LASERBOOST* item = NewOrDie<P_LASERBOOST>("SupplyMenuChoice: not enough mem.", position);
-    AddToCurrentLevel(item);
-    credits -= price;
-  } else if (menuState == MENU_SECONDARY) {
-    if (!MayAddMissile(*this) || MISSILE_PRICE > credits) return;
-    missiles += 1;
-    credits -= MISSILE_PRICE;
-    SoundOfPurchase(position);
-  } else {
-    if (!MayMendShield(*this)) return;
-    const float price = ShieldRepairPrice();
-    if (price > credits) return;
-    shield = ShipLevelCap(shipLevel);
-    credits -= price;
-    SoundOfPurchase(position);
   }
 }

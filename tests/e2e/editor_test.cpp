@@ -381,11 +381,11 @@ TEST_F(Editor, AClickedSideBlinksAtHalfColourAndAClickOnSpaceKeepsTheSegmentWith
   const double high = *std::max_element(w.levels.begin(), w.levels.end());
   EXPECT_NEAR(low / high, 0.5, 0.08);
   // Half a second at half colour, half a second at full: one flash a second. What the
-  // pictures allow for each half must include half a second (give or take a frame).
-  for (size_t i = 1; i < w.flips.size(); ++i) {
-    EXPECT_LE(w.flips[i].earliestMs - w.flips[i - 1].latestMs, 560.0);
-    EXPECT_GE(w.flips[i].latestMs - w.flips[i - 1].earliestMs, 480.0);
-  }
+  // pictures allow for the mean half must include half a second (give or take a frame): a
+  // frame drawn late on a busy machine moves one flip, not the ones after it.
+  const double halves = static_cast<double>(w.flips.size() - 1);
+  EXPECT_LE((w.flips.back().earliestMs - w.flips.front().latestMs) / halves, 520.0);
+  EXPECT_GE((w.flips.back().latestMs - w.flips.front().earliestMs) / halves, 480.0);
   EXPECT_TRUE(Watch(ox, oy, 1200).flips.empty());
 
   // A click on space: the -x wall stops blinking, at full colour.

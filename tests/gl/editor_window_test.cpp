@@ -183,6 +183,8 @@ TEST_F(EditorWindow, HeldKeysFlyTheCameraTenUnitsAStep) {
   // Only the steps taken here move the camera: on a busy machine a pass could fall on the
   // window's own next step while a key is held.
   SetTickCount(TickCount());
+  // The steps that fell due since the window's first one are taken before any key is held.
+  Pass();
   ORVERENDER& view = *EditorView();
   const VECTOR3D start = view.eye, forward = view.forward;
   Key(SDL_SCANCODE_KP_8, SDLK_KP_8, true);

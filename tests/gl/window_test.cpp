@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "orv/dialog.h"
@@ -598,10 +599,9 @@ TEST(ModalDialog, KeysAndTextWithinOnePassReachTheFieldInOrderBeforeEnter) {
 }
 
 // Typing that comes as a dialog opens (before its first frame, in it, when its first field
-// only asks for the keyboard, and in the next, when the field takes it) reaches the field.
+// only asks for the keyboard, and in the next, when the field takes it) reaches the field;
+// the text of the key that opened it was the window's and does not.
 TEST(ModalDialog, TextTypedAsTheDialogOpensReachesItsFirstField) {
-  RECORDINGWINDOW w;
-  ASSERT_TRUE(w.Create());
   struct TYPING : COUNTINGDIALOG {
     using COUNTINGDIALOG::COUNTINGDIALOG;
     void SetupWindow() override { QueueText("ab"); }
@@ -611,7 +611,59 @@ TEST(ModalDialog, TextTypedAsTheDialogOpensReachesItsFirstField) {
       if (frames == 2) QueueText("ef");
       if (frames == 4) QueueKeyTap(SDL_SCANCODE_RETURN, SDLK_RETURN);
     }
-  } d(&w, 0);
-  EXPECT_EQ(d.Execute(), IDOK);
+  };
+  // A key's command opens the dialog, as the editor's keys do: after the pass's events.
+  struct KEYOPENINGWINDOW : RECORDINGWINDOW {
+    TYPING* dialog = nullptr;
+    int result = -1;
+    void EvKeyDown(const KEYSTROKE& k) override {
+      RECORDINGWINDOW::EvKeyDown(k);
+      PostCommand(11843);
+    }
+    void EvCommand(int id) override {
+      RECORDINGWINDOW::EvCommand(id);
+      if (TYPING* d = std::exchange(dialog, nullptr)) result = d->Execute();
+    }
+  } w;
+  ASSERT_TRUE(w.Create());
+  TYPING d(&w, 0);
+  w.dialog = &d;
+  QueueKey(SDL_SCANCODE_T, SDLK_t, true);
+  QueueText("t");
+  RunPass();
+  EXPECT_EQ(w.result, IDOK);
   EXPECT_EQ(d.GetDlgItemText(101), "abcdef");
+}
+
+// An accelerator's own letter (the desktop sends its text after the key) is not typing:
+// the field of the dialog that the command opens stays as the dialog set it.
+TEST(ModalDialog, TheTextOfAnAcceleratorDoesNotReachTheDialogItOpens) {
+  struct OPENER : RECORDINGWINDOW {
+    std::string typed = "(no dialog)";
+    // With Alt, as the editor's chords are: the field would ignore letters with Ctrl held.
+    bool TranslateKey(const KEYSTROKE& k) override {
+      if (k.virtualKey != 'T' || k.modifiers != KEYMOD_ALT) return false;
+      PostCommand(11859);
+      return true;
+    }
+    void EvCommand(int id) override {
+      RECORDINGWINDOW::EvCommand(id);
+      struct CLOSING : COUNTINGDIALOG {
+        using COUNTINGDIALOG::COUNTINGDIALOG;
+        void DrawContents() override {
+          COUNTINGDIALOG::DrawContents();
+          if (frames == 4) QueueKeyTap(SDL_SCANCODE_RETURN, SDLK_RETURN);
+        }
+      } d(this, 0);
+      EXPECT_EQ(d.Execute(), IDOK);
+      typed = d.GetDlgItemText(101);
+    }
+  } w;
+  ASSERT_TRUE(w.Create());
+  QueueKey(SDL_SCANCODE_T, SDLK_t, true, KMOD_LALT);
+  QueueText("t");
+  QueueKey(SDL_SCANCODE_T, SDLK_t, false, KMOD_LALT);
+  RunPasses(2);
+  EXPECT_EQ(w.commands, std::vector<int>{11859});
+  EXPECT_EQ(w.typed, "");
 }

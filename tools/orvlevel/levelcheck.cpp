@@ -15,7 +15,7 @@
 #include "orv/spaceship.h"
 #include "orv/spark.h"
 #include "orv/tempest.h"
-#include "orv/texture.h"
+#include "orv/texturerecord.h"
 #include "orv/thing.h"
 #include "orv/topology.h"
 

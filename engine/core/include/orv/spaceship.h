@@ -44,6 +44,15 @@ constexpr float NO_LASER_UPGRADE_PRICE = 1000.0f;
 // and each point of shield that a full repair restores.
 constexpr float MISSILE_PRICE = 250.0f;
 constexpr float SHIELD_POINT_PRICE = 10.0f;
+// The supply menu's pages (menuState): each page below the main one sells one thing, under
+// key 1 (SUPPLY_BUY); Esc (SUPPLY_BACK) goes back a page, and closes the menu from the main one.
+constexpr int32_t SUPPLY_CLOSED = -1;
+constexpr int32_t SUPPLY_MAIN = 0;
+constexpr int32_t SUPPLY_PRIMARY = 1;
+constexpr int32_t SUPPLY_SECONDARY = 2;
+constexpr int32_t SUPPLY_TACTICAL = 3;
+constexpr int SUPPLY_BACK = -1;
+constexpr int SUPPLY_BUY = 0;
 
 // 0 below 0; 1, 1, 2, 3, 5, 8 ... from 0 on.
 int32_t Fib(int32_t n);
@@ -113,7 +122,7 @@ class SPACESHIP : public THING {
   int32_t missiles = 10;
   VECTOR3D goal;
   int32_t shipLevel = 1;
-  int32_t menuState = -1;
+  int32_t menuState = SUPPLY_CLOSED;
   float credits = 5000.0f;
   char messages[SHIP_MESSAGE_LINES][SHIP_MESSAGE_SIZE] = {};
   int32_t messageTimer = SHIP_MESSAGE_STEPS;
