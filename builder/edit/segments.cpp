@@ -112,7 +112,7 @@ bool JoinSides(ORVLEVEL& level, int a, int sa, int b, int sb, int shift) {
   return true;
 }
 
-bool JoinNeedsConfirmation(ORVLEVEL& level, int a, int sa, int b, int sb) {
+bool JoinNeedsConfirmation(const ORVLEVEL& level, int a, int sa, int b, int sb) {
   if (a == b) return true;
   VECTOR3D pa[4], pb[4];
   if (!level.SideCornerPoints(a, sa, pa) || !level.SideCornerPoints(b, sb, pb)) return false;

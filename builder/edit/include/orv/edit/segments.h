@@ -23,7 +23,7 @@ bool JoinSides(ORVLEVEL& level, int a, int sa, int b, int sb, int shift);
 // Whether laying side sb of b onto side sa of a is a join a user rarely means: two sides
 // of one segment, or sides that do not face each other (their inward normals point the
 // same way, or b's side lies inside a). Such joins are allowed, after a question.
-bool JoinNeedsConfirmation(ORVLEVEL& level, int a, int sa, int b, int sb);
+bool JoinNeedsConfirmation(const ORVLEVEL& level, int a, int sa, int b, int sb);
 // The join dialog's number N (the corner of the clicked side that meets corner 0)
 // becomes the shift JoinSides takes.
 constexpr int MergeShiftFromCorner(long corner) {
