@@ -14,6 +14,7 @@
 
 #include "orv/encoding.h"
 #include "orv/fontraster.h"
+#include "orv/glsurface.h"
 #include "orv/services.h"
 
 namespace {
@@ -47,22 +48,26 @@ void CompileGlyph(unsigned list, const GLYPHIMAGE& glyph) {
   glEndList();
 }
 
-// The glyphs each base's lists were built from, for text drawn as one image of its own.
+// The glyphs each context's lists at a base were built from, for text drawn as one image
+// of its own: contexts may hold fonts of different sizes at the same base.
 struct FONTIMAGES {
+  uint32_t context;
   unsigned base;
   std::array<GLYPHIMAGE, 256> glyphs;
 };
 std::vector<std::unique_ptr<FONTIMAGES>> fonts;
 
 const FONTIMAGES* FontAt(unsigned base) {
+  const uint32_t context = CurrentGLContextId();
   for (const auto& font : fonts) {
-    if (font->base == base) return font.get();
+    if (font->base == base && font->context == context) return font.get();
   }
   return nullptr;
 }
 
 void ForgetFont(unsigned base) {
-  std::erase_if(fonts, [base](const auto& font) { return font->base == base; });
+  const uint32_t context = CurrentGLContextId();
+  std::erase_if(fonts, [&](const auto& font) { return font->base == base && font->context == context; });
 }
 
 // glBitmap puts an image's lower left pixel at floor(raster + 0.0001 - origin) in Mesa, and
@@ -120,6 +125,7 @@ void BuildFontLists(unsigned base, int pixelHeight) {
   glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
   ForgetFont(base);
   auto images = std::make_unique<FONTIMAGES>();
+  images->context = CurrentGLContextId();
   images->base = base;
   for (unsigned code = 0; code < 256; ++code) {
     GLYPHIMAGE& glyph = images->glyphs[code];

@@ -103,9 +103,10 @@ TEST_F(Text, LabelBehindTheCameraIsNotDrawn) {
 // drawn one by one, wherever the raster position falls between pixels.
 TEST_F(Text, SpreadDrawsWhatTheShiftedCopiesDraw) {
   constexpr float SHIFTS[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
-  // Windows-1250 bytes: accented letters, codes without glyphs, nothing at all.
+  // Windows-1250 bytes: accented letters, codes without glyphs, nothing at all, and glyphs
+  // that overlap their neighbours ("/\xEE", "\xA5j" in the font at this size).
   const char* const texts[] = {"100.0", "Ezen a helyen szerezhetsz be haj\xF3 cuccokat.", "Wj, fy",
-                               "\x01 \x81", "", "\xD5\xDB"};
+                               "\x01 \x81", "", "\xD5\xDB", "a/\xEE \xA5j"};
   std::mt19937 random(21);
   std::uniform_real_distribution<float> across(-20.0f, static_cast<float>(W)), upDown(-4.0f, H + 8.0f);
   std::uniform_real_distribution<float> scale(0.7f, 1.6f);
