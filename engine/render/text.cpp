@@ -20,6 +20,17 @@
 namespace {
 
 // Decodes the one code point of a short UTF-8 string; 0 if it holds anything else.
+// Bitmap rows as the glyph images hold them: byte-aligned, back to back, most significant
+// bit first, whatever the program set before. glPopClientAttrib restores the caller's.
+void PushTightUnpack() {
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
+}
+
 uint32_t SingleCodePoint(const std::string& utf8) {
   const auto b = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(utf8[i])); };
   switch (utf8.size()) {
@@ -117,12 +128,7 @@ void BuildFontLists(unsigned base, int pixelHeight) {
     ShowMessage("A rendszer betűkészlete nem tölthető be."_cp1250, "HIBA!", MB_ICONWARNING);
   }
   // glBitmap copies its rows into the list under the unpack state of compile time.
-  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-  glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
+  PushTightUnpack();
   ForgetFont(base);
   auto images = std::make_unique<FONTIMAGES>();
   images->context = CurrentGLContextId();
@@ -206,12 +212,7 @@ void DrawText2DSpread(float x, float y, const float (*shifts)[2], int shiftCount
 
   // Whole window pixels need no rounding; the depth is the one the raster position took.
   glWindowPos3f(static_cast<GLfloat>(left), static_cast<GLfloat>(bottom), raster[2]);
-  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-  glPixelStorei(GL_UNPACK_LSB_FIRST, GL_FALSE);
+  PushTightUnpack();
   glBitmap(width, rows, 0.0f, 0.0f, 0.0f, 0.0f, image.data());
   glPopClientAttrib();
 }
