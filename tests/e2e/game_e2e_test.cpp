@@ -12,7 +12,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "orv/moveframe.h"
@@ -142,8 +141,11 @@ class Game : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(x.Ok()) << "no X server"; }
 
   // Starts the game on the demo level, focuses its window and waits for its first view.
-  void Start() {
-    game = std::make_unique<PROGRAM>(x, std::vector<std::string>{BinPath("orv"), DataPath("Demo.ORVLevel")});
+  void Start(const std::vector<std::string>& options = {}) {
+    std::vector<std::string> argv{BinPath("orv")};
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.push_back(DataPath("Demo.ORVLevel"));
+    game = std::make_unique<PROGRAM>(x, argv);
     window = x.WaitForWindow("Orvane");
     ASSERT_NE(window, 0u) << game->Log();
     ASSERT_TRUE(x.Focus(window));
@@ -185,12 +187,17 @@ class Game : public ::testing::Test {
     return otherWindow;
   }
 
-  // Gives the focus to the other window. SDL passes a change of focus on to the game only
-  // after 200 ms (it filters out brief ones), so this waits well beyond that.
-  void FocusAway() {
-    ASSERT_NE(OtherWindow(), 0u);
-    ASSERT_TRUE(x.Focus(OtherWindow()));
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  // Seconds that a game started with --fps has reported without a step.
+  int StillSeconds() const {
+    const std::string log = game->Log();
+    int n = 0;
+    for (size_t at = log.find(" steps: 0\n"); at != std::string::npos; at = log.find(" steps: 0\n", at + 1)) ++n;
+    return n;
+  }
+  // Waits until the game has reported n more seconds without a step.
+  bool WaitForStillSeconds(int n) {
+    const int from = StillSeconds();
+    return WaitUntil([&] { return StillSeconds() >= from + n; });
   }
 
   // Puts the cursor at the screen position and waits until the game has taken it back to
@@ -358,11 +365,16 @@ TEST_F(Game, AltF4EndsTheGameAtOnceWithStatusZero) {
 }
 
 TEST_F(Game, NothingMovesWhileAnotherWindowIsActive) {
-  Start();
-  FocusAway();
+  Start({"--fps"});
+  ASSERT_NE(OtherWindow(), 0u);
+  ASSERT_TRUE(x.Focus(OtherWindow()));
+  // The game's own report of a second without a step tells that it has let the focus go
+  // (SDL passes a change of focus on only after 200 ms, filtering out brief ones).
+  ASSERT_TRUE(WaitForStillSeconds(1)) << game->Log();
   x.MoveTo(CENTRE_X + 100, CENTRE_Y);
-  // A second's worth of steps: the cursor is not taken back and the view does not turn.
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  // The second reported next began before the move; the one after it is wholly after it.
+  // Through it the cursor is not taken back and the view does not turn.
+  ASSERT_TRUE(WaitForStillSeconds(2)) << game->Log();
   int mx, my;
   x.Pointer(mx, my);
   EXPECT_EQ(mx, CENTRE_X + 100);
