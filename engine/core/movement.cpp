@@ -145,11 +145,15 @@ bool SweepNeighbourhood(ORVLEVEL& level, const VECTOR3D& start, SEGMENT& segment
                         VECTOR3D& end, bool slide) {
   const SEGMENTGRID* grid = level.segmentGrid;
   const bool skipFar = grid && grid->trust > 0 && grid->SweepsIndexed();
-  PATHBOX path(start, radius);
-  bool hit = SweepSegmentIn(level, start, segment, skipFar ? grid->IndexOf(&segment) : -1, radius, sweep, end,
-                            slide, path);
+  const int slot = skipFar ? grid->IndexOf(&segment) : -1;
   int neighbours[6];
   const int count = SortedNeighbours(segment, neighbours);
+  if (skipFar) {
+    grid->PrefetchSweepBoxes(slot);
+    for (int i = 0; i < count; ++i) grid->PrefetchSweepBoxes(neighbours[i]);
+  }
+  PATHBOX path(start, radius);
+  bool hit = SweepSegmentIn(level, start, segment, slot, radius, sweep, end, slide, path);
   // Neighbours whose sides stay beyond the radius of the path are left out, as in the
   // sweep of every segment.
   for (int i = 0; i < count; ++i) {

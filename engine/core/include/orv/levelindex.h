@@ -12,13 +12,12 @@
 
 // How many records ahead the scans of the segment table ask for the memory they will read.
 constexpr int PREFETCH_AHEAD = 8;
-// Asks for the cache lines of a segment's wall and door fields, for a scan that will read them.
+// Asks for the cache lines of a segment's wall types, for a scan that will read them. The door
+// fields lie in other lines and are read only for the few door sides: asking for them too
+// would nearly double the scan's traffic.
 inline void PrefetchSides(const SEGMENT* segment) {
   if (!segment) return;
-  for (const SIDE& side : segment->side) {
-    __builtin_prefetch(&side.wallType);
-    __builtin_prefetch(&side.doorState);
-  }
+  for (const SIDE& side : segment->side) __builtin_prefetch(&side.wallType);
 }
 
 // A uniform grid of the segments' reach. A segment is listed in every cell that its
@@ -68,6 +67,15 @@ class SEGMENTGRID {
   bool SweepMayTouch(int slot, const double lo[3], const double hi[3]) const;
   // The same for one side of it.
   bool SideMayTouch(int slot, int side, const double lo[3], const double hi[3]) const;
+  // Asks for the boxes that SweepMayTouch and SideMayTouch read for the slot, so that a sweep
+  // of a few segments waits for their memory once rather than segment by segment.
+  void PrefetchSweepBoxes(int slot) const {
+    if (slot < 0 || slot >= MAX_SEGMENTS) return;
+    __builtin_prefetch(&sweepReach[slot]);
+    const char* sides = reinterpret_cast<const char*>(&sideReach[slot]);
+    for (unsigned at = 0; at < sizeof sideReach[slot]; at += 64) __builtin_prefetch(sides + at);
+    __builtin_prefetch(sides + sizeof sideReach[slot] - 1);
+  }
 
  private:
   void Build(const ORVLEVEL& level);
