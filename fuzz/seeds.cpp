@@ -66,9 +66,9 @@ void PutThing(BYTEWRITER& out, int32_t slot, THING& thing, const char* className
   thing.WriteBlock(out);
 }
 
-template <typename T>
-void PutRecords(BYTEWRITER& out, T* const* table, int size) {
-  for (int i = 0; i < size; ++i) {
+template <typename T, int N>
+void PutRecords(BYTEWRITER& out, const FIXEDTABLE<T, N>& table) {
+  for (int i = 0; i < N; ++i) {
     if (!table[i]) continue;
     out.Int32(i);
     out.Bytes(table[i], sizeof(T));
@@ -113,8 +113,8 @@ BYTES LevelFile(ORVLEVEL& level, const RECORDFORMAT& format, bool withThings) {
     PutThing(out, 21, spark, SPARK::CLASS_NAME, SPARK::RECORD_SIZE);
   }
   out.Int32(-1);
-  PutRecords(out, level.staticLights, MAX_STATICLIGHTS);
-  PutRecords(out, level.specPoints, MAX_SPECPOINTS);
+  PutRecords(out, level.staticLights);
+  PutRecords(out, level.specPoints);
   return out.Data();
 }
 
