@@ -188,10 +188,20 @@ TEST_F(EditorUndo, RandomEditsUndoneGiveTheLevelBackByteForByteAndRedoneTheEdite
       ASSERT_GT(steps, 15);
       const std::vector<unsigned char> edited = LevelBytes();
       ASSERT_NE(edited, original);
-      while (window.journal.CanUndo()) window.journal.Undo(*CurrentLevel, Kernel->selection);
+      // One undo for every edit the journal took, and then none left: a journal that kept
+      // an edit twice or lost one fails here.
+      for (int i = 0; i < steps; ++i) {
+        ASSERT_TRUE(window.journal.CanUndo()) << i;
+        window.journal.Undo(*CurrentLevel, Kernel->selection);
+      }
+      EXPECT_FALSE(window.journal.CanUndo());
       EXPECT_EQ(LevelBytes(), original);
       EXPECT_FALSE(window.journal.Modified());
-      while (window.journal.CanRedo()) window.journal.Redo(*CurrentLevel, Kernel->selection);
+      for (int i = 0; i < steps; ++i) {
+        ASSERT_TRUE(window.journal.CanRedo()) << i;
+        window.journal.Redo(*CurrentLevel, Kernel->selection);
+      }
+      EXPECT_FALSE(window.journal.CanRedo());
       EXPECT_EQ(LevelBytes(), edited);
       EXPECT_TRUE(window.journal.Modified());
     }
