@@ -3,11 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "game/keycodes.h"
+#include "orv/demo.h"
 #include "orv/orvlevel.h"
 #include "orv/render.h"
+#include "orv/simulation.h"
 #include "orv/stepblend.h"
 #include "orv/stepclock.h"
 
@@ -19,12 +22,11 @@ namespace game {
 constexpr uint32_t TICK_INTERVAL_MS = 40;
 // A program that fell behind runs at most this many due steps back to back.
 constexpr int MOST_STEPS_IN_A_ROW = 5;
-constexpr float MOVE_AMOUNT = 10.0f;  // units per step of a shift
-constexpr float TURN_AMOUNT = 0.1f;   // radians per step of a turn
-constexpr float MOUSE_TURN_PER_PIXEL = 0.001f;
-// How far the camera falls back from a ship that starts dying.
-constexpr float DYING_CAMERA_RETREAT = 100.0f;
 constexpr int LEVEL_PATH_SIZE = 512;
+// Playback speeds, as step intervals: x1/4 .. x8.
+constexpr uint32_t PLAYBACK_INTERVALS_MS[] = {160, 80, 40, 20, 10, 5};
+constexpr int PLAYBACK_NORMAL_SPEED = 2;
+constexpr int PLAYBACK_SPEED_COUNT = 6;
 
 // What the kernel needs of the main window it runs in. Cursor positions are screen
 // coordinates; the client rectangle is empty while the window is minimised.
@@ -97,11 +99,20 @@ std::string ChooseLevelFile();
 // order; after the last comes the first.
 std::string NextLevelFile(const std::string& levelPath);
 
+// What a kernel does besides playing: record the game into a file from its first step,
+// or play a demo back (the level path is then the demo's level, found and checked).
+struct DEMOMODE {
+  std::string recordPath;
+  const DEMO* playback = nullptr;  // not owned; outlives the kernel
+  // One step and one frame a pass, as fast as they go, then the figures and the end.
+  bool timedemo = false;
+};
+
 class GAMEKERNEL : public SCENE, private THINGWATCHER {
  public:
   // Plays the level file given, or the one the player picks in the level chooser; a
   // cancelled chooser ends the program with status 0 before anything is drawn.
-  GAMEKERNEL(GAMEHOST& window, ORVRENDER& renderer, const char* levelPath);
+  GAMEKERNEL(GAMEHOST& window, ORVRENDER& renderer, const char* levelPath, const DEMOMODE& mode = {});
   ~GAMEKERNEL() override;
   GAMEKERNEL(const GAMEKERNEL&) = delete;
   GAMEKERNEL& operator=(const GAMEKERNEL&) = delete;
@@ -115,8 +126,21 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
   void EndFrame() override;
   // Ship <-> free camera.
   void ToggleShipControl();
-  // Ship <-> detached camera.
+  // Ship <-> detached camera; in a playback only the view leaves the ship.
   void ToggleCameraFollow();
+
+  // Recording: the demo is closed with the state of the last step taken.
+  bool Recording() const { return recorder.IsOpen(); }
+  const std::string& RecordingPath() const { return recorder.Path(); }
+  void StopRecording();
+  // Playback: x1/4 .. x8 by one step; the step where it parted from the recording.
+  bool PlayingBack() const { return run != nullptr; }
+  void ChangePlaybackSpeed(int by);
+  int PlaybackSpeed() const { return playbackSpeed; }
+  bool PlaybackEnded() const { return run && run->Done(); }
+  bool PlaybackDesynced() const { return run && run->Desynced(); }
+  // When the next step is due; at once in a timedemo.
+  uint32_t NextStepDue() const;
 
   // A paused level takes no steps and leaves the pointer to the player; going on, the
   // pointer is caught again without turning the ship by where it was left.
@@ -133,7 +157,7 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
   LEVELOUTCOME Outcome() const { return outcome; }
   // Steps that advanced the level since the kernel was made, and those it had run when it
   // was won.
-  uint32_t StepsRun() const { return stepsRun; }
+  uint32_t StepsRun() const { return sim.stepsRun; }
   uint32_t WinningStep() const { return winningStep; }
   const std::string& LevelPath() const { return levelPath; }
 
@@ -144,11 +168,12 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
   int32_t ShotHitSteps() const { return shotHitSteps; }
 
   const STEPCLOCK& StepClock() const { return stepClock; }
-  ORVLEVEL& Level() { return level; }
-  THING* ViewThing() const { return viewThing; }
-  THING* ControlledThing() const { return controlledThing; }
-  THING* SavedViewThing() const { return savedViewThing; }
-  THING* SavedControlledThing() const { return savedControlledThing; }
+  ORVLEVEL& Level() { return sim.level; }
+  SIMULATION& Simulation() { return sim; }
+  THING* ViewThing() const { return sim.viewThing; }
+  THING* ControlledThing() const { return sim.controlledThing; }
+  THING* SavedViewThing() const { return sim.savedViewThing; }
+  THING* SavedControlledThing() const { return sim.savedControlledThing; }
 
   // From the settings: radians per pixel, and the vertical sense of mouse and sticks.
   float mouseTurnPerPixel = MOUSE_TURN_PER_PIXEL;
@@ -161,29 +186,33 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
 
  private:
   void ThingRemoved(const THING* thing) override;
-  // One action with its amount, to the controlled thing or else to the free camera.
-  void Apply(unsigned action, float amount);
-  void ApplyGamepad();
+  // The step's input as the window left it, the pointer read (and put back) once.
+  STEPINPUT TakeStepInput(float centreX, float centreY);
+  void PlayBackStep();
+  void FinishTimedemo();
+  void ReportDesync(uint32_t step);
   void UpdateOutcome();
+  // The thing the frame is drawn from: in a playback with the view detached, none.
+  THING* Viewer() const;
   int OtherTeamShips() const;
   void DrawOverlay();
 
   GAMEHOST& window;
   ORVRENDER& renderer;
   STEPCLOCK stepClock{TICK_INTERVAL_MS, MOST_STEPS_IN_A_ROW};
-  uint32_t stepsRun = 0;
   bool readMouse = true;
   STEPBLEND blend;
   uint32_t blendFrom = 0;  // when the step that the blend starts from was taken
-  ORVLEVEL level;
-  // None of these own their thing: the level does, and tells the kernel when it goes.
-  THING* viewThing = nullptr;
-  THING* controlledThing = nullptr;
-  THING* savedControlledThing = nullptr;
-  THING* savedViewThing = nullptr;
-  // The player's ship while it exists; only compared.
-  const SPACESHIP* playerShip = nullptr;
-  bool hadPlayerShip = false;
+  SIMULATION sim;
+  // The camera switches taken since the last step, for the recording.
+  STEPINPUT toggles;
+  DEMOWRITER recorder;
+  std::unique_ptr<DEMORUN> run;
+  int playbackSpeed = PLAYBACK_NORMAL_SPEED;
+  bool viewDetached = false;  // a playback's V: the view stays where it is
+  bool timedemo = false;
+  uint32_t timedemoStart = 0;
+  uint32_t timedemoFirstFrame = 0;
   // A level without enemies at its start is flown freely, never won.
   bool hadEnemies = false;
   std::string levelPath;

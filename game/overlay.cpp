@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "game/gamekernel.h"
 #include "orv/encoding.h"
@@ -15,6 +16,7 @@ namespace game {
 namespace {
 
 constexpr const char* PAUSE_TEXT = "Szünet"_cp1250;
+constexpr const char* PLAYBACK_SPEED_NAMES[PLAYBACK_SPEED_COUNT] = {"×1/4", "×1/2", "×1", "×2", "×4", "×8"};
 constexpr float FLASH_ALPHA = 0.55f;
 // The mark of a hit made: four short strokes between the crosshair's arms.
 constexpr float MARK_INNER = 6.0f, MARK_OUTER = 14.0f;
@@ -44,11 +46,13 @@ void EdgeBand(float x0, float y0, float x1, float y1, bool fadeAlongX, bool soli
 }  // namespace
 
 void GAMEKERNEL::DrawOverlay() {
-  const bool riding = playerShip && viewThing == static_cast<const THING*>(playerShip);
+  const SPACESHIP* const playerShip = sim.playerShip;
+  const bool riding = playerShip && Viewer() == static_cast<const THING*>(playerShip);
   const bool flash = riding && hitFlashSteps > 0 && hitEdges != 0;
   const bool mark = riding && shotHitSteps > 0;
   const bool sign = paused && pauseSign;
-  if (!flash && !mark && !sign && !showFps) return;
+  const bool demoLine = run || recorder.IsOpen();
+  if (!flash && !mark && !sign && !showFps && !demoLine) return;
   int w = 0, h = 0;
   window.GetClientRect(w, h);
   if (w <= 0 || h <= 0) return;
@@ -95,6 +99,21 @@ void GAMEKERNEL::DrawOverlay() {
     // About half the word's width to the left of the centre.
     DrawText2D(cx - 3.0f * FONT_PIXEL_HEIGHT / 2.0f, cy - 2.0f * FONT_PIXEL_HEIGHT, PAUSE_TEXT,
                FONT_LIST_BASE);
+  }
+  if (demoLine) {
+    // Where the playback stands, or that the game is being recorded.
+    std::string line;
+    if (recorder.IsOpen()) {
+      line = "Felvétel";
+    } else if (run->Desynced()) {
+      line = "Eltérés a(z) " + std::to_string(run->DesyncStep()) + ". lépésnél.";
+    } else if (run->Done()) {
+      line = "A felvétel véget ért.";
+    } else {
+      line = std::string("Lejátszás ") + PLAYBACK_SPEED_NAMES[playbackSpeed];
+    }
+    glColor4f(1.0f, recorder.IsOpen() ? 0.3f : 1.0f, recorder.IsOpen() ? 0.3f : 1.0f, 1.0f);
+    DrawText2D(8.0f, 2.0f * FONT_PIXEL_HEIGHT + 8.0f, Utf8ToCp1250(line).c_str(), FONT_LIST_BASE);
   }
   if (showFps) {
     char text[32];
