@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -37,16 +39,15 @@ GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* path, const DEMOMO
     levelPath = ChooseLevelFile();
     if (levelPath.empty()) EndProgram(0);
   }
-  DEMOHEADER header;
   if (mode.playback) {
     SeedRandom(mode.playback->header.randomState);
     sim.settings = mode.playback->header.settings;
   } else if (!mode.recordPath.empty()) {
-    header.levelName = levelPath.substr(levelPath.find_last_of('/') + 1);
+    recordPath = mode.recordPath;
+    recordHeader.levelName = levelPath.substr(levelPath.find_last_of('/') + 1);
     bool readable = false;
-    header.levelHash = FileHash(levelPath, readable);
-    header.randomState = RandomState();
-    header.settings = sim.settings;
+    recordHeader.levelHash = FileHash(levelPath, readable);
+    recordHeader.randomState = RandomState();
   }
   sim.observer = this;
   sim.Start(levelPath.c_str());
@@ -61,11 +62,21 @@ GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* path, const DEMOMO
   if (mode.playback) {
     run = std::make_unique<DEMORUN>(*mode.playback, sim);
     if (run->Desynced()) ReportDesync(run->DesyncStep());
-  } else if (!mode.recordPath.empty()) {
-    std::string reason;
-    if (!recorder.Open(mode.recordPath, header, SimulationHash(sim), reason)) {
-      ShowMessage(Utf8ToCp1250(reason).c_str(), "HIBA!", MB_ICONERROR);
-    }
+  }
+}
+
+void GAMEKERNEL::RecordStep(const STEPINPUT& step) {
+  if (!recorder.IsOpen()) return;
+  if (recorder.Step(step)) recorder.Checkpoint(SimulationHash(sim));
+}
+
+void GAMEKERNEL::BeginRecording() {
+  recordHeader.settings = sim.settings;
+  std::string reason;
+  const std::string path = recordPath;
+  recordPath.clear();
+  if (!recorder.Open(path, recordHeader, SimulationHash(sim), reason)) {
+    ShowMessage(Utf8ToCp1250(reason).c_str(), "HIBA!", MB_ICONERROR);
   }
 }
 
@@ -73,6 +84,54 @@ std::string ChooseLevelFile() {
   char path[LEVEL_PATH_SIZE] = {};
   OpenFileDialog(path, LEVEL_PATH_SIZE, LEVEL_EXTENSION, LEVEL_FILTER_DESCRIPTION);
   return path;
+}
+
+std::string ChooseDemoFile() {
+  // The first chooser of a run opens where the game keeps its recordings.
+  if (ChooserFolder(DEMO_EXTENSION).empty()) {
+    std::error_code error;
+    if (std::filesystem::is_directory(UserDemoFolder(), error)) SetChooserFolder(DEMO_EXTENSION, UserDemoFolder());
+  }
+  char path[LEVEL_PATH_SIZE] = {};
+  OpenFileDialog(path, LEVEL_PATH_SIZE, DEMO_EXTENSION, "Felvételek"_cp1250);
+  return path;
+}
+
+std::string NewDemoPath(const std::string& levelPath) {
+  const std::string folder = UserDemoFolder();
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (!std::filesystem::is_directory(folder, error)) return "";
+  std::string name = levelPath.substr(levelPath.find_last_of('/') + 1);
+  const size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) name.resize(dot);
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
+  const std::string base = folder + "/" + name + "_" + stamp;
+  std::string path = base + "." + DEMO_EXTENSION;
+  // Two recordings begun within one second keep apart.
+  for (int n = 2; std::filesystem::exists(path, error); ++n) {
+    path = base + "_" + std::to_string(n) + "." + DEMO_EXTENSION;
+  }
+  return path;
+}
+
+bool OpenDemo(const std::string& demoPath, DEMO& demo, std::string& levelPath, std::string& reason) {
+  if (!LoadDemo(demoPath, demo, reason)) return false;
+  switch (FindDemoLevel(demoPath, demo.header, levelPath)) {
+    case DEMO_LEVEL_FOUND:
+      return true;
+    case DEMO_LEVEL_OTHER:
+      reason = "A felvétel egy másik pályához készült.";
+      return false;
+    case DEMO_LEVEL_MISSING:
+      break;
+  }
+  reason = "A felvétel pályája (" + demo.header.levelName + ") nem található.";
+  return false;
 }
 
 std::string NextLevelFile(const std::string& levelPath) {
@@ -101,6 +160,7 @@ GAMEKERNEL::~GAMEKERNEL() {
 }
 
 void GAMEKERNEL::StopRecording() {
+  recordPath.clear();
   if (recorder.IsOpen()) recorder.Close(SimulationHash(sim));
 }
 
@@ -260,12 +320,16 @@ void GAMEKERNEL::Tick() {
     }
     if (!run->Next() && run->Desynced()) ReportDesync(run->DesyncStep());
   } else {
+    // A recording holds one set of step settings: changed, they end it.
+    const bool changed = sim.settings.mouseTurnPerPixel != mouseTurnPerPixel || sim.settings.invertPitch != invertPitch;
+    if (changed && recorder.IsOpen()) StopRecording();
     sim.settings.mouseTurnPerPixel = mouseTurnPerPixel;
     sim.settings.invertPitch = invertPitch;
+    if (!recordPath.empty() && sim.stepsRun == 0) BeginRecording();
     const STEPINPUT step = TakeStepInput(centreX, centreY);
     // In free-camera mode the code waits for the next key-down.
     if (sim.Step(step)) input.LastKeyCode = 0;
-    if (recorder.IsOpen() && recorder.Step(step)) recorder.Checkpoint(SimulationHash(sim));
+    RecordStep(step);
   }
   if (!viewDetached) {
     renderer.eye = sim.camera.eye;

@@ -95,6 +95,14 @@ enum HITEDGE : uint8_t {
 
 // The level chooser, starting in the working directory; empty when cancelled.
 std::string ChooseLevelFile();
+// The demo chooser, starting in the user's demo folder; empty when cancelled.
+std::string ChooseDemoFile();
+// A new demo's file in the user's demo folder, named after the level and the time; the
+// folder is made if need be. Empty when it cannot be made.
+std::string NewDemoPath(const std::string& levelPath);
+// Reads the demo and finds the level it was recorded on (by name and hash); false with
+// the reason (UTF-8) for a damaged demo, a missing level or another level of its name.
+bool OpenDemo(const std::string& demoPath, DEMO& demo, std::string& levelPath, std::string& reason);
 // The level after the given one among the level files of its folder, in the chooser's
 // order; after the last comes the first.
 std::string NextLevelFile(const std::string& levelPath);
@@ -130,8 +138,7 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
   void ToggleCameraFollow();
 
   // Recording: the demo is closed with the state of the last step taken.
-  bool Recording() const { return recorder.IsOpen(); }
-  const std::string& RecordingPath() const { return recorder.Path(); }
+  bool Recording() const { return recorder.IsOpen() || !recordPath.empty(); }
   void StopRecording();
   // Playback: x1/4 .. x8 by one step; the step where it parted from the recording.
   bool PlayingBack() const { return run != nullptr; }
@@ -139,6 +146,7 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
   int PlaybackSpeed() const { return playbackSpeed; }
   bool PlaybackEnded() const { return run && run->Done(); }
   bool PlaybackDesynced() const { return run && run->Desynced(); }
+  bool Timedemo() const { return timedemo; }
   // When the next step is due; at once in a timedemo.
   uint32_t NextStepDue() const;
 
@@ -191,6 +199,8 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
   void PlayBackStep();
   void FinishTimedemo();
   void ReportDesync(uint32_t step);
+  void BeginRecording();
+  void RecordStep(const STEPINPUT& step);
   void UpdateOutcome();
   // The thing the frame is drawn from: in a playback with the view detached, none.
   THING* Viewer() const;
@@ -207,6 +217,9 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
   // The camera switches taken since the last step, for the recording.
   STEPINPUT toggles;
   DEMOWRITER recorder;
+  // A recording begins with the first step, under the settings it is taken with.
+  std::string recordPath;
+  DEMOHEADER recordHeader;
   std::unique_ptr<DEMORUN> run;
   int playbackSpeed = PLAYBACK_NORMAL_SPEED;
   bool viewDetached = false;  // a playback's V: the view stays where it is

@@ -1,14 +1,18 @@
-// orv: the game. One optional argument, a level file, stands in for the level chooser.
+// orv: the game. One optional argument, a level file, stands in for the level chooser; the
+// demo options record a game, play one back, time one, or check one without a window.
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <string>
 
+#include "game/gamekernel.h"
 #include "game/orvapp.h"
 #include "game/ratereport.h"
 #include "orv/datadir.h"
 #include "orv/encoding.h"
+#include "orv/demo.h"
 #include "orv/platform.h"
 #include "orv/thingmodels.h"
 
@@ -19,9 +23,72 @@ bool IsFile(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+constexpr const char* USAGE =
+    "usage: orv [--fps] [LEVEL.ORVLevel]\n"
+    "       orv --record DEMO.ORVDemo [LEVEL.ORVLevel]\n"
+    "       orv --playdemo DEMO.ORVDemo | --timedemo DEMO.ORVDemo | --verifydemo DEMO.ORVDemo\n";
+
+// The data folder, with the demo's path made absolute first.
+std::string EnterDataDirectoryWith(const char* path) {
+  return EnterDataDirectoryFrom(ExecutableDirectory(), path);
+}
+
+// --verifydemo: the simulation alone, from the core, with no window, context or device.
+int VerifyDemoCommand(const char* demo) {
+  const std::string demoPath = EnterDataDirectoryWith(demo);
+  LoadThingModels();
+  return VerifyDemo(demoPath);
+}
+
+// The demo and its level, before any window: a demo that cannot be played is refused with
+// its reason (status 2).
+void OpenDemoOrEnd(const std::string& demoPath, DEMO& demo, std::string& levelPath) {
+  std::string reason;
+  if (game::OpenDemo(demoPath, demo, levelPath, reason)) return;
+  ShowMessage(Utf8ToCp1250(reason).c_str(), "HIBA!", MB_ICONERROR);
+  EndProgram(2);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::string option = argc > 1 ? argv[1] : "";
+  if (option == "--verifydemo") {
+    if (argc != 3) {
+      std::fprintf(stderr, "%s", USAGE);
+      return 2;
+    }
+    return VerifyDemoCommand(argv[2]);
+  }
+  if (option == "--playdemo" || option == "--timedemo") {
+    if (argc != 3) {
+      std::fprintf(stderr, "%s", USAGE);
+      return 2;
+    }
+    SetMessageBoxesEnabled(true);
+    const std::string demoPath = EnterDataDirectoryWith(argv[2]);
+    static DEMO demo;
+    std::string levelPath;
+    OpenDemoOrEnd(demoPath, demo, levelPath);
+    LoadThingModels();
+    game::DEMOMODE mode;
+    mode.playback = &demo;
+    mode.timedemo = option == "--timedemo";
+    game::ORVAPP app(levelPath, mode);
+    return app.Run();
+  }
+  game::DEMOMODE mode;
+  if (option == "--record") {
+    if (argc < 3 || argc > 4) {
+      std::fprintf(stderr, "%s", USAGE);
+      return 2;
+    }
+    mode.recordPath = AbsolutePath(argv[2], std::filesystem::current_path().string());
+    // What follows is read as a plain start with the level, or without one.
+    argv[2] = argv[0];
+    argc -= 2;
+    argv += 2;
+  }
   // --fps before the level: a line a second with the frames drawn and the steps run.
   if (argc > 1 && std::string(argv[1]) == "--fps") {
     game::ReportRates = true;
@@ -30,7 +97,7 @@ int main(int argc, char** argv) {
     ++argv;
   }
   if (argc > 2) {
-    std::fprintf(stderr, "usage: orv [--fps] [LEVEL.ORVLevel]\n");
+    std::fprintf(stderr, "%s", USAGE);
     return 2;
   }
   SetMessageBoxesEnabled(true);
@@ -44,6 +111,6 @@ int main(int argc, char** argv) {
   SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
   // Every model is read once, before any thing exists.
   LoadThingModels();
-  game::ORVAPP app(levelPath);
+  game::ORVAPP app(levelPath, mode);
   return app.Run();
 }

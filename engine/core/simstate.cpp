@@ -22,7 +22,12 @@ void WriteSimulationState(SIMULATION& sim, BYTEWRITER& out) {
     const size_t length = std::strlen(className);
     out.Int32(static_cast<int32_t>(length));
     out.Bytes(className, length);
+    // Which segment's colour last lit the model is the drawing's cache: a run without a
+    // window never fills it, and no step reads it.
+    const int32_t litSegment = thing->litSegment;
+    thing->litSegment = -1;
     thing->WriteBlock(out);
+    thing->litSegment = litSegment;
   }
   out.Int32(-1);
   for (int s = 0; s < MAX_SEGMENTS; ++s) {
