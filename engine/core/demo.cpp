@@ -214,9 +214,9 @@ bool DEMOWRITER::Open(const std::string& target, const DEMOHEADER& header, const
 
 bool DEMOWRITER::Step(const STEPINPUT& input) {
   if (!file) return false;
-  BYTEWRITER out;
-  WriteStepInput(out, input, previous);
-  Put(out);
+  record.Clear();
+  WriteStepInput(record, input, previous);
+  Put(record);
   previous = input;
   ++steps;
   return steps % DEMO_CHECKPOINT_STEPS == 0;
@@ -224,10 +224,10 @@ bool DEMOWRITER::Step(const STEPINPUT& input) {
 
 void DEMOWRITER::Checkpoint(const DIGEST& hash) {
   if (!file) return;
-  BYTEWRITER out;
-  out.Byte(RECORD_CHECKPOINT);
-  WriteHash(out, steps, hash);
-  Put(out);
+  record.Clear();
+  record.Byte(RECORD_CHECKPOINT);
+  WriteHash(record, steps, hash);
+  Put(record);
   // The second played so far reaches the disk whatever becomes of the game.
   std::fflush(file);
 }

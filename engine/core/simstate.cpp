@@ -55,7 +55,9 @@ void WriteSimulationState(SIMULATION& sim, BYTEWRITER& out) {
 }
 
 DIGEST SimulationHash(SIMULATION& sim) {
-  BYTEWRITER out;
+  // Hashed every second of a recording or a playback: the image's memory is kept.
+  static BYTEWRITER out;
+  out.Clear();
   WriteSimulationState(sim, out);
   return Sha256(out.Data().data(), out.Size());
 }

@@ -103,6 +103,10 @@ OBJECTAL::~OBJECTAL() {
   OpenAL.alcCloseDevice(device);
 }
 
+void EndLingeringSounds() {
+  g_sink.FreeFinished(true);
+}
+
 void InitSourcePool() {
   if (!HaveSoundContext()) return;  // a silent program has no sources to lend
   for (int32_t n = SOURCE_POOL_SIZE; n >= 0; --n) {

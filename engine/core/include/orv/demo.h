@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "orv/bytestream.h"
 #include "orv/sha256.h"
 #include "orv/simulation.h"
 #include "orv/stepinput.h"
@@ -77,6 +78,7 @@ class DEMOWRITER {
 
   FILE* file = nullptr;
   std::string path;
+  BYTEWRITER record;  // one record at a time, its memory kept from step to step
   STEPINPUT previous;
   uint32_t steps = 0;
 };
