@@ -175,10 +175,6 @@ void GAMEKERNEL::ChangePlaybackSpeed(int by) {
   stepClock.interval = PLAYBACK_INTERVALS_MS[playbackSpeed];
 }
 
-uint32_t GAMEKERNEL::NextStepDue() const {
-  return timedemo ? TickCount() : stepClock.NextDue();
-}
-
 THING* GAMEKERNEL::Viewer() const {
   return viewDetached ? nullptr : sim.viewThing;
 }

@@ -1,5 +1,6 @@
-// The game's simulation owner: the level chosen at start, the player's ship, the camera
-// modes and the fixed 40 ms step that turns the input state into control actions.
+// The game's kernel: the simulation of the level chosen at start (orv/simulation.h) run on
+// the fixed 40 ms step clock from the window's input state, the frames blended between
+// steps, the pause, the end of the level, and the demos it records or plays back.
 #pragma once
 
 #include <cstdint>
@@ -147,8 +148,6 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
   bool PlaybackEnded() const { return run && run->Done(); }
   bool PlaybackDesynced() const { return run && run->Desynced(); }
   bool Timedemo() const { return timedemo; }
-  // When the next step is due; at once in a timedemo.
-  uint32_t NextStepDue() const;
 
   // A paused level takes no steps and leaves the pointer to the player; going on, the
   // pointer is caught again without turning the ship by where it was left.
