@@ -84,6 +84,28 @@ TEST_F(Demos, ARecordedGameVerifiesWithTheRecordingsLastHashAndTimesFrameForFram
   EXPECT_GT(rate, 0.0);
 }
 
+// A game that ends without closing its recording (here by a signal) leaves it checkable up
+// to its last whole second.
+TEST_F(Demos, ARecordingOutlivesTheGameUpToItsLastSecond) {
+  const std::string demoPath = dir.File("cut.ORVDemo");
+  {
+    PROGRAM game(x, {BinPath("orv"), "--record", demoPath, DataPath("Demo.ORVLevel")});
+    const XWINDOW window = x.WaitForWindow("Orvane");
+    ASSERT_NE(window, 0u) << game.Log();
+    ASSERT_TRUE(x.Focus(window));
+    x.KeyDown(KEY_KP1);
+    ASSERT_TRUE(WaitUntil([&] { return FileSize(demoPath) > 200; })) << game.Log();
+  }  // the game is stopped here, whatever it was doing
+  DEMO demo;
+  std::string reason;
+  ASSERT_TRUE(LoadDemo(demoPath, demo, reason)) << reason;
+  EXPECT_GE(demo.steps.size(), DEMO_CHECKPOINT_STEPS);
+  int status = -1;
+  const std::string out = RunOn(x, {BinPath("orv"), "--verifydemo", demoPath}, &status);
+  EXPECT_EQ(out, "ok " + std::to_string(demo.steps.size()) + " " + DigestHex(demo.checkpoints.back().hash) + "\n");
+  EXPECT_EQ(status, 0);
+}
+
 // A demo of a level by the same name that is not the level it was recorded on.
 TEST_F(Demos, ADemoOfAnotherLevelIsRefusedAndNothingIsPlayed) {
   DEMOHEADER header;
