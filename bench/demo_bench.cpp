@@ -109,8 +109,10 @@ void BM_VerifyDemo(benchmark::State& state, const char* name) {
 BENCHMARK_CAPTURE(BM_Timedemo, Training, "Training")->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_Timedemo, Arena, "Arena")->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_Timedemo, Large, "Large")->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_Timedemo, Demo, "Demo")->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_VerifyDemo, Training, "Training")->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_VerifyDemo, Arena, "Arena")->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_VerifyDemo, Large, "Large")->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_VerifyDemo, Demo, "Demo")->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -3,7 +3,9 @@
 // keystroke flags, the pointer's offsets, the mouse buttons. The pilot hunts the nearest
 // enemy it can see, wanders otherwise, buys in every support segment it enters and swaps
 // the camera now and then; the demo ends a while after the ship is lost, or at the time
-// given. Run from the data folder:
+// given. PILOT_FLEE_BELOW=N makes it fly away from enemies while its shield is below N,
+// PILOT_FIRE_WANDERING makes it fire bursts where nobody is in sight. Run from the data
+// folder:
 //   demo_recorder LEVEL.ORVLevel OUT.ORVDemo SECONDS [SEED]
 #include <cmath>
 #include <cstdio>
@@ -72,7 +74,7 @@ struct PILOTRANDOM {
 
 class PILOT {
  public:
-  PILOT(GAMEKERNEL& k, PILOTHOST& h, float flee) : kernel(k), host(h), fleeBelow(flee) {}
+  PILOT(GAMEKERNEL& k, PILOTHOST& h, float flee, bool fire) : kernel(k), host(h), fleeBelow(flee), fireWandering(fire) {}
 
   // The input for the next step; false once the demo should end.
   bool Fly(uint32_t step) {
@@ -88,6 +90,7 @@ class PILOT {
     VECTOR3D place;
     if (!enemy && (SeenPlace(sim, *ship, step, place))) {
       Steer(*ship, place - ship->position);
+      Bursts(step);
       return true;
     }
     int turnX = 0, turnY = 0;
@@ -271,11 +274,19 @@ class PILOT {
     Hold(SCAN_KEYPAD_8, true);
     Hold(SCAN_KEYPAD_5, false);
     Hold(SCAN_KEYPAD_4, false);
+    Bursts(step);
+  }
+
+  // Where there is nobody to fight, bursts down the way ahead.
+  void Bursts(uint32_t step) {
+    kernel.input.FirePrimaryHeld = fireWandering && step % 50 < 8 ? 1 : 0;
+    kernel.input.FireSecondaryHeld = fireWandering && step % 250 == 100 ? 1 : 0;
   }
 
   GAMEKERNEL& kernel;
   PILOTHOST& host;
   const float fleeBelow;
+  const bool fireWandering;
   PILOTRANDOM random;
   uint32_t shopStart = 0;
   bool shopped = false;
@@ -313,7 +324,8 @@ int main(int argc, char** argv) {
   GAMEKERNEL kernel(host, renderer, argv[1], mode);
   renderer.SetScene(&kernel);
   const char* flee = std::getenv("PILOT_FLEE_BELOW");
-  PILOT pilot(kernel, host, flee ? static_cast<float>(std::atof(flee)) : 0.0f);
+  PILOT pilot(kernel, host, flee ? static_cast<float>(std::atof(flee)) : 0.0f,
+              std::getenv("PILOT_FIRE_WANDERING") != nullptr);
   uint32_t step = 0;
   bool died = false;
   int purchases = 0, doorsOpened = 0, shots = 0, kills = 0;
