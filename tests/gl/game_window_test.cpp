@@ -509,4 +509,26 @@ TEST_F(GameWindow, TheGameMenuStartsAndStopsARecordingOfTheLevel) {
   ASSERT_TRUE(OpenDemo(demos[0], demo, levelPath, reason)) << reason;
   EXPECT_TRUE(demo.complete);
   EXPECT_GT(demo.steps.size(), 30u);
+
+  // Played back, ] and [ change its speed, and it ends as recorded.
+  SCRIPT()
+      .Then("the level runs", Running(), [&] { EXPECT_TRUE(window->StartPlayback(demos[0])); })
+      .Then(
+          "a playback", [] { return Kernel->PlayingBack() && Kernel->StepsRun() > 2; },
+          [] { Tap(SDL_SCANCODE_RIGHTBRACKET); })
+      .Then(
+          "faster", [] { return Kernel->PlaybackSpeed() == PLAYBACK_NORMAL_SPEED + 1; },
+          [] {
+            Tap(SDL_SCANCODE_LEFTBRACKET);
+            Tap(SDL_SCANCODE_LEFTBRACKET);
+          })
+      .Then("slower", [] { return Kernel->PlaybackSpeed() == PLAYBACK_NORMAL_SPEED - 1; },
+            [] { Tap(SDL_SCANCODE_RIGHTBRACKET); })
+      .Then(
+          "played to its end", [] { return Kernel->PlaybackEnded(); },
+          [&] {
+            EXPECT_FALSE(Kernel->PlaybackDesynced());
+            EXPECT_EQ(Kernel->StepsRun(), demo.steps.size());
+          })
+      .Run();
 }
