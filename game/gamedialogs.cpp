@@ -88,10 +88,16 @@ int GAMEMENUDIALOG::DefaultCommand() const {
   return GAME_MENU[selected].id;
 }
 
-OUTCOMEDIALOG::OUTCOMEDIALOG(int seconds) : DIALOG(nullptr, "Orvane"), won(seconds >= 0) {
+OUTCOMEDIALOG::OUTCOMEDIALOG(int seconds, int bestSeconds) : DIALOG(nullptr, "Orvane"), won(seconds >= 0) {
   if (won) {
     lines.push_back("Győztél! Egyetlen ellenséges hajó sem maradt."_cp1250);
     lines.push_back("Idő: "_cp1250 + FormatPlayTime(seconds));
+    if (bestSeconds < 0 || seconds < bestSeconds) {
+      lines.push_back(bestSeconds < 0 ? "Ez az első győzelmed ezen a pályán: ez a legjobb idő."_cp1250
+                                      : "Új legjobb idő! Az eddigi: "_cp1250 + FormatPlayTime(bestSeconds));
+    } else {
+      lines.push_back("Legjobb idő: "_cp1250 + FormatPlayTime(bestSeconds));
+    }
   } else {
     lines.push_back("A hajód megsemmisült."_cp1250);
   }

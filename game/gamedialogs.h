@@ -41,8 +41,9 @@ class GAMEMENUDIALOG : public DIALOG {
 // on to the next level). Esc leads to the level chooser either way.
 class OUTCOMEDIALOG : public DIALOG {
  public:
-  // seconds: the time the level took; < 0 for a lost level.
-  explicit OUTCOMEDIALOG(int seconds);
+  // seconds: the time the level took; < 0 for a lost level. bestSeconds: the best time
+  // before this one, < 0 for none.
+  explicit OUTCOMEDIALOG(int seconds, int bestSeconds = -1);
   const std::vector<std::string>& Lines() const { return lines; }
 
  protected:

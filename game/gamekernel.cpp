@@ -23,8 +23,10 @@ constexpr int32_t PLAYER_TEAM = 1;
 
 }  // namespace
 
-GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* path) : window(w), renderer(r) {
+GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* path, DIFFICULTY difficulty)
+    : window(w), renderer(r) {
   level.name[0] = '\0';
+  level.difficulty = difficulty;
   if (path && path[0] != '\0') {
     levelPath = path;
   } else {

@@ -63,9 +63,12 @@ class ORVWINDOW : public FRAMEWINDOW, public GAMEHOST {
   void ApplySettings();
   void RunGameMenu();
   void RunOutcome();
-  // The level chooser from within the game; false when it was cancelled.
+  // The level menu; false when it was cancelled.
+  bool ChooseLevel(std::string& path, const char* cancelText);
+  // The level menu from within the game; false when it was cancelled.
   bool ChooseAndStartLevel();
   void RunSettings();
+  void SaveSettingsOrTell();
 
   void ScheduleNextPass();
 

@@ -115,8 +115,20 @@ double ViewportAspect() {
   return static_cast<double>(viewport[2]) / static_cast<double>(viewport[3]);
 }
 
+namespace {
+float hudSize = 1.0f;
+}  // namespace
+
+void SetHudSize(float factor) {
+  hudSize = factor > 0.0f ? factor : 1.0f;
+}
+
+float HudSize() {
+  return hudSize;
+}
+
 float HudScale(int viewportHeight) {
-  return viewportHeight > 0 ? static_cast<float>(viewportHeight) / HUD_DESIGN_HEIGHT : 1.0f;
+  return (viewportHeight > 0 ? static_cast<float>(viewportHeight) / HUD_DESIGN_HEIGHT : 1.0f) * hudSize;
 }
 
 void ORVRENDER::FitFontToViewport(int viewportHeight) {
@@ -138,7 +150,7 @@ void ORVRENDER::Draw() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  gluPerspective(VIEW_FOV_DEGREES, ViewportAspect(), VIEW_NEAR, VIEW_FAR);
+  gluPerspective(fieldOfView, ViewportAspect(), VIEW_NEAR, VIEW_FAR);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   const VECTOR3D centre = eye + forward;
@@ -147,6 +159,44 @@ void ORVRENDER::Draw() {
     scene->DrawWorld();
     scene->EndFrame();
   }
+  if (brightness != 1.0f) ApplyBrightness(viewport);
+}
+
+// The finished view copied onto itself through the colour maps: out = in ^ (1 / brightness).
+void ORVRENDER::ApplyBrightness(const int viewport[4]) {
+  if (viewport[2] <= 0 || viewport[3] <= 0) return;
+  if (gammaMapFor != brightness) {
+    for (int i = 0; i < 256; ++i) {
+      gammaMap[i] = std::pow(static_cast<float>(i) / 255.0f, 1.0f / brightness);
+    }
+    gammaMapFor = brightness;
+  }
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_BLEND);
+  glDisable(GL_ALPHA_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_FOG);
+  glDisable(GL_LIGHTING);
+  glPixelMapfv(GL_PIXEL_MAP_R_TO_R, 256, gammaMap);
+  glPixelMapfv(GL_PIXEL_MAP_G_TO_G, 256, gammaMap);
+  glPixelMapfv(GL_PIXEL_MAP_B_TO_B, 256, gammaMap);
+  glPixelTransferi(GL_MAP_COLOR, GL_TRUE);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0.0, viewport[2], 0.0, viewport[3], -1.0, 1.0);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glRasterPos2i(0, 0);
+  glCopyPixels(viewport[0], viewport[1], viewport[2], viewport[3], GL_COLOR);
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  glPopAttrib();
 }
 
 void GLRENDERINGCONTEXT::MoveCamera(unsigned action, float amount) {

@@ -1,0 +1,153 @@
+#include "game/levelmenu.h"
+
+#include <filesystem>
+#include <utility>
+
+#include "game/gamedialogs.h"
+#include "game/gamekernel.h"
+#include "game/levelpreview.h"
+#include "orv/encoding.h"
+#include "orv/filedialog.h"
+#include "orv/platform.h"
+
+namespace game {
+
+namespace {
+
+constexpr int LIST_ROWS = 8;
+constexpr int LIST_CHARS = 44;
+// The chosen level's picture, beside the list.
+constexpr float PREVIEW_SHOWN = 192.0f;
+constexpr int CMD_START = 1;
+
+constexpr const char* DIFFICULTY_LABELS[DIFFICULTY_COUNT] = {"Könnyű"_cp1250, "Normál"_cp1250,
+                                                             "Nehéz"_cp1250};
+
+}  // namespace
+
+LEVELMENUDIALOG::LEVELMENUDIALOG(GLSURFACE& s, std::vector<LEVELENTRY> l, const BESTTIMES& b, DIFFICULTY d,
+                                 const char* cancel)
+    : DIALOG(nullptr, "Pálya választása"_cp1250),
+      surface(s),
+      levels(std::move(l)),
+      best(b),
+      difficulty(d),
+      cancelText(cancel) {}
+
+LEVELMENUDIALOG::~LEVELMENUDIALOG() {
+  surface.MakeCurrent();
+  for (const uint32_t t : textures) DeletePreviewTexture(t);
+}
+
+// A level seen for the first time is drawn now and kept for the next time.
+void LEVELMENUDIALOG::SetupWindow() {
+  surface.MakeCurrent();
+  const std::string cache = PreviewCacheFolder();
+  for (LEVELENTRY& level : levels) {
+    if (LoadCachedPreview(cache, level)) continue;
+    if (DrawPreview(level)) SaveCachedPreview(cache, level);
+  }
+  for (const LEVELENTRY& level : levels) textures.push_back(PreviewTexture(level.picture));
+  CheckRadioButton(LEVELMENU_ID_EASY, LEVELMENU_ID_HARD, LEVELMENU_ID_EASY + static_cast<int>(difficulty));
+  FillList();
+  if (!levels.empty()) ListSetSelIndex(LEVELMENU_ID_LIST, 0);
+}
+
+std::string LEVELMENUDIALOG::BestText(const LEVELENTRY& level) const {
+  const int64_t steps = best.Best(level.path, difficulty);
+  return steps < 0 ? std::string("-") : FormatPlayTime(SecondsOfSteps(steps));
+}
+
+// The entries' lines carry the best time of the difficulty chosen.
+void LEVELMENUDIALOG::FillList() {
+  const int selected = ListGetSelIndex(LEVELMENU_ID_LIST);
+  ListClear(LEVELMENU_ID_LIST);
+  for (size_t i = 0; i < levels.size(); ++i) {
+    const LEVELENTRY& level = levels[i];
+    const std::string line = level.name + (level.userLevel ? " (saját)"_cp1250 : "") + " - " +
+                             std::to_string(level.segments) + " szegmens, " + std::to_string(level.enemies) +
+                             " ellenség, legjobb idő: "_cp1250 + BestText(level);
+    const int index = ListAddString(LEVELMENU_ID_LIST, line.c_str());
+    ListSetImage(LEVELMENU_ID_LIST, index, textures[i]);
+  }
+  if (selected >= 0) ListSetSelIndex(LEVELMENU_ID_LIST, selected);
+}
+
+void LEVELMENUDIALOG::DrawContents() {
+  if (levels.empty()) {
+    Label("Nincs pálya az adatmappában; a fájlválasztóval nyithatsz meg egyet."_cp1250);
+  } else {
+    ListBox(LEVELMENU_ID_LIST, LIST_ROWS, LIST_CHARS, CMD_START);
+    SameLine();
+    BeginGroup("Előnézet"_cp1250);
+    const int selected = ListGetSelIndex(LEVELMENU_ID_LIST);
+    if (selected >= 0 && selected < static_cast<int>(levels.size())) {
+      const LEVELENTRY& level = levels[selected];
+      Image(textures[selected], PREVIEW_SHOWN, PREVIEW_SHOWN);
+      Label(level.name.c_str());
+      Label(std::filesystem::path(level.path).filename().string().c_str());
+      Label(("Szegmensek: " + std::to_string(level.segments)).c_str());
+      Label(("Ellenséges hajók: "_cp1250 + std::to_string(level.enemies)).c_str());
+      Label(("Legjobb idő: "_cp1250 + BestText(level)).c_str());
+    } else {
+      Image(0, PREVIEW_SHOWN, PREVIEW_SHOWN);
+    }
+    EndGroup();
+  }
+  Label("Nehézség:"_cp1250);
+  for (int d = 0; d < DIFFICULTY_COUNT; ++d) {
+    SameLine();
+    if (RadioButton(LEVELMENU_ID_EASY + d, DIFFICULTY_LABELS[d], LEVELMENU_ID_EASY, LEVELMENU_ID_HARD)) {
+      difficulty = static_cast<DIFFICULTY>(d);
+      FillList();
+    }
+  }
+  if (!levels.empty()) {
+    PushButton(IDOK, "Indítás (Enter)"_cp1250);
+    SameLine();
+  }
+  PushButton(LEVELMENU_ID_OPEN_FILE, "Fájl megnyitása…"_cp1250);
+  SameLine();
+  PushButton(IDCANCEL, cancelText.c_str());
+}
+
+void LEVELMENUDIALOG::EvCommand(int id) {
+  if (id == IDOK || id == CMD_START) {
+    const int selected = ListGetSelIndex(LEVELMENU_ID_LIST);
+    if (selected < 0 || selected >= static_cast<int>(levels.size())) return;
+    chosen = levels[selected].path;
+    CloseWindow(IDOK);
+    return;
+  }
+  if (id == LEVELMENU_ID_OPEN_FILE) {
+    const std::string path = ChooseLevelFile();
+    if (path.empty()) return;
+    chosen = path;
+    CloseWindow(IDOK);
+    return;
+  }
+  DIALOG::EvCommand(id);
+}
+
+bool LEVELMENUDIALOG::EvDialogKey(const KEYSTROKE& key) {
+  if (levels.empty() || (key.virtualKey != KEY_UP && key.virtualKey != KEY_DOWN)) return false;
+  const int count = static_cast<int>(levels.size());
+  const int step = key.virtualKey == KEY_UP ? -1 : 1;
+  const int selected = ListGetSelIndex(LEVELMENU_ID_LIST);
+  ListSetSelIndex(LEVELMENU_ID_LIST, selected < 0 ? 0 : (selected + step + count) % count);
+  return true;
+}
+
+bool RunLevelMenu(GLSURFACE& surface, DIFFICULTY& difficulty, std::string& path, const char* cancelText) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const std::string data = fs::current_path(ec).string();
+  const BESTTIMES best(BestTimesPath());
+  LEVELMENUDIALOG menu(surface, ListLevels(data, UserLevelFolder()), best, difficulty, cancelText);
+  if (menu.Execute() != IDOK) return false;
+  path = menu.ChosenPath();
+  difficulty = menu.Difficulty();
+  return true;
+}
+
+}  // namespace game

@@ -1,0 +1,59 @@
+// The level menu: the bundled levels and the player's own, each with its picture, its
+// counts and the best time, the difficulty, and the file chooser for any other file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/levelcatalog.h"
+#include "orv/dialog.h"
+#include "orv/glsurface.h"
+
+namespace game {
+
+enum {
+  LEVELMENU_ID_LIST = 401,
+  LEVELMENU_ID_EASY,
+  LEVELMENU_ID_NORMAL,
+  LEVELMENU_ID_HARD,
+  LEVELMENU_ID_OPEN_FILE,
+};
+
+// Closes with IDOK once a level is chosen (Enter, a double click, Indítás or a file taken
+// in the chooser), IDCANCEL otherwise.
+class LEVELMENUDIALOG : public DIALOG {
+ public:
+  // surface: the window whose context draws the pictures. cancelText names what Esc does.
+  LEVELMENUDIALOG(GLSURFACE& surface, std::vector<LEVELENTRY> levels, const BESTTIMES& best,
+                  DIFFICULTY difficulty, const char* cancelText);
+  ~LEVELMENUDIALOG() override;
+
+  const std::string& ChosenPath() const { return chosen; }
+  DIFFICULTY Difficulty() const { return difficulty; }
+  const std::vector<LEVELENTRY>& Levels() const { return levels; }
+  int Selected() const { return ListGetSelIndex(LEVELMENU_ID_LIST); }
+
+ protected:
+  void SetupWindow() override;
+  void DrawContents() override;
+  void EvCommand(int id) override;
+  bool EvDialogKey(const KEYSTROKE& key) override;
+
+ private:
+  void FillList();
+  std::string BestText(const LEVELENTRY& level) const;
+
+  GLSURFACE& surface;
+  std::vector<LEVELENTRY> levels;
+  std::vector<uint32_t> textures;
+  const BESTTIMES& best;
+  DIFFICULTY difficulty;
+  std::string cancelText;
+  std::string chosen;
+};
+
+// The menu over the data folder's levels and the player's. On IDOK path and difficulty
+// hold the choice; false when the player cancelled.
+bool RunLevelMenu(GLSURFACE& surface, DIFFICULTY& difficulty, std::string& path, const char* cancelText);
+
+}  // namespace game
