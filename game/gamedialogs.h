@@ -7,6 +7,7 @@
 
 #include "game/settings.h"
 #include "orv/dialog.h"
+#include "orv/window.h"
 
 namespace game {
 
@@ -69,6 +70,10 @@ enum {
   SETTINGS_ID_VOLUME,
   SETTINGS_ID_FPS,
   SETTINGS_ID_DEFAULTS,
+  SETTINGS_ID_MODES,
+  SETTINGS_ID_FOV,
+  SETTINGS_ID_BRIGHTNESS,
+  SETTINGS_ID_HUD,
   SETTINGS_KEY_BUTTON_FIRST = 300,
 };
 
@@ -91,6 +96,7 @@ class SETTINGSDIALOG : public DIALOG {
   bool TakeValues();
 
   SETTINGS settings;
+  std::vector<SCREENMODE> modes;  // the display's, for the size list
   int captureBinding = -1;
   int captureSlot = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -39,6 +40,7 @@ ORVWINDOW::ORVWINDOW(std::string path, const SETTINGS& s, std::string sPath,
     : FRAMEWINDOW("Orvane"),
       levelPath(std::move(path)),
       settings(s),
+      framed(!s.fullScreen),
       settingsPath(std::move(sPath)),
       settingsProblems(std::move(problems)) {}
 
@@ -172,8 +174,16 @@ bool ORVWINDOW::ChooseAndStartLevel() {
 void ORVWINDOW::RunSettings() {
   SETTINGSDIALOG dialog(settings);
   if (Show(dialog) != IDOK) return;
+  const SETTINGS before = settings;
   settings = dialog.Result();
   ApplySettings();
+  // A framed window takes its new size at once; full screen or not waits for the next start.
+  if (framed && (settings.windowWidth != before.windowWidth || settings.windowHeight != before.windowHeight)) {
+    int width = 0, height = 0;
+    ScreenSize(width, height);
+    SetWindowPos(std::max(0, (width - settings.windowWidth) / 2), std::max(0, (height - settings.windowHeight) / 2),
+                 settings.windowWidth, settings.windowHeight);
+  }
   SaveSettingsOrTell();
 }
 

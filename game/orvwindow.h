@@ -75,6 +75,8 @@ class ORVWINDOW : public FRAMEWINDOW, public GAMEHOST {
   std::string levelPath;
   RATEREPORT rates;
   SETTINGS settings;
+  // The window was opened framed, not over the whole screen.
+  bool framed;
   std::string settingsPath;
   std::vector<std::string> settingsProblems;
   // Runs one of the game's dialogs, known as shown meanwhile.
