@@ -129,7 +129,17 @@ void LEVELMENUDIALOG::EvCommand(int id) {
   DIALOG::EvCommand(id);
 }
 
+// Up and Down choose the level, Left and Right the difficulty: the keyboard and the pad's
+// cross work the whole menu.
 bool LEVELMENUDIALOG::EvDialogKey(const KEYSTROKE& key) {
+  if (key.virtualKey == KEY_LEFT || key.virtualKey == KEY_RIGHT) {
+    const int d = static_cast<int>(difficulty) + (key.virtualKey == KEY_LEFT ? -1 : 1);
+    if (d < DIFFICULTY_EASY || d > DIFFICULTY_HARD) return true;
+    difficulty = static_cast<DIFFICULTY>(d);
+    CheckRadioButton(LEVELMENU_ID_EASY, LEVELMENU_ID_HARD, LEVELMENU_ID_EASY + d);
+    FillList();
+    return true;
+  }
   if (levels.empty() || (key.virtualKey != KEY_UP && key.virtualKey != KEY_DOWN)) return false;
   const int count = static_cast<int>(levels.size());
   const int step = key.virtualKey == KEY_UP ? -1 : 1;
@@ -138,16 +148,9 @@ bool LEVELMENUDIALOG::EvDialogKey(const KEYSTROKE& key) {
   return true;
 }
 
-bool RunLevelMenu(GLSURFACE& surface, DIFFICULTY& difficulty, std::string& path, const char* cancelText) {
-  namespace fs = std::filesystem;
+std::vector<LEVELENTRY> MenuLevels() {
   std::error_code ec;
-  const std::string data = fs::current_path(ec).string();
-  const BESTTIMES best(BestTimesPath());
-  LEVELMENUDIALOG menu(surface, ListLevels(data, UserLevelFolder()), best, difficulty, cancelText);
-  if (menu.Execute() != IDOK) return false;
-  path = menu.ChosenPath();
-  difficulty = menu.Difficulty();
-  return true;
+  return ListLevels(std::filesystem::current_path(ec).string(), UserLevelFolder());
 }
 
 }  // namespace game

@@ -52,8 +52,7 @@ class LEVELMENUDIALOG : public DIALOG {
   std::string chosen;
 };
 
-// The menu over the data folder's levels and the player's. On IDOK path and difficulty
-// hold the choice; false when the player cancelled.
-bool RunLevelMenu(GLSURFACE& surface, DIFFICULTY& difficulty, std::string& path, const char* cancelText);
+// The data folder's levels (the working directory's) and then the player's.
+std::vector<LEVELENTRY> MenuLevels();
 
 }  // namespace game

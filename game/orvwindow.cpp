@@ -155,10 +155,12 @@ void ORVWINDOW::StartLevel(std::string path) {
 
 // The difficulty chosen in the menu is kept with the settings.
 bool ORVWINDOW::ChooseLevel(std::string& path, const char* cancelText) {
-  DIFFICULTY difficulty = settings.difficulty;
-  if (!RunLevelMenu(*this, difficulty, path, cancelText)) return false;
-  if (difficulty != settings.difficulty) {
-    settings.difficulty = difficulty;
+  const BESTTIMES best(BestTimesPath());
+  LEVELMENUDIALOG menu(*this, MenuLevels(), best, settings.difficulty, cancelText);
+  if (Show(menu) != IDOK) return false;
+  path = menu.ChosenPath();
+  if (menu.Difficulty() != settings.difficulty) {
+    settings.difficulty = menu.Difficulty();
     SaveSettingsOrTell();
   }
   return true;
