@@ -58,6 +58,22 @@ const std::string& ProgramConfigHome() {
   return folder.path();
 }
 
+}  // namespace
+
+// The same for what the programs keep for themselves (previews, best times) and what they
+// make for the user (levels, saves): nothing of the user's is read or written.
+const std::string& ProgramStateHome() {
+  static const TempDir folder;
+  return folder.path();
+}
+
+const std::string& ProgramDataHome() {
+  static const TempDir folder;
+  return folder.path();
+}
+
+namespace {
+
 // The environment of a program on the server: the server's display, the real video driver
 // whatever the tests themselves use, and no settings of the user's. Made before fork, since
 // the test process has threads (Mesa's) and the child may only exec.
@@ -67,12 +83,15 @@ class CHILDENV {
     for (char** e = environ; *e; ++e) {
       const std::string entry = *e;
       if (entry.starts_with("DISPLAY=") || entry.starts_with("SDL_VIDEODRIVER=") ||
-          entry.starts_with("XDG_CONFIG_HOME="))
+          entry.starts_with("XDG_CONFIG_HOME=") || entry.starts_with("XDG_STATE_HOME=") ||
+          entry.starts_with("XDG_DATA_HOME="))
         continue;
       strings_.push_back(entry);
     }
     strings_.push_back("DISPLAY=" + display);
     strings_.push_back("XDG_CONFIG_HOME=" + ProgramConfigHome());
+    strings_.push_back("XDG_STATE_HOME=" + ProgramStateHome());
+    strings_.push_back("XDG_DATA_HOME=" + ProgramDataHome());
     for (std::string& entry : strings_) pointers_.push_back(entry.data());
     pointers_.push_back(nullptr);
   }

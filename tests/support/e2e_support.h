@@ -117,6 +117,11 @@ class PROGRAM {
   std::string logFile_;
 };
 
+// The programs started here find XDG_STATE_HOME and XDG_DATA_HOME in these folders of the
+// test process, empty at first.
+const std::string& ProgramStateHome();
+const std::string& ProgramDataHome();
+
 // Runs a program with the server as its display to its end; returns its stdout.
 std::string RunOn(const XSERVER& x, const std::vector<std::string>& argv, int* status = nullptr);
 
