@@ -391,6 +391,49 @@ TEST_F(GameWindow, TheLevelMenuListsTheLevelsWithPicturesAndStartsTheChosenAtIts
       .Run();
 }
 
+// From the game menu the level menu draws its pictures beside the running level and leaves
+// it as it was: Esc goes back to the game menu and the level plays on; Enter starts another.
+TEST_F(GameWindow, TheLevelMenuFromTheGameMenuLeavesTheRunningLevelOrStartsTheChosenOne) {
+  Open(DataPath("Demo.ORVLevel"), {}, 1024, 768);
+  const auto toLevelMenu = [] {
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_DOWN);  // Pálya választása
+    Tap(SDL_SCANCODE_RETURN);
+  };
+  uint32_t randomState = 0;
+  SCRIPT()
+      .Then("the level runs", Running(), [] { Tap(SDL_SCANCODE_ESCAPE); })
+      .Then("the game menu", [&] { return Showing<GAMEMENUDIALOG>(*window); },
+            [&] {
+              randomState = RandomState();
+              toLevelMenu();
+            })
+      .Then(
+          "the level menu", [&] { return Showing<LEVELMENUDIALOG>(*window); },
+          [&] {
+            EXPECT_EQ(CurrentLevel, &Kernel->Level());
+            // The paused level drew no numbers; the pictures' levels took none of its own.
+            EXPECT_EQ(RandomState(), randomState);
+            EXPECT_EQ(Kernel->Level().difficulty, DIFFICULTY_NORMAL);
+            Tap(SDL_SCANCODE_ESCAPE);
+          })
+      .Then(
+          "the game menu again", [&] { return Showing<GAMEMENUDIALOG>(*window); },
+          [] { Tap(SDL_SCANCODE_ESCAPE); })
+      .Then("the same level on", [&] { return !window->ShownDialog() && !Kernel->Paused(); },
+            [] { EXPECT_EQ(Kernel->LevelPath(), DataPath("Demo.ORVLevel")); })
+      .Then("running", Running(), [] { Tap(SDL_SCANCODE_ESCAPE); })
+      .Then("the game menu once more", [&] { return Showing<GAMEMENUDIALOG>(*window); }, toLevelMenu)
+      .Then(
+          "the level menu once more", [&] { return Showing<LEVELMENUDIALOG>(*window); },
+          [] { Tap(SDL_SCANCODE_RETURN); })
+      .Then("Arena, the first entry",
+            [&] { return !window->ShownDialog() && Kernel->LevelPath() == DataPath("Arena.ORVLevel"); },
+            [] { EXPECT_EQ(CurrentLevel, &Kernel->Level()); })
+      .Then("which runs", Running())
+      .Run();
+}
+
 TEST_F(GameWindow, AControllerPluggedInFliesFiresAndWorksTheMenus) {
   // The offscreen desktop gives no window the keyboard, and the controller layer keeps
   // quiet for a program in the background unless told otherwise.
