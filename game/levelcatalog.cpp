@@ -13,6 +13,8 @@
 #include "orv/bytestream.h"
 #include "orv/orvlevel.h"
 #include "orv/replacefile.h"
+#include "orv/services.h"
+#include "orv/thing.h"
 
 namespace game {
 
@@ -89,7 +91,70 @@ bool MakeFolder(const std::string& folder) {
   return fs::is_directory(folder, ec);
 }
 
+constexpr int32_t END_OF_LIST = -1;
+
+// Over one list of index-tagged entries; false when the file ends or goes wrong inside it.
+template <typename SKIP>
+bool SkipList(BYTEREADER& in, SKIP skipEntry) {
+  for (;;) {
+    int32_t index = 0;
+    if (!in.Int32(index)) return false;
+    if (index == END_OF_LIST) return true;
+    if (index < 0 || !skipEntry()) return false;
+  }
+}
+
 }  // namespace
+
+bool HoldsUnknownThing(const std::vector<uint8_t>& bytes) {
+  BYTEREADER in(bytes.data(), bytes.size());
+  if (!in.Skip(LEVEL_MAGIC_BYTES + LEVEL_NAME_SIZE)) return false;
+  if (!SkipList(in, [&] { return in.Skip(sizeof(VECTOR3D)); })) return false;
+  // Every segment entry has the sizes of the first, as the reader takes them.
+  int32_t segmentBytes = -1;
+  const bool segments = SkipList(in, [&] {
+    if (segmentBytes < 0) {
+      int32_t z = 0, y = 0, t = 0;
+      if (!in.PeekInt32At(0, z) || !in.PeekInt32At(SEGMENT_HEAD_SIZE, y) ||
+          !in.PeekInt32At(SEGMENT_HEAD_SIZE + SIDE_HEAD_SIZE, t))
+        return false;
+      if (t < 4 || t > SIDE_TAIL_SIZE || t % 4 != 0 || y != SIDE_HEAD_SIZE + t) return false;
+      const int32_t sidesEnd = SEGMENT_HEAD_SIZE + 6 * y;
+      if (z != sidesEnd && z != sidesEnd + 4) return false;
+      segmentBytes = z;
+    }
+    return in.Skip(static_cast<size_t>(segmentBytes));
+  });
+  if (!segments) return false;
+  const bool textures = SkipList(in, [&] {
+    int32_t length = 0;
+    return in.Int32(length) && length >= 0 && in.Skip(static_cast<size_t>(length));
+  });
+  if (!textures) return false;
+  bool unknown = false;
+  // Things are made to learn whether their class is known; their constructors may draw
+  // random numbers that belong to the running level.
+  const uint32_t randomState = RandomState();
+  SkipList(in, [&] {
+    char className[THING_CLASS_NAME_SIZE + 1] = {};
+    int32_t size = 0;
+    if (!in.Bytes(className, THING_CLASS_NAME_SIZE)) return false;
+    THING* const known = std::memchr(className, '\0', THING_CLASS_NAME_SIZE) ? NewThingOfClass(className) : nullptr;
+    if (!known) {
+      unknown = true;
+      return false;
+    }
+    delete known;
+    return in.Int32(size) && size >= 4 && in.Skip(static_cast<size_t>(size - 4));
+  });
+  SeedRandom(randomState);
+  return unknown;
+}
+
+bool FileHoldsUnknownThing(const std::string& path) {
+  std::vector<uint8_t> bytes;
+  return ReadAll(path, bytes) && HoldsUnknownThing(bytes);
+}
 
 std::string StateFolder() {
   return XdgFolder("XDG_STATE_HOME", ".local/state") + "/orvane";

@@ -34,8 +34,17 @@ struct LEVELENTRY {
   int32_t segments = 0;
   int32_t enemies = 0;
   bool userLevel = false;
+  // The file names a kind of thing the game does not know: it cannot be played.
+  bool unplayable = false;
   std::vector<uint8_t> picture;  // empty until drawn
 };
+
+// Whether a level file's bytes hold a thing of a class the level reader does not know,
+// which would end the program when loaded. A file damaged otherwise is not looked into
+// further: the reader reports what it finds there and carries on.
+bool HoldsUnknownThing(const std::vector<uint8_t>& bytes);
+// The same for a file; one that cannot be read holds none.
+bool FileHoldsUnknownThing(const std::string& path);
 
 // The cached facts and picture of a level, valid while the file keeps its size and time.
 bool LoadCachedPreview(const std::string& cacheFolder, LEVELENTRY& entry);

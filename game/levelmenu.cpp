@@ -19,6 +19,8 @@ constexpr int LIST_CHARS = 44;
 // The chosen level's picture, beside the list.
 constexpr float PREVIEW_SHOWN = 192.0f;
 constexpr int CMD_START = 1;
+constexpr const char* UNPLAYABLE_TEXT = "sérült pályafájl: ismeretlen tárgyat tartalmaz"_cp1250;
+constexpr const char* UNPLAYABLE_MESSAGE = "Ez a pályafájl ismeretlen tárgyat tartalmaz, nem játszható."_cp1250;
 
 constexpr const char* DIFFICULTY_LABELS[DIFFICULTY_COUNT] = {"Könnyű"_cp1250, "Normál"_cp1250,
                                                              "Nehéz"_cp1250};
@@ -43,9 +45,11 @@ LEVELMENUDIALOG::~LEVELMENUDIALOG() {
 void LEVELMENUDIALOG::SetupWindow() {
   surface.MakeCurrent();
   const std::string cache = PreviewCacheFolder();
+  // A damaged file is told once, when it is first drawn, not at every showing of the menu.
   for (LEVELENTRY& level : levels) {
     if (LoadCachedPreview(cache, level)) continue;
-    if (DrawPreview(level)) SaveCachedPreview(cache, level);
+    DrawPreview(level);
+    if (!level.unplayable) SaveCachedPreview(cache, level);
   }
   for (const LEVELENTRY& level : levels) textures.push_back(PreviewTexture(level.picture));
   CheckRadioButton(LEVELMENU_ID_EASY, LEVELMENU_ID_HARD, LEVELMENU_ID_EASY + static_cast<int>(difficulty));
@@ -64,9 +68,11 @@ void LEVELMENUDIALOG::FillList() {
   ListClear(LEVELMENU_ID_LIST);
   for (size_t i = 0; i < levels.size(); ++i) {
     const LEVELENTRY& level = levels[i];
-    const std::string line = level.name + (level.userLevel ? " (saját)"_cp1250 : "") + " - " +
-                             std::to_string(level.segments) + " szegmens, " + std::to_string(level.enemies) +
-                             " ellenség, legjobb idő: "_cp1250 + BestText(level);
+    const std::string line =
+        level.name + (level.userLevel ? " (saját)"_cp1250 : "") + " - " +
+        (level.unplayable ? std::string(UNPLAYABLE_TEXT)
+                          : std::to_string(level.segments) + " szegmens, " + std::to_string(level.enemies) +
+                                " ellenség, legjobb idő: "_cp1250 + BestText(level));
     const int index = ListAddString(LEVELMENU_ID_LIST, line.c_str());
     ListSetImage(LEVELMENU_ID_LIST, index, textures[i]);
   }
@@ -115,6 +121,10 @@ void LEVELMENUDIALOG::EvCommand(int id) {
   if (id == IDOK || id == CMD_START) {
     const int selected = ListGetSelIndex(LEVELMENU_ID_LIST);
     if (selected < 0 || selected >= static_cast<int>(levels.size())) return;
+    if (levels[selected].unplayable) {
+      MessageBox(UNPLAYABLE_MESSAGE, "HIBA!", MB_ICONERROR);
+      return;
+    }
     chosen = levels[selected].path;
     CloseWindow(IDOK);
     return;
@@ -122,6 +132,11 @@ void LEVELMENUDIALOG::EvCommand(int id) {
   if (id == LEVELMENU_ID_OPEN_FILE) {
     const std::string path = ChooseLevelFile();
     if (path.empty()) return;
+    // Loading it would end the game: the player may choose another.
+    if (FileHoldsUnknownThing(path)) {
+      MessageBox(UNPLAYABLE_MESSAGE, "HIBA!", MB_ICONERROR);
+      return;
+    }
     chosen = path;
     CloseWindow(IDOK);
     return;

@@ -82,6 +82,8 @@ void DrawFromStart(ORVLEVEL& level) {
 }  // namespace
 
 bool DrawPreview(LEVELENTRY& entry) {
+  entry.unplayable = FileHoldsUnknownThing(entry.path);
+  if (entry.unplayable) return false;
   const uint32_t randomState = RandomState();
   ORVLEVEL* const running = CurrentLevel;
   bool whole = false;

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <cstdio>
@@ -335,6 +336,11 @@ TEST_F(GameWindow, TheLevelMenuListsTheLevelsWithPicturesAndStartsTheChosenAtIts
   const std::string mine = dir.File("data/orvane/levels/Mine.ORVLevel");
   std::filesystem::create_directories(dir.File("data/orvane/levels"));
   WriteFileBytes(mine, ReadFileBytes(DataPath("Demo.ORVLevel")));
+  // A file with a thing the game does not know would end the game if it were loaded.
+  std::vector<unsigned char> broken = ReadFileBytes(DataPath("Demo.ORVLevel"));
+  const std::string known = "P_SHIELD";
+  std::copy_n("PICKUP\0\0", 8, std::search(broken.begin(), broken.end(), known.begin(), known.end()));
+  WriteFileBytes(dir.File("data/orvane/levels/Broken.ORVLevel"), broken);
   const LEVELMENUDIALOG* menu = nullptr;
   SCRIPT()
       .Then(
@@ -349,13 +355,18 @@ TEST_F(GameWindow, TheLevelMenuListsTheLevelsWithPicturesAndStartsTheChosenAtIts
           [&] {
             menu = static_cast<const LEVELMENUDIALOG*>(window->ShownDialog());
             const std::vector<LEVELENTRY>& levels = menu->Levels();
-            ASSERT_EQ(levels.size(), 4u);
+            ASSERT_EQ(levels.size(), 5u);
             const struct {
               const char* name;
               bool user;
               int segments;
-            } expected[] = {{"Arena", false, 184}, {"Large", false, 3309}, {"Training", false, 133}, {"Demo", true, 7}};
+            } expected[] = {{"Arena", false, 184}, {"Large", false, 3309}, {"Training", false, 133},
+                            {"Demo", true, 0}, {"Demo", true, 7}};
+            // The broken one is listed as such, with no picture, and left unloaded.
+            EXPECT_TRUE(levels[3].unplayable);
+            EXPECT_TRUE(levels[3].picture.empty());
             for (size_t i = 0; i < levels.size(); ++i) {
+              if (i == 3) continue;
               SCOPED_TRACE(levels[i].path);
               EXPECT_EQ(levels[i].name, expected[i].name);
               EXPECT_EQ(levels[i].userLevel, expected[i].user);
@@ -377,7 +388,7 @@ TEST_F(GameWindow, TheLevelMenuListsTheLevelsWithPicturesAndStartsTheChosenAtIts
       .Then(
           "Nehéz chosen", [&] { return menu->Difficulty() == DIFFICULTY_HARD; },
           [] {
-            for (int i = 0; i < 3; ++i) Tap(SDL_SCANCODE_DOWN);
+            for (int i = 0; i < 4; ++i) Tap(SDL_SCANCODE_DOWN);
             Tap(SDL_SCANCODE_RETURN);
           })
       .Then("the player's level", [&] { return Kernel && Kernel->LevelPath() == mine && !window->ShownDialog(); },

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "orv/orvlevel.h"
+#include "orv/services.h"
 #include "test_support.h"
 
 using namespace game;
@@ -78,6 +80,28 @@ TEST(LevelCatalog, ACachedPreviewServesUntilTheLevelFileChanges) {
   // A damaged cache file is no preview either.
   for (const auto& file : std::filesystem::directory_iterator(cache)) WriteText(file.path().string(), "ORVPREV1");
   EXPECT_FALSE(LoadCachedPreview(cache, changed));
+}
+
+// A thing the reader does not know ends the program when it loads, so the menu looks first;
+// any other damage is left to the reader, which reports it and carries on.
+TEST(LevelCatalog, AFileWithAnUnknownThingIsFoundBeforeItIsLoaded) {
+  const std::vector<unsigned char> file = ReadFileBytes(DataPath("Demo.ORVLevel"));
+  const std::vector<uint8_t> bytes(file.begin(), file.end());
+  EXPECT_FALSE(HoldsUnknownThing(bytes));
+  const std::string known = "P_SHIELD";
+  const auto at = std::search(bytes.begin(), bytes.end(), known.begin(), known.end());
+  ASSERT_NE(at, bytes.end());
+  std::vector<uint8_t> unknown = bytes;
+  std::copy_n("PICKUP\0\0", 8, unknown.begin() + (at - bytes.begin()));
+  // Making the known things to ask for their class leaves the random sequence as it was.
+  SeedRandom(12345);
+  EXPECT_TRUE(HoldsUnknownThing(unknown));
+  EXPECT_EQ(RandomState(), 12345u);
+  // Cut inside the thing list before the unknown one, or damaged elsewhere: nothing to fear.
+  EXPECT_FALSE(HoldsUnknownThing(std::vector<uint8_t>(unknown.begin(), unknown.begin() + (at - bytes.begin()) - 8)));
+  EXPECT_FALSE(HoldsUnknownThing(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 100)));
+  EXPECT_FALSE(HoldsUnknownThing(std::vector<uint8_t>(4000, 0xFF)));
+  EXPECT_FALSE(HoldsUnknownThing({}));
 }
 
 TEST(BestTimes, KeepsTheFewestStepsPerLevelAndDifficultyAcrossRuns) {
