@@ -162,16 +162,31 @@ void ORVRENDER::Draw() {
   if (brightness != 1.0f) ApplyBrightness(viewport);
 }
 
-// The finished view copied onto itself through the colour maps: out = in ^ (1 / brightness).
+// The finished view read back, mapped through a table of out = in ^ (1 / brightness) and
+// drawn over itself. The buffer grows with the viewport only, not every frame.
 void ORVRENDER::ApplyBrightness(const int viewport[4]) {
   if (viewport[2] <= 0 || viewport[3] <= 0) return;
   if (gammaMapFor != brightness) {
     for (int i = 0; i < 256; ++i) {
-      gammaMap[i] = std::pow(static_cast<float>(i) / 255.0f, 1.0f / brightness);
+      const float v = std::pow(static_cast<float>(i) / 255.0f, 1.0f / brightness);
+      gammaMap[i] = static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
     }
     gammaMapFor = brightness;
   }
+  const size_t bytes = static_cast<size_t>(viewport[2]) * static_cast<size_t>(viewport[3]) * 4;
+  if (frameCopy.size() < bytes) frameCopy.resize(bytes);
   glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(viewport[0], viewport[1], viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE, frameCopy.data());
+  uint8_t* const p = frameCopy.data();
+  for (size_t i = 0; i < bytes; i += 4) {
+    p[i] = gammaMap[p[i]];
+    p[i + 1] = gammaMap[p[i + 1]];
+    p[i + 2] = gammaMap[p[i + 2]];
+  }
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_TEXTURE_2D);
   glDisable(GL_BLEND);
@@ -179,10 +194,6 @@ void ORVRENDER::ApplyBrightness(const int viewport[4]) {
   glDisable(GL_CULL_FACE);
   glDisable(GL_FOG);
   glDisable(GL_LIGHTING);
-  glPixelMapfv(GL_PIXEL_MAP_R_TO_R, 256, gammaMap);
-  glPixelMapfv(GL_PIXEL_MAP_G_TO_G, 256, gammaMap);
-  glPixelMapfv(GL_PIXEL_MAP_B_TO_B, 256, gammaMap);
-  glPixelTransferi(GL_MAP_COLOR, GL_TRUE);
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();
   glLoadIdentity();
@@ -191,11 +202,12 @@ void ORVRENDER::ApplyBrightness(const int viewport[4]) {
   glPushMatrix();
   glLoadIdentity();
   glRasterPos2i(0, 0);
-  glCopyPixels(viewport[0], viewport[1], viewport[2], viewport[3], GL_COLOR);
+  glDrawPixels(viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE, frameCopy.data());
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
   glPopMatrix();
+  glPopClientAttrib();
   glPopAttrib();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "orv/glsurface.h"
 #include "orv/stepclock.h"
@@ -147,8 +148,9 @@ class ORVRENDER : public GLRENDERINGCONTEXT {
 
  private:
   void ApplyBrightness(const int viewport[4]);
-  float gammaMap[256] = {};
+  uint8_t gammaMap[256] = {};
   float gammaMapFor = 0.0f;  // the brightness gammaMap was made for
+  std::vector<uint8_t> frameCopy;
 };
 
 // The program's one renderer (the game's or the editor's); null before its window exists.
