@@ -114,3 +114,38 @@ TEST(DifficultyValues, LoadingKeepsIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Arena's ships fighting each other for a while, from one seed: what every ship ends with.
+std::vector<float> ArenaAfter(DIFFICULTY difficulty, int steps) {
+  SeedRandom(7);
+  ORVLEVEL level;
+  level.difficulty = difficulty;
+  CurrentLevel = &level;
+  EXPECT_TRUE(level.LoadLevel("Arena.ORVLevel"));
+  for (int i = 0; i < steps; ++i) {
+    level.StepCollide();
+    level.StepUpdate();
+    level.StepDoors();
+  }
+  std::vector<float> state;
+  for (int i = 0; i < MAX_THINGS; ++i) {
+    const THING* t = level.things[i];
+    if (!IsExactlySpaceship(t)) continue;
+    const SPACESHIP& ship = *static_cast<const SPACESHIP*>(t);
+    state.insert(state.end(), {ship.position.x, ship.position.y, ship.position.z, ship.shield, ship.energy});
+  }
+  CurrentLevel = nullptr;
+  return state;
+}
+
+TEST(DifficultyValues, EachDifficultyRunsTheSameEveryTimeAndTheyDiffer) {
+  constexpr int STEPS = 400;
+  const std::vector<float> hard = ArenaAfter(DIFFICULTY_HARD, STEPS);
+  EXPECT_EQ(ArenaAfter(DIFFICULTY_HARD, STEPS), hard);
+  EXPECT_NE(ArenaAfter(DIFFICULTY_NORMAL, STEPS), hard);
+  EXPECT_NE(ArenaAfter(DIFFICULTY_EASY, STEPS), hard);
+}
+
+}  // namespace
