@@ -28,13 +28,14 @@ constexpr const char* DIFFICULTY_LABELS[DIFFICULTY_COUNT] = {"Könnyű"_cp1250, 
 }  // namespace
 
 LEVELMENUDIALOG::LEVELMENUDIALOG(GLSURFACE& s, std::vector<LEVELENTRY> l, const BESTTIMES& b, DIFFICULTY d,
-                                 const char* cancel)
+                                 const char* cancel, std::string p)
     : DIALOG(nullptr, "Pálya választása"_cp1250),
       surface(s),
       levels(std::move(l)),
       best(b),
       difficulty(d),
-      cancelText(cancel) {}
+      cancelText(cancel),
+      played(std::move(p)) {}
 
 LEVELMENUDIALOG::~LEVELMENUDIALOG() {
   surface.MakeCurrent();
@@ -54,7 +55,11 @@ void LEVELMENUDIALOG::SetupWindow() {
   for (const LEVELENTRY& level : levels) textures.push_back(PreviewTexture(level.picture));
   CheckRadioButton(LEVELMENU_ID_EASY, LEVELMENU_ID_HARD, LEVELMENU_ID_EASY + static_cast<int>(difficulty));
   FillList();
-  if (!levels.empty()) ListSetSelIndex(LEVELMENU_ID_LIST, 0);
+  int first = 0;
+  for (size_t i = 0; i < levels.size(); ++i) {
+    if (levels[i].path == played) first = static_cast<int>(i);
+  }
+  if (!levels.empty()) ListSetSelIndex(LEVELMENU_ID_LIST, first);
 }
 
 std::string LEVELMENUDIALOG::BestText(const LEVELENTRY& level) const {

@@ -24,8 +24,9 @@ enum {
 class LEVELMENUDIALOG : public DIALOG {
  public:
   // surface: the window whose context draws the pictures. cancelText names what Esc does.
+  // The level played (if listed) is the one chosen at first, else the first.
   LEVELMENUDIALOG(GLSURFACE& surface, std::vector<LEVELENTRY> levels, const BESTTIMES& best,
-                  DIFFICULTY difficulty, const char* cancelText);
+                  DIFFICULTY difficulty, const char* cancelText, std::string played = "");
   ~LEVELMENUDIALOG() override;
 
   const std::string& ChosenPath() const { return chosen; }
@@ -49,6 +50,7 @@ class LEVELMENUDIALOG : public DIALOG {
   const BESTTIMES& best;
   DIFFICULTY difficulty;
   std::string cancelText;
+  std::string played;
   std::string chosen;
 };
 

@@ -156,7 +156,8 @@ void ORVWINDOW::StartLevel(std::string path) {
 // The difficulty chosen in the menu is kept with the settings.
 bool ORVWINDOW::ChooseLevel(std::string& path, const char* cancelText) {
   const BESTTIMES best(BestTimesPath());
-  LEVELMENUDIALOG menu(*this, MenuLevels(), best, settings.difficulty, cancelText);
+  LEVELMENUDIALOG menu(*this, MenuLevels(), best, settings.difficulty, cancelText,
+                       Kernel ? Kernel->LevelPath() : std::string());
   if (Show(menu) != IDOK) return false;
   path = menu.ChosenPath();
   if (menu.Difficulty() != settings.difficulty) {

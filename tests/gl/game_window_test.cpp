@@ -405,7 +405,7 @@ TEST_F(GameWindow, TheLevelMenuListsTheLevelsWithPicturesAndStartsTheChosenAtIts
 // From the game menu the level menu draws its pictures beside the running level and leaves
 // it as it was: Esc goes back to the game menu and the level plays on; Enter starts another.
 TEST_F(GameWindow, TheLevelMenuFromTheGameMenuLeavesTheRunningLevelOrStartsTheChosenOne) {
-  Open(DataPath("Demo.ORVLevel"), {}, 1024, 768);
+  Open(DataPath("Training.ORVLevel"), {}, 1024, 768);
   const auto toLevelMenu = [] {
     Tap(SDL_SCANCODE_DOWN);
     Tap(SDL_SCANCODE_DOWN);  // Pálya választása
@@ -426,20 +426,24 @@ TEST_F(GameWindow, TheLevelMenuFromTheGameMenuLeavesTheRunningLevelOrStartsTheCh
             // The paused level drew no numbers; the pictures' levels took none of its own.
             EXPECT_EQ(RandomState(), randomState);
             EXPECT_EQ(Kernel->Level().difficulty, DIFFICULTY_NORMAL);
+            EXPECT_EQ(static_cast<const LEVELMENUDIALOG*>(window->ShownDialog())->Selected(), 2);  // Training
             Tap(SDL_SCANCODE_ESCAPE);
           })
       .Then(
           "the game menu again", [&] { return Showing<GAMEMENUDIALOG>(*window); },
           [] { Tap(SDL_SCANCODE_ESCAPE); })
       .Then("the same level on", [&] { return !window->ShownDialog() && !Kernel->Paused(); },
-            [] { EXPECT_EQ(Kernel->LevelPath(), DataPath("Demo.ORVLevel")); })
+            [] { EXPECT_EQ(Kernel->LevelPath(), DataPath("Training.ORVLevel")); })
       .Then("running", Running(), [] { Tap(SDL_SCANCODE_ESCAPE); })
       .Then("the game menu once more", [&] { return Showing<GAMEMENUDIALOG>(*window); }, toLevelMenu)
       .Then(
           "the level menu once more", [&] { return Showing<LEVELMENUDIALOG>(*window); },
-          [] { Tap(SDL_SCANCODE_RETURN); })
-      .Then("Arena, the first entry",
-            [&] { return !window->ShownDialog() && Kernel->LevelPath() == DataPath("Arena.ORVLevel"); },
+          [] {
+            Tap(SDL_SCANCODE_UP);
+            Tap(SDL_SCANCODE_RETURN);
+          })
+      .Then("Large, the entry above",
+            [&] { return !window->ShownDialog() && Kernel->LevelPath() == DataPath("Large.ORVLevel"); },
             [] { EXPECT_EQ(CurrentLevel, &Kernel->Level()); })
       .Then("which runs", Running())
       .Run();
