@@ -54,6 +54,15 @@ bool g_dialogEnding = false;
 TIMER g_flashTimer;
 bool g_flashing = false;
 
+// A close request that came while dialogs were open waits for them to close as with
+// Mégse; the loop of the main window then runs the close itself. A session's end gives
+// the dialogs a second to go and then ends the program from wherever it is.
+enum class CLOSING { NONE, WINDOW, SESSION };
+CLOSING g_closing = CLOSING::NONE;
+FRAMEWINDOW* g_closingWindow = nullptr;
+uint32_t g_closingSince = 0;
+constexpr uint32_t SESSION_UNWIND_MS = 1000;
+
 bool IsLive(const FRAMEWINDOW* window) {
   return std::find(g_windows.begin(), g_windows.end(), window) != g_windows.end();
 }
@@ -198,6 +207,9 @@ bool EnsureVideo() {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // Closing is the window's own business (EvSysCommand), not a second quit request.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // The ends of the session are the programs' own (SetSessionEndHook), not a quit event
+  // that a dialog's loop would take for its window's close box.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
     return false;
@@ -655,12 +667,32 @@ struct WINDOWROUTER {
       w.EvRButtonUp(x, y);
   }
 
-  static void Close(FRAMEWINDOW& w) {
-    if (!w.impl_->dialogs.empty()) {
-      w.impl_->dialogs.back()->CloseWindow(IDCANCEL);
-    } else {
-      w.EvSysCommand(SC_CLOSE);
+  static bool AnyDialogOpen() {
+    return std::any_of(g_windows.begin(), g_windows.end(),
+                       [](const FRAMEWINDOW* w) { return !w->impl_->dialogs.empty(); });
+  }
+
+  // Innermost first, so that each loop below ends once the one above it has returned.
+  static void CancelEveryDialog() {
+    for (FRAMEWINDOW* w : g_windows) {
+      const std::vector<DIALOG*> open = w->impl_->dialogs;
+      for (auto d = open.rbegin(); d != open.rend(); ++d) DIALOGACCESS::ForceCancel(**d);
     }
+  }
+
+  static void TakeUpSessionEnd();
+  static void FinishClosing();
+
+  static void Close(FRAMEWINDOW& w) {
+    if (!AnyDialogOpen()) {
+      w.EvSysCommand(SC_CLOSE);
+      return;
+    }
+    if (g_closing == CLOSING::NONE) {
+      g_closing = CLOSING::WINDOW;
+      g_closingWindow = &w;
+    }
+    CancelEveryDialog();
   }
 
   static void WindowEvent(FRAMEWINDOW& w, const SDL_WindowEvent& e) {
@@ -808,6 +840,33 @@ void SetPassHook(PASSHOOK hook) {
   g_passHook = hook;
 }
 
+// A signal is taken up in the next pass of whichever loop runs.
+void WINDOWROUTER::TakeUpSessionEnd() {
+  if (g_closing == CLOSING::SESSION) {
+    if (TickCount() - g_closingSince > SESSION_UNWIND_MS) EndSession();
+    return;
+  }
+  if (SessionEndSignal() == 0) return;
+  if (!AnyDialogOpen()) EndSession();
+  g_closing = CLOSING::SESSION;
+  g_closingSince = TickCount();
+  CancelEveryDialog();
+}
+
+// In the main loop, once the dialogs have gone.
+void WINDOWROUTER::FinishClosing() {
+  if (g_closing == CLOSING::NONE || AnyDialogOpen()) return;
+  if (g_closing == CLOSING::SESSION) EndSession();
+  FRAMEWINDOW* const w = g_closingWindow;
+  g_closing = CLOSING::NONE;
+  g_closingWindow = nullptr;
+  if (IsLive(w)) w->EvSysCommand(SC_CLOSE);
+}
+
+bool ProgramClosing() {
+  return g_closing != CLOSING::NONE || SessionEnding();
+}
+
 void WINDOWROUTER::RunCommands() {
   const std::vector<PENDINGCOMMAND> commands = std::move(g_commands);
   g_commands.clear();
@@ -825,6 +884,7 @@ void WINDOWROUTER::RunCommands() {
 }
 
 void RunPass() {
+  WINDOWROUTER::TakeUpSessionEnd();
   if (g_passHook) g_passHook();
   // What the last frame's widgets asked for happened before anything that arrives after
   // that frame: a dialog closed by its button no longer takes the next click.
@@ -867,6 +927,7 @@ int RunMessageLoop() {
   g_quitStatus = 0;
   while (!g_quit && !g_windows.empty()) {
     RunPass();
+    WINDOWROUTER::FinishClosing();
     if (!g_quit) WaitForNextPass();
   }
   g_quit = false;
@@ -879,8 +940,10 @@ void QuitMessageLoop(int status) {
 }
 
 int APPLICATION::Run() {
+  CatchSessionEndSignals();
   InitApplication();
   InitMainWindow();
   if (!mainWindow_ || !mainWindow_->Create()) return EXIT_FAILURE;
+  CatchDisplayLoss();
   return RunMessageLoop();
 }

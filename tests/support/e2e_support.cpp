@@ -51,12 +51,21 @@ std::vector<char*> ArgvOf(std::vector<std::string>& argv) {
   return out;
 }
 
+}  // namespace
+
 // A settings folder of the test process's own, empty: the programs start with their
 // defaults whatever the user running the tests has configured.
 const std::string& ProgramConfigHome() {
   static const TempDir folder;
   return folder.path();
 }
+
+const std::string& ProgramStateHome() {
+  static const TempDir folder;
+  return folder.path();
+}
+
+namespace {
 
 // The environment of a program on the server: the server's display, the real video driver
 // whatever the tests themselves use, and no settings of the user's. Made before fork, since
@@ -67,12 +76,13 @@ class CHILDENV {
     for (char** e = environ; *e; ++e) {
       const std::string entry = *e;
       if (entry.starts_with("DISPLAY=") || entry.starts_with("SDL_VIDEODRIVER=") ||
-          entry.starts_with("XDG_CONFIG_HOME="))
+          entry.starts_with("XDG_CONFIG_HOME=") || entry.starts_with("XDG_STATE_HOME="))
         continue;
       strings_.push_back(entry);
     }
     strings_.push_back("DISPLAY=" + display);
     strings_.push_back("XDG_CONFIG_HOME=" + ProgramConfigHome());
+    strings_.push_back("XDG_STATE_HOME=" + ProgramStateHome());
     for (std::string& entry : strings_) pointers_.push_back(entry.data());
     pointers_.push_back(nullptr);
   }
@@ -422,6 +432,10 @@ bool PROGRAM::Running() {
     return false;
   }
   return true;
+}
+
+void PROGRAM::Signal(int signal) const {
+  if (pid_ > 0 && !reaped_) kill(pid_, signal);
 }
 
 bool PROGRAM::WaitForExit(int& status, int timeoutMs) {

@@ -18,6 +18,12 @@
 // with two cores needs, so that only a consequence that never comes runs it out.
 constexpr int WAIT_MS = 45000;
 
+// The settings and state folders of the programs a test starts (XDG_CONFIG_HOME and
+// XDG_STATE_HOME): this test process's own, empty at first, the same for every program
+// it starts.
+const std::string& ProgramConfigHome();
+const std::string& ProgramStateHome();
+
 // Polls the condition every pollMs until it holds; false when the time ran out.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = WAIT_MS, int pollMs = 20);
 
@@ -105,6 +111,7 @@ class PROGRAM {
   PROGRAM& operator=(const PROGRAM&) = delete;
 
   bool Running();
+  void Signal(int signal) const;
   // Waits for the end; false on timeout. status receives the exit status, or 128 + the
   // signal that ended the program.
   bool WaitForExit(int& status, int timeoutMs = WAIT_MS);

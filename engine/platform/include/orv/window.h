@@ -168,12 +168,21 @@ void SetPassHook(PASSHOOK hook);
 void ScheduleWakeAt(uint32_t tick);
 void ScheduleWake(const TIMER& timer);
 
+// The end of a session that asks nobody: SIGTERM, SIGHUP or SIGINT (the desktop logging
+// out, a closed terminal, Ctrl+C), or the display lost (the X connection broken, the
+// window destroyed from outside). The open dialogs close as with Mégse first where the
+// loop still runs; then the hook keeps what would be lost, and the program ends with
+// status 0, within two seconds of the signal. Without a hook the program simply ends.
+using SESSIONENDHOOK = void (*)();
+void SetSessionEndHook(SESSIONENDHOOK hook);
+
 // Stands in for the application class of the desktop library: start-up steps, then the
 // message loop of the main window.
 class APPLICATION {
  public:
   virtual ~APPLICATION() = default;
   // Creates the main window given to SetMainWindow, runs the loop and returns its status.
+  // From here on the session's end (SetSessionEndHook) is caught.
   int Run();
 
  protected:
