@@ -384,6 +384,24 @@ void XSERVER::ResizeWindow(XWINDOW window, int width, int height) const {
   XSync(connection_->display, False);
 }
 
+void XSERVER::AskToClose(XWINDOW window) const {
+  ::Display* d = connection_->display;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, window, False, NoEventMask, &e);
+  XSync(d, False);
+}
+
+void XSERVER::DestroyWindow(XWINDOW window) const {
+  XDestroyWindow(connection_->display, window);
+  XSync(connection_->display, False);
+}
+
 bool XSERVER::Focus(XWINDOW window) const {
   ::Display* d = connection_->display;
   XSetInputFocus(d, window, RevertToPointerRoot, CurrentTime);

@@ -91,6 +91,10 @@ class XSERVER {
   bool WindowGeometry(XWINDOW window, int& x, int& y, int& width, int& height) const;
   int WindowBorder(XWINDOW window) const;
   void ResizeWindow(XWINDOW window, int width, int height) const;
+  // What a window manager's close box sends (WM_DELETE_WINDOW), and a destroy from outside
+  // that asks nobody.
+  void AskToClose(XWINDOW window) const;
+  void DestroyWindow(XWINDOW window) const;
   // Gives the window the keyboard focus and waits until the server has given it.
   bool Focus(XWINDOW window) const;
 
