@@ -163,12 +163,22 @@ void ORVEWINDOW::EnableCommands(MENU& m) {
   }
 }
 
+// The view rests until something changes what it shows: an edit, a camera step that moved
+// the camera, the blink, the desktop's repaint; a menu or dialog over it draws at the
+// frame rate while it is open. The steps come first, so that a frame shows the camera
+// where its step has just put it.
 void ORVEWINDOW::EvPaint() {
-  Renderer->Render();
   Kernel->Run();
-  // Sleep until the next frame or camera step falls due.
+  ORVERENDER& view = *EditorView();
+  view.SetRestUntilAsked(!IsMenuOpen() && !IsDialogOpen());
+  uint32_t blinkDue = 0;
+  const bool blinking = Kernel->NextBlink(blinkDue);
+  if (blinking && static_cast<int32_t>(TickCount() - blinkDue) >= 0) view.RequestFrame();
+  view.Render();
+  // Sleep until the next frame, camera step or blink falls due.
   uint32_t frameDue = 0;
-  if (EditorView()->NextFrameDue(frameDue)) ScheduleWakeAt(frameDue);
+  if (view.NextFrameDue(frameDue)) ScheduleWakeAt(frameDue);
+  if (blinking && Kernel->NextBlink(blinkDue)) ScheduleWakeAt(blinkDue);
   ScheduleWakeAt(Kernel->stepClock.NextDue());
   FollowRecovery();
 }
@@ -265,9 +275,13 @@ void ORVEWINDOW::EvLButtonDown(int x, int y) {
   // A click in join or fit mode edits the level.
   journal.Commit(*CurrentLevel, Kernel->selection);
   UpdateCaption();
+  Renderer->RequestFrame();
 }
+// In join mode the side under the pointer is outlined.
 void ORVEWINDOW::EvMouseMove(int x, int y) {
+  const int segment = Kernel->hoverSegment, side = Kernel->hoverSide;
   Kernel->EvMouseMove(x, y);
+  if (Kernel->hoverSegment != segment || Kernel->hoverSide != side) Renderer->RequestFrame();
 }
 void ORVEWINDOW::EvRButtonDown(int, int) {
   Kernel->EvRButtonDown();
@@ -279,6 +293,7 @@ void ORVEWINDOW::EvRButtonUp(int, int) {
 void ORVEWINDOW::EvCommand(int id) {
   if (id == CMD_OFFER_LEFT_WORK) {
     OfferLeftWork();
+    Renderer->RequestFrame();
     return;
   }
   const COMMANDHANDLER* h = FindHandler(id);
@@ -289,6 +304,8 @@ void ORVEWINDOW::EvCommand(int id) {
   if (!IsOpen() || !CurrentLevel) return;
   journal.Commit(*CurrentLevel, Kernel->selection);
   UpdateCaption();
+  // Whatever the command did, the next frame shows it.
+  Renderer->RequestFrame();
 }
 
 void ORVEWINDOW::EvSysCommand(uint32_t command) {

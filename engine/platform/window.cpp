@@ -183,6 +183,7 @@ struct FRAMEWINDOW::IMPL {
   bool closeMenus = false;
   int openTitle = -1;
   int pressFrame = -1;  // the frame that saw the left button's last press
+  bool pointerOnInterface = false;  // the last motion went to the bar, a menu or a dialog
   // Presses the handlers saw, so that their releases reach them whatever happens between.
   std::array<bool, SDL_NUM_SCANCODES> keyDelivered{};
   std::array<bool, 8> buttonDelivered{};
@@ -389,7 +390,10 @@ void FRAMEWINDOW::SwapBuffers() {
     ImGui::EndMainMenuBar();
   }
   impl_->openTitle = -1;
+  const bool menuWasOpen = impl_->menuOpen;
   impl_->menuOpen = impl_->dialogs.empty() && ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopup);
+  // The frame after a menu opened or closed settles what the bar shows.
+  if (impl_->menuOpen != menuWasOpen) impl_->repaintRequested = true;
   if (!impl_->dialogs.empty()) {
     DIALOGACCESS::DrawFrame(*impl_->dialogs.front(), impl_->dialogs.data() + 1, impl_->dialogs.size() - 1);
   }
@@ -406,9 +410,12 @@ void FRAMEWINDOW::SwapBuffers() {
           FLASH_BORDER_PIXELS);
       // A frame after the end takes the border away again.
       ScheduleWake(g_flashTimer);
+      impl_->repaintRequested = true;
     }
   }
   imgui.EndFrame();
+  // Keys wait in the layer's queue for frames to take them, one editing key a frame.
+  if (imgui.KeysQueued() > imgui.KeysFed()) impl_->repaintRequested = true;
   g_inUiFrame = false;
   SDL_GL_SwapWindow(impl_->window);
 }
@@ -451,9 +458,14 @@ bool FRAMEWINDOW::IsMenuOpen() const {
   return IsOpen() && impl_->menuOpen;
 }
 
+bool FRAMEWINDOW::IsDialogOpen() const {
+  return IsOpen() && !impl_->dialogs.empty();
+}
+
 void FlashMainWindow() {
   g_flashTimer.Start(FLASH_MS);
   g_flashing = true;
+  if (FRAMEWINDOW* main = MainFrame()) main->impl_->repaintRequested = true;
 }
 
 void FRAMEWINDOW::ClientSize(int& width, int& height) const {
@@ -579,6 +591,7 @@ void WINDOWACCESS::PushDialog(FRAMEWINDOW& window, DIALOG* dialog) {
 void WINDOWACCESS::PopDialog(FRAMEWINDOW& window, DIALOG* dialog) {
   auto& dialogs = window.impl_->dialogs;
   dialogs.erase(std::remove(dialogs.begin(), dialogs.end(), dialog), dialogs.end());
+  window.impl_->repaintRequested = true;
 }
 
 void WINDOWACCESS::PostCommand(FRAMEWINDOW& window, DIALOG* dialog, int id) {
@@ -786,6 +799,15 @@ struct WINDOWROUTER {
       return;
     }
     w->impl_->imgui->ProcessEvent(e);
+    // What the bar, its menus and the dialogs show may follow any key, click or wheel, and
+    // a motion over them (or off them); a motion over the view alone changes none of it.
+    if (e.type == SDL_MOUSEMOTION) {
+      const bool onInterface = w->impl_->InterfaceTakesPointer(*w, e.motion.y);
+      if (onInterface || w->impl_->pointerOnInterface) w->impl_->repaintRequested = true;
+      w->impl_->pointerOnInterface = onInterface;
+    } else if (e.type != SDL_WINDOWEVENT) {
+      w->impl_->repaintRequested = true;
+    }
     switch (e.type) {
       case SDL_WINDOWEVENT:
         WindowEvent(*w, e.window);

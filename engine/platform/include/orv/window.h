@@ -87,6 +87,8 @@ class FRAMEWINDOW : public GLSURFACE {
   bool SetSwapInterval(int interval) override;
   int RefreshRate() const override;
   bool InFront() const override;
+  // Asked for by the desktop (exposed, resized), and by whatever the window's menu bar and
+  // dialogs must show: input to them, a beep's flash, a dialog gone, keys still queued.
   bool TakeRepaintRequest() override;
 
   // The client area is the window below its menu bar.
@@ -110,6 +112,8 @@ class FRAMEWINDOW : public GLSURFACE {
   MENU* Menu() const { return menu_; }
   // True while a menu of the bar was open in the last frame.
   bool IsMenuOpen() const;
+  // True while a modal dialog or box of this window runs.
+  bool IsDialogOpen() const;
 
   // Queues a command for EvCommand, delivered in the next pass outside any drawing.
   void PostCommand(int id);
@@ -143,6 +147,7 @@ class FRAMEWINDOW : public GLSURFACE {
   friend struct WINDOWROUTER;
   friend void RunPass();
   friend void GetScreenCursorPos(int& x, int& y);
+  friend void FlashMainWindow();
   struct IMPL;
   std::unique_ptr<IMPL> impl_;
   std::string title_;
