@@ -184,6 +184,8 @@ struct FRAMEWINDOW::IMPL {
   int openTitle = -1;
   int pressFrame = -1;  // the frame that saw the left button's last press
   bool pointerOnInterface = false;  // the last motion went to the bar, a menu or a dialog
+  bool pointerCaptured = false;
+  int motionX = 0, motionY = 0;  // captured since the last TakePointerMotion
   // Presses the handlers saw, so that their releases reach them whatever happens between.
   std::array<bool, SDL_NUM_SCANCODES> keyDelivered{};
   std::array<bool, 8> buttonDelivered{};
@@ -553,7 +555,31 @@ void FRAMEWINDOW::GetCursorPos(int& x, int& y) const {
 }
 
 void FRAMEWINDOW::SetCursorPos(int x, int y) {
-  if (IsOpen()) SDL_WarpMouseInWindow(impl_->window, x, y + impl_->ClientTop(*this));
+  if (!IsOpen()) return;
+  // A warp inside the window would come back as a motion of the captured pointer.
+  if (impl_->pointerCaptured) {
+    ClientToScreen(x, y);
+    SDL_WarpMouseGlobal(x, y);
+    return;
+  }
+  SDL_WarpMouseInWindow(impl_->window, x, y + impl_->ClientTop(*this));
+}
+
+void FRAMEWINDOW::CapturePointer(bool on) {
+  if (!IsOpen() || on == impl_->pointerCaptured) return;
+  impl_->pointerCaptured = on;
+  impl_->motionX = impl_->motionY = 0;
+  // Without the focus the desktop gives no relative motion: captured again when it comes.
+  if (!on || impl_->active) SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
+}
+
+bool FRAMEWINDOW::PointerCaptured() const {
+  return IsOpen() && impl_->pointerCaptured;
+}
+
+void FRAMEWINDOW::TakePointerMotion(int& dx, int& dy) {
+  dx = std::exchange(impl_->motionX, 0);
+  dy = std::exchange(impl_->motionY, 0);
 }
 
 void FRAMEWINDOW::SetMenu(MENU* menu) {
@@ -720,6 +746,7 @@ struct WINDOWROUTER {
       case SDL_WINDOWEVENT_FOCUS_GAINED:
       case SDL_WINDOWEVENT_FOCUS_LOST:
         w.impl_->active = e.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+        if (w.impl_->pointerCaptured) SDL_SetRelativeMouseMode(w.impl_->active ? SDL_TRUE : SDL_FALSE);
         w.EvActivate(w.impl_->active);
         break;
       case SDL_WINDOWEVENT_CLOSE:
@@ -821,7 +848,10 @@ struct WINDOWROUTER {
         Button(*w, e.button);
         break;
       case SDL_MOUSEMOTION:
-        if (!w->impl_->InterfaceTakesPointer(*w, e.motion.y)) {
+        if (w->impl_->pointerCaptured) {
+          w->impl_->motionX += e.motion.xrel;
+          w->impl_->motionY += e.motion.yrel;
+        } else if (!w->impl_->InterfaceTakesPointer(*w, e.motion.y)) {
           w->EvMouseMove(e.motion.x, e.motion.y - w->impl_->ClientTop(*w));
         }
         break;

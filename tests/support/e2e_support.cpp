@@ -262,6 +262,11 @@ void XSERVER::MoveTo(int x, int y) const {
   XSync(connection_->display, False);
 }
 
+void XSERVER::MoveBy(int dx, int dy) const {
+  XTestFakeRelativeMotionEvent(connection_->display, dx, dy, CurrentTime);
+  XSync(connection_->display, False);
+}
+
 void XSERVER::ButtonDown(int button) const {
   XTestFakeButtonEvent(connection_->display, static_cast<unsigned>(button), True, CurrentTime);
   XSync(connection_->display, False);

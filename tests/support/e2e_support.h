@@ -75,6 +75,9 @@ class XSERVER {
   // Types printable ASCII text, with Shift where the keyboard needs it.
   void Type(const std::string& text) const;
   void MoveTo(int x, int y) const;
+  // A motion as a mouse makes it: by so many pixels, whole even where the screen's edge
+  // stops the pointer.
+  void MoveBy(int dx, int dy) const;
   void ButtonDown(int button) const;
   void ButtonUp(int button) const;
   void Click(int x, int y, int button = 1) const;

@@ -107,6 +107,14 @@ class FRAMEWINDOW : public GLSURFACE {
   void ClientToScreen(int& x, int& y) const;
   void ScreenToClient(int& x, int& y) const;
 
+  // While the pointer is captured (a game in play) it is hidden and its motions add up
+  // whole, as the device reported them, never stopped at the screen's edge; SetCursorPos
+  // then only puts the hidden pointer back. Nothing moved while the capture was off
+  // counts. Motion: what was captured since the last call, in pixels; none is left.
+  void CapturePointer(bool on);
+  bool PointerCaptured() const;
+  void TakePointerMotion(int& dx, int& dy);
+
   // The menu bar; the window does not own the menu. Null removes it.
   void SetMenu(MENU* menu);
   MENU* Menu() const { return menu_; }
