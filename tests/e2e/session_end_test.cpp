@@ -192,16 +192,24 @@ TEST_F(Session, TheCloseBoxUnderAnOpenBoxClosesItThenAsksAboutTheChanges) {
   EXPECT_TRUE(RecoveryFiles().empty());
 }
 
-// A window destroyed from outside leaves the editor no display to ask on: the level is
-// kept and the editor ends with status 0.
-TEST_F(Session, AWindowDestroyedFromOutsideKeepsTheLevel) {
-  StartEditor();
-  Edit();
-  server.DestroyWindow(window);
-  int status = -1;
-  ASSERT_TRUE(editor->WaitForExit(status));
-  EXPECT_EQ(status, 0) << editor->Log();
-  EXPECT_EQ(RecoveryFiles().size(), 1u) << editor->Log();
+// A window destroyed from outside, or the connection to the display broken, leaves the
+// editor nothing to ask on: the level is kept and the editor ends with status 0.
+TEST_F(Session, LosingTheWindowOrTheDisplayKeepsTheLevel) {
+  for (const bool destroy : {true, false}) {
+    SCOPED_TRACE(destroy ? "window destroyed" : "connection broken");
+    std::filesystem::remove_all(RecoveryFolder());
+    StartEditor();
+    Edit();
+    if (destroy) {
+      server.DestroyWindow(window);
+    } else {
+      server.KillClient(window);
+    }
+    int status = -1;
+    ASSERT_TRUE(editor->WaitForExit(status));
+    EXPECT_EQ(status, 0) << editor->Log();
+    EXPECT_EQ(RecoveryFiles().size(), 1u) << editor->Log();
+  }
 }
 
 // With the setting at one second the level is kept while the editor runs, and the file

@@ -407,6 +407,11 @@ void XSERVER::DestroyWindow(XWINDOW window) const {
   XSync(connection_->display, False);
 }
 
+void XSERVER::KillClient(XWINDOW window) const {
+  XKillClient(connection_->display, window);
+  XSync(connection_->display, False);
+}
+
 bool XSERVER::Focus(XWINDOW window) const {
   ::Display* d = connection_->display;
   XSetInputFocus(d, window, RevertToPointerRoot, CurrentTime);

@@ -98,6 +98,8 @@ class XSERVER {
   // that asks nobody.
   void AskToClose(XWINDOW window) const;
   void DestroyWindow(XWINDOW window) const;
+  // Breaks the connection of the program that made the window, as xkill does.
+  void KillClient(XWINDOW window) const;
   // Gives the window the keyboard focus and waits until the server has given it.
   bool Focus(XWINDOW window) const;
 
