@@ -50,7 +50,12 @@ void CatchSessionEndSignals() {
   sigemptyset(&action.sa_mask);
   // Interrupted waits come back at once, so that the loop sees the signal soon.
   action.sa_flags = 0;
-  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &action, nullptr);
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    // A signal ignored from the start stays ignored: nohup's hangup, a background job's Ctrl+C.
+    struct sigaction before {};
+    if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    sigaction(signal, &action, nullptr);
+  }
 }
 
 void CatchDisplayLoss() {

@@ -244,3 +244,26 @@ TEST_F(Session, TheGameEndsOnEachSignalWithStatusZero) {
     ASSERT_TRUE(WaitUntil([&] { return server.FindWindow("Orvane") == 0; }));
   }
 }
+
+// A hangup ignored from the start (nohup) stays ignored: the game still answers Esc with
+// its menu after it.
+TEST_F(Session, AHangupIgnoredFromTheStartEndsNothing) {
+  PROGRAM game(server, {"nohup", BinPath("orv"), DataPath("Demo.ORVLevel")});
+  const XWINDOW w = server.WaitForWindow("Orvane");
+  ASSERT_NE(w, 0u) << game.Log();
+  ASSERT_TRUE(server.Focus(w));
+  ASSERT_TRUE(WaitUntil([&] { return server.Screenshot().MeanBrightness(0, 0, 1024, 768) > 1.0; }));
+  game.Signal(SIGHUP);
+  const SCREENSHOT before = server.Screenshot();
+  server.Key(KEY_ESCAPE);
+  // The menu covers the middle of the view; a game that went would leave it black.
+  EXPECT_TRUE(WaitUntil([&] {
+    const SCREENSHOT now = server.Screenshot();
+    return Sameness(before, now, 362, 284, 662, 484) < 0.9 && now.MeanBrightness(362, 284, 662, 484) > 1.0;
+  })) << "no menu after the hangup";
+  ASSERT_TRUE(game.Running()) << game.Log();
+  game.Signal(SIGTERM);
+  int status = -1;
+  ASSERT_TRUE(game.WaitForExit(status));
+  EXPECT_EQ(status, 0) << game.Log();
+}
