@@ -213,8 +213,8 @@ TEST_F(Session, LosingTheWindowOrTheDisplayKeepsTheLevel) {
 }
 
 // With the setting at one second the level is kept while the editor runs, and the file
-// goes once the level is back as it was saved.
-TEST_F(Session, AutosaveKeepsTheModifiedLevelAndDropsItWhenNothingIsUnsaved) {
+// goes once the level is back as it was saved, or when the editor ends cleanly.
+TEST_F(Session, AutosaveKeepsTheModifiedLevelAndDropsItWhenNothingIsUnsavedOrTheEditorEnds) {
   const std::string settings = ProgramConfigHome() + "/orvane";
   std::filesystem::create_directories(settings);
   const std::string text = "[recovery]\nautosave = 1\n";
@@ -225,6 +225,17 @@ TEST_F(Session, AutosaveKeepsTheModifiedLevelAndDropsItWhenNothingIsUnsaved) {
   server.Chord({KEY_CTRL}, KEY_Z);
   EXPECT_TRUE(WaitUntil([&] { return server.WindowName(window) == "Orvane Builder"; }));
   EXPECT_TRUE(WaitUntil([] { return RecoveryFiles().empty(); })) << "kept after the undo";
+  // Kept again after the next edit, and gone with a clean end that threw the changes away.
+  Edit();
+  EXPECT_TRUE(WaitUntil([] { return RecoveryFiles().size() == 1; })) << "nothing kept";
+  server.AskToClose(window);
+  ASSERT_TRUE(WaitForLog(SAVE_QUESTION)) << "no question";
+  server.Key(KEY_N);
+  int status = -1;
+  ASSERT_TRUE(editor->WaitForExit(status));
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(RecoveryFiles().empty());
+  EXPECT_TRUE(RecoveryFiles(".info").empty());
   std::filesystem::remove(settings + "/orvbuilder.ini");
 }
 
