@@ -185,7 +185,8 @@ void ScheduleWake(const TIMER& timer);
 // out, a closed terminal, Ctrl+C), or the display lost (the X connection broken, the
 // window destroyed from outside). The open dialogs close as with Mégse first where the
 // loop still runs; then the hook keeps what would be lost, and the program ends with
-// status 0, within two seconds of the signal. Without a hook the program simply ends.
+// status 0 (1 when the display failed in some other way), within two seconds of a signal.
+// Without a hook the program simply ends.
 using SESSIONENDHOOK = void (*)();
 void SetSessionEndHook(SESSIONENDHOOK hook);
 
