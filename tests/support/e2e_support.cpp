@@ -51,6 +51,8 @@ std::vector<char*> ArgvOf(std::vector<std::string>& argv) {
   return out;
 }
 
+}  // namespace
+
 // A settings folder of the test process's own, empty: the programs start with their
 // defaults whatever the user running the tests has configured.
 const std::string& ProgramConfigHome() {
@@ -58,15 +60,12 @@ const std::string& ProgramConfigHome() {
   return folder.path();
 }
 
-}  // namespace
-
-// The same for what the programs keep for themselves (previews, best times) and what they
-// make for the user (levels, saves): nothing of the user's is read or written.
 const std::string& ProgramStateHome() {
   static const TempDir folder;
   return folder.path();
 }
 
+// What the programs make for the user (levels, saves): none of the user's is read or written.
 const std::string& ProgramDataHome() {
   static const TempDir folder;
   return folder.path();
@@ -271,6 +270,11 @@ void XSERVER::MoveTo(int x, int y) const {
   XSync(connection_->display, False);
 }
 
+void XSERVER::MoveBy(int dx, int dy) const {
+  XTestFakeRelativeMotionEvent(connection_->display, dx, dy, CurrentTime);
+  XSync(connection_->display, False);
+}
+
 void XSERVER::ButtonDown(int button) const {
   XTestFakeButtonEvent(connection_->display, static_cast<unsigned>(button), True, CurrentTime);
   XSync(connection_->display, False);
@@ -393,6 +397,29 @@ void XSERVER::ResizeWindow(XWINDOW window, int width, int height) const {
   XSync(connection_->display, False);
 }
 
+void XSERVER::AskToClose(XWINDOW window) const {
+  ::Display* d = connection_->display;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, window, False, NoEventMask, &e);
+  XSync(d, False);
+}
+
+void XSERVER::DestroyWindow(XWINDOW window) const {
+  XDestroyWindow(connection_->display, window);
+  XSync(connection_->display, False);
+}
+
+void XSERVER::KillClient(XWINDOW window) const {
+  XKillClient(connection_->display, window);
+  XSync(connection_->display, False);
+}
+
 bool XSERVER::Focus(XWINDOW window) const {
   ::Display* d = connection_->display;
   XSetInputFocus(d, window, RevertToPointerRoot, CurrentTime);
@@ -441,6 +468,10 @@ bool PROGRAM::Running() {
     return false;
   }
   return true;
+}
+
+void PROGRAM::Signal(int signal) const {
+  if (pid_ > 0 && !reaped_) kill(pid_, signal);
 }
 
 bool PROGRAM::WaitForExit(int& status, int timeoutMs) {
