@@ -1,6 +1,7 @@
 #include "game/gamekernel.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -369,6 +370,40 @@ void GAMEKERNEL::EndFrame() {
 void GAMEKERNEL::DrawWorld() {
   sim.level.DrawLevel(false, false, Viewer());
   DrawOverlay();
+}
+
+SAVEGAME GAMEKERNEL::TakeSave() {
+  SAVEGAME save;
+  std::error_code error;
+  save.levelPath = std::filesystem::absolute(levelPath, error).string();
+  if (save.levelPath.empty()) save.levelPath = levelPath;
+  bool readable = false;
+  save.levelHash = FileHash(levelPath, readable);
+  save.levelName = sim.level.name;
+  save.savedAt = std::chrono::duration_cast<std::chrono::seconds>(
+                     std::chrono::system_clock::now().time_since_epoch())
+                     .count();
+  save.difficulty = sim.level.difficulty;
+  save.hadEnemies = hadEnemies;
+  TakeSimulationState(sim, save);
+  return save;
+}
+
+bool GAMEKERNEL::RestoreSave(const SAVEGAME& save, std::string& reason) {
+  if (!RestoreSimulationState(sim, save, reason)) return false;
+  hadEnemies = save.hadEnemies;
+  outcome = LEVEL_PLAYING;
+  winningStep = 0;
+  renderer.eye = sim.camera.eye;
+  renderer.up = sim.camera.up;
+  renderer.forward = sim.camera.forward;
+  renderer.right = sim.camera.right;
+  return true;
+}
+
+void GAMEKERNEL::ShowNotice(const std::string& text) {
+  notice = text;
+  noticeUntil = TickCount() + NOTICE_MS;
 }
 
 void GAMEKERNEL::ToggleShipControl() {

@@ -8,6 +8,7 @@
 
 #include "game/gamekernel.h"
 #include "orv/encoding.h"
+#include "orv/services.h"
 #include "orv/spaceship.h"
 #include "orv/text.h"
 
@@ -52,7 +53,8 @@ void GAMEKERNEL::DrawOverlay() {
   const bool mark = riding && shotHitSteps > 0;
   const bool sign = paused && pauseSign;
   const bool demoLine = run || recorder.IsOpen();
-  if (!flash && !mark && !sign && !showFps && !demoLine) return;
+  const bool noticeLine = !notice.empty() && static_cast<int32_t>(noticeUntil - TickCount()) > 0;
+  if (!flash && !mark && !sign && !showFps && !demoLine && !noticeLine) return;
   int w = 0, h = 0;
   window.GetClientRect(w, h);
   if (w <= 0 || h <= 0) return;
@@ -114,6 +116,10 @@ void GAMEKERNEL::DrawOverlay() {
     }
     glColor4f(1.0f, recorder.IsOpen() ? 0.3f : 1.0f, recorder.IsOpen() ? 0.3f : 1.0f, 1.0f);
     DrawText2D(8.0f, 2.0f * FONT_PIXEL_HEIGHT + 8.0f, Utf8ToCp1250(line).c_str(), FONT_LIST_BASE);
+  }
+  if (noticeLine) {
+    glColor4f(0.6f, 1.0f, 0.6f, 1.0f);
+    DrawText2D(8.0f, 3.0f * FONT_PIXEL_HEIGHT + 12.0f, Utf8ToCp1250(notice).c_str(), FONT_LIST_BASE);
   }
   if (showFps) {
     char text[32];
