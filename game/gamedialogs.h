@@ -25,8 +25,8 @@ enum GAMECHOICE {
   CHOICE_LOAD,
 };
 
-// Folytatás, Újrakezdés, Pálya választása, Mentés, Betöltés, Beállítások, Felvétel
-// indítása (leállítása while recording), Felvétel lejátszása…, Kilépés. Esc goes on playing;
+// Folytatás, Újrakezdés, Pálya választása, Beállítások, Felvétel indítása (leállítása while
+// recording), Felvétel lejátszása…, Mentés, Betöltés, Kilépés. Esc goes on playing;
 // the arrow keys move the choice that Enter takes.
 class GAMEMENUDIALOG : public DIALOG {
  public:
