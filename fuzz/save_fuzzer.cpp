@@ -9,6 +9,7 @@
 #include "orv/savegame.h"
 #include "orv/simstate.h"
 #include "orv/simulation.h"
+#include "orv/spaceship.h"
 #include "orv/thingmodels.h"
 
 namespace {
@@ -51,8 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   const ORVLEVEL& level = sim->level;
-  for (const THING* ref : {sim->viewThing, sim->controlledThing, sim->savedViewThing, sim->savedControlledThing,
-                           static_cast<const THING*>(sim->playerShip)}) {
+  const THING* const refs[] = {sim->viewThing, sim->controlledThing, sim->savedViewThing, sim->savedControlledThing,
+                               sim->playerShip};
+  for (const THING* ref : refs) {
     if (!InLevel(level, ref)) Finding("a restored reference names no thing of the level");
   }
   for (int i = 0; i < MAX_THINGS; ++i) {
