@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/levelcatalog.h"
 #include "orv/allocate.h"
 #include "orv/encoding.h"
 #include "orv/filedialog.h"
@@ -31,7 +32,7 @@ static_assert(CODE_MISSILE_SIDE == SHIP_CODE_MISSILE_SIDE && CODE_SUPPLY_MENU ==
               SupplyMenuEntry(CODE_MENU_LAST) == ShipMenuEntry(SHIP_CODE_MENU_LAST));
 static_assert(HIGHEST_KEY_CODE == 254, "key codes are the flags word modulo 255");
 
-GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* path, const DEMOMODE& mode)
+GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* path, DIFFICULTY difficulty, const DEMOMODE& mode)
     : window(w), renderer(r), timedemo(mode.timedemo && mode.playback) {
   if (path && path[0] != '\0') {
     levelPath = path;
@@ -40,17 +41,20 @@ GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* path, const DEMOMO
     if (levelPath.empty()) EndProgram(0);
   }
   if (mode.playback) {
+    // A playback is flown as it was recorded.
     SeedRandom(mode.playback->header.randomState);
     sim.settings = mode.playback->header.settings;
+    difficulty = static_cast<DIFFICULTY>(mode.playback->header.difficulty);
   } else if (!mode.recordPath.empty()) {
     recordPath = mode.recordPath;
     recordHeader.levelName = levelPath.substr(levelPath.find_last_of('/') + 1);
     bool readable = false;
     recordHeader.levelHash = FileHash(levelPath, readable);
     recordHeader.randomState = RandomState();
+    recordHeader.difficulty = static_cast<uint8_t>(difficulty);
   }
   sim.observer = this;
-  sim.Start(levelPath.c_str());
+  sim.Start(levelPath.c_str(), difficulty);
   // The first frame is drawn before the first step: from where that step puts the camera.
   renderer.eye = sim.camera.eye;
   renderer.up = sim.camera.up;
@@ -139,9 +143,12 @@ std::string NextLevelFile(const std::string& levelPath) {
   const std::string folder = slash == std::string::npos ? "." : levelPath.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? levelPath : levelPath.substr(slash + 1);
   const FILECHOOSER chooser(CHOOSE_OPEN, LEVEL_EXTENSION, 0, folder);
+  const std::string& directory = chooser.Directory();
+  const std::string prefix = directory + (!directory.empty() && directory.back() == '/' ? "" : "/");
+  // The test levels of the data folder are no level to go on to.
   std::vector<std::string> files;
   for (const CHOOSERENTRY& entry : chooser.Entries()) {
-    if (!entry.folder) files.push_back(entry.name);
+    if (!entry.folder && !IsTestLevel(prefix + entry.name)) files.push_back(entry.name);
   }
   if (files.empty()) return levelPath;
   // After the last level comes the first again.
@@ -149,8 +156,7 @@ std::string NextLevelFile(const std::string& levelPath) {
   for (size_t i = 0; i < files.size(); ++i) {
     if (files[i] == name) next = (i + 1) % files.size();
   }
-  const std::string& directory = chooser.Directory();
-  return directory + (!directory.empty() && directory.back() == '/' ? "" : "/") + files[next];
+  return prefix + files[next];
 }
 
 GAMEKERNEL::~GAMEKERNEL() {

@@ -21,6 +21,9 @@ class SPACESHIP;
 namespace game {
 
 constexpr uint32_t TICK_INTERVAL_MS = 40;
+inline int SecondsOfSteps(int64_t steps) {
+  return static_cast<int>(steps * TICK_INTERVAL_MS / 1000);
+}
 // A program that fell behind runs at most this many due steps back to back.
 constexpr int MOST_STEPS_IN_A_ROW = 5;
 constexpr int LEVEL_PATH_SIZE = 512;
@@ -121,7 +124,10 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
  public:
   // Plays the level file given, or the one the player picks in the level chooser; a
   // cancelled chooser ends the program with status 0 before anything is drawn.
-  GAMEKERNEL(GAMEHOST& window, ORVRENDER& renderer, const char* levelPath, const DEMOMODE& mode = {});
+  // The difficulty goes onto the level, where the step reads it; a playback takes the
+  // demo's instead.
+  GAMEKERNEL(GAMEHOST& window, ORVRENDER& renderer, const char* levelPath,
+             DIFFICULTY difficulty = DIFFICULTY_NORMAL, const DEMOMODE& mode = {});
   ~GAMEKERNEL() override;
   GAMEKERNEL(const GAMEKERNEL&) = delete;
   GAMEKERNEL& operator=(const GAMEKERNEL&) = delete;
