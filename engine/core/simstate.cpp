@@ -13,6 +13,8 @@ void WriteSimulationState(SIMULATION& sim, BYTEWRITER& out) {
   out.Int32(static_cast<int32_t>(sim.stepsRun));
   out.Int32(static_cast<int32_t>(RandomState()));
   out.Int32(level.sparkCountdown);
+  // Fixed for a game, but a peer or a saved game at another difficulty is another game.
+  out.Int32(level.difficulty);
   for (int i = 0; i < MAX_THINGS; ++i) {
     THING* const thing = level.things[i];
     if (!thing) continue;
