@@ -1,5 +1,6 @@
 #include "game/gamedialogs.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -45,7 +46,7 @@ constexpr const char* BINDING_LABELS[BINDING_COUNT] = {
 
 bool IsReservedKey(uint32_t id) {
   constexpr uint32_t RESERVED[] = {CODE_TOGGLE_SHIP_CONTROL, CODE_TOGGLE_CAMERA_FOLLOW, CODE_SUPPLY_MENU,
-                                   CODE_PAUSE, CODE_PAUSE_KEY};
+                                   CODE_PAUSE, CODE_PAUSE_KEY, CODE_MAP};
   if (id >= static_cast<uint32_t>(CODE_MENU_FIRST) && id <= static_cast<uint32_t>(CODE_MENU_LAST))
     return true;
   for (const uint32_t r : RESERVED) {
@@ -67,7 +68,9 @@ GAMEMENUDIALOG::GAMEMENUDIALOG() : DIALOG(nullptr, "Orvane") {}
 void GAMEMENUDIALOG::DrawContents() {
   for (int i = 0; i < GAME_MENU_SIZE; ++i) {
     const std::string text = std::string(i == selected ? "> " : "  ") + GAME_MENU[i].text;
-    PushButton(GAME_MENU[i].id, text.c_str(), MENU_BUTTON_CHARS);
+    bool pointed = false;
+    MenuEntry(GAME_MENU[i].id, text.c_str(), i == selected, pointed, MENU_BUTTON_CHARS);
+    if (pointed) selected = i;
   }
 }
 
@@ -88,9 +91,10 @@ int GAMEMENUDIALOG::DefaultCommand() const {
   return GAME_MENU[selected].id;
 }
 
-OUTCOMEDIALOG::OUTCOMEDIALOG(int seconds) : DIALOG(nullptr, "Orvane"), won(seconds >= 0) {
+OUTCOMEDIALOG::OUTCOMEDIALOG(int seconds, bool explored) : DIALOG(nullptr, "Orvane"), won(seconds >= 0) {
   if (won) {
-    lines.push_back("Győztél! Egyetlen ellenséges hajó sem maradt."_cp1250);
+    lines.push_back(explored ? "Győztél! Bejártad az egész pályát."_cp1250
+                             : "Győztél! Egyetlen ellenséges hajó sem maradt."_cp1250);
     lines.push_back("Idő: "_cp1250 + FormatPlayTime(seconds));
   } else {
     lines.push_back("A hajód megsemmisült."_cp1250);
@@ -134,6 +138,8 @@ void SETTINGSDIALOG::ShowValues() {
   SetDlgItemText(SETTINGS_ID_VOLUME,
                  std::to_string(static_cast<int>(settings.volume * 100.0f + 0.5f)).c_str());
   CheckDlgButton(SETTINGS_ID_FPS, settings.showFps);
+  CheckDlgButton(SETTINGS_ID_MAP_PAUSES, settings.mapPauses);
+  SetDlgItemText(SETTINGS_ID_RADAR_RANGE, std::to_string(settings.radarRange).c_str());
 }
 
 void SETTINGSDIALOG::DrawContents() {
@@ -177,6 +183,12 @@ void SETTINGSDIALOG::DrawContents() {
   SameLine();
   EditField(SETTINGS_ID_VOLUME, 6);
   EndGroup();
+  BeginGroup("Térkép és radar"_cp1250);
+  CheckBox(SETTINGS_ID_MAP_PAUSES, "A térkép megállítja a játékot"_cp1250);
+  Label("A radar hatótávolsága (egység)"_cp1250);
+  SameLine();
+  EditField(SETTINGS_ID_RADAR_RANGE, 6);
+  EndGroup();
   PushButton(IDOK, "OK");
   SameLine();
   PushButton(IDCANCEL, "Mégse"_cp1250);
@@ -218,10 +230,16 @@ bool SETTINGSDIALOG::TakeValues() {
     return false;
   }
   s.volume = static_cast<float>(value / 100.0);
+  if (!number(SETTINGS_ID_RADAR_RANGE, RADAR_RANGE_MIN, RADAR_RANGE_MAX, value) || value != std::floor(value)) {
+    MessageBox("A radar hatótávolsága 200 és 20000 közötti egész."_cp1250, "[i]");
+    return false;
+  }
+  s.radarRange = static_cast<int>(value);
   s.invertPitch = IsDlgButtonChecked(SETTINGS_ID_INVERT);
   s.fullScreen = IsDlgButtonChecked(SETTINGS_ID_FULLSCREEN);
   s.vsync = IsDlgButtonChecked(SETTINGS_ID_VSYNC);
   s.showFps = IsDlgButtonChecked(SETTINGS_ID_FPS);
+  s.mapPauses = IsDlgButtonChecked(SETTINGS_ID_MAP_PAUSES);
   settings = s;
   return true;
 }
@@ -251,7 +269,7 @@ bool SETTINGSDIALOG::EvDialogKey(const KEYSTROKE& key) {
     keys[captureBinding][captureSlot] = 0;
   } else if (key.virtualKey != KEY_ESCAPE) {
     const uint32_t id = KeyIdOf(key.flags);
-    // Keys with a meaning of their own (Esc, the digits, S, V, B, P, Pause) stay theirs.
+    // Keys with a meaning of their own (Esc, the digits, S, V, B, P, Pause, Tab) stay theirs.
     if (id == 0 || IsReservedKey(id)) return true;
     for (auto& binding : keys) {
       for (uint32_t& k : binding) {

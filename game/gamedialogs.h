@@ -41,8 +41,9 @@ class GAMEMENUDIALOG : public DIALOG {
 // on to the next level). Esc leads to the level chooser either way.
 class OUTCOMEDIALOG : public DIALOG {
  public:
-  // seconds: the time the level took; < 0 for a lost level.
-  explicit OUTCOMEDIALOG(int seconds);
+  // seconds: the time the level took; < 0 for a lost level. explored: won by seeing the
+  // whole of a level without enemies.
+  explicit OUTCOMEDIALOG(int seconds, bool explored = false);
   const std::vector<std::string>& Lines() const { return lines; }
 
  protected:
@@ -68,6 +69,8 @@ enum {
   SETTINGS_ID_VOLUME,
   SETTINGS_ID_FPS,
   SETTINGS_ID_DEFAULTS,
+  SETTINGS_ID_MAP_PAUSES,
+  SETTINGS_ID_RADAR_RANGE,
   SETTINGS_KEY_BUTTON_FIRST = 300,
 };
 

@@ -12,6 +12,7 @@
 #include "orv/gamepad.h"
 #include "orv/objectal.h"
 #include "orv/platform.h"
+#include "orv/radar.h"
 #include "orv/texture.h"
 
 namespace game {
@@ -120,6 +121,8 @@ void ORVWINDOW::ApplySettings() {
   Kernel->mouseTurnPerPixel = settings.mouseTurnPerPixel;
   Kernel->invertPitch = settings.invertPitch;
   Kernel->showFps = settings.showFps;
+  Kernel->mapPauses = settings.mapPauses;
+  RadarRange = static_cast<float>(settings.radarRange);
   SetListenerGain(settings.volume);
   GameRenderer->SetVsync(settings.vsync);
   // The cap is for frames that no display refresh paces.
@@ -193,7 +196,7 @@ void ORVWINDOW::RunOutcome() {
   const bool won = Kernel->Outcome() == LEVEL_WON;
   const int seconds = won ? static_cast<int>(Kernel->WinningStep() * TICK_INTERVAL_MS / 1000) : -1;
   for (;;) {
-    OUTCOMEDIALOG message(seconds);
+    OUTCOMEDIALOG message(seconds, won && !Kernel->HadEnemies());
     switch (Show(message)) {
       case CHOICE_NEXT_LEVEL:
         StartLevel(NextLevelFile(Kernel->LevelPath()));
@@ -267,6 +270,7 @@ void ORVWINDOW::EvSize(int width, int height) {
 // The steps due come first, so that the frame shows the poses of this very moment.
 void ORVWINDOW::EvPaint() {
   ReadPad();
+  Kernel->RunMap();
   Kernel->Run();
   GameRenderer->Render();
   if (Kernel->Outcome() != LEVEL_PLAYING && !outcomePosted && !shownDialog) {
@@ -302,6 +306,14 @@ void ORVWINDOW::EvKeyDown(const KEYSTROKE& key) {
     Kernel->input.KeyDown(key.flags);
     return;
   }
+  if (code == CODE_MAP) {
+    Kernel->ToggleMap();
+    return;
+  }
+  if (Kernel->MapOpen()) {
+    Kernel->MapKeyDown(key.flags);
+    return;
+  }
   if (code == CODE_TOGGLE_SHIP_CONTROL) {
     Kernel->ToggleShipControl();
   } else if (code == CODE_TOGGLE_CAMERA_FOLLOW) {
@@ -311,6 +323,7 @@ void ORVWINDOW::EvKeyDown(const KEYSTROKE& key) {
 }
 
 void ORVWINDOW::EvKeyUp(const KEYSTROKE& key) {
+  Kernel->MapKeyUp(key.flags);
   Kernel->input.KeyUp(key.flags);
 }
 
@@ -320,6 +333,7 @@ void ORVWINDOW::EvLButtonDown(int, int) {
     Kernel->SetPaused(false);
     return;
   }
+  if (Kernel->MapOpen()) return;
   Kernel->input.FirePrimaryHeld = 1;
 }
 void ORVWINDOW::EvLButtonUp(int, int) {
@@ -330,6 +344,7 @@ void ORVWINDOW::EvRButtonDown(int, int) {
     Kernel->SetPaused(false);
     return;
   }
+  if (Kernel->MapOpen()) return;
   Kernel->input.FireSecondaryHeld = 1;
 }
 void ORVWINDOW::EvRButtonUp(int, int) {

@@ -20,12 +20,16 @@ struct SETTINGS {
   int frameCap = 120;   // frames a second with vsync off; 0 for no cap
   float volume = 1.0f;  // 0..1
   bool showFps = false;
+  // The level stands still while the map is open.
+  bool mapPauses = false;
+  int radarRange = 2500;  // units: enemies farther away have no blip
 };
 
 // Limits of what the file and the menu accept.
 constexpr float MOUSE_TURN_MIN = 0.0001f, MOUSE_TURN_MAX = 0.01f;
 constexpr int WINDOW_SIZE_MIN = 320, WINDOW_SIZE_MAX = 16384;
 constexpr int FRAME_CAP_MAX = 1000;
+constexpr int RADAR_RANGE_MIN = 200, RADAR_RANGE_MAX = 20000;
 
 // $XDG_CONFIG_HOME/orvane/orv.ini, or ~/.config/orvane/orv.ini without it (an unset or
 // relative XDG_CONFIG_HOME does not count, as the XDG rules say).

@@ -164,6 +164,12 @@ VIEWCAMERA ViewCamera(const double modelView[16], const double projection[16], i
   return camera;
 }
 
+void VISIBLESEGMENTS::FindBySides(const ORVLEVEL& level, const VIEWCAMERA& camera) {
+  bySides = true;
+  Find(level, camera, false);
+  bySides = false;
+}
+
 void VISIBLESEGMENTS::Find(const ORVLEVEL& level, const VIEWCAMERA& camera, bool drawUntextured) {
   everything = true;
   reachedCount = 0;
@@ -321,7 +327,7 @@ void VISIBLESEGMENTS::Visit(const ORVLEVEL& level, int segmentIndex, bool drawUn
     VECTOR3D corner[4];
     SideCornerPositions(level, segment, s, corner);
     const bool ajar = DoorAjar(side);
-    const bool covers = SideCovers(level, side, drawUntextured) && !ajar;
+    const bool covers = (bySides ? side.texture != -1 : SideCovers(level, side, drawUntextured)) && !ajar;
     const bool near = !(DistanceToBox(eye, corner) >= nearReach);
     const int next = segment.neighbour[s];
     const bool joined = next >= 0 && next < MAX_SEGMENTS && level.segments[next];

@@ -179,7 +179,7 @@ TEST_F(Hud, ValuesLabelsCreditsAndShipLevel) {
   EXPECT_TRUE(Shows("100.0", -100, 115));
   EXPECT_TRUE(Shows("42.2", 80, 115));
   EXPECT_TRUE(Shows("1. szintű lézer", -100, 145));
-  EXPECT_TRUE(Shows("2nd: 10", 80, 130));
+  EXPECT_TRUE(Shows("Rakéta: 10", 80, 130));
   EXPECT_TRUE(Shows("TEMPEST rakéta", 80, 145));
   EXPECT_TRUE(Shows("5000.-", 80, -200));
   EXPECT_TRUE(Shows("1. szintű a hajó.", -80, -200));
