@@ -331,7 +331,8 @@ void VISIBLESEGMENTS::Visit(const ORVLEVEL& level, int segmentIndex, bool drawUn
     const bool near = !(DistanceToBox(eye, corner) >= nearReach);
     const int next = segment.neighbour[s];
     const bool joined = next >= 0 && next < MAX_SEGMENTS && level.segments[next];
-    const bool passes = ViewPasses(side) || !covers;
+    // By the sides alone a texture is never taken to show what lies behind it.
+    const bool passes = bySides ? !covers : ViewPasses(side) || !covers;
     if (!passes || (!joined && covers)) {
       // What hides the view here hides it only beyond the near plane.
       if (near) {
