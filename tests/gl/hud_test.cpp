@@ -14,6 +14,7 @@
 #include "orv/lasershot.h"
 #include "orv/orvlevel.h"
 #include "orv/pickup.h"
+#include "orv/radar.h"
 #include "orv/render.h"
 #include "orv/spaceship.h"
 #include "orv/tempest.h"
@@ -395,6 +396,61 @@ TEST_F(Hud, TextKeepsItsColourInsideADarkEdgeOverABrightWall) {
     }
   }
   EXPECT_TRUE(matched) << "no placement of the text shows a dark edge all round";
+}
+
+// Ships around the player's: ahead and behind in the cube (in sight), above it outside the
+// cube (out of sight), one far away, one dying, one of the player's team, and an item.
+TEST_F(Hud, TheRadarShowsEnemiesAheadAndBehindBrightInSightAndCountsThoseLeft) {
+  ship->right = {1, 0, 0};
+  RadarRange = 600.0f;
+  const auto add = [&](const VECTOR3D& at, int32_t team) {
+    SPACESHIP* s = new SPACESHIP;
+    s->position = s->prevPosition = at;
+    s->team = team;
+    s->skill = 0;
+    EXPECT_GE(level.Add(s), 0);
+    return s;
+  };
+  SPACESHIP* ahead = add({0, 0, -80}, 3);
+  add({60, 0, 80}, 3);            // behind, to the right
+  add({0, 300, -300}, 0);         // ahead and up, beyond the cube's walls
+  add({-600, 0, -600}, 3);        // out of the radar's range
+  add({-50, 0, -50}, 1);          // the player's own team
+  SPACESHIP* dying = add({0, -50, 80}, 3);
+  dying->dying = 1;
+  ASSERT_GE(level.Add(new P_SHIELD({50, 0, -50})), 0);
+  Draw();
+
+  const auto at = [&](float x, float y) { return At(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))); };
+  const auto red = [](RGB8 c) { return c.r > c.g + 40 && c.r > c.b + 40; };
+  // Ahead in sight: the front scope's centre, bright.
+  EXPECT_TRUE(red(at(RADAR_FRONT_X, RADAR_Y)));
+  EXPECT_GT(at(RADAR_FRONT_X, RADAR_Y).r, 200);
+  // Behind to the right: right of the back scope's centre.
+  EXPECT_TRUE(red(at(RADAR_BACK_X + 0.6f * RADAR_RADIUS, RADAR_Y)));
+  EXPECT_GT(at(RADAR_BACK_X + 0.6f * RADAR_RADIUS, RADAR_Y).r, 200);
+  // Ahead and up, behind a wall: above the front centre, and faint.
+  const RGB8 hidden = at(RADAR_FRONT_X, RADAR_Y - 0.7071f * RADAR_RADIUS);
+  EXPECT_TRUE(red(hidden));
+  EXPECT_LT(hidden.r, 160);
+  // The item, right of the front centre, in cyan.
+  const RGB8 item = at(RADAR_FRONT_X + 0.7071f * RADAR_RADIUS, RADAR_Y);
+  EXPECT_GT(item.b, 150);
+  EXPECT_GT(item.g, 150);
+  EXPECT_LT(item.r, 120);
+  // No blip for the far ship (whose place the team mate shares, left of the centre), nor for
+  // the team mate, nor for the dying ship below the back centre.
+  EXPECT_FALSE(red(at(RADAR_FRONT_X - 0.7071f * RADAR_RADIUS, RADAR_Y)));
+  EXPECT_FALSE(red(at(RADAR_BACK_X, RADAR_Y + 0.5f * RADAR_RADIUS)));
+  // Every enemy not yet dying counts, far or near.
+  EXPECT_TRUE(Shows("Ellenség: 4", ENEMY_COUNT_X, ENEMY_COUNT_Y));
+
+  // The count falls as a ship starts dying, in the step that finds its shield gone.
+  ahead->shield = -5.0f;
+  Step();
+  Draw();
+  EXPECT_TRUE(Shows("Ellenség: 3", ENEMY_COUNT_X, ENEMY_COUNT_Y));
+  RadarRange = 2500.0f;
 }
 
 TEST_F(Hud, ColourScaleRunsFromRedThroughGreenToBlue) {
