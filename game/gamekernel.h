@@ -35,6 +35,8 @@ constexpr uint32_t GOAL_STEPS = 3000 / TICK_INTERVAL_MS;
 // centre at cy.
 int LargeFontHeight(int viewportHeight);
 float LargeTextBaseline(float cy, int viewportHeight);
+// The goal's line, below the level's name.
+float GoalTextBaseline(float cy, int viewportHeight);
 
 // What the kernel needs of the main window it runs in. Cursor positions are screen
 // coordinates; the client rectangle is empty while the window is minimised.

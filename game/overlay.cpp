@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "game/gamekernel.h"
 #include "orv/encoding.h"
@@ -83,6 +84,12 @@ float LargeTextBaseline(float cy, int viewportHeight) {
   return cy - std::min(3.0f * static_cast<float>(LargeFontHeight(viewportHeight)), 0.6f * cy);
 }
 
+float GoalTextBaseline(float cy, int viewportHeight) {
+  const float normal = std::max(static_cast<float>(FONT_PIXEL_HEIGHT), FONT_PIXEL_HEIGHT * HudScale(viewportHeight));
+  return LargeTextBaseline(cy, viewportHeight) + 0.3f * static_cast<float>(LargeFontHeight(viewportHeight)) +
+         1.3f * normal;
+}
+
 unsigned GAMEKERNEL::LargeFont(int viewportHeight) {
   const int height = LargeFontHeight(viewportHeight);
   if (largeFontBase != 0 && height == largeFontHeight) return largeFontBase;
@@ -94,11 +101,12 @@ unsigned GAMEKERNEL::LargeFont(int viewportHeight) {
 }
 
 void GAMEKERNEL::DrawGoal(float cx, float cy, int viewportHeight) {
-  const float scale = HudScale(viewportHeight);
   const unsigned large = LargeFont(viewportHeight);
-  const float nameY = LargeTextBaseline(cy, viewportHeight);
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-  CentredText(cx, nameY, level.name, large);
+  // A name read from a file need not end inside its field.
+  char name[sizeof level.name + 1] = {};
+  std::memcpy(name, level.name, strnlen(level.name, sizeof level.name));
+  CentredText(cx, LargeTextBaseline(cy, viewportHeight), name, large);
   char goal[96];
   if (hadEnemies) {
     std::snprintf(goal, sizeof goal, GOAL_ENEMIES_TEXT, enemiesAtStart);
@@ -106,7 +114,7 @@ void GAMEKERNEL::DrawGoal(float cx, float cy, int viewportHeight) {
     std::snprintf(goal, sizeof goal, "%s", GOAL_EXPLORE_TEXT);
   }
   glColor4f(1.0f, 0.9f, 0.3f, 1.0f);
-  CentredText(cx, nameY + 1.6f * static_cast<float>(FONT_PIXEL_HEIGHT) * scale, goal, FONT_LIST_BASE);
+  CentredText(cx, GoalTextBaseline(cy, viewportHeight), goal, FONT_LIST_BASE);
 }
 
 void GAMEKERNEL::DrawOverlay() {

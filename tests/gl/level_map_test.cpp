@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,8 @@
 #include "game/levelmap.h"
 #include "gl_context.h"
 #include "level_builders.h"
+#include "orv/encoding.h"
+#include "text_mask.h"
 #include "orv/orvlevel.h"
 #include "orv/render.h"
 #include "orv/spaceship.h"
@@ -54,6 +57,7 @@ struct EXPLORELEVEL {
 EXPLORELEVEL BuildExploreLevel(const TempDir& dir, const char* name, bool withEnemy) {
   EXPLORELEVEL built;
   ORVLEVEL level;
+  std::snprintf(level.name, sizeof level.name, "%s", Utf8ToCp1250("Próbapálya").c_str());
   for (SIDE& side : level.segments[0]->side) side.wallType = WALL_NORMAL;
   built.ahead = GrowCube(level, 0, 5);
   built.right = GrowCube(level, 0, 1);
@@ -164,6 +168,47 @@ TEST_F(Exploring, TheMapKeepsWhatEarlierRunsOfTheLevelSawForTheSessionTheWinCoun
   second.reset();
   auto third = Start(other);
   EXPECT_FALSE(third->SeenInSession().Seen(other.right));
+}
+
+// Whether the text is written centred about the middle of the view at the baseline given
+// (from the top), in the font of that height.
+bool CentredTextShown(const TestGLContext& gl, const char* utf8, float baseline, int pixelHeight,
+                      RGB8 colour) {
+  const std::string text = Utf8ToCp1250(utf8);
+  for (int x = 0; x < gl.width() / 2; ++x) {
+    if (TextShown(gl, text, static_cast<float>(x), static_cast<float>(gl.height()) - baseline, colour,
+                  pixelHeight)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(Exploring, TheLevelsNameAndGoalStandOverTheViewForThreeSeconds) {
+  const struct {
+    bool withEnemy;
+    const char* goal;
+  } cases[] = {{true, "Pusztítsd el mind az 1 ellenséges hajót."}, {false, "Fedezd fel a pályát."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.goal);
+    auto kernel = Start(BuildExploreLevel(dir, c.withEnemy ? "Goal1.ORVLevel" : "Goal0.ORVLevel", c.withEnemy));
+    renderer.SetScene(kernel.get());
+    const float cy = static_cast<float>(gl.height() / 2);
+    const auto shown = [&] {
+      renderer.Draw();
+      glFinish();
+      return std::pair{CentredTextShown(gl, "Próbapálya", LargeTextBaseline(cy, gl.height()),
+                                        LargeFontHeight(gl.height()), {255, 255, 255}),
+                       CentredTextShown(gl, c.goal, GoalTextBaseline(cy, gl.height()), FONT_PIXEL_HEIGHT,
+                                        {255, 229, 76})};
+    };
+    EXPECT_EQ(shown(), std::pair(true, true));
+    for (uint32_t i = 1; i < GOAL_STEPS; ++i) kernel->Tick();
+    EXPECT_EQ(shown(), std::pair(true, true));
+    kernel->Tick();
+    EXPECT_EQ(shown(), std::pair(false, false));
+    renderer.SetScene(nullptr);
+  }
 }
 
 // Where the map's camera puts a point of the level, in pixels from the top left.
