@@ -305,7 +305,8 @@ void GAMEKERNEL::Tick() {
     if (input.ActionKeys[m]) Apply(m, IsTurn(m) ? TURN_AMOUNT : MOVE_AMOUNT);
   }
 
-  ApplyGamepad();
+  // The open map takes no input of the ship's.
+  if (!mapOpen) ApplyGamepad();
 
   // Back from a pause the pointer may stand anywhere: that is no turn, and only the first of
   // a run of due steps reads it.
@@ -329,8 +330,8 @@ void GAMEKERNEL::Tick() {
 
   if (IsExactlySpaceship(controlledThing)) {
     SPACESHIP& ship = *static_cast<SPACESHIP*>(controlledThing);
-    if (input.FirePrimaryHeld || input.pad.firePrimary) ship.FirePrimary(level);
-    if (input.FireSecondaryHeld || input.pad.fireSecondary) ship.FireSecondary(level);
+    if (input.FirePrimaryHeld || (input.pad.firePrimary && !mapOpen)) ship.FirePrimary(level);
+    if (input.FireSecondaryHeld || (input.pad.fireSecondary && !mapOpen)) ship.FireSecondary(level);
     if (input.LastKeyCode == CODE_MISSILE_SIDE) ship.ToggleMissileSide();
     if (input.LastKeyCode == CODE_SUPPLY_MENU) ship.OpenSupplyMenu();
     if (input.LastKeyCode >= CODE_MENU_FIRST && input.LastKeyCode <= CODE_MENU_LAST) {

@@ -252,7 +252,7 @@ void ORVWINDOW::EvGamepadButton(int button, bool down) {
     Kernel->SetPaused(!Kernel->Paused());
     return;
   }
-  if (Kernel->Paused()) return;
+  if (Kernel->Paused() || Kernel->MapOpen()) return;
   int32_t& code = Kernel->input.LastKeyCode;
   // Y opens the menu, and in the open menu takes the third entry.
   if (button == PAD_Y) code = Kernel->SupplyMenuOpen() ? SupplyMenuEntryCode(2) : CODE_SUPPLY_MENU;

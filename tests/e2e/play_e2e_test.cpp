@@ -77,6 +77,8 @@ class LEVELMAKER {
     s.segmentType = type;
     if (boxes++ == 0) {
       *level->segments[0] = s;
+      firstHalf = half;
+      firstNearZ = nearZ;
       return 0;
     }
     return level->Add(s);
@@ -97,6 +99,17 @@ class LEVELMAKER {
   void Thing(THING* thing) { ASSERT_GE(level->Add(thing), 0); }
 
   std::string Save(const TempDir& dir) {
+    // A level without enemies is won once all of it has been seen: a dark closet behind the
+    // start, never looked into, keeps these levels going.
+    if (level->segments[0]->neighbour[NEAR_END] == -1) {
+      const int closet = Box(firstHalf, firstNearZ + 2.0f * firstHalf, firstNearZ, -1, {1, 1, 1});
+      level->segments[closet]->neighbour[FAR_END] = 0;
+      level->segments[0]->neighbour[NEAR_END] = closet;
+      for (SIDE* side : {&level->segments[closet]->side[FAR_END], &level->segments[0]->side[NEAR_END]}) {
+        side->wallType = WALL_PASSABLE;
+        side->texture = -1;
+      }
+    }
     const std::string path = dir.File("Play.ORVLevel");
     std::strcpy(level->name, "Play");
     EXPECT_TRUE(level->SaveLevel(path.c_str()));
@@ -113,6 +126,7 @@ class LEVELMAKER {
 
   std::unique_ptr<ORVLEVEL> level;
   int boxes = 0;
+  float firstHalf = 100.0f, firstNearZ = 100.0f;
 };
 
 // A level whose start box (z from 100 to -100) is followed by a long one, all black.
