@@ -393,8 +393,9 @@ TEST_F(GameKernel, InvertedPitchTurnsTheNoseTheOtherWay) {
   EXPECT_NEAR(Ship().forward.y, 0.0f, 1e-3f);
 }
 
-TEST_F(GameKernel, ALevelWithoutEnemiesIsNeverWonAndALostShipEndsIt) {
+TEST_F(GameKernel, ALevelWithoutEnemiesIsNotWonWhileAPartIsUnseenAndALostShipEndsIt) {
   for (int i = 0; i < 5; ++i) kernel.Tick();
+  EXPECT_LT(kernel.SeenThisRun().Count(), kernel.ToExploreCount());
   EXPECT_EQ(kernel.Outcome(), LEVEL_PLAYING);
   Ship().shield = -5.0f;
   // Dying takes 100 steps and the ship is removed in the last; the camera has left it.

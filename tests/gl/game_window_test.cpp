@@ -230,6 +230,34 @@ TEST_F(GameWindow, InTheGameMenuThePointerMovedOverAnItemMakesItTheOneEnterTakes
       .Run();
 }
 
+TEST_F(GameWindow, TabOpensTheMapWhoseKeysAndButtonsAreItsOwnAndTabGoesBackToTheShip) {
+  Open(DataPath("Demo.ORVLevel"));
+  float distance = 0.0f;
+  VECTOR3D position;
+  SCRIPT()
+      .Then("the level runs", Running(), [] { Tap(SDL_SCANCODE_TAB); })
+      .Then(
+          "the map", [] { return Kernel->MapOpen(); },
+          [&] {
+            distance = Kernel->Map().Distance();
+            position = Ship()->position;
+            QueueKey(SDL_SCANCODE_KP_8, SDLK_KP_8, true);  // would fly the ship
+            QueueMouseButton(1, true, 10, 10);              // would fire
+            Tap(SDL_SCANCODE_KP_PLUS);
+          })
+      .Then("zoomed in", [&] { return Kernel->Map().Distance() < distance; })
+      .Then("the level going on", Running(),
+            [&] {
+              EXPECT_EQ(Ship()->position, position);
+              EXPECT_EQ(LaserShots(), 0);
+              QueueKey(SDL_SCANCODE_KP_8, SDLK_KP_8, false);
+              QueueMouseButton(1, false, 10, 10);
+              Tap(SDL_SCANCODE_TAB);
+            })
+      .Then("back at the ship", [] { return !Kernel->MapOpen(); })
+      .Run();
+}
+
 struct ENDED {
   int status;
 };
