@@ -8,6 +8,11 @@
 
 #include "level_builders.h"
 #include "orv/orvlevel.h"
+#include "orv/radar.h"
+#include "orv/spaceship.h"
+#include "orv/texture.h"
+#include "orv/topology.h"
+#include "test_support.h"
 
 namespace {
 
@@ -103,6 +108,35 @@ TEST_F(SeenSegments, AShipReachesWhatPassagesAndDoorsLeadToAndNothingBehindAWall
     EXPECT_FALSE(reachable[beyondDoor]);
   }
   EXPECT_EQ(ReachableSegments(level, -1, reachable), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The first level can be won: every enemy waits where the ship can fly, and the radar
+// counts them all.
+TEST(FirstLevel, EveryEnemyShipIsWhereTheShipCanFlyFromTheStart) {
+  SetTextureUploads(false);
+  ORVLEVEL level(DataPath("Training.ORVLevel").c_str());
+  SetTextureUploads(true);
+  VECTOR3D start;
+  ASSERT_TRUE(level.FindStartPoint(start));
+  bool reachable[MAX_SEGMENTS];
+  ASSERT_GT(ReachableSegments(level, FindSegment(level, start, nullptr), reachable), 1);
+  SPACESHIP player;
+  player.team = 1;
+  int enemies = 0;
+  for (int i = 0; i < MAX_THINGS; ++i) {
+    const THING* t = level.things[i];
+    if (!IsExactlySpaceship(t) || static_cast<const SPACESHIP*>(t)->team == player.team) continue;
+    ++enemies;
+    const int segment = FindSegment(level, t->position, nullptr);
+    ASSERT_GE(segment, 0) << "enemy " << i << " outside the level";
+    EXPECT_TRUE(reachable[segment]) << "enemy " << i << " where no passage or door leads";
+  }
+  EXPECT_EQ(enemies, 5);
+  EXPECT_EQ(EnemiesLeft(level, player), enemies);
 }
 
 }  // namespace
