@@ -131,7 +131,8 @@ class Radar : public ::testing::Test {
   // centre; then a screen drawn after that step: one whose credits have changed since.
   void Turn(int dx, int dy) {
     const SCREENSHOT before = x.Screenshot();
-    x.MoveTo(CX + dx, CY + dy);
+    // As a mouse moves: by so much from where the pointer stands (the centre).
+    x.MoveBy(dx, dy);
     int mx = -1, my = -1;
     ASSERT_TRUE(WaitUntil([&] {
       x.Pointer(mx, my);
