@@ -621,6 +621,16 @@ TEST(ScreenShapes, TheViewKeepsItsVerticalFieldAndTheOverlayScalesWithTheHeight)
         if (Near(gl.Pixel(px, py + dy), {0, 0, 255}, 8)) return true;
       return false;
     };
+    // The scopes' rims are translucent green lines.
+    const auto greenNear = [&](float x, float y) {
+      const int px = cx + static_cast<int>(std::lround(x * scale)),
+                py = cy + static_cast<int>(std::lround(y * scale));
+      for (int dx = -1; dx <= 1; ++dx) {
+        const RGB8 c = gl.Pixel(px + dx, py);
+        if (c.g > 100 && c.g > c.r + 60 && c.g > c.b + 60) return true;
+      }
+      return false;
+    };
     EXPECT_TRUE(blueNear(-90, -101));
     EXPECT_TRUE(blueNear(90, 101));
     const RGB8 bar = BarColour(0, 1, 0);
@@ -630,6 +640,14 @@ TEST(ScreenShapes, TheViewKeepsItsVerticalFieldAndTheOverlayScalesWithTheHeight)
     const int glyphs = static_cast<int>(std::lround(FONT_PIXEL_HEIGHT * scale));
     EXPECT_TRUE(TextShown(gl, "5000.-", static_cast<float>(cx) + 80 * scale,
                           static_cast<float>(cy) + 200 * scale, TEXT, glyphs));
+    // The radar's scopes and its count, at their scaled places and size: the rim's
+    // rightmost point on either scope, the count's glyphs.
+    for (const float scopeX : {RADAR_FRONT_X, RADAR_BACK_X}) {
+      EXPECT_TRUE(greenNear(scopeX + RADAR_RADIUS, RADAR_Y)) << scopeX;
+      EXPECT_FALSE(greenNear(scopeX + RADAR_RADIUS + 3.0f, RADAR_Y)) << scopeX;
+    }
+    EXPECT_TRUE(TextShown(gl, Utf8ToCp1250("Ellenség: 0"), static_cast<float>(cx) + ENEMY_COUNT_X * scale,
+                          static_cast<float>(cy) - ENEMY_COUNT_Y * scale, TEXT, glyphs));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     CurrentLevel = nullptr;
     Renderer = nullptr;
