@@ -77,10 +77,11 @@ void LEVELMAP::Open(const THING* ship, const VECTOR3D& eye, const VECTOR3D& f, c
   Turn(0.0f, -0.45f);
 }
 
+// The frame turns as a ship's does; the camera stays at its distance behind the centre.
 void LEVELMAP::Turn(float yaw, float pitch) {
-  VECTOR3D unused = centre;
-  if (yaw != 0.0f) MoveFrame(MOTION_TURN_RIGHT, yaw, unused, forward, up, right);
-  if (pitch != 0.0f) MoveFrame(MOTION_NOSE_UP, pitch, unused, forward, up, right);
+  VECTOR3D pivot = centre;  // turns move no position
+  if (yaw != 0.0f) MoveFrame(MOTION_TURN_RIGHT, yaw, pivot, forward, up, right);
+  if (pitch != 0.0f) MoveFrame(MOTION_NOSE_UP, pitch, pivot, forward, up, right);
 }
 
 void LEVELMAP::Zoom(int steps) {
