@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -300,6 +301,43 @@ TEST_F(LevelMap, ShowsTheSeenSegmentsTheirBaysAndDoorsTheShipAsAnArrowAndNothing
   Frame();
   const RGB8 right = Around({300.0f, 100.0f, 0.0f});
   EXPECT_GT(right.r + right.g + right.b, 150);
+}
+
+// A long way seen at once: its near part bright, its far part faint, the ship's own
+// segment brightest.
+TEST_F(Exploring, OnTheMapFarLinesFadeAndTheShipsSegmentIsBright) {
+  ORVLEVEL level;
+  for (SIDE& side : level.segments[0]->side) side.wallType = WALL_NORMAL;
+  int last = 0;
+  for (int i = 0; i < 14; ++i) last = GrowCube(level, last, i == 0 ? 5 : 4);
+  ASSERT_GT(last, 0);
+  SPECPOINT start;
+  start.position = {0.0f, 0.0f, 0.0f};
+  ASSERT_GE(level.Add(start), 0);
+  const std::string path = dir.File("Long.ORVLevel");
+  ASSERT_TRUE(level.SaveLevel(path.c_str()));
+  auto kernel = std::make_unique<GAMEKERNEL>(host, renderer, path.c_str());
+  ASSERT_TRUE(kernel->SeenThisRun().Seen(last));
+  renderer.SetScene(kernel.get());
+  kernel->ToggleMap();
+  renderer.Draw();
+  glFinish();
+  // The top edge across the way, at the near end of a cube some cubes along.
+  const auto brightness = [&](int cubes) {
+    int x = 0, y = 0;
+    EXPECT_TRUE(ProjectOnMap(kernel->Map(), {0.0f, 100.0f, -100.0f - 200.0f * cubes}, gl.width(), gl.height(), x, y));
+    int best = 0;
+    for (int dy = -1; dy <= 1; ++dy) {
+      const RGB8 c = gl.Pixel(x, y + dy);
+      best = std::max(best, c.r + c.g + c.b);
+    }
+    return best;
+  };
+  const int own = brightness(-1), near = brightness(1), far = brightness(12);
+  EXPECT_GT(own, near);
+  EXPECT_GT(near, far + 60);
+  EXPECT_GT(far, 20) << "far lines stay on the map";
+  renderer.SetScene(nullptr);
 }
 
 TEST_F(LevelMap, TurnsAboutTheShipZoomsAndCentresOnItWhileTheShipGetsNoInput) {
