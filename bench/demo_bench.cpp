@@ -70,7 +70,7 @@ void BM_Timedemo(benchmark::State& state, const char* name) {
   for (auto _ : state) {
     DEMOMODE mode;
     mode.playback = &demo;
-    GAMEKERNEL kernel(host, renderer, levelPath.c_str(), mode);
+    GAMEKERNEL kernel(host, renderer, levelPath.c_str(), DIFFICULTY_NORMAL, mode);
     renderer.SetScene(&kernel);
     const uint32_t frames = renderer.framesDrawn;
     const auto start = std::chrono::steady_clock::now();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,10 @@
 #include "orv/simstate.h"
 #include "orv/soundsink.h"
 #include "orv/spaceship.h"
+#include "orv/text.h"
 #include "orv/thing.h"
+#include "orv/timer.h"
+#include "orv/topology.h"
 
 namespace game {
 
@@ -26,6 +30,12 @@ namespace {
 constexpr const char* LEVEL_FILTER_DESCRIPTION = "ORV pályák"_cp1250;
 constexpr const char* LEVEL_EXTENSION = "ORVLevel";
 
+// What the map showed of each level when its run ended, by level file, for the session.
+std::map<std::string, SEENSEGMENTS>& SessionMarks() {
+  static std::map<std::string, SEENSEGMENTS> marks;
+  return marks;
+}
+
 }  // namespace
 
 static_assert(CODE_MISSILE_SIDE == SHIP_CODE_MISSILE_SIDE && CODE_SUPPLY_MENU == SHIP_CODE_SUPPLY_MENU &&
@@ -33,9 +43,8 @@ static_assert(CODE_MISSILE_SIDE == SHIP_CODE_MISSILE_SIDE && CODE_SUPPLY_MENU ==
               SupplyMenuEntry(CODE_MENU_LAST) == ShipMenuEntry(SHIP_CODE_MENU_LAST));
 static_assert(HIGHEST_KEY_CODE == 254, "key codes are the flags word modulo 255");
 
-GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* path, const DEMOMODE& mode, DIFFICULTY difficulty)
+GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* path, DIFFICULTY difficulty, const DEMOMODE& mode)
     : window(w), renderer(r), timedemo(mode.timedemo && mode.playback) {
-  sim.level.difficulty = difficulty;
   if (path && path[0] != '\0') {
     levelPath = path;
   } else {
@@ -43,9 +52,10 @@ GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* path, const DEMOMO
     if (levelPath.empty()) EndProgram(0);
   }
   if (mode.playback) {
+    // A playback is flown as it was recorded.
     SeedRandom(mode.playback->header.randomState);
     sim.settings = mode.playback->header.settings;
-    sim.level.difficulty = static_cast<DIFFICULTY>(mode.playback->header.difficulty);
+    difficulty = static_cast<DIFFICULTY>(mode.playback->header.difficulty);
   } else if (!mode.recordPath.empty()) {
     recordPath = mode.recordPath;
     recordHeader.levelName = levelPath.substr(levelPath.find_last_of('/') + 1);
@@ -55,14 +65,26 @@ GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* path, const DEMOMO
     recordHeader.difficulty = static_cast<uint8_t>(difficulty);
   }
   sim.observer = this;
-  sim.Start(levelPath.c_str());
+  sim.Start(levelPath.c_str(), difficulty);
   // The first frame is drawn before the first step: from where that step puts the camera.
   renderer.eye = sim.camera.eye;
   renderer.up = sim.camera.up;
   renderer.forward = sim.camera.forward;
   renderer.right = sim.camera.right;
   window.ShowCursor(false);
-  hadEnemies = OtherTeamShips() > 0;
+  enemiesAtStart = OtherTeamShips();
+  hadEnemies = enemiesAtStart > 0;
+  constexpr const char* NO_MEMORY = "GAMEKERNEL::GAMEKERNEL: not enough mem.";
+  sightWalk.reset(NewOrDie<VISIBLESEGMENTS>(NO_MEMORY));
+  seenThisRun.reset(NewOrDie<SEENSEGMENTS>(NO_MEMORY));
+  seenInSession.reset(NewOrDie<SEENSEGMENTS>(NO_MEMORY));
+  toExplore.reset(new bool[MAX_SEGMENTS]);
+  const auto kept = SessionMarks().find(levelPath);
+  if (kept != SessionMarks().end()) *seenInSession = kept->second;
+  const SPACESHIP* const playerShip = sim.playerShip;
+  const int startSegment = playerShip ? FindSegment(sim.level, playerShip->position, nullptr) : -1;
+  toExploreCount = ReachableSegments(sim.level, startSegment, toExplore.get());
+  MarkSeen();
 
   if (mode.playback) {
     run = std::make_unique<DEMORUN>(*mode.playback, sim);
@@ -162,6 +184,8 @@ std::string NextLevelFile(const std::string& levelPath) {
 
 GAMEKERNEL::~GAMEKERNEL() {
   StopRecording();
+  SessionMarks()[levelPath] = *seenInSession;
+  if (largeFontBase != 0) DeleteFontLists(largeFontBase);
   sim.observer = nullptr;
   window.ShowCursor(true);
 }
@@ -229,16 +253,90 @@ int GAMEKERNEL::OtherTeamShips() const {
   return count;
 }
 
+bool GAMEKERNEL::Explored() const {
+  if (toExploreCount == 0) return false;
+  for (int i = 0; i < MAX_SEGMENTS; ++i) {
+    if (toExplore[i] && !seenThisRun->Seen(i)) return false;
+  }
+  return true;
+}
+
+// Only the player's ship sees for the map: a free camera flown about is no exploring.
+void GAMEKERNEL::MarkSeen() {
+  if (!sim.playerShip || sim.playerShip->dying) return;
+  const int before = seenThisRun->Count();
+  seenThisRun->Mark(sim.level, *sightWalk, sim.playerShip->position, sim.playerShip->forward, sim.playerShip->up);
+  if (seenThisRun->Count() != before) seenInSession->Merge(*seenThisRun);
+}
+
 // A dying enemy still counts until the level has removed it: the win waits for its end.
 void GAMEKERNEL::UpdateOutcome() {
   // A playback plays on to its end whatever becomes of the ship.
   if (outcome != LEVEL_PLAYING || run) return;
   if (sim.hadPlayerShip && !sim.playerShip) {
     outcome = LEVEL_LOST;
-  } else if (hadEnemies && sim.playerShip && !sim.playerShip->dying && OtherTeamShips() == 0) {
+  } else if (sim.playerShip && !sim.playerShip->dying && (hadEnemies ? OtherTeamShips() == 0 : Explored())) {
     outcome = LEVEL_WON;
     winningStep = sim.stepsRun;
   }
+}
+
+void GAMEKERNEL::ToggleMap() {
+  mapOpen = !mapOpen;
+  if (mapOpen) {
+    map.Open(sim.playerShip, renderer.eye, renderer.forward, renderer.up, renderer.right);
+    // The ship does not fly on by keys held as the map opened; their key-ups still come.
+    for (uint8_t& k : input.ActionKeys) k = 0;
+    input.FirePrimaryHeld = input.FireSecondaryHeld = 0;
+    for (uint8_t& k : mapTurnKeys) k = 0;
+    mapTurnFrom = TickCount();
+  }
+  // Where the pointer stands now is no turn, of the map or of the ship.
+  recatchPointer = true;
+}
+
+void GAMEKERNEL::MapKeyDown(uint32_t flags) {
+  const int32_t key = static_cast<int32_t>(KeyIdOf(flags));
+  for (const int32_t code : CODE_MAP_ZOOM_IN) {
+    if (key == code) map.Zoom(1);
+  }
+  for (const int32_t code : CODE_MAP_ZOOM_OUT) {
+    if (key == code) map.Zoom(-1);
+  }
+  if (key == CODE_MAP_CENTRE) map.CentreOn(sim.playerShip ? sim.playerShip->position : renderer.eye);
+  const int binding = input.bindings.BindingOf(KeyIdOf(flags));
+  if (binding >= MOTION_TURN_LEFT && binding <= MOTION_NOSE_UP) mapTurnKeys[binding - MOTION_TURN_LEFT] = 1;
+}
+
+void GAMEKERNEL::MapKeyUp(uint32_t flags) {
+  const int binding = input.bindings.BindingOf(KeyIdOf(flags));
+  if (binding >= MOTION_TURN_LEFT && binding <= MOTION_NOSE_UP) mapTurnKeys[binding - MOTION_TURN_LEFT] = 0;
+}
+
+void GAMEKERNEL::RunMap() {
+  if (!mapOpen || paused || !window.IsActiveWindow()) return;
+  const uint32_t now = TickCount();
+  const float seconds = static_cast<float>(static_cast<int32_t>(now - mapTurnFrom)) / 1000.0f;
+  mapTurnFrom = now;
+  const float turn = MAP_TURN_PER_SECOND * std::min(seconds, 0.25f);
+  const float yaw = (mapTurnKeys[1] - mapTurnKeys[0]) * turn;
+  const float pitch = (mapTurnKeys[3] - mapTurnKeys[2]) * turn;
+  int clientRight = 0, clientBottom = 0;
+  window.GetClientRect(clientRight, clientBottom);
+  const int centreX = clientRight / 2, centreY = clientBottom / 2;
+  if (centreX == 0 || centreY == 0) return;
+  int x = 0, y = 0;
+  window.GetCursorPos(x, y);
+  if (recatchPointer) {
+    x = centreX;
+    y = centreY;
+  }
+  const float pitchSense = invertPitch ? -1.0f : 1.0f;
+  map.Turn(yaw + static_cast<float>(x - centreX) * mouseTurnPerPixel,
+           pitch - static_cast<float>(y - centreY) * mouseTurnPerPixel * pitchSense);
+  if (x != centreX || y != centreY || recatchPointer) window.SetCursorPos(centreX, centreY);
+  recatchPointer = false;
+  renderer.RequestFrame();
 }
 
 void GAMEKERNEL::ShipHit(const SPACESHIP& target, const SPACESHIP* shooter, const VECTOR3D& from) {
@@ -268,7 +366,8 @@ STEPINPUT GAMEKERNEL::TakeStepInput(float centreX, float centreY) {
   for (unsigned m = 0; m < MOTION_COUNT; ++m) {
     if (input.ActionKeys[m]) step.motions = static_cast<uint16_t>(step.motions | 1u << m);
   }
-  const GAMEPADINPUT& pad = input.pad;
+  // The open map takes no input of the ship's but its keys.
+  const GAMEPADINPUT pad = mapOpen ? GAMEPADINPUT{} : input.pad;
   step.padLeftX = pad.leftX;
   step.padLeftY = pad.leftY;
   step.padRightX = pad.rightX;
@@ -281,7 +380,8 @@ STEPINPUT GAMEKERNEL::TakeStepInput(float centreX, float centreY) {
 
   // Back from a pause the pointer may stand anywhere: that is no turn, and only the first of
   // a run of due steps reads it.
-  if (readMouse) {
+  // The open map has the pointer.
+  if (readMouse && !mapOpen) {
     int cursorX = 0, cursorY = 0;
     window.GetCursorPos(cursorX, cursorY);
     // A pointer still at the centre stays where it is: a warp there would undo a move that
@@ -301,7 +401,7 @@ STEPINPUT GAMEKERNEL::TakeStepInput(float centreX, float centreY) {
 }
 
 void GAMEKERNEL::Tick() {
-  if (paused) return;
+  if (paused || (mapOpen && mapPauses)) return;
   if (run && run->Done()) {
     if (timedemo) FinishTimedemo();
     return;
@@ -343,6 +443,7 @@ void GAMEKERNEL::Tick() {
 
   if (hitFlashSteps > 0) --hitFlashSteps;
   if (shotHitSteps > 0) --shotHitSteps;
+  MarkSeen();
   UpdateOutcome();
 }
 
@@ -368,7 +469,11 @@ void GAMEKERNEL::EndFrame() {
 }
 
 void GAMEKERNEL::DrawWorld() {
-  sim.level.DrawLevel(false, false, Viewer());
+  if (mapOpen) {
+    map.Draw(sim.level, *seenInSession, sim.playerShip, sim.playerShip ? sim.playerShip->segmentIndex : -1);
+  } else {
+    sim.level.DrawLevel(false, false, Viewer());
+  }
   DrawOverlay();
 }
 
@@ -385,6 +490,10 @@ SAVEGAME GAMEKERNEL::TakeSave() {
                      .count();
   save.difficulty = sim.level.difficulty;
   save.hadEnemies = hadEnemies;
+  for (int i = 0; i < MAX_SEGMENTS; ++i) {
+    if (seenThisRun->Seen(i)) save.seenThisRun.push_back(i);
+    if (seenInSession->Seen(i)) save.seenInSession.push_back(i);
+  }
   TakeSimulationState(sim, save);
   return save;
 }
@@ -392,6 +501,11 @@ SAVEGAME GAMEKERNEL::TakeSave() {
 bool GAMEKERNEL::RestoreSave(const SAVEGAME& save, std::string& reason) {
   if (!RestoreSimulationState(sim, save, reason)) return false;
   hadEnemies = save.hadEnemies;
+  // The map keeps what this session saw of the level besides what the saved game had.
+  seenThisRun->Clear();
+  for (const int32_t segment : save.seenThisRun) seenThisRun->MarkSegment(segment);
+  for (const int32_t segment : save.seenInSession) seenInSession->MarkSegment(segment);
+  seenInSession->Merge(*seenThisRun);
   outcome = LEVEL_PLAYING;
   winningStep = 0;
   renderer.eye = sim.camera.eye;

@@ -20,6 +20,7 @@
 #include "orv/platform.h"
 #include "orv/replacefile.h"
 #include "orv/savegame.h"
+#include "orv/radar.h"
 #include "orv/texture.h"
 
 namespace game {
@@ -32,6 +33,15 @@ namespace {
 
 constexpr int CMD_GAME_MENU = 1;
 constexpr int CMD_OUTCOME = 2;
+
+}  // namespace
+
+namespace {
+
+// A session that ends (a signal, the display lost) leaves the recording whole.
+void FinishRecordingAtSessionEnd() {
+  if (Kernel) Kernel->StopRecording();
+}
 
 }  // namespace
 
@@ -54,6 +64,7 @@ ORVWINDOW::~ORVWINDOW() {
 }
 
 void ORVWINDOW::EvDestroy() {
+  SetSessionEndHook(nullptr);
   if (GameRenderer) GameRenderer->SetScene(nullptr);
   delete Kernel;
   Kernel = nullptr;
@@ -130,13 +141,14 @@ int ORVWINDOW::EvCreate() {
   Renderer = GameRenderer;
   // Without a level named on the command line the player picks one in the level menu.
   if (levelPath.empty() && !ChooseLevel(levelPath, "Kilépés (Esc)"_cp1250)) EndProgram(0);
-  Kernel = NewOrDie<GAMEKERNEL, OutOfMemory>(FAILED, *this, *GameRenderer, levelPath.c_str(), startMode,
-                                             settings.difficulty);
+  Kernel = NewOrDie<GAMEKERNEL, OutOfMemory>(FAILED, *this, *GameRenderer, levelPath.c_str(),
+                                             settings.difficulty, startMode);
   ApplySettings();
   GameRenderer->SetScene(Kernel);
   // Behind another window the frozen level needs no frames; a timedemo runs on regardless.
   GameRenderer->SetRestWhenBehind(!startMode.timedemo);
   ExplosionTexture = NewOrDie<TEXTURE, OutOfMemory>(FAILED, "SmallExplosion.bmp");
+  SetSessionEndHook(FinishRecordingAtSessionEnd);
   return 0;
 }
 
@@ -145,6 +157,8 @@ void ORVWINDOW::ApplySettings() {
   Kernel->mouseTurnPerPixel = settings.mouseTurnPerPixel;
   Kernel->invertPitch = settings.invertPitch;
   Kernel->showFps = settings.showFps;
+  Kernel->mapPauses = settings.mapPauses;
+  RadarRange = static_cast<float>(settings.radarRange);
   SetListenerGain(settings.volume);
   GameRenderer->fieldOfView = settings.fieldOfView;
   GameRenderer->brightness = settings.brightness;
@@ -169,7 +183,7 @@ void ORVWINDOW::StartLevel(std::string path, const DEMOMODE& mode) {
   GameRenderer->forward = {0.0f, 0.0f, -1.0f};
   GameRenderer->right = {1.0f, 0.0f, 0.0f};
   Kernel = NewOrDie<GAMEKERNEL, OutOfMemory>("ORVWINDOW::StartLevel: Not enough mem.", *this, *GameRenderer,
-                                             path.c_str(), mode, settings.difficulty);
+                                             path.c_str(), settings.difficulty, mode);
   ApplySettings();
   GameRenderer->SetScene(Kernel);
   outcomePosted = false;
@@ -397,7 +411,7 @@ void ORVWINDOW::RunOutcome() {
     best.Offer(Kernel->LevelPath(), difficulty, Kernel->WinningStep());
   }
   for (;;) {
-    OUTCOMEDIALOG message(seconds, bestSeconds);
+    OUTCOMEDIALOG message(seconds, bestSeconds, won && !Kernel->HadEnemies());
     switch (Show(message)) {
       case CHOICE_NEXT_LEVEL:
         StartLevel(NextLevelFile(Kernel->LevelPath()));
@@ -467,7 +481,7 @@ void ORVWINDOW::EvGamepadButton(int button, bool down) {
     Kernel->SetPaused(!Kernel->Paused());
     return;
   }
-  if (Kernel->Paused()) return;
+  if (Kernel->Paused() || Kernel->MapOpen()) return;
   int32_t& code = Kernel->input.LastKeyCode;
   // Y opens the menu, and in the open menu takes the third entry.
   if (button == PAD_Y) code = Kernel->SupplyMenuOpen() ? SupplyMenuEntryCode(2) : CODE_SUPPLY_MENU;
@@ -486,6 +500,7 @@ void ORVWINDOW::EvSize(int width, int height) {
 void ORVWINDOW::EvPaint() {
   CatchPointerInPlay();
   ReadPad();
+  Kernel->RunMap();
   Kernel->Run();
   GameRenderer->Render();
   if (Kernel->Outcome() != LEVEL_PLAYING && !outcomePosted && !shownDialog) {
@@ -537,6 +552,14 @@ void ORVWINDOW::EvKeyDown(const KEYSTROKE& key) {
     Kernel->input.KeyDown(key.flags);
     return;
   }
+  if (code == CODE_MAP) {
+    Kernel->ToggleMap();
+    return;
+  }
+  if (Kernel->MapOpen()) {
+    Kernel->MapKeyDown(key.flags);
+    return;
+  }
   if (code == CODE_TOGGLE_SHIP_CONTROL) {
     Kernel->ToggleShipControl();
   } else if (code == CODE_TOGGLE_CAMERA_FOLLOW) {
@@ -546,6 +569,7 @@ void ORVWINDOW::EvKeyDown(const KEYSTROKE& key) {
 }
 
 void ORVWINDOW::EvKeyUp(const KEYSTROKE& key) {
+  Kernel->MapKeyUp(key.flags);
   Kernel->input.KeyUp(key.flags);
 }
 
@@ -555,6 +579,7 @@ void ORVWINDOW::EvLButtonDown(int, int) {
     Kernel->SetPaused(false);
     return;
   }
+  if (Kernel->MapOpen()) return;
   Kernel->input.FirePrimaryHeld = 1;
 }
 void ORVWINDOW::EvLButtonUp(int, int) {
@@ -565,6 +590,7 @@ void ORVWINDOW::EvRButtonDown(int, int) {
     Kernel->SetPaused(false);
     return;
   }
+  if (Kernel->MapOpen()) return;
   Kernel->input.FireSecondaryHeld = 1;
 }
 void ORVWINDOW::EvRButtonUp(int, int) {

@@ -294,8 +294,7 @@ DEMOLEVEL FindDemoLevel(const std::string& demoPath, const DEMOHEADER& header, s
 void StartDemo(SIMULATION& simulation, const DEMO& demo, const std::string& levelPath) {
   SeedRandom(demo.header.randomState);
   simulation.settings = demo.header.settings;
-  simulation.level.difficulty = static_cast<DIFFICULTY>(demo.header.difficulty);
-  simulation.Start(levelPath.c_str());
+  simulation.Start(levelPath.c_str(), static_cast<DIFFICULTY>(demo.header.difficulty));
 }
 
 DEMORUN::DEMORUN(const DEMO& d, SIMULATION& s) : demo(d), simulation(s) {

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "orv/bytestream.h"
+#include "orv/orvlevel.h"
 #include "orv/demo.h"
 #include "orv/simstate.h"
 #include "orv/simulation.h"
@@ -35,6 +36,21 @@ bool String(BYTEREADER& in, std::string& text, size_t most) {
   return in.Bytes(text.data(), text.size());
 }
 
+void Segments(BYTEWRITER& out, const std::vector<int32_t>& segments) {
+  out.Int32(static_cast<int32_t>(segments.size()));
+  for (const int32_t s : segments) out.Int32(s);
+}
+
+bool Segments(BYTEREADER& in, std::vector<int32_t>& segments) {
+  int32_t count = 0;
+  if (!in.Int32(count) || count < 0 || count > MAX_SEGMENTS) return false;
+  segments.resize(static_cast<size_t>(count));
+  for (int32_t& s : segments) {
+    if (!in.Int32(s) || s < 0 || s >= MAX_SEGMENTS) return false;
+  }
+  return true;
+}
+
 bool Damaged(std::string& reason, const std::string& why) {
   reason = "A mentés sérült: " + why + ".";
   return false;
@@ -57,6 +73,8 @@ std::vector<uint8_t> WriteSaveGame(const SAVEGAME& save) {
   const uint64_t at = static_cast<uint64_t>(save.savedAt);
   body.Int32(static_cast<int32_t>(at & 0xFFFFFFFFu));
   body.Int32(static_cast<int32_t>(at >> 32));
+  Segments(body, save.seenThisRun);
+  Segments(body, save.seenInSession);
   body.Int32(save.difficulty);
   body.Byte(save.hadEnemies ? 1 : 0);
   body.Int32(static_cast<int32_t>(save.state.size()));
@@ -104,8 +122,13 @@ bool ReadSaveGame(const uint8_t* data, size_t size, SAVEGAME& save, std::string&
   int32_t atLow = 0, atHigh = 0, stateSize = 0;
   uint8_t enemies = 0;
   if (!String(b, save.levelPath, SAVE_PATH_MAX) || !b.Bytes(save.levelHash.data(), save.levelHash.size()) ||
-      !String(b, save.levelName, SAVE_PATH_MAX) || !b.Int32(atLow) || !b.Int32(atHigh) || !b.Int32(save.difficulty) ||
-      !b.Byte(enemies) || !b.Int32(stateSize)) {
+      !String(b, save.levelName, SAVE_PATH_MAX) || !b.Int32(atLow) || !b.Int32(atHigh)) {
+    return Damaged(reason, "a leírása csonka");
+  }
+  if (!Segments(b, save.seenThisRun) || !Segments(b, save.seenInSession)) {
+    return Damaged(reason, "a látott szakaszok listája hibás");
+  }
+  if (!b.Int32(save.difficulty) || !b.Byte(enemies) || !b.Int32(stateSize)) {
     return Damaged(reason, "a leírása csonka");
   }
   save.savedAt = static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(atHigh)) << 32) |
@@ -153,7 +176,6 @@ bool RestoreSimulationState(SIMULATION& simulation, const SAVEGAME& save, std::s
   BYTEREADER in(save.state.data(), save.state.size());
   std::string why;
   if (!ReadSimulationState(simulation, in, why)) return Damaged(reason, why);
-  simulation.level.difficulty = static_cast<DIFFICULTY>(save.difficulty);
   return true;
 }
 

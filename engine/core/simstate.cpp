@@ -23,6 +23,8 @@ void WriteSimulationState(SIMULATION& sim, BYTEWRITER& out) {
   out.Int32(static_cast<int32_t>(sim.stepsRun));
   out.Int32(static_cast<int32_t>(RandomState()));
   out.Int32(level.sparkCountdown);
+  // Fixed for a game, but a peer or a saved game at another difficulty is another game.
+  out.Int32(level.difficulty);
   for (int i = 0; i < MAX_THINGS; ++i) {
     THING* const thing = level.things[i];
     if (!thing) continue;
@@ -125,6 +127,7 @@ struct STAGEDSTATE {
   int32_t stepsRun = 0;
   int32_t randomState = 0;
   int32_t sparkCountdown = 0;
+  int32_t difficulty = DIFFICULTY_NORMAL;
   std::vector<STAGEDTHING> things;
   std::vector<STAGEDDOOR> doors;
   int32_t refs[5] = {};
@@ -218,10 +221,12 @@ bool ReadOwners(BYTEREADER& in, STAGEDSTATE& state, std::string& reason) {
 }
 
 bool StageState(const ORVLEVEL& level, BYTEREADER& in, STAGEDSTATE& state, std::string& reason) {
-  if (!in.Int32(state.stepsRun) || !in.Int32(state.randomState) || !in.Int32(state.sparkCountdown)) {
+  if (!in.Int32(state.stepsRun) || !in.Int32(state.randomState) || !in.Int32(state.sparkCountdown) ||
+      !in.Int32(state.difficulty)) {
     return Fail(reason, "az állapot eleje csonka");
   }
   if (state.stepsRun < 0) return Fail(reason, "hibás lépésszám");
+  if (!IsDifficulty(state.difficulty)) return Fail(reason, "hibás nehézség");
   if (!ReadThings(level, in, state, reason) || !ReadDoors(level, in, state, reason)) return false;
   for (int32_t& ref : state.refs) {
     if (!in.Int32(ref)) return Fail(reason, "az állapot vége csonka");
@@ -269,6 +274,7 @@ void CommitState(SIMULATION& sim, STAGEDSTATE& state) {
   sim.camera = state.camera;
   sim.stepsRun = static_cast<uint32_t>(state.stepsRun);
   level.sparkCountdown = state.sparkCountdown;
+  level.difficulty = static_cast<DIFFICULTY>(state.difficulty);
   SeedRandom(static_cast<uint32_t>(state.randomState));
 }
 

@@ -21,7 +21,8 @@ SIMULATION::~SIMULATION() {
   if (CurrentLevel == &level) CurrentLevel = nullptr;
 }
 
-bool SIMULATION::Start(const char* levelPath) {
+bool SIMULATION::Start(const char* levelPath, DIFFICULTY difficulty) {
+  level.difficulty = difficulty;
   const bool loaded = level.LoadLevel(levelPath);
   VECTOR3D start;
   if (level.FindStartPoint(start)) {

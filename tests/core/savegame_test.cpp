@@ -39,8 +39,7 @@ class SaveGameTest : public ::testing::Test {
   void Begin(SIMULATION& sim, const DEMO& demo, const std::string& levelPath, DIFFICULTY difficulty) {
     SeedRandom(demo.header.randomState);
     sim.settings = demo.header.settings;
-    sim.level.difficulty = difficulty;
-    ASSERT_TRUE(sim.Start(levelPath.c_str()));
+    ASSERT_TRUE(sim.Start(levelPath.c_str(), difficulty));
   }
 
   SAVEGAME Save(SIMULATION& sim, const std::string& levelPath) {
@@ -207,8 +206,9 @@ TEST_F(SaveGameTest, DamagedAndFutureSavesAreRefusedWithTheirReason) {
     uint8_t value;
     const char* reason;
   } states[] = {
-      {"a thing slot out of the table", 12, 0xFF, "tárgyhely"},
-      {"a class nobody knows", 12 + 4 + 4, 'X', "ismeretlen tárgyosztály"},
+      {"a difficulty no game has", 12, 9, "nehézség"},
+      {"a thing slot out of the table", 16, 0xFF, "tárgyhely"},
+      {"a class nobody knows", 16 + 4 + 4, 'X', "ismeretlen tárgyosztály"},
       {"an end cut short", save.state.size() - 3, 0, "csonka"},
   };
   for (const auto& c : states) {

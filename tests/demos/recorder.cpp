@@ -321,7 +321,7 @@ int main(int argc, char** argv) {
   PILOTHOST host;
   DEMOMODE mode;
   mode.recordPath = argv[2];
-  GAMEKERNEL kernel(host, renderer, argv[1], mode);
+  GAMEKERNEL kernel(host, renderer, argv[1], DIFFICULTY_NORMAL, mode);
   renderer.SetScene(&kernel);
   const char* flee = std::getenv("PILOT_FLEE_BELOW");
   PILOT pilot(kernel, host, flee ? static_cast<float>(std::atof(flee)) : 0.0f,

@@ -59,7 +59,7 @@ TEST_F(DemoKernel, AGameComesBackFromItsDemoAsItWasPlayed) {
     DEMOMODE mode;
     mode.recordPath = path;
     SeedRandom(31);
-    GAMEKERNEL kernel(host, renderer, DataPath("Arena.ORVLevel").c_str(), mode);
+    GAMEKERNEL kernel(host, renderer, DataPath("Arena.ORVLevel").c_str(), DIFFICULTY_HARD, mode);
     kernel.mouseTurnPerPixel = 0.002f;  // the settings the window applies after the start
     kernel.invertPitch = true;
     EXPECT_TRUE(kernel.Recording());
@@ -97,11 +97,13 @@ TEST_F(DemoKernel, AGameComesBackFromItsDemoAsItWasPlayed) {
   EXPECT_EQ(demo.checkpoints.back().hash, played);
   EXPECT_EQ(demo.header.settings.mouseTurnPerPixel, 0.002f);
   EXPECT_TRUE(demo.header.settings.invertPitch);
+  EXPECT_EQ(demo.header.difficulty, DIFFICULTY_HARD);
 
-  SeedRandom(99);  // whatever the generator holds, the demo's start is what counts
+  // Whatever the generator holds and the difficulty chosen now, the demo's count.
+  SeedRandom(99);
   DEMOMODE mode;
   mode.playback = &demo;
-  GAMEKERNEL playback(host, renderer, levelPath.c_str(), mode);
+  GAMEKERNEL playback(host, renderer, levelPath.c_str(), DIFFICULTY_EASY, mode);
   // The window's input means nothing to a playback.
   playback.input.KeyDown(SCAN_KEYPAD_5);
   playback.input.FirePrimaryHeld = 1;
@@ -117,7 +119,7 @@ TEST_F(DemoKernel, APlaybackChangesOnlyItsSpeedAndItsView) {
   {
     DEMOMODE mode;
     mode.recordPath = path;
-    GAMEKERNEL kernel(host, renderer, DataPath("Demo.ORVLevel").c_str(), mode);
+    GAMEKERNEL kernel(host, renderer, DataPath("Demo.ORVLevel").c_str(), DIFFICULTY_NORMAL, mode);
     for (int i = 0; i < 30; ++i) kernel.Tick();
   }
   DEMO demo;
@@ -125,7 +127,7 @@ TEST_F(DemoKernel, APlaybackChangesOnlyItsSpeedAndItsView) {
   ASSERT_TRUE(OpenDemo(path, demo, levelPath, reason)) << reason;
   DEMOMODE mode;
   mode.playback = &demo;
-  GAMEKERNEL playback(host, renderer, levelPath.c_str(), mode);
+  GAMEKERNEL playback(host, renderer, levelPath.c_str(), DIFFICULTY_EASY, mode);
   THING* const ship = playback.ViewThing();
   ASSERT_NE(ship, nullptr);
   playback.ToggleShipControl();

@@ -209,6 +209,69 @@ TEST_F(GameWindow, EscOpensTheGameMenuWhichGoesOnOrRestartsTheLevelFromItsFile) 
       .Run();
 }
 
+TEST_F(GameWindow, InTheGameMenuThePointerMovedOverAnItemMakesItTheOneEnterTakes) {
+  Open(DataPath("Demo.ORVLevel"));
+  const auto menu = [&] { return dynamic_cast<const GAMEMENUDIALOG*>(window->ShownDialog()); };
+  SCRIPT()
+      .Then("the level runs", Running(), [] { Tap(SDL_SCANCODE_ESCAPE); })
+      .Then(
+          // The menu finds its size and place in its first frames.
+          "the menu drawn where it stays",
+          [&, lastX = -1.0f, lastY = -1.0f, stillFor = 0]() mutable {
+            float x = 0.0f, y = 0.0f;
+            if (!menu() || !menu()->ControlPosition(CHOICE_SETTINGS, x, y)) return false;
+            stillFor = x == lastX && y == lastY ? stillFor + 1 : 0;
+            lastX = x;
+            lastY = y;
+            return stillFor >= 2;
+          },
+          [&] {
+            EXPECT_EQ(menu()->Selected(), 0);
+            float x = 0.0f, y = 0.0f;
+            menu()->ControlPosition(CHOICE_SETTINGS, x, y);
+            QueueMouseMotion(static_cast<int>(x) + 6, static_cast<int>(y) + 6);
+          })
+      .Then("Beállítások lit", [&] { return menu() && menu()->Selected() == 3; },
+            [] { Tap(SDL_SCANCODE_DOWN); })
+      // The keys go on from the item the pointer chose.
+      .Then("Kilépés lit", [&] { return menu() && menu()->Selected() == 4; }, [] { Tap(SDL_SCANCODE_UP); })
+      .Then("Beállítások again", [&] { return menu() && menu()->Selected() == 3; },
+            [] { Tap(SDL_SCANCODE_RETURN); })
+      .Then("the settings", [&] { return Showing<SETTINGSDIALOG>(*window); },
+            [] { Tap(SDL_SCANCODE_ESCAPE); })
+      .Then("the menu back", [&] { return menu() != nullptr; }, [] { Tap(SDL_SCANCODE_ESCAPE); })
+      .Then("back in the level", [&] { return !window->ShownDialog() && !Kernel->Paused(); })
+      .Run();
+}
+
+TEST_F(GameWindow, TabOpensTheMapWhoseKeysAndButtonsAreItsOwnAndTabGoesBackToTheShip) {
+  Open(DataPath("Demo.ORVLevel"));
+  float distance = 0.0f;
+  VECTOR3D position;
+  SCRIPT()
+      .Then("the level runs", Running(), [] { Tap(SDL_SCANCODE_TAB); })
+      .Then(
+          "the map", [] { return Kernel->MapOpen(); },
+          [&] {
+            distance = Kernel->Map().Distance();
+            position = Ship()->position;
+            QueueKey(SDL_SCANCODE_KP_8, SDLK_KP_8, true);  // would fly the ship
+            QueueMouseButton(1, true, 10, 10);              // would fire
+            Tap(SDL_SCANCODE_KP_PLUS);
+          })
+      .Then("zoomed in", [&] { return Kernel->Map().Distance() < distance; })
+      .Then("the level going on", Running(),
+            [&] {
+              EXPECT_EQ(Ship()->position, position);
+              EXPECT_EQ(LaserShots(), 0);
+              QueueKey(SDL_SCANCODE_KP_8, SDLK_KP_8, false);
+              QueueMouseButton(1, false, 10, 10);
+              Tap(SDL_SCANCODE_TAB);
+            })
+      .Then("back at the ship", [] { return !Kernel->MapOpen(); })
+      .Run();
+}
+
 struct ENDED {
   int status;
 };
@@ -681,13 +744,24 @@ uint32_t SavedSteps(const SAVEENTRY& entry) {
 }  // namespace
 
 // F6 saves into the user's save folder and F9 loads the newest save: the game the ship was
-// moved away in goes, the saved one plays on from its step.
+// moved away in goes, the saved one plays on from its step with what its ship had seen.
 TEST_F(GameWindow, F6SavesTheGameAndF9LoadsTheNewestSave) {
   const std::string dataHome = dir.File("data");
   Open(DataPath("Demo.ORVLevel"));
   uint32_t savedSteps = 0, stepsBeforeLoad = 0;
+  int seenAtStart = 0;
+  size_t seenSaved = 0;
+  // Where other segments are in view, though not all of them: that would win the level.
+  const VECTOR3D away{0.0f, 0.0f, -800.0f};
   SCRIPT()
-      .Then("the level runs", Running(), [] { Tap(SDL_SCANCODE_F6); })
+      .Then("the level runs", Running(),
+            [&] {
+              seenAtStart = Kernel->SeenThisRun().Count();
+              // Put there, not flown: the doors between are shut.
+              Ship()->position = Ship()->prevPosition = away;
+            })
+      .Then("the ship has looked round", [] { return Kernel->SeenThisRun().Count() > 0 && Kernel->StepsRun() > 6; },
+            [] { Tap(SDL_SCANCODE_F6); })
       .Then(
           "a save", [&] { return SavesIn(dataHome).size() == 1; },
           [&] {
@@ -695,9 +769,11 @@ TEST_F(GameWindow, F6SavesTheGameAndF9LoadsTheNewestSave) {
             EXPECT_EQ(entry.save.levelPath, std::filesystem::absolute(DataPath("Demo.ORVLevel")).string());
             EXPECT_EQ(entry.save.difficulty, DIFFICULTY_NORMAL);
             savedSteps = SavedSteps(entry);
-            Ship()->position = {0.0f, 0.0f, -100.0f};
+            seenSaved = entry.save.seenThisRun.size();
+            Ship()->position = {0.0f, 0.0f, 40.0f};
           })
-      .Then("the moved ship flies on", Running(),
+      // Far enough on that the loaded game cannot catch up within a pass (five steps at most).
+      .Then("the moved ship flies on", [&] { return Kernel->StepsRun() > savedSteps + 30; },
             [&] {
               stepsBeforeLoad = Kernel->StepsRun();
               Tap(SDL_SCANCODE_F9);
@@ -708,8 +784,10 @@ TEST_F(GameWindow, F6SavesTheGameAndF9LoadsTheNewestSave) {
           [&] {
             EXPECT_GE(Kernel->StepsRun(), savedSteps);
             ASSERT_NE(Ship(), nullptr);
-            EXPECT_EQ(Ship()->position, (VECTOR3D{0.0f, 0.0f, 40.0f}));
+            EXPECT_EQ(Ship()->position, away);
             EXPECT_FALSE(Kernel->Paused());
+            EXPECT_GT(seenSaved, static_cast<size_t>(seenAtStart));
+            EXPECT_EQ(static_cast<size_t>(Kernel->SeenThisRun().Count()), seenSaved);
           })
       .Then("which runs", Running())
       .Run();
@@ -747,7 +825,7 @@ TEST_F(GameWindow, TheGameMenuSavesIntoANewSaveAndLoadsTheOneChosen) {
             savedSteps = SavedSteps(SavesIn(dataHome)[0]);
             Ship()->position = {0.0f, 0.0f, -100.0f};
           })
-      .Then("running", Running(),
+      .Then("running", [&] { return Kernel->StepsRun() > savedSteps + 30; },
             [&] {
               stepsBeforeLoad = Kernel->StepsRun();
               Tap(SDL_SCANCODE_ESCAPE);

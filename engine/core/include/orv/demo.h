@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "orv/bytestream.h"
+#include "orv/difficulty.h"
 #include "orv/sha256.h"
 #include "orv/simulation.h"
 #include "orv/stepinput.h"
@@ -16,9 +17,8 @@
 constexpr char DEMO_MAGIC[8] = {'O', 'R', 'V', 'D', 'E', 'M', 'O', 0};
 constexpr uint16_t DEMO_VERSION = 1;
 constexpr uint32_t DEMO_CHECKPOINT_STEPS = 25;
-// The levels are flown at normal difficulty until the game offers others.
-constexpr uint8_t DEMO_DIFFICULTY_NORMAL = 1;
-constexpr uint8_t DEMO_HIGHEST_DIFFICULTY = 2;
+constexpr uint8_t DEMO_DIFFICULTY_NORMAL = DIFFICULTY_NORMAL;
+constexpr uint8_t DEMO_HIGHEST_DIFFICULTY = DIFFICULTY_HARD;
 constexpr size_t DEMO_LEVEL_NAME_MAX = 255;
 // A demo of a day's play is a few megabytes; anything far larger is not one.
 constexpr size_t DEMO_FILE_MAX = 256u << 20;

@@ -23,7 +23,11 @@ struct SAVEGAME {
   DIGEST levelHash{};     // of the level file's bytes
   std::string levelName;  // the level's own name (Windows-1250), for the list of saves
   int64_t savedAt = 0;    // seconds since 1970, UTC
-  int32_t difficulty = 1;
+  // The segments the player's ship has seen in the run saved, and what the map showed of
+  // the level then, by segment index.
+  std::vector<int32_t> seenThisRun;
+  std::vector<int32_t> seenInSession;
+  int32_t difficulty = 1;  // the state's own, for the list of saves
   // A level with enemies at its start is won by destroying them all.
   bool hadEnemies = false;
   std::vector<uint8_t> state;  // the simulation's image followed by its links
@@ -36,8 +40,8 @@ std::vector<uint8_t> WriteSaveGame(const SAVEGAME& save);
 // version. The state itself is read only by RestoreSimulationState.
 bool ReadSaveGame(const uint8_t* data, size_t size, SAVEGAME& save, std::string& reason);
 bool LoadSaveGame(const std::string& path, SAVEGAME& save, std::string& reason);
-// Puts the saved state into a simulation started on the saved level at the saved
-// difficulty; on false (reason in Hungarian, UTF-8) the simulation is unchanged.
+// Puts the saved state, difficulty and all, into a simulation started on the saved level;
+// on false (reason in Hungarian, UTF-8) the simulation is unchanged.
 bool RestoreSimulationState(SIMULATION& simulation, const SAVEGAME& save, std::string& reason);
 
 // $XDG_DATA_HOME/orvane/saves (an XDG variable counts only when absolute), else

@@ -12,7 +12,8 @@ class SIMULATION;
 
 // Every thing in slot order with its class and its whole block (pose, previous pose,
 // segment, the class's own fields), the doors, the generator, the steps taken, the
-// camera, and which things the step controls and follows (as slots, never addresses).
+// difficulty, the camera, and which things the step controls and follows (as slots,
+// never addresses).
 void WriteSimulationState(SIMULATION& simulation, BYTEWRITER& out);
 DIGEST SimulationHash(SIMULATION& simulation);
 

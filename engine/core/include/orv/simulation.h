@@ -54,9 +54,9 @@ class SIMULATION : private THINGWATCHER {
   SIMULATION(const SIMULATION&) = delete;
   SIMULATION& operator=(const SIMULATION&) = delete;
 
-  // Loads the level file and puts the player's ship at its start point; the level becomes
-  // CurrentLevel. Without a start point the camera is flown freely.
-  bool Start(const char* levelPath);
+  // Loads the level file, at the difficulty, and puts the player's ship at its start
+  // point; the level becomes CurrentLevel. Without a start point the camera is flown freely.
+  bool Start(const char* levelPath, DIFFICULTY difficulty = DIFFICULTY_NORMAL);
   // One 40 ms step with this input. The camera switches the input names were taken
   // already (the window takes them as they come); PlayStep takes them first. True when a
   // thing was under control as the step acted on the key code: the code is spent then.
