@@ -173,7 +173,7 @@ void ORVEWINDOW::EvPaint() {
   view.SetRestUntilAsked(!IsMenuOpen() && !IsDialogOpen());
   uint32_t blinkDue = 0;
   const bool blinking = Kernel->NextBlink(blinkDue);
-  if (blinking && static_cast<int32_t>(TickCount() - blinkDue) >= 0) view.RequestFrame();
+  if (blinking && static_cast<int32_t>(TickCount() - blinkDue) >= 0) view.RequestBlinkFrame();
   view.Render();
   // Sleep until the next frame, camera step or blink falls due.
   uint32_t frameDue = 0;
