@@ -177,8 +177,14 @@ TEST_F(EditorRest, AChangeIsNeverHiddenByAKeptPicture) {
     std::function<void()> make;
   };
   const CASE cases[] = {
-      // A command edits the selection and asks for its frame; camera and size stay.
-      {"the next corner (a command)",
+      // Commands edit the level or the selection and ask for their frames; camera and
+      // size stay.
+      {"a corner moved",
+       [this] {
+         window.PostCommand(CM_POINTXPLUS);
+         Run(10);
+       }},
+      {"the next corner",
        [this] {
          window.PostCommand(CM_NEXTCORNER);
          Run(10);
