@@ -322,7 +322,6 @@ class RUN {
     if (queue.size() == 1) {
       PROBLEMPLACE place;
       place.point = startPoint;
-      place.segment = start;
       Add(PROBLEM_START_ENCLOSED, PROBLEM_ERROR, place,
           Format("a kezdőpont szegmenséből (%d. szegmens) nem lehet kijutni"_cp1250, start));
     }
@@ -679,7 +678,7 @@ std::string PlaceText(const PROBLEMPLACE& place) {
   part(place.corner, "csúcs"_cp1250);
   part(place.thing, "cucc");
   part(place.light, "fényforrás"_cp1250);
-  part(place.point, "pont");
+  part(place.point, "különleges pont"_cp1250);
   part(place.texture, "textúra"_cp1250);
   return text;
 }

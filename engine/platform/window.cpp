@@ -583,6 +583,10 @@ bool WINDOWACCESS::IsInnermost(const FRAMEWINDOW& window, const DIALOG* dialog) 
   return !window.impl_->dialogs.empty() && window.impl_->dialogs.back() == dialog;
 }
 
+DIALOG* WINDOWACCESS::Innermost(const FRAMEWINDOW& window) {
+  return window.impl_->dialogs.empty() ? nullptr : window.impl_->dialogs.back();
+}
+
 void WINDOWACCESS::SetDialogEnding(bool ending) {
   g_dialogEnding = ending;
 }

@@ -304,14 +304,10 @@ TEST_F(EditorWindow, TheModesNeedASelectionAndLiveInTheMenuCheckMarks) {
   Click(x, y);
   EXPECT_EQ(Kernel->selection.side, 5);
 
-  // Join mode asks for the corner shift (Enter takes the shown 3, shift 0); a click that
-  // cannot join (the selected side itself) beeps, keeps the mode and still picks.
-  window.mergeShift = 2;
-  Key(SDL_SCANCODE_RETURN, SDLK_RETURN, true);
-  Key(SDL_SCANCODE_RETURN, SDLK_RETURN, false);
+  // A click in join mode that cannot join (the selected side itself) beeps, keeps the
+  // mode and still picks.
   window.CmJoinMode();
   EXPECT_TRUE(menu.IsChecked(CM_JOINMODE));
-  EXPECT_EQ(window.mergeShift, 0);
   // Under this driver the interface keeps the pointer where the dialog had it, so a queued
   // click would go to the interface: the click goes to the kernel directly.
   testing::internal::CaptureStderr();

@@ -41,10 +41,9 @@ PROBLEMPLACE Light(int i) {
   p.light = i;
   return p;
 }
-PROBLEMPLACE Point(int i, int segment = -1) {
+PROBLEMPLACE Point(int i) {
   PROBLEMPLACE p;
   p.point = i;
-  p.segment = segment;
   return p;
 }
 PROBLEMPLACE Texture(int i) {
@@ -215,7 +214,7 @@ TEST(LevelCheck, FindsEachKindOfProblemWithItsPlaceAndSeverity) {
        }},
       {"no start point", PROBLEM_NO_START, PROBLEM_ERROR, PROBLEMPLACE(),
        [](CHECKFIXTURE& f) { f.level.specPoints.Remove(0); }},
-      {"start in a closed room", PROBLEM_START_ENCLOSED, PROBLEM_ERROR, Point(0, 0),
+      {"start in a closed room", PROBLEM_START_ENCLOSED, PROBLEM_ERROR, Point(0),
        [](CHECKFIXTURE& f) { f.level.segments[0]->side[0].wallType = WALL_NORMAL; }},
       {"segment out of reach", PROBLEM_UNREACHABLE_SEGMENT, PROBLEM_WARNING, At(1),
        [](CHECKFIXTURE& f) { f.level.segments[0]->side[0].wallType = WALL_SEETHROUGH; }},
