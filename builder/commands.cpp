@@ -27,6 +27,7 @@ constexpr MENUROW MENU_ROWS[] = {
     {ITEM, "Mentés másként"_cp1250, CM_FILESAVEAS, true},
     {ITEM, "Pálya neve…"_cp1250, CM_LEVELNAME, false},
     {ITEM, "Kipróbálás\tF5"_cp1250, CM_TESTPLAY, false},
+    {ITEM, "Hibák keresése\tF7"_cp1250, CM_CHECKLEVEL, false},
     {ITEM, "Kilép"_cp1250, CM_FILEEXIT, false},
     {END_POPUP, nullptr, 0, false},
 
@@ -155,6 +156,7 @@ const ACCELERATOR ACCELERATORS[ACCELERATOR_COUNT] = {
     {'Y', KEYMOD_CTRL, CM_REDO},
     {'Z', KEYMOD_CTRL | KEYMOD_SHIFT, CM_REDO},
     {KEY_F1 + 4, 0, CM_TESTPLAY},
+    {KEY_F1 + 6, 0, CM_CHECKLEVEL},
 };
 
 int TranslateAccelerator(const KEYSTROKE& key) {

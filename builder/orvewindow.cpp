@@ -39,6 +39,7 @@ constexpr COMMANDHANDLER COMMAND_HANDLERS[] = {
     {CM_FILESAVEAS, &ORVEWINDOW::CmSaveAs},
     {CM_FILEEXIT, &ORVEWINDOW::CmExit},
     {CM_TESTPLAY, &ORVEWINDOW::CmTestPlay},
+    {CM_CHECKLEVEL, &ORVEWINDOW::CmCheckLevel},
     {CM_LEVELNAME, &ORVEWINDOW::CmLevelName},
     {CM_UNDO, &ORVEWINDOW::CmUndo},
     {CM_WELDVERTICES, &ORVEWINDOW::CmWeldVertices},
@@ -130,6 +131,7 @@ int ORVEWINDOW::EvCreate() {
 
 // The level outlives the window; its textures die with the context.
 void ORVEWINDOW::EvDestroy() {
+  SetPanel(nullptr);
   delete ExplosionTexture;
   ExplosionTexture = nullptr;
   SetMenu(nullptr);
@@ -179,6 +181,7 @@ void ORVEWINDOW::EvLButtonDown(int x, int y) {
   // A click in join or fit mode edits the level.
   journal.Commit(*CurrentLevel, Kernel->selection);
   UpdateCaption();
+  RefreshProblems();
 }
 void ORVEWINDOW::EvMouseMove(int x, int y) {
   Kernel->EvMouseMove(x, y);
@@ -199,6 +202,7 @@ void ORVEWINDOW::EvCommand(int id) {
   if (!IsOpen() || !CurrentLevel) return;
   journal.Commit(*CurrentLevel, Kernel->selection);
   UpdateCaption();
+  RefreshProblems();
 }
 
 void ORVEWINDOW::EvSysCommand(uint32_t command) {
@@ -306,6 +310,8 @@ void ORVEWINDOW::SaveLevelAs(const char* path) {
   KeepBackup(path);
   if (CurrentLevel->SaveLevel(path)) {
     journal.MarkSaved();
+    // The save is never refused for the level's faults, but the designer hears of them.
+    saveReport = "Mentve: "_cp1250 + CountsLine(CountProblems(Checker().Check(*CurrentLevel)));
     FollowLevelFolder();
     UpdateCaption();
     return;

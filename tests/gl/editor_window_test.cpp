@@ -16,9 +16,11 @@
 #include "builder/orverender.h"
 #include "builder/orvewindow.h"
 #include "builder/statusline.h"
+#include "orv/levelcheck.h"
 #include "orv/menu.h"
 #include "orv/moveframe.h"
 #include "orv/orvlevel.h"
+#include "orv/platform.h"
 #include "orv/texture.h"
 #include "test_support.h"
 
@@ -518,3 +520,67 @@ TEST_F(EditorWindow, TheTypeDialogsNameEachTypeOnItsButton) {
     EXPECT_EQ(segments.GetDlgItemText(ORVESEGMENTTYPESDLG::ID_FIRST_TYPE + type), label)
         << "segment type " << type;
 }
+
+namespace {
+
+// Passes until the condition holds, for at most ten seconds of the clock.
+template <typename CONDITION>
+bool PassUntil(CONDITION condition) {
+  const uint32_t start = TickCount();
+  while (!condition()) {
+    if (TickCount() - start > 10000) return false;
+    RunPass();
+    WaitForNextPass();
+  }
+  return true;
+}
+
+int ProblemAt(const std::vector<LEVELPROBLEM>& problems, PROBLEMKIND kind, int segment, int side) {
+  for (size_t i = 0; i < problems.size(); ++i) {
+    const LEVELPROBLEM& p = problems[i];
+    if (p.kind == kind && p.place.segment == segment && p.place.side == side) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// F7 lists the level's problems beside the view; a click on one selects its side (the view
+// under the list does not take the click) and turns the camera to it. The list follows the
+// next edit, and a save says what it found without refusing.
+TEST_F(EditorWindow, TheProblemListSelectsTheFaultySideAndFollowsEdits) {
+  ORVLEVEL& level = *CurrentLevel;
+  level.segments[0]->side[3].wallType = WALL_PASSABLE;  // an opening into nothing, at -x
+  Press(SDL_SCANCODE_F7, SDLK_F7);
+  Pass();
+  ASSERT_TRUE(window.ProblemListOpen());
+  const int line = ProblemAt(window.ListedProblems(), PROBLEM_OPEN_INTO_NOTHING, 0, 3);
+  ASSERT_GE(line, 0);
+  RECT r{};
+  ASSERT_TRUE(PassUntil([&] { return window.PanelLineRect(line, r); }));
+  ASSERT_EQ(Kernel->selection.segment, -1);
+
+  Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  ASSERT_TRUE(PassUntil([&] { return Kernel->selection.segment != -1; }));
+  EXPECT_EQ(Kernel->selection.segment, 0);
+  EXPECT_EQ(Kernel->selection.side, 3);
+  const ORVERENDER& view = *EditorView();
+  const VECTOR3D towards = VECTOR3D(-100, 0, 0) - view.eye;
+  EXPECT_GT(Dot(view.forward, towards) / Length(towards), 0.999f);
+  EXPECT_NEAR(Dot(view.forward, view.up), 0.0f, 1e-4f);
+
+  // A command after the fault is mended: the list no longer holds it.
+  level.segments[0]->side[3].wallType = WALL_NORMAL;
+  window.PostCommand(CM_NEXTCORNER);
+  Pass();
+  EXPECT_EQ(ProblemAt(window.ListedProblems(), PROBLEM_OPEN_INTO_NOTHING, 0, 3), -1);
+  EXPECT_FALSE(window.ListedProblems().empty()) << "the level still has no start point";
+
+  TempDir temp;
+  window.SaveLevelAs(temp.File("faulty.ORVLevel").c_str());
+  EXPECT_TRUE(std::filesystem::exists(temp.File("faulty.ORVLevel")));
+  char lines[STATUS_LINE_COUNT][STATUS_LINE_SIZE];
+  StatusLines(level, view, Kernel, lines);
+  EXPECT_NE(std::string(lines[2]).find("Mentve: 1 hiba, 0 figyelmeztet\xE9s"), std::string::npos) << lines[2];
+  EXPECT_NE(std::string(lines[2]).find("Fal: Norm\xE1l fal  szegmens: Norm\xE1l"), std::string::npos) << lines[2];
+}
+
+}  // namespace
