@@ -38,6 +38,8 @@ class IMGUILAYER {
   // A menu of the menu bar is open now, as the last frame left it: menus close in the
   // frame that takes their item, so this is never stale.
   bool MenuOpen() const;
+  // Whether the dialogs' font draws the character itself, not a stand-in.
+  bool HasGlyph(uint32_t codePoint) const;
   // Height of a menu bar in pixels with the loaded font.
   int MenuBarHeight() const;
 
