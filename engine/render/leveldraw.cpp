@@ -75,7 +75,52 @@ bool BindSideTexture(const ORVLEVEL& level, const SIDE& side, bool drawUntexture
   return true;
 }
 
-void DrawSide(const ORVLEVEL& level, const SEGMENT& segment, int s, bool dimmed) {
+// How the editor shows a side that has no texture yet, so that the level's structure reads
+// before it is dressed: an open passage as an outline, through which the next segment
+// shows; a door, a grate one shoots through and a window each in a colour of its own over
+// the invisible-side texture; a plain wall (or an opening into nothing) as it is.
+enum UNTEXTUREDLOOK { LOOK_PLAIN, LOOK_OUTLINE, LOOK_DOOR, LOOK_SHOOTTHROUGH, LOOK_SEETHROUGH };
+
+constexpr VECTOR3D LOOK_TINTS[] = {
+    {1.0f, 1.0f, 1.0f},    // plain
+    {0.3f, 1.0f, 0.4f},    // the passage's outline
+    {1.0f, 0.55f, 0.15f},  // door
+    {1.0f, 0.3f, 0.3f},    // shoot-through
+    {0.35f, 0.75f, 1.0f},  // see-through
+};
+
+UNTEXTUREDLOOK UntexturedLook(const ORVLEVEL& level, const SEGMENT& segment, int s) {
+  const SIDE& side = segment.side[s];
+  const int next = segment.neighbour[s];
+  const bool joined = next >= 0 && next < MAX_SEGMENTS && level.segments[next];
+  switch (side.wallType) {
+    case WALL_PASSABLE: return joined ? LOOK_OUTLINE : LOOK_PLAIN;
+    case WALL_DOOR: return LOOK_DOOR;
+    case WALL_SHOOTTHROUGH: return LOOK_SHOOTTHROUGH;
+    case WALL_SEETHROUGH: return LOOK_SEETHROUGH;
+    default: return LOOK_PLAIN;
+  }
+}
+
+void DrawOutline(const ORVLEVEL& level, const SEGMENT& segment, int s, bool dimmed) {
+  VECTOR3D corner[4];
+  SideCornerPositions(level, segment, s, corner);
+  const VECTOR3D& tint = LOOK_TINTS[LOOK_OUTLINE];
+  const float shade = dimmed ? 0.5f : 1.0f;
+  BindTexture(0);
+  glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT);
+  glDisable(GL_TEXTURE_2D);
+  glLineWidth(2.0f);
+  glColor3f(tint.x * shade, tint.y * shade, tint.z * shade);
+  glBegin(GL_LINE_LOOP);
+  for (const VECTOR3D& c : corner) Vertex(c);
+  glEnd();
+  glPopAttrib();
+  glColor3f(1.0f, 1.0f, 1.0f);
+}
+
+void DrawSide(const ORVLEVEL& level, const SEGMENT& segment, int s, bool dimmed,
+              const VECTOR3D& tint = LOOK_TINTS[LOOK_PLAIN]) {
   const SIDE& side = segment.side[s];
   VECTOR3D corner[4];
   SideCornerPositions(level, segment, s, corner);
@@ -87,7 +132,7 @@ void DrawSide(const ORVLEVEL& level, const SEGMENT& segment, int s, bool dimmed)
   glBegin(GL_QUADS);
   for (int j = 0; j < 4; ++j) {
     const VECTOR3D& c = side.cornerColour[j];
-    glColor3f(c.x * shade, c.y * shade, c.z * shade);
+    glColor3f(c.x * shade * tint.x, c.y * shade * tint.y, c.z * shade * tint.z);
     glTexCoord2f(tex[j].s, tex[j].t);
     glNormal3f(normal.x, normal.y, normal.z);
     Vertex(corner[j]);
@@ -180,8 +225,19 @@ void DrawSides(const ORVLEVEL& level, int i, bool drawUntextured, SIDESET which,
     const SIDE& side = segment.side[s];
     const bool door = side.wallType == WALL_DOOR;
     if ((which == STATIC_SIDES && door) || (which == DOOR_SIDES && !door)) continue;
+    const bool dim = dimmed && i == dimmed->segment && s == dimmed->side;
+    if (side.texture == -1 && drawUntextured) {
+      const UNTEXTUREDLOOK look = UntexturedLook(level, segment, s);
+      if (look == LOOK_OUTLINE) {
+        DrawOutline(level, segment, s, dim);
+        continue;
+      }
+      if (!BindSideTexture(level, side, drawUntextured)) continue;
+      DrawSide(level, segment, s, dim, LOOK_TINTS[look]);
+      continue;
+    }
     if (!BindSideTexture(level, side, drawUntextured)) continue;
-    DrawSide(level, segment, s, dimmed && i == dimmed->segment && s == dimmed->side);
+    DrawSide(level, segment, s, dim);
   }
   BindTexture(0);
 }
