@@ -710,11 +710,11 @@ TEST_F(LevelBuilding, ADesignersSessionSavesALevelThatPassesTheCheck) {
       },
       [&](const ORVLEVEL& l) { return LitAsInCopy(l); }, "the lighting");
   ASSERT_NE(PlaceThing(0, 0), nullptr);  // Hajók, robotok -> Ellenséges hajó
-  PlaceEnemyShip(copy, camera);
+  PlaceInView(copy, PlaceEnemyShip(copy, camera), camera);
   const ITEMKIND menuOrder[5] = {ITEM_ENERGY, ITEM_TEMPEST, ITEM_SHIELD, ITEM_LASERBOOST, ITEM_SHIPLEVEL};
   for (int item = 0; item < 5; ++item) {
     ASSERT_NE(PlaceThing(2, item), nullptr);  // Felvehető cuccok
-    PlaceItem(copy, menuOrder[item], camera.eye);
+    PlaceInView(copy, PlaceItem(copy, menuOrder[item], camera.eye), camera);
   }
 
   // A third segment out of the first one's -x side, joined to the second one where the
