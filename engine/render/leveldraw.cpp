@@ -28,6 +28,29 @@ void Label(const VECTOR3D& at, const char* text) {
   DrawText3D(at.x, at.y, at.z, text, FONT_LIST_BASE);
 }
 
+// The marker labels of one frame. A label whose anchor lies within a marker's width of
+// an earlier one's (a light and a start point put in one place) goes a line lower for each
+// such, so that each reads.
+class LABELSTACK {
+ public:
+  void Draw(const VECTOR3D& at, const char* text) {
+    int below = 0;
+    for (int i = 0; i < count_; ++i) below += Length(anchors_[i] - at) < 2.0f * MARKER_HALF_SIZE;
+    if (count_ < CAPACITY) anchors_[count_++] = at;
+    if (below == 0) {
+      Label(at, text);
+    } else {
+      DrawText3DShifted(at.x, at.y, at.z, 0.0f, -static_cast<float>(below * FONT_PIXEL_HEIGHT), text,
+                        FONT_LIST_BASE);
+    }
+  }
+
+ private:
+  static constexpr int CAPACITY = 64;
+  VECTOR3D anchors_[CAPACITY];
+  int count_ = 0;
+};
+
 // The smallest list name not in use, or 0 when every one below the limit is taken.
 unsigned FreeListName() {
   for (unsigned n = 1; n < LEVEL_LIST_NAME_LIMIT; ++n) {
@@ -156,7 +179,9 @@ void DrawThings(const ORVLEVEL& level, THING* viewer, const VISIBLESEGMENTS* vie
   if (viewerInTable) viewer->DrawHud();
 }
 
-void DrawLightsAndPoints(const ORVLEVEL& level) {
+// The boxes first and the labels over them, so that a box drawn in one place with another
+// marker does not cross out that marker's label.
+void DrawLightsAndPoints(const ORVLEVEL& level, LABELSTACK& labels) {
   const VECTOR3D half{MARKER_HALF_SIZE, MARKER_HALF_SIZE, MARKER_HALF_SIZE};
   char text[64];
   BindTexture(0);
@@ -165,18 +190,25 @@ void DrawLightsAndPoints(const ORVLEVEL& level) {
     if (!light) continue;
     glColor3f(light->colour.x, light->colour.y, light->colour.z);
     DrawWireBox(light->position - half, light->position + half);
-    std::snprintf(text, sizeof text, "%.0f", light->brightness);
-    Label(light->position, text);
   }
   glColor3f(1.0f, 1.0f, 1.0f);
   for (int i = 0; i < MAX_SPECPOINTS; ++i) {
     const SPECPOINT* point = level.specPoints[i];
-    if (!point) continue;
-    DrawWireBox(point->position - half, point->position + half);
-    if (point->kind == SPECPOINT_START) {
-      std::snprintf(text, sizeof text, "%s", "SP start");
-      Label(point->position, text);
-    }
+    if (point) DrawWireBox(point->position - half, point->position + half);
+  }
+  for (int i = 0; i < MAX_STATICLIGHTS; ++i) {
+    const STATICLIGHT* light = level.staticLights[i];
+    if (!light) continue;
+    glColor3f(light->colour.x, light->colour.y, light->colour.z);
+    std::snprintf(text, sizeof text, "%.0f", light->brightness);
+    labels.Draw(light->position, text);
+  }
+  glColor3f(1.0f, 1.0f, 1.0f);
+  for (int i = 0; i < MAX_SPECPOINTS; ++i) {
+    const SPECPOINT* point = level.specPoints[i];
+    if (!point || point->kind != SPECPOINT_START) continue;
+    std::snprintf(text, sizeof text, "%s", "SP start");
+    labels.Draw(point->position, text);
   }
 }
 
@@ -187,7 +219,8 @@ constexpr VECTOR3D CROSS_DIAGONALS[4][2] = {
     {{1, 1, -1}, {-1, -1, 1}},
 };
 
-void DrawSelectionMarker(const ORVLEVEL& level, const SELECTION& selection, const VECTOR3D& p) {
+void DrawSelectionMarker(const ORVLEVEL& level, const SELECTION& selection, const VECTOR3D& p,
+                         LABELSTACK& labels) {
   glDisable(GL_TEXTURE_2D);
   glColor3f(1.0f, 1.0f, 1.0f);
   glBegin(GL_LINES);
@@ -209,7 +242,7 @@ void DrawSelectionMarker(const ORVLEVEL& level, const SELECTION& selection, cons
   }
   const TEXCOORD& t = segment.side[selection.side].texCoord[selection.corner];
   std::snprintf(text, sizeof text, "[%.1f,%.1f,%.1f][%.1f,%.1f]", p.x, p.y, p.z, t.s, t.t);
-  Label(p, text);
+  labels.Draw(p, text);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_TEXTURE_2D);
 }
@@ -369,8 +402,9 @@ void ORVLEVEL::DrawLevel(bool drawUntextured, bool drawMarkers, THING* viewer, c
   const bool marked = selection && SelectedCorner(*this, *selection, markerPoint);
 
   DrawThings(*this, viewer, perSegment ? view : nullptr);
-  if (drawMarkers) DrawLightsAndPoints(*this);
-  if (marked) DrawSelectionMarker(*this, *selection, markerPoint);
+  LABELSTACK labels;
+  if (drawMarkers) DrawLightsAndPoints(*this, labels);
+  if (marked) DrawSelectionMarker(*this, *selection, markerPoint, labels);
 }
 
 void ORVLEVEL::DisableDisplayList() {

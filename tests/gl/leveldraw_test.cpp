@@ -569,3 +569,40 @@ TEST_F(LevelDraw, InTheEditorAPassageShowsTheSegmentBeyondAndEachWallTypeItsOwnL
 }
 
 }  // namespace
+
+namespace {
+
+// A light and a start point put in one place: the later label goes a line lower, so that
+// the light's reads in full in its colour and the point's (crossed only by the edge of the
+// boxes in front of it) in white.
+TEST_F(LevelDraw, LabelsOfMarkersInOnePlaceAreOffsetSoEachReads) {
+  level.DisableDisplayList();
+  untextured = markers = true;
+  Colour(Wall(), {0.2f, 0.2f, 0.2f});
+  Wall().texture = 7;
+  ASSERT_GE(level.Add(STATICLIGHT{{0, 0, -60}, {1, 0, 1}, 10000.0f}), 0);
+  ASSERT_GE(level.Add(SPECPOINT{{0, 0, -60}, SPECPOINT_START}), 0);
+  Frame();
+  double x, y;
+  Project({0, 0, -60}, x, y);
+  EXPECT_TRUE(TextShown(gl, "10000", x, y, MAGENTA));
+  const int px = static_cast<int>(std::lround(x)), py = static_cast<int>(std::lround(y)) - FONT_PIXEL_HEIGHT;
+  const std::vector<uint8_t> mask = TextMask(std::string("SP start"), px, py, W, H);
+  int lit = 0, white = 0;
+  for (int row = 0; row < H; ++row) {
+    for (int col = 0; col < W; ++col) {
+      if (!mask[static_cast<size_t>(row) * W + col]) continue;
+      ++lit;
+      // The raster position may round a pixel either way.
+      bool shown = false;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) shown = shown || Shows(At(col + dx, H - 1 - (row + dy)), WHITE);
+      }
+      white += shown;
+    }
+  }
+  ASSERT_GT(lit, 20);
+  EXPECT_GT(white, lit * 9 / 10);
+}
+
+}  // namespace
