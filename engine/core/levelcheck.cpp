@@ -173,10 +173,42 @@ const char* WallTypeText(int32_t wallType) {
   }
 }
 
+}  // namespace
+
+struct SEGMENTBOX {
+  VECTOR3D lo, hi;
+};
+
+// What a run works in, kept by the checker from one run to the next so that a check after
+// each edit allocates nothing once the level has stopped growing.
+struct CHECKSCRATCH {
+  std::vector<int> sound;
+  std::vector<std::pair<int, int>> windows;
+  std::vector<uint8_t> reached;
+  std::vector<int> queue;
+  std::vector<int> order;
+  std::vector<std::pair<int, int>> pairs;
+  std::vector<SEGMENTBOX> boxes;
+};
+
+namespace {
+
 // One run of the checks over a level.
 class RUN {
  public:
-  RUN(const ORVLEVEL& level, std::vector<LEVELPROBLEM>& out) : level(level), out(out) {}
+  RUN(const ORVLEVEL& level, std::vector<LEVELPROBLEM>& out, CHECKSCRATCH& scratch)
+      : sound(scratch.sound),
+        windows(scratch.windows),
+        level(level),
+        out(out),
+        reached(scratch.reached),
+        queue(scratch.queue),
+        order(scratch.order),
+        pairs(scratch.pairs),
+        boxes(scratch.boxes) {
+    sound.clear();
+    windows.clear();
+  }
 
   void Add(PROBLEMKIND kind, PROBLEMSEVERITY severity, const PROBLEMPLACE& place, std::string text) {
     out.push_back({kind, severity, place, std::move(text)});
@@ -306,16 +338,16 @@ class RUN {
     SEGMENT* holder = nullptr;
     const int start = FindSegmentScan(level, level.specPoints[startPoint]->position, &holder);
     if (start == -1) return;  // reported with the placements
-    reached.assign(MAX_SEGMENTS, false);
+    reached.assign(MAX_SEGMENTS, 0);
     queue.clear();
-    reached[start] = true;
+    reached[start] = 1;
     queue.push_back(start);
     for (size_t head = 0; head < queue.size(); ++head) {
       const SEGMENT& segment = *level.segments[queue[head]];
       for (int s = 0; s < SIDE_COUNT; ++s) {
         const int n = segment.neighbour[s];
         if (!LetsShipThrough(segment.side[s].wallType) || !ValidSegment(level, n) || reached[n]) continue;
-        reached[n] = true;
+        reached[n] = 1;
         queue.push_back(n);
       }
     }
@@ -332,7 +364,7 @@ class RUN {
     }
   }
 
-  std::vector<int> sound;  // segments whose shape is sound, in slot order
+  std::vector<int>& sound;  // segments whose shape is sound, in slot order
 
  private:
   void SideRecord(int i, int s, const SIDE& side) {
@@ -409,13 +441,12 @@ class RUN {
     for (const int i : sound) {
       VECTOR3D c[CORNER_COUNT];
       SegmentCorners(level, *level.segments[i], c);
-      BOX& b = boxes[i];
+      SEGMENTBOX& b = boxes[i];
       b.lo = b.hi = c[0];
       for (int k = 1; k < CORNER_COUNT; ++k) {
         b.lo = {std::fmin(b.lo.x, c[k].x), std::fmin(b.lo.y, c[k].y), std::fmin(b.lo.z, c[k].z)};
         b.hi = {std::fmax(b.hi.x, c[k].x), std::fmax(b.hi.y, c[k].y), std::fmax(b.hi.z, c[k].z)};
       }
-      b.extent = Extent(c);
     }
     order = sound;
     std::sort(order.begin(), order.end(), [&](int a, int b) {
@@ -424,10 +455,10 @@ class RUN {
     pairs.clear();
     for (size_t x = 0; x < order.size(); ++x) {
       const int a = order[x];
-      const BOX& ba = boxes[a];
+      const SEGMENTBOX& ba = boxes[a];
       for (size_t y = x + 1; y < order.size(); ++y) {
         const int b = order[y];
-        const BOX& bb = boxes[b];
+        const SEGMENTBOX& bb = boxes[b];
         if (bb.lo.x >= ba.hi.x) break;
         if (bb.lo.y >= ba.hi.y || bb.hi.y <= ba.lo.y || bb.lo.z >= ba.hi.z || bb.hi.z <= ba.lo.z) continue;
         if (Overlap(a, b) || Overlap(b, a)) pairs.push_back({std::min(a, b), std::max(a, b)});
@@ -482,20 +513,16 @@ class RUN {
   }
 
  public:
-  std::vector<std::pair<int, int>> windows;  // see-through sides into nothing
+  std::vector<std::pair<int, int>>& windows;  // see-through sides into nothing
 
  private:
   const ORVLEVEL& level;
   std::vector<LEVELPROBLEM>& out;
-  std::vector<bool> reached;
-  std::vector<int> queue;
-  std::vector<int> order;
-  std::vector<std::pair<int, int>> pairs;
-  struct BOX {
-    VECTOR3D lo, hi;
-    float extent = 0;
-  };
-  std::vector<BOX> boxes;
+  std::vector<uint8_t>& reached;
+  std::vector<int>& queue;
+  std::vector<int>& order;
+  std::vector<std::pair<int, int>>& pairs;
+  std::vector<SEGMENTBOX>& boxes;
 };
 
 }  // namespace
@@ -557,7 +584,10 @@ SEGMENTSHAPE ShapeOfSegment(const ORVLEVEL& level, const SEGMENT& segment, int* 
   return ShapeOfCorners(c, side, corner);
 }
 
-LEVELCHECKER::LEVELCHECKER(std::vector<std::string> textureFolders) : folders(std::move(textureFolders)) {}
+LEVELCHECKER::LEVELCHECKER(std::vector<std::string> textureFolders)
+    : folders(std::move(textureFolders)), scratch(std::make_unique<CHECKSCRATCH>()) {}
+
+LEVELCHECKER::~LEVELCHECKER() = default;
 
 const LEVELCHECKER::TEXTUREFILE& LEVELCHECKER::TextureFile(const std::string& name) {
   std::string path;
@@ -609,7 +639,7 @@ const LEVELCHECKER::TEXTUREFILE& LEVELCHECKER::TextureFile(const std::string& na
 
 const std::vector<LEVELPROBLEM>& LEVELCHECKER::Check(const ORVLEVEL& level) {
   problems.clear();
-  RUN run(level, problems);
+  RUN run(level, problems, *scratch);
   run.Records();
   run.Shapes();
 

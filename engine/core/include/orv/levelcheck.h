@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -90,11 +91,16 @@ SEGMENTSHAPE ShapeOfCorners(const VECTOR3D corners[CORNER_COUNT], int* side = nu
 SEGMENTSHAPE ShapeOfSegment(const ORVLEVEL& level, const SEGMENT& segment, int* side = nullptr,
                             int* corner = nullptr);
 
+struct CHECKSCRATCH;
+
 class LEVELCHECKER {
  public:
   // Texture files are looked for in these folders in turn (the level's folder first, then
   // the data folder), exactly and then without regard to case.
   explicit LEVELCHECKER(std::vector<std::string> textureFolders);
+  ~LEVELCHECKER();
+  LEVELCHECKER(const LEVELCHECKER&) = delete;
+  LEVELCHECKER& operator=(const LEVELCHECKER&) = delete;
 
   // Every problem of the level. The list lives until the next Check.
   const std::vector<LEVELPROBLEM>& Check(const ORVLEVEL& level);
@@ -117,6 +123,7 @@ class LEVELCHECKER {
   std::map<std::string, TEXTUREFILE> textureFiles;
   std::vector<uint8_t> image;
   std::vector<LEVELPROBLEM> problems;
+  std::unique_ptr<CHECKSCRATCH> scratch;
 };
 
 PROBLEMCOUNTS CountProblems(const std::vector<LEVELPROBLEM>& problems);
