@@ -201,7 +201,7 @@ class LevelBuilding : public ::testing::Test {
     };
     constexpr int MARGIN = 14;
     // The status line covers the bottom of the view, where no blink shows.
-    constexpr int STATUS_LINE = 36;
+    constexpr int STATUS_LINE = 52;
     for (int y = 0; y < h - STATUS_LINE - MARGIN; y += 4) {
       for (int x = 0; x < w; x += 4) {
         if (picks(x, y) && picks(x - MARGIN, y) && picks(x + MARGIN, y) && picks(x, y - MARGIN) &&

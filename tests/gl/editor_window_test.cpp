@@ -474,6 +474,33 @@ TEST_F(EditorWindow, InJoinModeTheSideUnderThePointerIsTheOneAClickWouldTake) {
   Kernel->EvMouseMove(client.right / 2, client.bottom / 2);
   EXPECT_EQ(Kernel->hoverSegment, 0);
   EXPECT_EQ(Kernel->hoverSide, 5);
+  // The side's corner numbers stand just inside its corners, for the join dialog's number;
+  // from near the opposite wall the whole side is in view.
+  view.eye = {0, 0, 90};
+  Kernel->EvMouseMove(client.right / 2, client.bottom / 2);
+  ASSERT_EQ(Kernel->hoverSide, 5);
+  view.Draw();
+  std::vector<unsigned char> rgb(static_cast<size_t>(client.right) * client.bottom * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, client.right, client.bottom, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  VECTOR3D c[4];
+  ASSERT_TRUE(CurrentLevel->SideCornerPoints(0, 5, c));
+  const VECTOR3D middle = (c[0] + c[1] + c[2] + c[3]) * 0.25f;
+  for (int i = 0; i < 4; ++i) {
+    int x, y;
+    Project(c[i] + (middle - c[i]) * 0.15f, x, y);
+    int yellow = 0;
+    for (int dy = -14; dy <= 2; ++dy) {
+      for (int dx = -2; dx <= 12; ++dx) {
+        const int px = x + dx, py = client.bottom - 1 - (y + dy);
+        if (px < 0 || py < 0 || px >= client.right || py >= client.bottom) continue;
+        const unsigned char* p = &rgb[(static_cast<size_t>(py) * client.right + px) * 3];
+        yellow += p[0] > 200 && p[1] > 200 && p[2] < 80;
+      }
+    }
+    EXPECT_GT(yellow, 4) << "corner " << i;
+  }
+  view.eye = {0, 0, 0};
   view.forward = {1, 0, 0};
   view.right = {0, 0, 1};
   Kernel->EvMouseMove(client.right / 2, client.bottom / 2);
