@@ -261,12 +261,14 @@ void DrawSides(const ORVLEVEL& level, int i, bool drawUntextured, SIDESET which,
     const bool dim = dimmed && i == dimmed->segment && s == dimmed->side;
     if (side.texture == -1 && drawUntextured) {
       const UNTEXTUREDLOOK look = UntexturedLook(level, segment, s);
-      if (look == LOOK_OUTLINE) {
+      // A selected passage blinks between its outline and a dimmed fill, so that it shows
+      // which side is selected.
+      if (look == LOOK_OUTLINE && !dim) {
         DrawOutline(level, segment, s, dim);
         continue;
       }
       if (!BindSideTexture(level, side, drawUntextured)) continue;
-      DrawSide(level, segment, s, dim, LOOK_TINTS[look]);
+      DrawSide(level, segment, s, dim, LOOK_TINTS[look == LOOK_OUTLINE ? LOOK_PLAIN : look]);
       continue;
     }
     if (!BindSideTexture(level, side, drawUntextured)) continue;

@@ -561,9 +561,21 @@ TEST_F(LevelDraw, InTheEditorAPassageShowsTheSegmentBeyondAndEachWallTypeItsOwnL
           << "wall types " << looks[j].wallType << " and " << looks[i].wallType << " look alike";
     }
   }
+  // Selected, the passage blinks: in the dimmed phase it is filled, so it shows as selected.
+  Wall().wallType = WALL_PASSABLE;
+  level.segments[b]->side[4].wallType = WALL_PASSABLE;
+  selection.segment = 0;
+  selection.side = 5;
+  marked = &selection;
+  dimmed = true;
+  Frame();
+  EXPECT_FALSE(Shows(At(160, 120), GREEN));
+  dimmed = false;
+  Frame();
+  EXPECT_TRUE(Shows(At(160, 120), GREEN));
+  marked = nullptr;
   // The game draws none of them: the passage shows the segment beyond there as well.
   untextured = false;
-  Wall().wallType = WALL_PASSABLE;
   Frame();
   EXPECT_TRUE(Shows(At(160, 120), GREEN));
 }
