@@ -248,7 +248,8 @@ class RUN {
       if (!segment || !CornersValid(level, *segment)) continue;
       int side = -1;
       int corner = -1;
-      switch (ShapeOfSegment(level, *segment, &side, &corner)) {
+      const SEGMENTSHAPE shape = ShapeOfSegment(level, *segment, &side, &corner);
+      switch (shape) {
         case SHAPE_SOUND: break;
         case SHAPE_FLAT:
           Add(PROBLEM_FLAT_SEGMENT, PROBLEM_ERROR, Segment(i), "a szegmens térfogata nulla"_cp1250);
@@ -266,7 +267,9 @@ class RUN {
               Format("a szegmens nem konvex: a %d. csúcsa az oldal síkja mögött van"_cp1250, corner));
           break;
       }
-      if (ShapeOfSegment(level, *segment) == SHAPE_SOUND) sound.push_back(i);
+      // Overlaps are judged between sound segments only: the side planes of the others
+      // do not bound what they hold.
+      if (shape == SHAPE_SOUND) sound.push_back(i);
     }
     Overlaps();
   }
