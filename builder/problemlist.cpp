@@ -84,6 +84,7 @@ void ORVEWINDOW::CmCheckLevel() {
   problemPanel.onClose = [this] {
     SetPanel(nullptr);
     listedProblems.clear();
+    EditorView()->RequestFrame();
   };
   SetPanel(&problemPanel);
   RefreshProblems();
@@ -125,6 +126,7 @@ void ORVEWINDOW::ShowProblem(int i) {
     Kernel->currentTexture = place.texture;
   }
   if (found) TurnCameraTo(*EditorView(), target);
+  EditorView()->RequestFrame();
 }
 
 }  // namespace builder

@@ -17,12 +17,10 @@
 namespace {
 
 constexpr float FONT_PIXELS = 16.0f;
-// Latin-1 and Latin Extended-A, every letter of Hungarian (ő, ű) and its neighbours, and
-// the rest of Windows-1250, which every user text is written in: dashes, quotes, the
-// ellipsis, the accents on their own.
-constexpr ImWchar FONT_RANGES[] = {0x0020, 0x017F, 0x02C7, 0x02C7, 0x02D8, 0x02D9, 0x02DB, 0x02DB,
-                                   0x02DD, 0x02DD, 0x2013, 0x2014, 0x2018, 0x201E,
-                                   0x2020, 0x2022, 0x2026, 0x2026, 0x2030, 0x2030, 0x2039, 0x203A,
+// Latin-1 and Latin Extended-A: every letter of Hungarian (ő, ű) and its neighbours; and
+// the rest of Windows-1250, whose texts these are: accents, dashes, quotes, the ellipsis,
+// the euro and the trade mark.
+constexpr ImWchar FONT_RANGES[] = {0x0020, 0x017F, 0x02C7, 0x02C7, 0x02D8, 0x02DD, 0x2013, 0x203A,
                                    0x20AC, 0x20AC, 0x2122, 0x2122, 0};
 
 void LoadFont(ImGuiIO& io) {

@@ -32,6 +32,8 @@ class IMGUILAYER {
   // a point has reached the widgets once the second count reaches the first's value then.
   uint64_t KeysQueued() const { return keysQueued_; }
   uint64_t KeysFed() const { return keysFed_; }
+  // Pointer moves or button changes wait for a later frame.
+  bool PointerQueued() const { return !pointerQueue_.empty(); }
   // Drops the text that waits for the next frame: a dialog that opens takes only what is
   // typed from then on (the text of the key that opened it belonged to the window).
   void DropQueuedText();
