@@ -52,7 +52,8 @@ void DrawAxes() {
   glEnd();
 }
 
-// The side the next join click would take, outlined over everything.
+// The side the next join click would take, outlined over everything, with its corner
+// numbers: the join dialog asks for one of them.
 void DrawJoinTarget() {
   if (!Kernel || !CurrentLevel || !Kernel->JoinMode() || Kernel->hoverSegment < 0) return;
   VECTOR3D c[4];
@@ -66,6 +67,14 @@ void DrawJoinTarget() {
   glBegin(GL_LINE_LOOP);
   for (int i = 0; i < 4; ++i) glVertex3f(c[i].x, c[i].y, c[i].z);
   glEnd();
+  // Each number a little inside its corner, so that the numbers of neighbouring sides
+  // sharing the corner do not sit on one another.
+  const VECTOR3D middle = (c[0] + c[1] + c[2] + c[3]) * 0.25f;
+  for (int i = 0; i < 4; ++i) {
+    const VECTOR3D at = c[i] + (middle - c[i]) * 0.15f;
+    const char number[2] = {static_cast<char>('0' + i), '\0'};
+    DrawText3D(at.x, at.y, at.z, number, FONT_LIST_BASE);
+  }
   glPopAttrib();
 }
 

@@ -21,8 +21,8 @@ constexpr float EDITOR_START_TURN = 0.7853982f;
 // The view is drawn afresh, every side of it, in each frame that shows a change: at most 25
 // frames a second, one for each camera step, and none while nothing changes.
 constexpr int EDITOR_FRAMES_PER_SECOND = 25;
-// The status line's bar across the bottom of the view: two lines of the bitmap font.
-constexpr int STATUS_BAR_HEIGHT = 2 * 16 + 4;
+// The status line's bar across the bottom of the view: three lines of the bitmap font.
+constexpr int STATUS_BAR_HEIGHT = 3 * 16 + 4;
 // Colour-keyed texels drop out a little earlier than in the game.
 constexpr float EDITOR_ALPHA_CUTOFF = 0.4f;
 
