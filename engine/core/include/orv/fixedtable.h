@@ -31,6 +31,9 @@ class FIXEDTABLE {
   T* operator[](int i) const { return InRange(i) ? slots[i] : nullptr; }
   // How many slots hold an element.
   int Count() const { return count; }
+  // Grows with every change of what a slot holds, so that what is made from the table can
+  // tell that it still stands.
+  uint32_t Changes() const { return changes; }
 
   // The lowest empty slot, or -1 when the table is full. Filling a table of 40000 slots
   // one by one must not cost a scan from slot 0 for each: the empty slots are kept as bits,
@@ -69,6 +72,7 @@ class FIXEDTABLE {
     slots[i] = nullptr;
     MarkFree(i);
     --count;
+    ++changes;
     return element;
   }
   // Destroys slot i's element. The slot stays taken while the destructor runs, so that
@@ -80,6 +84,7 @@ class FIXEDTABLE {
     slots[i] = nullptr;
     MarkFree(i);
     --count;
+    ++changes;
   }
   void Clear() {
     if (!slots) return;
@@ -96,6 +101,7 @@ class FIXEDTABLE {
     word &= ~(uint64_t{1} << (i % 64));
     if (!word) summary[i / 4096] &= ~(uint64_t{1} << (i / 64 % 64));
     ++count;
+    ++changes;
   }
   void MarkFree(int i) {
     freeBits[i / 64] |= uint64_t{1} << (i % 64);
@@ -104,6 +110,7 @@ class FIXEDTABLE {
 
   T** slots;
   int count = 0;
+  uint32_t changes = 0;
   // Bit i % 64 of word i / 64 is set while slot i is empty; bit w % 64 of summary word
   // w / 64 while word w has any bit set. Bits past N stay clear.
   uint64_t freeBits[WORDS] = {};
