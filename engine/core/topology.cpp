@@ -282,6 +282,11 @@ bool LineOfSight(const ORVLEVEL& level, const VECTOR3D& a, const VECTOR3D& b, co
   return TraceSight(level, a, b, s) == -1;
 }
 
+bool LineOfSightFromSlot(const ORVLEVEL& level, const VECTOR3D& a, const VECTOR3D& b, int hintSlot) {
+  if (!SegmentAt(level, hintSlot)) return LineOfSight(level, a, b, nullptr);
+  return TraceSight(level, a, b, hintSlot) == -1;
+}
+
 VECTOR3D RandomPointInSegment(const ORVLEVEL& level, const SEGMENT& segment) {
   const float r0 = Random() * RANDOM_UNIT;
   const float r1 = Random() * RANDOM_UNIT;

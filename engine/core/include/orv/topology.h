@@ -70,6 +70,9 @@ int TraceSight(const ORVLEVEL& level, const VECTOR3D& a, const VECTOR3D& b, int 
 int TraceSightScan(const ORVLEVEL& level, const VECTOR3D& a, const VECTOR3D& b, int segmentIndex);
 // True when the line from a to b is free; hint is the segment holding a when known.
 bool LineOfSight(const ORVLEVEL& level, const VECTOR3D& a, const VECTOR3D& b, const SEGMENT* hint);
+// LineOfSight with the hint segments[hintSlot] (none for -1 or an empty slot), whose slot
+// needs no looking up: a segment is held by one slot only.
+bool LineOfSightFromSlot(const ORVLEVEL& level, const VECTOR3D& a, const VECTOR3D& b, int hintSlot);
 
 // Trilinear mix of the eight corners by three random fractions: always inside a convex
 // segment, not uniformly spread.
