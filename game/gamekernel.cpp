@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/levelcatalog.h"
 #include "orv/allocate.h"
 #include "orv/encoding.h"
 #include "orv/filedialog.h"
@@ -23,8 +24,10 @@ constexpr int32_t PLAYER_TEAM = 1;
 
 }  // namespace
 
-GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* path) : window(w), renderer(r) {
+GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* path, DIFFICULTY difficulty)
+    : window(w), renderer(r) {
   level.name[0] = '\0';
+  level.difficulty = difficulty;
   if (path && path[0] != '\0') {
     levelPath = path;
   } else {
@@ -71,9 +74,12 @@ std::string NextLevelFile(const std::string& levelPath) {
   const std::string folder = slash == std::string::npos ? "." : levelPath.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? levelPath : levelPath.substr(slash + 1);
   const FILECHOOSER chooser(CHOOSE_OPEN, LEVEL_EXTENSION, 0, folder);
+  const std::string& directory = chooser.Directory();
+  const std::string prefix = directory + (!directory.empty() && directory.back() == '/' ? "" : "/");
+  // The test levels of the data folder are no level to go on to.
   std::vector<std::string> files;
   for (const CHOOSERENTRY& entry : chooser.Entries()) {
-    if (!entry.folder) files.push_back(entry.name);
+    if (!entry.folder && !IsTestLevel(prefix + entry.name)) files.push_back(entry.name);
   }
   if (files.empty()) return levelPath;
   // After the last level comes the first again.
@@ -81,8 +87,7 @@ std::string NextLevelFile(const std::string& levelPath) {
   for (size_t i = 0; i < files.size(); ++i) {
     if (files[i] == name) next = (i + 1) % files.size();
   }
-  const std::string& directory = chooser.Directory();
-  return directory + (!directory.empty() && directory.back() == '/' ? "" : "/") + files[next];
+  return prefix + files[next];
 }
 
 GAMEKERNEL::~GAMEKERNEL() {

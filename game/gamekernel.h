@@ -17,6 +17,9 @@ class SPACESHIP;
 namespace game {
 
 constexpr uint32_t TICK_INTERVAL_MS = 40;
+inline int SecondsOfSteps(int64_t steps) {
+  return static_cast<int>(steps * TICK_INTERVAL_MS / 1000);
+}
 // A program that fell behind runs at most this many due steps back to back.
 constexpr int MOST_STEPS_IN_A_ROW = 5;
 constexpr float MOVE_AMOUNT = 10.0f;  // units per step of a shift
@@ -101,7 +104,9 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
  public:
   // Plays the level file given, or the one the player picks in the level chooser; a
   // cancelled chooser ends the program with status 0 before anything is drawn.
-  GAMEKERNEL(GAMEHOST& window, ORVRENDER& renderer, const char* levelPath);
+  // The difficulty goes onto the level, where the step reads it.
+  GAMEKERNEL(GAMEHOST& window, ORVRENDER& renderer, const char* levelPath,
+             DIFFICULTY difficulty = DIFFICULTY_NORMAL);
   ~GAMEKERNEL() override;
   GAMEKERNEL(const GAMEKERNEL&) = delete;
   GAMEKERNEL& operator=(const GAMEKERNEL&) = delete;

@@ -340,6 +340,15 @@ bool DIALOG::ListBox(int id, int visibleRows, int widthChars, int doubleClickCom
   return changed;
 }
 
+void DIALOG::Image(uint32_t glTexture, float width, float height) {
+  if (glTexture == 0) {
+    ImGui::Dummy(ImVec2(width, height));
+    return;
+  }
+  ImGui::Image(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(glTexture)), ImVec2(width, height),
+               ImVec2(0, 1), ImVec2(1, 0));
+}
+
 void DIALOG::FrameRect(float& x, float& y, float& width, float& height) const {
   x = frameX_;
   y = frameY_;

@@ -268,6 +268,26 @@ bool ScreenSize(int& width, int& height) {
   return true;
 }
 
+std::vector<SCREENMODE> ScreenModes() {
+  std::vector<SCREENMODE> modes;
+  if (!EnsureVideo()) return modes;
+  const int count = SDL_GetNumDisplayModes(0);
+  for (int i = 0; i < count; ++i) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
+    const bool known = std::any_of(modes.begin(), modes.end(), [&](const SCREENMODE& m) {
+      return m.width == mode.w && m.height == mode.h;
+    });
+    if (!known) modes.push_back({mode.w, mode.h});
+  }
+  int width = 0, height = 0;
+  if (modes.empty() && ScreenSize(width, height)) modes.push_back({width, height});
+  std::sort(modes.begin(), modes.end(), [](const SCREENMODE& a, const SCREENMODE& b) {
+    return a.width != b.width ? a.width > b.width : a.height > b.height;
+  });
+  return modes;
+}
+
 FRAMEWINDOW::FRAMEWINDOW(const char* title)
     : impl_(std::make_unique<IMPL>()), title_(title ? title : ""), caption_(title_) {
   // Only the main window flashes, and only once it is open; the flash is harmless before.

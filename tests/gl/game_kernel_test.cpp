@@ -466,6 +466,10 @@ TEST(GameKernelLevels, TheNextLevelIsTheNextLevelFileOfTheFolderAndTheLastLeadsT
   EXPECT_EQ(NextLevelFile(dir.File("A.ORVLevel")), dir.File("b.ORVLevel"));
   EXPECT_EQ(NextLevelFile(dir.File("b.ORVLevel")), dir.File("c.orvlevel"));
   EXPECT_EQ(NextLevelFile(dir.File("c.orvlevel")), dir.File("A.ORVLevel"));
+  // A test level is passed by, and from one the way goes on to the first level.
+  WriteFileBytes(dir.File("TestLevels.txt"), {'b', '.', 'O', 'R', 'V', 'L', 'e', 'v', 'e', 'l', '\n'});
+  EXPECT_EQ(NextLevelFile(dir.File("A.ORVLevel")), dir.File("c.orvlevel"));
+  EXPECT_EQ(NextLevelFile(dir.File("b.ORVLevel")), dir.File("A.ORVLevel"));
 }
 
 // The overlay on a frame of the size the host reports.

@@ -30,6 +30,10 @@ void ExpectSame(const SETTINGS& a, const SETTINGS& b) {
   EXPECT_EQ(a.frameCap, b.frameCap);
   EXPECT_FLOAT_EQ(a.volume, b.volume);
   EXPECT_EQ(a.showFps, b.showFps);
+  EXPECT_FLOAT_EQ(a.fieldOfView, b.fieldOfView);
+  EXPECT_FLOAT_EQ(a.brightness, b.brightness);
+  EXPECT_EQ(a.hudSize, b.hudSize);
+  EXPECT_EQ(a.difficulty, b.difficulty);
 }
 
 std::string ReadText(const std::string& path) {
@@ -44,6 +48,10 @@ TEST(Settings, TheDefaultsAreTheGamesOwnAndEverySettingSurvivesTheFile) {
   EXPECT_FLOAT_EQ(defaults.mouseTurnPerPixel, 0.001f);
   EXPECT_TRUE(defaults.fullScreen);
   EXPECT_EQ(defaults.bindings.keys[0][0], 0x48u);  // keypad 8 flies forward
+  EXPECT_FLOAT_EQ(defaults.fieldOfView, 60.0f);
+  EXPECT_FLOAT_EQ(defaults.brightness, 1.0f);
+  EXPECT_EQ(defaults.hudSize, 100);
+  EXPECT_EQ(defaults.difficulty, DIFFICULTY_NORMAL);
 
   SETTINGS s;
   s.bindings.keys[0][1] = 0;  // an empty place
@@ -58,6 +66,10 @@ TEST(Settings, TheDefaultsAreTheGamesOwnAndEverySettingSurvivesTheFile) {
   s.frameCap = 0;
   s.volume = 0.35f;
   s.showFps = true;
+  s.fieldOfView = 92.5f;
+  s.brightness = 1.4f;
+  s.hudSize = 175;
+  s.difficulty = DIFFICULTY_HARD;
   std::vector<std::string> problems;
   ExpectSame(ParseSettings(FormatSettings(s), problems), s);
   EXPECT_TRUE(problems.empty());
@@ -101,6 +113,29 @@ TEST(Settings, ADamagedLineKeepsItsDefaultAndIsNamedTheOthersStillCount) {
   EXPECT_EQ(problems[1].rfind("6. sor", 0), 0u);
   EXPECT_EQ(problems[4].rfind("11. sor", 0), 0u);
   EXPECT_EQ(problems[7].rfind("15. sor", 0), 0u);
+}
+
+// The view's and the game's settings take their ranges' ends and nothing beyond.
+TEST(Settings, ViewAndDifficultyValuesOutsideTheirRangesKeepTheDefault) {
+  const struct {
+    const char* line;
+    bool taken;
+  } cases[] = {
+      {"[display]\nfov = 110", true},       {"[display]\nfov = 59.9", false},
+      {"[display]\nfov = 111", false},      {"[display]\nhud = 75", true},
+      {"[display]\nhud = 74", false},       {"[display]\nhud = 201", false},
+      {"[display]\nbrightness = 0.5", true}, {"[display]\nbrightness = 2.5", false},
+      {"[game]\ndifficulty = easy", true},  {"[game]\ndifficulty = Hard", false},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> problems;
+    const SETTINGS s = ParseSettings(c.line, problems);
+    EXPECT_EQ(problems.empty(), c.taken) << c.line;
+    const SETTINGS defaults;
+    const bool changed = s.fieldOfView != defaults.fieldOfView || s.hudSize != defaults.hudSize ||
+                         s.brightness != defaults.brightness || s.difficulty != defaults.difficulty;
+    EXPECT_EQ(changed, c.taken) << c.line;
+  }
 }
 
 TEST(Settings, AMissingFileGivesTheDefaultsAndSavingMakesTheFolderAndLeavesNoTemporaryFile) {

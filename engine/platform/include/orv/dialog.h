@@ -88,6 +88,8 @@ class DIALOG {
   // picture are drawn as rows of LIST_IMAGE_SIZE pixels.
   bool ListBox(int id, int visibleRows, int widthChars = 30, int doubleClickCommand = 0);
   static constexpr float LIST_IMAGE_SIZE = 32.0f;
+  // An OpenGL texture of the dialog's window, rows from the bottom up, in a box of pixels.
+  void Image(uint32_t glTexture, float width, float height);
 
   FRAMEWINDOW* Parent() const { return parent_; }
 

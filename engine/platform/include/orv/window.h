@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "orv/glsurface.h"
 #include "orv/keys.h"
@@ -48,6 +49,12 @@ struct RECT {
 
 // Size of the primary display, in pixels. False (and 0 x 0) when no display can be opened.
 bool ScreenSize(int& width, int& height);
+// The sizes the primary display can show, largest first, each once; the desktop's own size
+// when the display lists none.
+struct SCREENMODE {
+  int width, height;
+};
+std::vector<SCREENMODE> ScreenModes();
 
 // The visual half of the beep: the main window's view gets a bright border for a moment.
 void FlashMainWindow();
