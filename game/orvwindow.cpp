@@ -15,6 +15,7 @@
 #include "orv/gamepad.h"
 #include "orv/objectal.h"
 #include "orv/platform.h"
+#include "orv/radar.h"
 #include "orv/texture.h"
 
 namespace game {
@@ -140,6 +141,8 @@ void ORVWINDOW::ApplySettings() {
   Kernel->mouseTurnPerPixel = settings.mouseTurnPerPixel;
   Kernel->invertPitch = settings.invertPitch;
   Kernel->showFps = settings.showFps;
+  Kernel->mapPauses = settings.mapPauses;
+  RadarRange = static_cast<float>(settings.radarRange);
   SetListenerGain(settings.volume);
   GameRenderer->fieldOfView = settings.fieldOfView;
   GameRenderer->brightness = settings.brightness;
@@ -251,7 +254,7 @@ void ORVWINDOW::RunOutcome() {
     best.Offer(Kernel->LevelPath(), difficulty, Kernel->WinningStep());
   }
   for (;;) {
-    OUTCOMEDIALOG message(seconds, bestSeconds);
+    OUTCOMEDIALOG message(seconds, bestSeconds, won && !Kernel->HadEnemies());
     switch (Show(message)) {
       case CHOICE_NEXT_LEVEL:
         StartLevel(NextLevelFile(Kernel->LevelPath()));
@@ -320,7 +323,7 @@ void ORVWINDOW::EvGamepadButton(int button, bool down) {
     Kernel->SetPaused(!Kernel->Paused());
     return;
   }
-  if (Kernel->Paused()) return;
+  if (Kernel->Paused() || Kernel->MapOpen()) return;
   int32_t& code = Kernel->input.LastKeyCode;
   // Y opens the menu, and in the open menu takes the third entry.
   if (button == PAD_Y) code = Kernel->SupplyMenuOpen() ? SupplyMenuEntryCode(2) : CODE_SUPPLY_MENU;
@@ -339,6 +342,7 @@ void ORVWINDOW::EvSize(int width, int height) {
 void ORVWINDOW::EvPaint() {
   CatchPointerInPlay();
   ReadPad();
+  Kernel->RunMap();
   Kernel->Run();
   GameRenderer->Render();
   if (Kernel->Outcome() != LEVEL_PLAYING && !outcomePosted && !shownDialog) {
@@ -374,6 +378,14 @@ void ORVWINDOW::EvKeyDown(const KEYSTROKE& key) {
     Kernel->input.KeyDown(key.flags);
     return;
   }
+  if (code == CODE_MAP) {
+    Kernel->ToggleMap();
+    return;
+  }
+  if (Kernel->MapOpen()) {
+    Kernel->MapKeyDown(key.flags);
+    return;
+  }
   if (code == CODE_TOGGLE_SHIP_CONTROL) {
     Kernel->ToggleShipControl();
   } else if (code == CODE_TOGGLE_CAMERA_FOLLOW) {
@@ -383,6 +395,7 @@ void ORVWINDOW::EvKeyDown(const KEYSTROKE& key) {
 }
 
 void ORVWINDOW::EvKeyUp(const KEYSTROKE& key) {
+  Kernel->MapKeyUp(key.flags);
   Kernel->input.KeyUp(key.flags);
 }
 
@@ -392,6 +405,7 @@ void ORVWINDOW::EvLButtonDown(int, int) {
     Kernel->SetPaused(false);
     return;
   }
+  if (Kernel->MapOpen()) return;
   Kernel->input.FirePrimaryHeld = 1;
 }
 void ORVWINDOW::EvLButtonUp(int, int) {
@@ -402,6 +416,7 @@ void ORVWINDOW::EvRButtonDown(int, int) {
     Kernel->SetPaused(false);
     return;
   }
+  if (Kernel->MapOpen()) return;
   Kernel->input.FireSecondaryHeld = 1;
 }
 void ORVWINDOW::EvRButtonUp(int, int) {

@@ -104,6 +104,14 @@ bool ApplyLine(SETTINGS& s, const std::string& section, const std::string& key, 
     if (key == "volume") return ParseFloat(value, 0.0f, 1.0f, s.volume);
     return false;
   }
+  if (section == "map") {
+    if (key == "pauses") return ParseBool(value, s.mapPauses);
+    return false;
+  }
+  if (section == "radar") {
+    if (key == "range") return ParseInt(value, RADAR_RANGE_MIN, RADAR_RANGE_MAX, s.radarRange);
+    return false;
+  }
   return false;
 }
 
@@ -186,6 +194,8 @@ std::string FormatSettings(const SETTINGS& s) {
   text += "hud = " + std::to_string(s.hudSize) + "\n";
   std::snprintf(number, sizeof number, "%g", static_cast<double>(s.volume));
   text += "\n[sound]\nvolume = " + std::string(number) + "\n";
+  text += std::string("\n[map]\npauses = ") + (s.mapPauses ? "1" : "0") + "\n";
+  text += "\n[radar]\nrange = " + std::to_string(s.radarRange) + "\n";
   text += std::string("\n[game]\ndifficulty = ") + DifficultyName(s.difficulty) + "\n";
   return text;
 }

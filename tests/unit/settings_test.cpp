@@ -30,6 +30,8 @@ void ExpectSame(const SETTINGS& a, const SETTINGS& b) {
   EXPECT_EQ(a.frameCap, b.frameCap);
   EXPECT_FLOAT_EQ(a.volume, b.volume);
   EXPECT_EQ(a.showFps, b.showFps);
+  EXPECT_EQ(a.mapPauses, b.mapPauses);
+  EXPECT_EQ(a.radarRange, b.radarRange);
   EXPECT_FLOAT_EQ(a.fieldOfView, b.fieldOfView);
   EXPECT_FLOAT_EQ(a.brightness, b.brightness);
   EXPECT_EQ(a.hudSize, b.hudSize);
@@ -66,6 +68,8 @@ TEST(Settings, TheDefaultsAreTheGamesOwnAndEverySettingSurvivesTheFile) {
   s.frameCap = 0;
   s.volume = 0.35f;
   s.showFps = true;
+  s.mapPauses = true;
+  s.radarRange = 800;
   s.fieldOfView = 92.5f;
   s.brightness = 1.4f;
   s.hudSize = 175;
@@ -93,7 +97,11 @@ TEST(Settings, ADamagedLineKeepsItsDefaultAndIsNamedTheOthersStillCount) {
       "[sound\n"                       // 14
       "volume = 2\n"                   // a key of the last good section, [keys]: unknown
       "[sound]\n"
-      "volume = 0.5\n";
+      "volume = 0.5\n"
+      "[radar]\n"
+      "range = 50\n"  // 19: below the least range
+      "[map]\n"
+      "pauses = 1\n";
   std::vector<std::string> problems;
   const SETTINGS s = ParseSettings(text, problems);
   const SETTINGS defaults;
@@ -108,11 +116,14 @@ TEST(Settings, ADamagedLineKeepsItsDefaultAndIsNamedTheOthersStillCount) {
   EXPECT_EQ(s.frameCap, defaults.frameCap);
   EXPECT_EQ(s.bindings.keys[0][1], defaults.bindings.keys[0][1]);
   EXPECT_EQ(s.bindings.keys[6][0], defaults.bindings.keys[6][0]);
-  ASSERT_EQ(problems.size(), 8u);
+  EXPECT_EQ(s.radarRange, defaults.radarRange);
+  EXPECT_TRUE(s.mapPauses);
+  ASSERT_EQ(problems.size(), 9u);
   EXPECT_EQ(problems[0], "3. sor: sensitivity = fast");
   EXPECT_EQ(problems[1].rfind("6. sor", 0), 0u);
   EXPECT_EQ(problems[4].rfind("11. sor", 0), 0u);
   EXPECT_EQ(problems[7].rfind("15. sor", 0), 0u);
+  EXPECT_EQ(problems[8].rfind("19. sor", 0), 0u);
 }
 
 // The view's and the game's settings take their ranges' ends and nothing beyond.
