@@ -39,6 +39,7 @@ constexpr COMMANDHANDLER COMMAND_HANDLERS[] = {
     {CM_FILESAVEAS, &ORVEWINDOW::CmSaveAs},
     {CM_FILEEXIT, &ORVEWINDOW::CmExit},
     {CM_TESTPLAY, &ORVEWINDOW::CmTestPlay},
+    {CM_CHECKLEVEL, &ORVEWINDOW::CmCheckLevel},
     {CM_LEVELNAME, &ORVEWINDOW::CmLevelName},
     {CM_UNDO, &ORVEWINDOW::CmUndo},
     {CM_WELDVERTICES, &ORVEWINDOW::CmWeldVertices},
@@ -141,6 +142,7 @@ int ORVEWINDOW::EvCreate() {
 
 // The level outlives the window; its textures die with the context.
 void ORVEWINDOW::EvDestroy() {
+  SetPanel(nullptr);
   // A clean end: what the user chose to keep or throw away is decided.
   SetSessionEndHook(nullptr);
   if (recovery) recovery->Remove();
@@ -173,7 +175,7 @@ void ORVEWINDOW::EvPaint() {
   view.SetRestUntilAsked(!IsMenuOpen() && !IsDialogOpen());
   uint32_t blinkDue = 0;
   const bool blinking = Kernel->NextBlink(blinkDue);
-  if (blinking && static_cast<int32_t>(TickCount() - blinkDue) >= 0) view.RequestFrame();
+  if (blinking && static_cast<int32_t>(TickCount() - blinkDue) >= 0) view.RequestBlinkFrame();
   view.Render();
   // Sleep until the next frame, camera step or blink falls due.
   uint32_t frameDue = 0;
@@ -275,6 +277,7 @@ void ORVEWINDOW::EvLButtonDown(int x, int y) {
   // A click in join or fit mode edits the level.
   journal.Commit(*CurrentLevel, Kernel->selection);
   UpdateCaption();
+  RefreshProblems();
   Renderer->RequestFrame();
 }
 // In join mode the side under the pointer is outlined.
@@ -304,6 +307,7 @@ void ORVEWINDOW::EvCommand(int id) {
   if (!IsOpen() || !CurrentLevel) return;
   journal.Commit(*CurrentLevel, Kernel->selection);
   UpdateCaption();
+  RefreshProblems();
   // Whatever the command did, the next frame shows it.
   Renderer->RequestFrame();
 }
@@ -413,6 +417,8 @@ void ORVEWINDOW::SaveLevelAs(const char* path) {
   KeepBackup(path);
   if (CurrentLevel->SaveLevel(path)) {
     journal.MarkSaved();
+    // The save is never refused for the level's faults, but the designer hears of them.
+    saveReport = "Mentve: "_cp1250 + CountsLine(CountProblems(Checker().Check(*CurrentLevel)));
     FollowLevelFolder();
     UpdateCaption();
     return;
