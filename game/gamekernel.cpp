@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -484,7 +485,8 @@ SAVEGAME GAMEKERNEL::TakeSave() {
   if (save.levelPath.empty()) save.levelPath = levelPath;
   bool readable = false;
   save.levelHash = FileHash(levelPath, readable);
-  save.levelName = sim.level.name;
+  // The name field is full to its end when the name is as long as it allows.
+  save.levelName.assign(sim.level.name, strnlen(sim.level.name, LEVEL_NAME_SIZE));
   save.savedAt = std::chrono::duration_cast<std::chrono::seconds>(
                      std::chrono::system_clock::now().time_since_epoch())
                      .count();

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -47,7 +48,7 @@ class SaveGameTest : public ::testing::Test {
     save.levelPath = fs::absolute(levelPath).string();
     bool readable = false;
     save.levelHash = FileHash(levelPath, readable);
-    save.levelName = sim.level.name;
+    save.levelName.assign(sim.level.name, strnlen(sim.level.name, LEVEL_NAME_SIZE));
     save.savedAt = 1767225600;
     save.difficulty = sim.level.difficulty;
     save.hadEnemies = true;
