@@ -292,6 +292,11 @@ void ORVWINDOW::QuickLoad() {
     Kernel->ShowNotice("Nincs mentett játék.");
     return;
   }
+  // Only damaged files: the first one's reason is told.
+  if (!saves.front().problem.empty()) {
+    TellError(saves.front().problem);
+    return;
+  }
   LoadGame(saves.front().path);
 }
 

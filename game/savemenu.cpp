@@ -39,7 +39,12 @@ SAVEMENUDIALOG::SAVEMENUDIALOG(std::vector<SAVEENTRY> s, bool save)
 
 void SAVEMENUDIALOG::SetupWindow() {
   if (saving) ListAddString(SAVEMENU_ID_LIST, "Új mentés"_cp1250);
-  for (const SAVEENTRY& entry : saves) ListAddString(SAVEMENU_ID_LIST, SaveLine(entry.save).c_str());
+  for (const SAVEENTRY& entry : saves) {
+    const std::string line = entry.problem.empty()
+                                 ? SaveLine(entry.save)
+                                 : std::filesystem::path(entry.path).filename().string() + " - sérült"_cp1250;
+    ListAddString(SAVEMENU_ID_LIST, line.c_str());
+  }
   if (Rows(saves, saving) > 0) ListSetSelIndex(SAVEMENU_ID_LIST, 0);
 }
 
@@ -60,6 +65,11 @@ void SAVEMENUDIALOG::EvCommand(int id) {
     const int selected = ListGetSelIndex(SAVEMENU_ID_LIST);
     if (selected < 0 || selected >= Rows(saves, saving)) return;
     const int index = saving ? selected - 1 : selected;
+    // A damaged file is told, not loaded; saving may write over it.
+    if (!saving && !saves[static_cast<size_t>(index)].problem.empty()) {
+      MessageBox(Utf8ToCp1250(saves[static_cast<size_t>(index)].problem).c_str(), "HIBA!", MB_ICONERROR);
+      return;
+    }
     chosen = index >= 0 ? saves[static_cast<size_t>(index)].path : std::string();
     CloseWindow(IDOK);
     return;

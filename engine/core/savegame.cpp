@@ -211,10 +211,16 @@ std::vector<SAVEENTRY> ListSaves(const std::string& folder) {
     SAVEENTRY entry;
     entry.path = it->path().string();
     std::string reason;
-    if (LoadSaveGame(entry.path, entry.save, reason)) saves.push_back(std::move(entry));
+    if (!LoadSaveGame(entry.path, entry.save, reason)) {
+      entry.save = SAVEGAME{};
+      entry.problem = reason;
+    }
+    saves.push_back(std::move(entry));
   }
   // Newest first; between saves of one second the later name ("-2", "-3" ...) goes first.
   std::sort(saves.begin(), saves.end(), [](const SAVEENTRY& a, const SAVEENTRY& b) {
+    if (a.problem.empty() != b.problem.empty()) return a.problem.empty();
+    if (!a.problem.empty()) return a.path < b.path;
     if (a.save.savedAt != b.save.savedAt) return a.save.savedAt > b.save.savedAt;
     if (a.path.size() != b.path.size()) return a.path.size() > b.path.size();
     return a.path > b.path;

@@ -264,15 +264,18 @@ TEST_F(SaveGameTest, TheFolderListsItsSavesNewestFirst) {
   }
   EXPECT_EQ(fs::path(paths[0]).filename(), "Arena-20260101-000000.ORVSave");
   EXPECT_EQ(fs::path(paths[2]).filename(), "Arena-20260101-000000-2.ORVSave");
-  // Not a save: left out of the list, not a reason to lose the others.
+  // Not a save: listed last with its reason, not a reason to lose the others.
   std::FILE* junk = std::fopen((folder / "junk.ORVSave").c_str(), "wb");
   std::fputs("junk", junk);
   std::fclose(junk);
   const std::vector<SAVEENTRY> list = ListSaves(folder.string());
-  ASSERT_EQ(list.size(), 3u);
+  ASSERT_EQ(list.size(), 4u);
   EXPECT_EQ(list[0].path, paths[1]);
   EXPECT_EQ(list[1].path, paths[2]);
   EXPECT_EQ(list[2].path, paths[0]);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(list[i].problem, "") << i;
+  EXPECT_EQ(fs::path(list[3].path).filename(), "junk.ORVSave");
+  EXPECT_NE(list[3].problem.find("nem mentett játék"), std::string::npos) << list[3].problem;
 }
 
 }  // namespace

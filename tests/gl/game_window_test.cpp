@@ -793,8 +793,8 @@ TEST_F(GameWindow, F6SavesTheGameAndF9LoadsTheNewestSave) {
       .Run();
 }
 
-// Mentés lists "Új mentés" above the saves and Betöltés the saves, newest first; a damaged
-// file in the folder is not listed, and loading the one chosen plays it.
+// Mentés lists "Új mentés" above the saves and Betöltés the saves, newest first, a damaged
+// file last; loading the one chosen plays it.
 TEST_F(GameWindow, TheGameMenuSavesIntoANewSaveAndLoadsTheOneChosen) {
   const std::string dataHome = dir.File("data");
   std::filesystem::create_directories(dataHome + "/orvane/saves");
@@ -815,12 +815,14 @@ TEST_F(GameWindow, TheGameMenuSavesIntoANewSaveAndLoadsTheOneChosen) {
       .Then(
           "the saves to save into", [&] { return Showing<SAVEMENUDIALOG>(*window); },
           [&] {
-            EXPECT_TRUE(static_cast<const SAVEMENUDIALOG*>(window->ShownDialog())->Saves().empty());
+            const auto& saves = static_cast<const SAVEMENUDIALOG*>(window->ShownDialog())->Saves();
+            ASSERT_EQ(saves.size(), 1u);
+            EXPECT_FALSE(saves[0].problem.empty());
             Tap(SDL_SCANCODE_RETURN);  // Új mentés
           })
       .Then(
           "saved and back in the level",
-          [&] { return !window->ShownDialog() && !Kernel->Paused() && SavesIn(dataHome).size() == 1; },
+          [&] { return !window->ShownDialog() && !Kernel->Paused() && SavesIn(dataHome).size() == 2; },
           [&] {
             savedSteps = SavedSteps(SavesIn(dataHome)[0]);
             Ship()->position = {0.0f, 0.0f, -100.0f};
@@ -835,8 +837,9 @@ TEST_F(GameWindow, TheGameMenuSavesIntoANewSaveAndLoadsTheOneChosen) {
           "the saves to load", [&] { return Showing<SAVEMENUDIALOG>(*window); },
           [&] {
             const auto& saves = static_cast<const SAVEMENUDIALOG*>(window->ShownDialog())->Saves();
-            ASSERT_EQ(saves.size(), 1u);
+            ASSERT_EQ(saves.size(), 2u);
             EXPECT_NE(SaveLine(saves[0].save).find("(Norm"), std::string::npos);
+            EXPECT_FALSE(saves[1].problem.empty());
             Tap(SDL_SCANCODE_RETURN);
           })
       .Then(

@@ -50,9 +50,11 @@ std::string UserSaveFolder();
 // A new file name in the folder for a save of the level at the time: "<level>-<date>-<time>".
 std::string NewSavePath(const std::string& folder, const std::string& levelPath, int64_t savedAt);
 
-// The saves of the folder that read whole, newest first; each with its path.
+// The saves of the folder, each with its path: those that read whole newest first, then
+// the files of the name that do not, by name, each with its reason (Hungarian, UTF-8).
 struct SAVEENTRY {
   std::string path;
   SAVEGAME save;
+  std::string problem;  // empty for a save that reads whole
 };
 std::vector<SAVEENTRY> ListSaves(const std::string& folder);
