@@ -287,9 +287,17 @@ void ORVEWINDOW::CmOpen() {
   if (path[0] != '\0') OpenLevel(path);
 }
 
+// The file is read into a level of its own, taken only when it was read whole: a file that
+// fails leaves the old level, its name, its history and its edits, so that the next save
+// cannot land on the file that failed.
 void ORVEWINDOW::OpenLevel(const char* path) {
-  // A file that could not be read at all leaves the old level in place, with its edits.
-  if (!CurrentLevel->LoadLevel(path) && CurrentLevel->path != path) return;
+  ORVLEVEL* opened = new ORVLEVEL("");
+  if (!opened->LoadLevel(path)) {
+    delete opened;
+    return;
+  }
+  delete CurrentLevel;
+  CurrentLevel = opened;
   LevelReplaced();
 }
 

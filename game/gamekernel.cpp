@@ -31,7 +31,12 @@ GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* path) : window(w),
     levelPath = ChooseLevelFile();
     if (levelPath.empty()) EndProgram(0);
   }
-  level.LoadLevel(levelPath.c_str());
+  // A level that did not load whole is never played: the box has said why, and the player
+  // picks another one (or none, which ends the game as at the start).
+  while (!level.LoadLevel(levelPath.c_str())) {
+    levelPath = ChooseLevelFile();
+    if (levelPath.empty()) EndProgram(0);
+  }
   window.ShowCursor(false);
 
   VECTOR3D start;

@@ -14,9 +14,9 @@
 
 namespace {
 
-bool IsFile(const std::string& path) {
+bool Exists(const std::string& path) {
   struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  return stat(path.c_str(), &info) == 0;
 }
 
 }  // namespace
@@ -35,8 +35,9 @@ int main(int argc, char** argv) {
   }
   SetMessageBoxesEnabled(true);
   const std::string levelPath = EnterDataDirectory(argc, argv);
-  // The chooser takes only files that exist; a level named on the command line obeys the same rule.
-  if (!levelPath.empty() && !IsFile(levelPath)) {
+  // The chooser takes only files that exist; a level named on the command line obeys the same
+  // rule. Whatever else is there is the loader's to judge (and to say what it is).
+  if (!levelPath.empty() && !Exists(levelPath)) {
     const std::string text = Utf8ToCp1250(levelPath) + " nem található!"_cp1250;
     ShowMessage(text.c_str(), "HIBA!", MB_ICONERROR);
     EndProgram(1);

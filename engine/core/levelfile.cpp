@@ -23,6 +23,7 @@
 #include "orv/services.h"
 #include "orv/spaceship.h"
 #include "orv/spark.h"
+#include "orv/systemreason.h"
 #include "orv/tempest.h"
 #include "orv/texturerecord.h"
 #include "orv/thing.h"
@@ -75,17 +76,24 @@ void ShowError(const std::string& utf8Text) {
   ShowMessage(Utf8ToCp1250(utf8Text).c_str(), "HIBA!", MB_ICONERROR);
 }
 
+// A folder opens for reading here, and only its first read fails, with a reason that says
+// nothing to someone who picked it by mistake.
+bool IsFolder(const char* path) {
+  struct stat info;
+  return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes, std::string& reason) {
   std::FILE* file = std::fopen(path, "rb");
   if (!file) {
-    reason = std::strerror(errno);
+    reason = SystemReason(errno);
     return false;
   }
   uint8_t chunk[65536];
   size_t got;
   while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
   const bool failed = std::ferror(file) != 0;
-  if (failed) reason = std::strerror(errno);
+  if (failed) reason = SystemReason(errno);
   std::fclose(file);
   return !failed;
 }
@@ -376,6 +384,10 @@ bool ORVLEVEL::LoadLevel(const char* levelPath) {
   const std::string file(levelPath ? levelPath : "");
   std::vector<uint8_t> bytes;
   std::string reason;
+  if (IsFolder(file.c_str())) {
+    ShowError(file + " egy mappa, nem pályafájl.");
+    return false;
+  }
   if (!ReadWholeFile(file.c_str(), bytes, reason)) {
     ShowError("A pályafájl nem olvasható: " + file + " (" + reason + ")");
     return false;

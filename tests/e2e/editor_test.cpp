@@ -576,6 +576,60 @@ TEST_F(Editor, SavesWithF2OpensWithF3AndCancellingChangesNothing) {
   EXPECT_EQ(server.WindowName(window), red + " - Orvane Builder");
 }
 
+// A file picked by mistake must not become the target of the next save: the editor keeps
+// the level it had, with its file's name, and F2 writes there.
+TEST_F(Editor, AFailedOpenKeepsTheLevelAndItsFileSoThatTheNextSaveGoesThere) {
+  const std::string good = temp.File("good.ORVLevel");
+  const std::string damaged = temp.File("damaged.ORVLevel");
+  {
+    ORVLEVEL level;
+    ASSERT_TRUE(level.SaveLevel(good.c_str()));
+  }
+  // Someone else's file: not a level from its first bytes on, and cut short inside the segments.
+  std::vector<unsigned char> bytes = ReadFileBytes(good);
+  bytes.resize(400);
+  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<unsigned char>('a' + i);
+  WriteFileBytes(damaged, bytes);
+
+  const SCREENSHOT view = Shot();
+  Key(KEY_F3);
+  ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(view); }, CHANGE_TIMEOUT_MS)) << "no open chooser";
+  TypeIntoChooser(good);
+  const std::string goodCaption = good + " - Orvane Builder";
+  ASSERT_TRUE(WaitUntil([&] { return server.WindowName(window) == goodCaption; }, CHANGE_TIMEOUT_MS));
+  ASSERT_TRUE(WaitUntil([&] { return ClientSame(view, Shot()); }, CHANGE_TIMEOUT_MS)) << "the chooser stayed";
+
+  Key(KEY_F3);
+  ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(view); }, CHANGE_TIMEOUT_MS)) << "no open chooser";
+  TypeIntoChooser(damaged);
+  // Two boxes, one after the other: the wrong magic, then the damage; a Return closes each
+  // once it shows (a box is drawn from its second frame on).
+  const auto shown = [&](const char* text) {
+    return WaitUntil([&] { return program->Log().find(text) != std::string::npos && ClientChangedFrom(view); },
+                     CHANGE_TIMEOUT_MS);
+  };
+  ASSERT_TRUE(shown("HIBA!: Nem Orvane pálya ez."));
+  Key(KEY_RETURN);
+  ASSERT_TRUE(shown("sérült pályafájl"));
+  Key(KEY_RETURN);
+  ASSERT_TRUE(WaitUntil([&] { return ClientSame(view, Shot()); }, CHANGE_TIMEOUT_MS)) << "a box stayed open";
+  EXPECT_EQ(server.WindowName(window), goodCaption);
+
+  struct stat before {};
+  ASSERT_EQ(stat(good.c_str(), &before), 0);
+  Key(KEY_F2);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        struct stat now {};
+        return stat(good.c_str(), &now) == 0 &&
+               (now.st_mtim.tv_sec != before.st_mtim.tv_sec || now.st_mtim.tv_nsec != before.st_mtim.tv_nsec);
+      },
+      CHANGE_TIMEOUT_MS))
+      << "F2 did not save the level to its file";
+  EXPECT_EQ(ReadFileBytes(damaged), bytes);
+  EXPECT_EQ(ReadFileBytes(good).size(), 1451u);
+}
+
 TEST_F(Editor, ResizingKeepsTheNinetyDegreeViewAcrossAndSquarePixels) {
   // The y axis meets the floor at (0, -100, 0): seen from the start camera that point lies
   // 0.1716 half-widths below the centre, whatever the window's height, if the view spans

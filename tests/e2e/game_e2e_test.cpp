@@ -492,4 +492,41 @@ TEST_F(Game, ALevelFileThatDoesNotExistIsRefusedWithAFailureStatus) {
   EXPECT_NE(game.Log().find("Nowhere.ORVLevel nem tal"), std::string::npos) << game.Log();
 }
 
+// A level that did not load whole is never flown: after the box the chooser asks for
+// another, and closing it ends the game as closing the first chooser would.
+TEST_F(Game, ALevelThatFailsToLoadLeadsBackToTheChooserWhoseCancelEndsTheGame) {
+  TempDir dir;
+  std::vector<unsigned char> bytes = ReadFileBytes(DataPath("Demo.ORVLevel"));
+  bytes.resize(1000);  // inside the segments
+  WriteFileBytes(dir.File("Cut.ORVLevel"), bytes);
+  std::filesystem::create_directory(dir.File("Folder.ORVLevel"));
+  const struct {
+    std::string level, told;
+  } cases[] = {
+      {dir.File("Cut.ORVLevel"), "sérült pályafájl"},
+      {dir.File("Folder.ORVLevel"), "Folder.ORVLevel egy mappa, nem pályafájl."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    PROGRAM game(x, {BinPath("orv"), c.level});
+    const XWINDOW w = x.WaitForWindow("Orvane");
+    ASSERT_NE(w, 0u) << game.Log();
+    ASSERT_TRUE(x.Focus(w));
+    IMAGE box;
+    ASSERT_TRUE(WaitUntil([&] {
+      box = x.Screenshot();
+      return game.Log().find(c.told) != std::string::npos && Lit(box) > 0.01;
+    })) << game.Log();
+    x.Key(KEY_RETURN);
+    ASSERT_TRUE(WaitUntil([&] {
+      const IMAGE now = x.Screenshot();
+      return Lit(now) > 0.01 && Sameness(now, box, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT) < 0.99;
+    })) << "no chooser after the box: " << SaveFailureScreenshot(x, "ALevelThatFailsToLoad");
+    x.Key(KEY_ESCAPE);
+    int status = -1;
+    ASSERT_TRUE(game.WaitForExit(status)) << game.Log();
+    EXPECT_EQ(status, 0) << game.Log();
+  }
+}
+
 }  // namespace
