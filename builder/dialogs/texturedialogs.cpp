@@ -5,6 +5,7 @@
 #include "orv/edit/textures.h"
 #include "orv/encoding.h"
 #include "orv/filedialog.h"
+#include "orv/filelookup.h"
 #include "orv/texture.h"
 
 namespace builder {
@@ -64,7 +65,7 @@ void ORVETEXTUREDLG::EvCommand(int id) {
     case ID_LOAD: {
       const std::string path = ChooseBitmap();
       if (path.empty()) return;
-      AddTextureFile(level_, RelativePath(path).c_str());
+      AddTextureFile(level_, StoredTextureName(path, level_.Folder()).c_str());
       FillList();
       return;
     }
@@ -80,7 +81,7 @@ void ORVETEXTUREDLG::EvCommand(int id) {
       if (selected < 0) return;
       const std::string path = ChooseBitmap();
       if (path.empty()) return;
-      ReplaceTextureAt(level_, RelativePath(path).c_str(), selected);
+      ReplaceTextureAt(level_, StoredTextureName(path, level_.Folder()).c_str(), selected);
       FillList();
       return;
     }

@@ -116,7 +116,7 @@ int AddTextureFile(ORVLEVEL& level, const char* name) {
 void ReplaceTextureAt(ORVLEVEL& level, const char* name, int n) {
   const int slot = TextureSlotAt(level, n);
   if (slot < 0 || !name) return;
-  TEXTURE* replacement = NewOrDie<TEXTURE>("ReplaceTextureAt: not enough mem.", name);
+  TEXTURE* replacement = NewOrDie<TEXTURE>("ReplaceTextureAt: not enough mem.", name, level.Folder());
   // A name the texture refused would be saved as no name at all, and a file it cannot
   // read would show nothing: the slot keeps its old file instead (the texture has said why).
   if (replacement->fileName[0] == '\0' || Unreadable(*replacement)) {

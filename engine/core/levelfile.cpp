@@ -16,6 +16,7 @@
 #include "orv/bytestream.h"
 #include "orv/encoding.h"
 #include "orv/explosion.h"
+#include "orv/filelookup.h"
 #include "orv/lasershot.h"
 #include "orv/orvlevel.h"
 #include "orv/pickup.h"
@@ -256,7 +257,7 @@ class LEVELREADER {
       if (static_cast<const char*>(end) - nameBuffer >= TEXTURE_NAME_FIELD) {
         return Damaged("a(z) " + std::to_string(slot) + ". textúra neve hosszabb 511 karakternél"), false;
       }
-      TEXTURE* texture = NewOrDie<TEXTURE>(LOAD_OUT_OF_MEMORY, nameBuffer);
+      TEXTURE* texture = NewOrDie<TEXTURE>(LOAD_OUT_OF_MEMORY, nameBuffer, level.Folder());
       level.textures.Put(slot, texture);
     }
   }
@@ -316,7 +317,21 @@ class LEVELREADER {
   int32_t tailSize = SIDE_TAIL_SIZE;
 };
 
+// The name that finds the texture's file from the folder the level goes to. A name given
+// for that very folder, or one whose file is nowhere, stays as it is.
+void TextureNameField(const TEXTURE& texture, const std::string& folder, char (&field)[TEXTURE_NAME_SIZE]) {
+  std::memcpy(field, texture.fileName, TEXTURE_NAME_SIZE);
+  if (texture.folder == folder) return;
+  const std::string found = FindTextureFile(texture.fileName, texture.folder);
+  if (found.empty()) return;
+  const std::string name = StoredTextureName(found, folder);
+  if (name.size() >= TEXTURE_NAME_SIZE) return;
+  std::memset(field, 0, TEXTURE_NAME_SIZE);
+  std::memcpy(field, name.data(), name.size());
+}
+
 void WriteLevel(ORVLEVEL& level, BYTEWRITER& out) {
+  const std::string folder = level.Folder();
   out.Bytes(MAGIC, sizeof MAGIC);
   char nameField[LEVEL_NAME_SIZE] = {};
   std::memcpy(nameField, level.name, strnlen(level.name, LEVEL_NAME_SIZE - 1));
@@ -346,7 +361,9 @@ void WriteLevel(ORVLEVEL& level, BYTEWRITER& out) {
     if (!level.textures[i]) continue;
     out.Int32(i);
     out.Int32(TEXTURE_NAME_FIELD);
-    out.Bytes(level.textures[i]->fileName, TEXTURE_NAME_SIZE);
+    char field[TEXTURE_NAME_SIZE];
+    TextureNameField(*level.textures[i], folder, field);
+    out.Bytes(field, TEXTURE_NAME_SIZE);
   }
   out.Int32(END_OF_LIST);
 

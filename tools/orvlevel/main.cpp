@@ -12,6 +12,7 @@
 #include "levelcheck.h"
 #include "orv/datadir.h"
 #include "orv/encoding.h"
+#include "orv/filelookup.h"
 #include "orv/orvlevel.h"
 #include "orv/platform.h"
 #include "orv/trimesh.h"
@@ -84,6 +85,8 @@ int main(int argc, char** argv) {
   SetMessageHook(PrintMessage);
   // Level files are all this tool needs: things keep the boxes stored with them.
   SetModelFilesRead(false);
+  // Bare texture names are the data folder's, wherever the tool is run from.
+  SetTextureDataFolder(FindDataDirectory(ExecutableDirectory()));
   if (argc < 2) return Usage(stderr, EXIT_UNREADABLE);
   const std::string command = argv[1];
   if ((command == "help" || command == "--help") && argc == 2) return Usage(stdout, 0);
