@@ -125,6 +125,7 @@ int ORVEWINDOW::EvCreate() {
   // The accelerators are a fixed table (ACCELERATORS) that TranslateKey reads.
   ExplosionTexture = new TEXTURE("SmallExplosion.bmp");
   journal.Reset(*CurrentLevel, Kernel->selection);
+  if (!startLevel.empty()) OpenLevel(startLevel.c_str());
   return 0;
 }
 

@@ -91,6 +91,9 @@ class ORVEWINDOW : public FRAMEWINDOW {
   // (saved, or thrown away by choice), false when the user chose to stay.
   bool ConfirmDiscard();
 
+  // The level named on the command line, opened once the window is made.
+  std::string startLevel;
+
   // The game test play starts: the one beside the editor.
   std::string gameProgram;
 

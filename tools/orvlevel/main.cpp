@@ -3,13 +3,14 @@
 //   orvlevel resave IN OUT    load and save again (the current record sizes)
 //   orvlevel info IN          counts, then the tables in detail
 //   orvlevel check IN         one line per problem; exit 0 none, 1 problems, 2 unreadable
-//   orvlevel help             the commands
+//   orvlevel help             the commands (also --help; --version names the release)
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "levelcheck.h"
+#include "orv/commandline.h"
 #include "orv/datadir.h"
 #include "orv/encoding.h"
 #include "orv/filelookup.h"
@@ -38,7 +39,8 @@ constexpr const char* USAGE =
     "  resave IN OUT    load IN and save it as OUT, with the current record sizes\n"
     "  info IN          the counts, then every texture, segment, thing, light and point\n"
     "  check IN         one line per problem, warnings for texture files not found; ok when none\n"
-    "  help             this list\n";
+    "  help, --help     this list\n"
+    "  --version        the tool's name and version\n";
 
 int Usage(std::FILE* out, int status) {
   std::fputs(USAGE, out);
@@ -89,7 +91,8 @@ int main(int argc, char** argv) {
   SetTextureDataFolder(FindDataDirectory(ExecutableDirectory()));
   if (argc < 2) return Usage(stderr, EXIT_UNREADABLE);
   const std::string command = argv[1];
-  if ((command == "help" || command == "--help") && argc == 2) return Usage(stdout, 0);
+  if (command == "help" && argc == 2) return Usage(stdout, 0);
+  if (IsOption(command)) return AnswerOption("orvlevel", USAGE, command);
   int status = EXIT_UNREADABLE;
   if (command == "new" && argc == 3) {
     status = New(argv[2]);
