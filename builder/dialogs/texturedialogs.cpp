@@ -1,11 +1,13 @@
 #include "builder/dialogs/texturedialogs.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "orv/edit/textures.h"
 #include "orv/encoding.h"
 #include "orv/filedialog.h"
 #include "orv/filelookup.h"
+#include "orv/services.h"
 #include "orv/texture.h"
 
 namespace builder {
@@ -44,6 +46,12 @@ std::string ORVETEXTUREDLG::ChooseBitmap() {
   return path;
 }
 
+bool ORVETEXTUREDLG::ConfirmDeleteUsed(int sides) {
+  const std::string text = "A textúrát "_cp1250 + std::to_string(sides) +
+                           " oldal használja. Törlöd, és azok az oldalak textúra nélkül maradnak?"_cp1250;
+  return AskQuestion(text.c_str(), "Orvane Builder") == IDYES;
+}
+
 void ORVETEXTUREDLG::DrawContents() {
   Label("Textúrafájlok:"_cp1250);
   // A double-click chooses the texture, as Alkalmaz does.
@@ -69,11 +77,14 @@ void ORVETEXTUREDLG::EvCommand(int id) {
       FillList();
       return;
     }
-    case ID_DELETE:
+    case ID_DELETE: {
       if (selected < 0) return;
+      const int sides = SidesUsingTextureAt(level_, selected);
+      if (sides > 0 && !ConfirmDeleteUsed(sides)) return;
       DeleteTextureAt(level_, selected);
       FillList();
       return;
+    }
     case ID_REFRESH:
       FillList();
       return;

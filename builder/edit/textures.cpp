@@ -91,9 +91,27 @@ void SelectTextureAt(const ORVLEVEL& level, int32_t& currentTexture, int n) {
   if (slot >= 0) currentTexture = slot;
 }
 
+int SidesUsingTextureAt(const ORVLEVEL& level, int n) {
+  const int slot = TextureSlotAt(level, n);
+  int count = 0;
+  for (int i = 0; slot >= 0 && i < MAX_SEGMENTS; ++i) {
+    const SEGMENT* segment = level.segments[i];
+    if (!segment) continue;
+    for (const SIDE& side : segment->side) count += side.texture == slot;
+  }
+  return count;
+}
+
 void DeleteTextureAt(ORVLEVEL& level, int n) {
   const int slot = TextureSlotAt(level, n);
   if (slot < 0) return;
+  for (int i = 0; i < MAX_SEGMENTS; ++i) {
+    SEGMENT* segment = level.segments[i];
+    if (!segment) continue;
+    for (SIDE& side : segment->side) {
+      if (side.texture == slot) side.texture = -1;
+    }
+  }
   level.textures.Remove(slot);
 }
 

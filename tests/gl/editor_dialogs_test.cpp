@@ -11,6 +11,7 @@
 #include "builder/dialogs/texturedialogs.h"
 #include "builder/dialogs/typedialogs.h"
 #include "orv/edit/textures.h"
+#include "orv/encoding.h"
 #include "orv/orvlevel.h"
 #include "orv/selection.h"
 #include "orv/texture.h"
@@ -243,6 +244,12 @@ struct TEXTUREDLGWITHPATH : ORVETEXTUREDLG {
     ++asked;
     return answer;
   }
+  // The question about a used texture answers Igen, and remembers the count it named.
+  int usedSides = 0;
+  bool ConfirmDeleteUsed(int sides) override {
+    usedSides = sides;
+    return true;
+  }
 };
 
 TEST(TextureManagerDialog, ListsInSlotOrderAndSelectsTheCurrentTexture) {
@@ -294,9 +301,12 @@ TEST(TextureManagerDialog, LoadReplaceDeleteAndRefresh) {
   dialog.Press(ORVETEXTUREDLG::ID_REPLACE);
   EXPECT_STREQ(level.textures[1]->fileName, "SmallExplosion.bmp");
 
+  // The cube's six sides show the first texture: asked, they are left untextured.
   dialog.ListSetSelIndex(ORVETEXTUREDLG::ID_LIST, 0);
   dialog.Press(ORVETEXTUREDLG::ID_DELETE);
+  EXPECT_EQ(dialog.usedSides, 6);
   EXPECT_EQ(level.textures[0], nullptr);
+  for (const SIDE& side : level.segments[0]->side) EXPECT_EQ(side.texture, -1);
   EXPECT_EQ(dialog.ListCount(ORVETEXTUREDLG::ID_LIST), 1);
 
   level.Add("WallTex.bmp");  // behind the dialog's back: Frissítés shows it
@@ -304,6 +314,32 @@ TEST(TextureManagerDialog, LoadReplaceDeleteAndRefresh) {
   EXPECT_EQ(dialog.ListCount(ORVETEXTUREDLG::ID_LIST), 2);
   dialog.Press(IDCANCEL);
   EXPECT_EQ(dialog.ClosedWith(), IDCANCEL);
+}
+
+// Without an Igen a texture that sides show stays, and so do they; the question says how
+// many there are. A texture that no side shows goes without a question.
+TEST(TextureManagerDialog, AUsedTextureIsDeletedOnlyAfterAQuestionNamingItsSides) {
+  ORVLEVEL level;
+  level.Add("InvSide.bmp");
+  level.segments[0]->side[2].texture = 1;
+  int32_t currentTexture = 0;
+  DRIVEN<ORVETEXTUREDLG> dialog(nullptr, level, currentTexture);
+  dialog.Open();
+  MessageCapture messages;
+  dialog.ListSetSelIndex(ORVETEXTUREDLG::ID_LIST, 1);
+  dialog.Press(ORVETEXTUREDLG::ID_DELETE);
+  ASSERT_EQ(messages.messages().size(), 1u);
+  EXPECT_EQ(messages.messages()[0].text,
+            "A textúrát 1 oldal használja. Törlöd, és azok az oldalak textúra nélkül maradnak?"_cp1250);
+  ASSERT_NE(level.textures[1], nullptr);
+  EXPECT_EQ(level.segments[0]->side[2].texture, 1);
+
+  level.segments[0]->side[2].texture = 0;
+  messages.clear();
+  dialog.Press(ORVETEXTUREDLG::ID_DELETE);
+  EXPECT_TRUE(messages.messages().empty());
+  EXPECT_EQ(level.textures[1], nullptr);
+  for (const SIDE& side : level.segments[0]->side) EXPECT_EQ(side.texture, 0);
 }
 
 TEST(WallTypesDialog, ShowsTheStoredTypeAndSetsTheChosenOne) {
