@@ -267,6 +267,29 @@ TEST_F(EditorUndo, AnEditAfterUndoEndsTheRedoFuture) {
   EXPECT_EQ(*SelectedCornerVertex(level, Kernel->selection), DefaultCubeCorner(1));
 }
 
+// Undo back to the saved level leaves nothing to save; an edit made then is unsaved work
+// again, whether the undos reached the saved state or went past it.
+TEST_F(EditorUndo, NewEditsAfterUndosMarkTheLevelModifiedAgain) {
+  Kernel->selection.segment = 0;
+  Kernel->selection.side = 0;
+  const std::string file = dir.File("saved.ORVLevel");
+  window.SaveLevelAs(file.c_str());
+  Command(CM_POINTXPLUS);
+  Command(CM_UNDO);
+  ASSERT_FALSE(window.Modified());
+  Command(CM_POINTYPLUS);
+  EXPECT_TRUE(window.Modified());
+  EXPECT_EQ(window.Caption(), "*" + file + " - Orvane Builder");
+
+  window.SaveLevelAs(file.c_str());
+  Command(CM_UNDO);  // past the save
+  ASSERT_TRUE(window.Modified());
+  Command(CM_POINTZPLUS);
+  EXPECT_TRUE(window.Modified());
+  Command(CM_UNDO);  // the new edit undone: still not the saved level
+  EXPECT_TRUE(window.Modified());
+}
+
 // How the question "A pálya változott. Mented?" is answered: a key queued before the
 // command, read by the question's own passes.
 TEST_F(EditorUndo, NewOpenAndExitAskBeforeChangesAreLost) {
