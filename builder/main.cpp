@@ -9,6 +9,7 @@
 #include "orv/commandline.h"
 #include "orv/datadir.h"
 #include "orv/platform.h"
+#include "orv/process.h"
 
 namespace {
 
@@ -35,5 +36,9 @@ int main(int argc, char** argv) {
   const std::string levelPath = EnterDataDirectory(static_cast<int>(arguments.size()), arguments.data());
   SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
   builder::ORVAPP app(levelPath);
-  EndProgram(app.Run());
+  const int status = app.Run();
+  // The levels written for test play are the game's to read while it starts; once the
+  // editor is gone nobody needs them.
+  RemoveTemporaryFiles();
+  EndProgram(status);
 }
