@@ -472,6 +472,48 @@ TEST(NewLightDialog, AddsTheTypedLightWhereTheCameraIsOnOk) {
   EXPECT_EQ(light.brightness, 10000.0f);
 }
 
+// A value outside its range is named in an "[i]" box and the dialog stays open for it.
+TEST(NewLightDialog, ColoursOutside0To255AndBrightnessesOutsideTheRangeAreRefused) {
+  const struct {
+    int field;
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {ORVENEWLIGHTDLG::ID_RED, "25255", "A szín összetevőinek 0 és 255 közé kell esniük."},
+      {ORVENEWLIGHTDLG::ID_GREEN, "-1", "A szín összetevőinek 0 és 255 közé kell esniük."},
+      {ORVENEWLIGHTDLG::ID_BLUE, "255.5", "A szín összetevőinek 0 és 255 közé kell esniük."},
+      {ORVENEWLIGHTDLG::ID_BRIGHTNESS, "100020000", "A fényességnek 0 és 1000000 közé kell esnie."},
+      {ORVENEWLIGHTDLG::ID_BRIGHTNESS, "-5", "A fényességnek 0 és 1000000 közé kell esnie."},
+      {ORVENEWLIGHTDLG::ID_BRIGHTNESS, "nan", "A fényességnek 0 és 1000000 közé kell esnie."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ORVLEVEL level;
+    const VECTOR3D eye;
+    DRIVEN<ORVENEWLIGHTDLG> dialog(nullptr, level, eye);
+    dialog.Open();
+    dialog.SetDlgItemText(c.field, c.text);
+    MessageCapture messages;
+    dialog.Press(ORVENEWLIGHTDLG::ID_OK);
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].caption, "[i]");
+    EXPECT_EQ(messages.messages()[0].text, Utf8ToCp1250(c.message));
+    EXPECT_EQ(dialog.ClosedWith(), 0);
+    EXPECT_EQ(level.staticLights[0], nullptr);
+  }
+  // The ends of the ranges are taken.
+  ORVLEVEL level;
+  const VECTOR3D eye;
+  DRIVEN<ORVENEWLIGHTDLG> dialog(nullptr, level, eye);
+  dialog.Open();
+  dialog.SetDlgItemText(ORVENEWLIGHTDLG::ID_RED, "0");
+  dialog.SetDlgItemText(ORVENEWLIGHTDLG::ID_BRIGHTNESS, "1000000");
+  dialog.Press(ORVENEWLIGHTDLG::ID_OK);
+  EXPECT_EQ(dialog.ClosedWith(), IDOK);
+  ASSERT_NE(level.staticLights[0], nullptr);
+  EXPECT_EQ(level.staticLights[0]->brightness, 1000000.0f);
+}
+
 TEST(NewLightDialog, CustomStartsFromWhiteAndCancelAddsNothing) {
   ORVLEVEL level;
   const VECTOR3D eye;
@@ -513,6 +555,23 @@ TEST(LightSettingsDialog, ShowsTheNearestLightAndChangesOnlyItsColourAndBrightne
   EXPECT_FLOAT_EQ(changed.colour.z, 0.2f);
   EXPECT_EQ(changed.brightness, 8000.0f);
   EXPECT_EQ(level.staticLights[0]->brightness, 0.0f) << "the far light stays";
+}
+
+TEST(LightSettingsDialog, RefusesWhatTheNewLightDialogRefuses) {
+  ORVLEVEL level;
+  STATICLIGHT light;
+  light.brightness = 2500.0f;
+  ASSERT_EQ(level.Add(light), 0);
+  DRIVEN<ORVELIGHTSETTINGSDLG> dialog(nullptr, level, VECTOR3D());
+  dialog.Open();
+  dialog.SetDlgItemText(ORVELIGHTSETTINGSDLG::ID_RED, "25255");
+  MessageCapture messages;
+  dialog.Press(ORVELIGHTSETTINGSDLG::ID_OK);
+  ASSERT_EQ(messages.messages().size(), 1u);
+  EXPECT_EQ(messages.messages()[0].caption, "[i]");
+  EXPECT_EQ(dialog.ClosedWith(), 0);
+  EXPECT_EQ(level.staticLights[0]->brightness, 2500.0f);
+  EXPECT_EQ(level.staticLights[0]->colour, light.colour);
 }
 
 TEST(LightSettingsDialog, WithoutLightsItRefusesToOpen) {
