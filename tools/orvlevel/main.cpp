@@ -39,7 +39,7 @@ constexpr const char* USAGE =
     "  resave IN OUT    load IN and save it as OUT, with the current record sizes\n"
     "  info IN          the counts, then every texture, segment, thing, light and point\n"
     "  check IN         one line per problem, warnings for texture files not found; ok when none\n"
-    "  help, --help     this list\n"
+    "  help             this list (also --help)\n"
     "  --version        the tool's name and version\n";
 
 int Usage(std::FILE* out, int status) {
