@@ -17,6 +17,7 @@
 #include "orv/orvlevel.h"
 #include "orv/platform.h"
 #include "orv/process.h"
+#include "orv/systemreason.h"
 #include "orv/texture.h"
 
 namespace builder {
@@ -97,7 +98,7 @@ void KeepBackup(const char* path) {
   std::filesystem::copy_file(path, backup, std::filesystem::copy_options::overwrite_existing, error);
   if (error) {
     const std::string text = "A biztonsági másolat nem készült el: "_cp1250 + Utf8ToCp1250(backup) + " (" +
-                             Utf8ToCp1250(error.message()) + ")";
+                             Utf8ToCp1250(SystemReason(error.value())) + ")";
     ShowMessage(text.c_str(), "HIBA!", MB_ICONERROR);
   }
 }
