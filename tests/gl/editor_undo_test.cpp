@@ -19,6 +19,7 @@
 #include "orv/edit/textures.h"
 #include "orv/filedialog.h"
 #include "orv/orvlevel.h"
+#include "orv/texturerecord.h"
 #include "orv/window.h"
 #include "test_support.h"
 #include "window_events.h"
@@ -392,6 +393,27 @@ TEST_F(EditorUndo, TheChoosersStartInTheFolderOfTheLevel) {
   EXPECT_EQ(std::filesystem::path(ChooserFolder(LEVEL_EXTENSION)), std::filesystem::path(dir.path()));
   EXPECT_EQ(ChooserFolder("bmp"), "") << "the bitmaps keep their own folder";
   SetChooserFolder(LEVEL_EXTENSION, "");
+}
+
+// A texture named for the level's folder comes back from an undo still named for it, and
+// its sides with it, in the one step its deletion took.
+TEST(EditJournal, AnUndoneTextureDeletionBringsBackTheTextureForItsFolderAndItsSides) {
+  ORVLEVEL level;
+  level.path = "/home/u/work/Eight.ORVLevel";
+  ASSERT_EQ(level.Add("tex\\brick24.bmp"), 1);
+  level.segments[0]->side[3].texture = 1;
+  SELECTION selection;
+  EDITJOURNAL journal(UNDO_DEPTH, 1 << 20);
+  journal.Reset(level, selection);
+  DeleteTextureAt(level, 1);
+  ASSERT_TRUE(journal.Commit(level, selection));
+  ASSERT_EQ(level.textures[1], nullptr);
+  ASSERT_TRUE(journal.Undo(level, selection));
+  ASSERT_NE(level.textures[1], nullptr);
+  EXPECT_STREQ(level.textures[1]->fileName, "tex\\brick24.bmp");
+  EXPECT_EQ(level.textures[1]->folder, "/home/u/work");
+  EXPECT_EQ(level.segments[0]->side[3].texture, 1);
+  EXPECT_FALSE(journal.CanUndo());
 }
 
 TEST(EditJournal, PastItsByteBudgetTheOldestStepsGoFirstAndTheNewestStays) {
