@@ -603,14 +603,25 @@ TEST_F(Editor, AFailedOpenKeepsTheLevelAndItsFileSoThatTheNextSaveGoesThere) {
   ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(view); }, CHANGE_TIMEOUT_MS)) << "no open chooser";
   TypeIntoChooser(damaged);
   // Two boxes, one after the other: the wrong magic, then the damage; a Return closes each
-  // once it shows (a box is drawn from its second frame on).
-  const auto shown = [&](const char* text) {
-    return WaitUntil([&] { return program->Log().find(text) != std::string::npos && ClientChangedFrom(view); },
-                     CHANGE_TIMEOUT_MS);
+  // once it shows. A box is drawn from its second frame on, and the screen may still show
+  // the one before it: each is known by a steady picture unlike the view and the other box.
+  const auto steady = [&](SCREENSHOT& shot) {
+    const SCREENSHOT first = Shot();
+    shot = Shot();
+    return ClientSame(first, shot);
   };
-  ASSERT_TRUE(shown("HIBA!: Nem Orvane pálya ez."));
+  const auto shown = [&](const char* text, const SCREENSHOT& unlike, SCREENSHOT& box) {
+    return WaitUntil(
+        [&] {
+          return program->Log().find(text) != std::string::npos && steady(box) && !ClientSame(view, box) &&
+                 !ClientSame(unlike, box);
+        },
+        CHANGE_TIMEOUT_MS);
+  };
+  SCREENSHOT first, second;
+  ASSERT_TRUE(shown("HIBA!: Nem Orvane pálya ez.", view, first));
   Key(KEY_RETURN);
-  ASSERT_TRUE(shown("sérült pályafájl"));
+  ASSERT_TRUE(shown("sérült pályafájl", first, second));
   Key(KEY_RETURN);
   ASSERT_TRUE(WaitUntil([&] { return ClientSame(view, Shot()); }, CHANGE_TIMEOUT_MS)) << "a box stayed open";
   EXPECT_EQ(server.WindowName(window), goodCaption);

@@ -512,15 +512,20 @@ TEST_F(Game, ALevelThatFailsToLoadLeadsBackToTheChooserWhoseCancelEndsTheGame) {
     const XWINDOW w = x.WaitForWindow("Orvane");
     ASSERT_NE(w, 0u) << game.Log();
     ASSERT_TRUE(x.Focus(w));
+    // A box or a chooser lays itself out over its first frames: each is judged once two looks
+    // in a row see it the same.
+    const auto steady = [&](IMAGE& shot) {
+      const IMAGE first = x.Screenshot();
+      shot = x.Screenshot();
+      return Lit(shot) > 0.01 && Sameness(first, shot, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT) == 1.0;
+    };
     IMAGE box;
-    ASSERT_TRUE(WaitUntil([&] {
-      box = x.Screenshot();
-      return game.Log().find(c.told) != std::string::npos && Lit(box) > 0.01;
-    })) << game.Log();
+    ASSERT_TRUE(WaitUntil([&] { return game.Log().find(c.told) != std::string::npos && steady(box); }))
+        << game.Log();
     x.Key(KEY_RETURN);
+    IMAGE chooser;
     ASSERT_TRUE(WaitUntil([&] {
-      const IMAGE now = x.Screenshot();
-      return Lit(now) > 0.01 && Sameness(now, box, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT) < 0.99;
+      return steady(chooser) && Sameness(chooser, box, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT) < 0.99;
     })) << "no chooser after the box: " << SaveFailureScreenshot(x, "ALevelThatFailsToLoad");
     x.Key(KEY_ESCAPE);
     int status = -1;
