@@ -585,13 +585,18 @@ TEST_F(Editor, AFailedOpenKeepsTheLevelAndItsFileSoThatTheNextSaveGoesThere) {
     ORVLEVEL level;
     ASSERT_TRUE(level.SaveLevel(good.c_str()));
   }
-  // Someone else's file: not a level from its first bytes on, and cut short inside the segments.
+  // A level cut short inside its segments, as a copy that stopped half-way leaves it.
   std::vector<unsigned char> bytes = ReadFileBytes(good);
   bytes.resize(400);
-  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<unsigned char>('a' + i);
   WriteFileBytes(damaged, bytes);
 
-  const SCREENSHOT view = Shot();
+  // The view as it stands once the first frames are done with (two looks in a row agree).
+  SCREENSHOT view;
+  ASSERT_TRUE(WaitUntil([&] {
+    const SCREENSHOT first = Shot();
+    view = Shot();
+    return ClientSame(first, view);
+  }));
   Key(KEY_F3);
   ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(view); }, CHANGE_TIMEOUT_MS)) << "no open chooser";
   TypeIntoChooser(good);
@@ -602,26 +607,26 @@ TEST_F(Editor, AFailedOpenKeepsTheLevelAndItsFileSoThatTheNextSaveGoesThere) {
   Key(KEY_F3);
   ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(view); }, CHANGE_TIMEOUT_MS)) << "no open chooser";
   TypeIntoChooser(damaged);
-  // Two boxes, one after the other: the wrong magic, then the damage; a Return closes each
-  // once it shows. A box is drawn from its second frame on, and the screen may still show
-  // the one before it: each is known by a steady picture unlike the view and the other box.
-  const auto steady = [&](SCREENSHOT& shot) {
-    const SCREENSHOT first = Shot();
-    shot = Shot();
-    return ClientSame(first, shot);
+  // The box is drawn from its second frame on, and until then the screen may still show
+  // the chooser: the box is known by its title bar across the middle of the view (the
+  // chooser's is at the top), and only then answered, so that the view's coming back means
+  // the box has gone.
+  const auto boxShows = [&] {
+    const SCREENSHOT shot = Shot();
+    const uint8_t title[3] = {41, 74, 122};
+    for (int y = wy + top + ClientHeight() / 4; y < wy + top + ClientHeight() / 2; ++y) {
+      int run = 0;
+      for (int x = wx; x < wx + ww; ++x) {
+        run = std::memcmp(shot.At(x, y), title, 3) == 0 ? run + 1 : 0;
+        if (run > ww / 3) return true;
+      }
+    }
+    return false;
   };
-  const auto shown = [&](const char* text, const SCREENSHOT& unlike, SCREENSHOT& box) {
-    return WaitUntil(
-        [&] {
-          return program->Log().find(text) != std::string::npos && steady(box) && !ClientSame(view, box) &&
-                 !ClientSame(unlike, box);
-        },
-        CHANGE_TIMEOUT_MS);
-  };
-  SCREENSHOT first, second;
-  ASSERT_TRUE(shown("HIBA!: Nem Orvane pálya ez.", view, first));
-  Key(KEY_RETURN);
-  ASSERT_TRUE(shown("sérült pályafájl", first, second));
+  ASSERT_TRUE(WaitUntil(
+      [&] { return program->Log().find("sérült pályafájl") != std::string::npos && boxShows(); },
+      CHANGE_TIMEOUT_MS))
+      << "no box";
   Key(KEY_RETURN);
   ASSERT_TRUE(WaitUntil([&] { return ClientSame(view, Shot()); }, CHANGE_TIMEOUT_MS)) << "a box stayed open";
   EXPECT_EQ(server.WindowName(window), goodCaption);

@@ -529,7 +529,7 @@ TEST_F(Game, ALevelThatFailsToLoadLeadsBackToTheChooserWhoseCancelEndsTheGame) {
     })) << "no chooser after the box: " << SaveFailureScreenshot(x, "ALevelThatFailsToLoad");
     x.Key(KEY_ESCAPE);
     int status = -1;
-    ASSERT_TRUE(game.WaitForExit(status)) << game.Log();
+    ASSERT_TRUE(game.WaitForExit(status)) << game.Log() << SaveFailureScreenshot(x, "ALevelThatFailsEnd");
     EXPECT_EQ(status, 0) << game.Log();
   }
 }
