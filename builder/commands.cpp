@@ -27,6 +27,7 @@ constexpr MENUROW MENU_ROWS[] = {
     {ITEM, "Mentés másként"_cp1250, CM_FILESAVEAS, true},
     {ITEM, "Pálya neve…"_cp1250, CM_LEVELNAME, false},
     {ITEM, "Kipróbálás\tF5"_cp1250, CM_TESTPLAY, false},
+    {ITEM, "Hibák keresése\tF7"_cp1250, CM_CHECKLEVEL, false},
     {ITEM, "Kilép"_cp1250, CM_FILEEXIT, false},
     {END_POPUP, nullptr, 0, false},
 
@@ -58,7 +59,7 @@ constexpr MENUROW MENU_ROWS[] = {
     {ITEM, "Faltípus beállítása\tW"_cp1250, CM_WALLTYPES, false},
     {END_POPUP, nullptr, 0, false},
 
-    {POPUP, "Világítás"_cp1250, 0, false},
+    {POPUP, "&Világítás"_cp1250, 0, false},
     {ITEM, "Fényforrás elhelyezése\tCtrl+L"_cp1250, CM_NEWLIGHT, false},
     {ITEM, "Világítás kiszámítása\tCtrl+Alt+L"_cp1250, CM_COMPUTELIGHTING, false},
     {ITEM, "Legközelebbi fényforrás törlése"_cp1250, CM_DELETENEARESTLIGHT, false},
@@ -66,7 +67,7 @@ constexpr MENUROW MENU_ROWS[] = {
     {ITEM, "Legközelebbi fényforrás beállítása"_cp1250, CM_LIGHTSETTINGS, false},
     {END_POPUP, nullptr, 0, false},
 
-    {POPUP, "Cuccok"_cp1250, 0, false},
+    {POPUP, "&Cuccok"_cp1250, 0, false},
     {POPUP, "Hajók, robotok"_cp1250, 0, false},
     {ITEM, "Ellenséges hajó"_cp1250, CM_PLACEENEMYSHIP, false},
     {END_POPUP, nullptr, 0, false},
@@ -90,7 +91,8 @@ constexpr MENUROW MENU_ROWS[] = {
     {ITEM, "Mégis\tCtrl+Y"_cp1250, CM_REDO, false},
     {END_POPUP, nullptr, 0, false},
 
-    {POPUP, "&Súgó"_cp1250, 0, false},
+    // Alt+S is the accelerator of "Új szegmens": the help menu takes the G.
+    {POPUP, "Sú&gó"_cp1250, 0, false},
     {ITEM, "&Help Topics"_cp1250, CM_HELPTOPICS, true},
     {SEPARATOR, nullptr, 0, false},
     {ITEM, "&About"_cp1250, CM_HELPABOUT, true},
@@ -155,6 +157,7 @@ const ACCELERATOR ACCELERATORS[ACCELERATOR_COUNT] = {
     {'Y', KEYMOD_CTRL, CM_REDO},
     {'Z', KEYMOD_CTRL | KEYMOD_SHIFT, CM_REDO},
     {KEY_F1 + 4, 0, CM_TESTPLAY},
+    {KEY_F1 + 6, 0, CM_CHECKLEVEL},
 };
 
 int TranslateAccelerator(const KEYSTROKE& key) {

@@ -60,6 +60,7 @@ enum COMMANDID : int {
   CM_LEVELNAME = 11886,
   CM_WELDVERTICES = 11887,
   CM_LIGHTSETTINGS = 11888,
+  CM_CHECKLEVEL = 11889,
 };
 
 // The menu bar exactly as the editor's menu resource holds it (captions Windows-1250,
@@ -71,7 +72,7 @@ struct ACCELERATOR {
   uint32_t modifiers;  // exactly these KEYMOD_* held, no others
   int command;
 };
-constexpr int ACCELERATOR_COUNT = 29;
+constexpr int ACCELERATOR_COUNT = 30;
 extern const ACCELERATOR ACCELERATORS[ACCELERATOR_COUNT];
 
 // The command a key-down stands for, or 0.

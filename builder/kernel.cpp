@@ -89,7 +89,14 @@ void KERNEL::Run() {
   readMouse = true;
 }
 
+// A step that moved the camera wants its frame; one that left it where it was, none.
 void KERNEL::Tick() {
+  const VECTOR3D eye = Renderer->eye, forward = Renderer->forward, up = Renderer->up;
+  Step();
+  if (Renderer->eye != eye || Renderer->forward != forward || Renderer->up != up) Renderer->RequestFrame();
+}
+
+void KERNEL::Step() {
   const RECT client = window->GetClientRect();
   const float centreX = static_cast<float>(client.right / 2);
   const float centreY = static_cast<float>(client.bottom / 2);
@@ -136,8 +143,11 @@ void KERNEL::EvLButtonDown(int x, int y) {
   }
 }
 
-// A join that is likely a slip (one segment's own sides, sides not facing) is asked
-// about; declined, the click is forgotten and the remembered side stays selected.
+// The join is asked for once the side to join is clicked: a join that is likely a slip
+// (one segment's own sides, sides not facing), then the corner pairing, proposed as the
+// nearest one, then whether a join that spoils a segment's shape is meant. Declined or
+// left at any of these, the click is forgotten and join mode stays with the remembered
+// side selected.
 bool KERNEL::JoinClick(const std::function<bool()>& pick) {
   ORVLEVEL& level = *CurrentLevel;
   const int a = selection.segment, sa = selection.side;
@@ -146,12 +156,21 @@ bool KERNEL::JoinClick(const std::function<bool()>& pick) {
     return true;
   }
   const int b = selection.segment, sb = selection.side;
-  if (!(a == b && sa == sb) && JoinNeedsConfirmation(level, a, sa, b, sb) && !ConfirmOddJoin(a == b)) {
+  const auto keep = [&] {
     selection.segment = a;
     selection.side = sa;
     return false;
+  };
+  int shift = DEFAULT_MERGE_SHIFT;
+  if (!(a == b && sa == sb)) {
+    if (JoinNeedsConfirmation(level, a, sa, b, sb) && !ConfirmOddJoin(a == b)) return keep();
+    ORVESETMERGESHIFTDLG dialog(window, NearestJoinShift(level, a, sa, b, sb));
+    if (dialog.Execute() != IDOK) return keep();
+    shift = dialog.Shift();
+    if (MainWindow) MainWindow->mergeShift = shift;
+    if (JoinSpoilsShape(level, a, sa, b, sb, shift) && !ConfirmTwistingJoin()) return keep();
   }
-  if (JoinSides(level, a, sa, b, sb, MainWindow ? MainWindow->mergeShift : DEFAULT_MERGE_SHIFT)) {
+  if (JoinSides(level, a, sa, b, sb, shift)) {
     SetMode(CM_JOINMODE, false);
   } else {
     Beep();
@@ -177,11 +196,6 @@ void KERNEL::JoinModeCommand() {
     Beep();
   } else {
     SetMode(CM_JOINMODE, true);
-    // Left without OK, the dialog keeps the shift the last join used.
-    const int previous = MainWindow ? MainWindow->mergeShift : DEFAULT_MERGE_SHIFT;
-    ORVESETMERGESHIFTDLG dialog(window, previous);
-    dialog.Execute();
-    if (MainWindow) MainWindow->mergeShift = dialog.Shift();
   }
 }
 
@@ -212,6 +226,12 @@ bool KERNEL::Blink() {
     blinkTimer.Start(BLINK_INTERVAL_MS);
   }
   return blinkOn;
+}
+
+bool KERNEL::NextBlink(uint32_t& tick) const {
+  if (selection.segment < 0) return false;
+  tick = blinkTimer.interval == 0 ? TickCount() : blinkTimer.startTick + blinkTimer.interval + 1;
+  return true;
 }
 
 bool KERNEL::RayAt(int x, int y, const FRAMEWINDOW& w, VECTOR3D& direction) const {

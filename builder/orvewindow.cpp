@@ -40,6 +40,7 @@ constexpr COMMANDHANDLER COMMAND_HANDLERS[] = {
     {CM_FILESAVEAS, &ORVEWINDOW::CmSaveAs},
     {CM_FILEEXIT, &ORVEWINDOW::CmExit},
     {CM_TESTPLAY, &ORVEWINDOW::CmTestPlay},
+    {CM_CHECKLEVEL, &ORVEWINDOW::CmCheckLevel},
     {CM_LEVELNAME, &ORVEWINDOW::CmLevelName},
     {CM_UNDO, &ORVEWINDOW::CmUndo},
     {CM_WELDVERTICES, &ORVEWINDOW::CmWeldVertices},
@@ -80,6 +81,13 @@ constexpr COMMANDHANDLER COMMAND_HANDLERS[] = {
     {CM_PLACESHIPLEVEL, &ORVEWINDOW::CmPlaceShipLevel},
     {CM_DELETENEARESTTHING, &ORVEWINDOW::CmDeleteNearestThing},
 };
+
+// Posted at start, so that the question comes over the first frame of the window.
+constexpr int CMD_OFFER_LEFT_WORK = -1;
+
+void KeepWorkAtSessionEnd() {
+  if (MainWindow) MainWindow->KeepWork();
+}
 
 const COMMANDHANDLER* FindHandler(int command) {
   for (const COMMANDHANDLER& h : COMMAND_HANDLERS) {
@@ -127,11 +135,19 @@ int ORVEWINDOW::EvCreate() {
   ExplosionTexture = new TEXTURE("SmallExplosion.bmp");
   journal.Reset(*CurrentLevel, Kernel->selection);
   if (!startLevel.empty()) OpenLevel(startLevel.c_str());
+  recovery = std::make_unique<RECOVERY>();
+  autosaveMs = AutosaveSeconds() * 1000;
+  SetSessionEndHook(KeepWorkAtSessionEnd);
+  PostCommand(CMD_OFFER_LEFT_WORK);
   return 0;
 }
 
 // The level outlives the window; its textures die with the context.
 void ORVEWINDOW::EvDestroy() {
+  SetPanel(nullptr);
+  // A clean end: what the user chose to keep or throw away is decided.
+  SetSessionEndHook(nullptr);
+  if (recovery) recovery->Remove();
   delete ExplosionTexture;
   ExplosionTexture = nullptr;
   SetMenu(nullptr);
@@ -151,13 +167,95 @@ void ORVEWINDOW::EnableCommands(MENU& m) {
   }
 }
 
+// The view rests until something changes what it shows: an edit, a camera step that moved
+// the camera, the blink, the desktop's repaint; a menu or dialog over it draws at the
+// frame rate while it is open. The steps come first, so that a frame shows the camera
+// where its step has just put it.
 void ORVEWINDOW::EvPaint() {
-  Renderer->Render();
   Kernel->Run();
-  // Sleep until the next frame or camera step falls due.
+  ORVERENDER& view = *EditorView();
+  view.SetRestUntilAsked(!IsMenuOpen() && !IsDialogOpen());
+  uint32_t blinkDue = 0;
+  const bool blinking = Kernel->NextBlink(blinkDue);
+  if (blinking && static_cast<int32_t>(TickCount() - blinkDue) >= 0) view.RequestBlinkFrame();
+  view.Render();
+  // Sleep until the next frame, camera step or blink falls due.
   uint32_t frameDue = 0;
-  if (EditorView()->NextFrameDue(frameDue)) ScheduleWakeAt(frameDue);
+  if (view.NextFrameDue(frameDue)) ScheduleWakeAt(frameDue);
+  if (blinking && Kernel->NextBlink(blinkDue)) ScheduleWakeAt(blinkDue);
   ScheduleWakeAt(Kernel->stepClock.NextDue());
+  FollowRecovery();
+}
+
+void ORVEWINDOW::FollowRecovery() {
+  if (!Modified()) {
+    autosaveArmed = false;
+    if (recovery->Written()) recovery->Remove();
+    return;
+  }
+  if (autosaveMs == 0) return;
+  const uint32_t now = TickCount();
+  if (!autosaveArmed) {
+    autosaveArmed = true;
+    autosaveDue = now + autosaveMs;
+  }
+  if (static_cast<int32_t>(now - autosaveDue) >= 0) {
+    std::string reason;
+    recovery->Write(*CurrentLevel, reason);
+    autosaveDue = now + autosaveMs;
+  }
+  ScheduleWakeAt(autosaveDue);
+}
+
+void ORVEWINDOW::KeepWork() {
+  if (!CurrentLevel || !recovery) return;
+  journal.Commit(*CurrentLevel, Kernel->selection);
+  if (!Modified()) {
+    recovery->Remove();
+    return;
+  }
+  std::string reason;
+  if (recovery->Write(*CurrentLevel, reason)) {
+    std::fprintf(stderr, "orvbuilder: %s\n", recovery->LevelFile().c_str());
+  } else {
+    std::fprintf(stderr, "orvbuilder: %s\n", reason.c_str());
+  }
+}
+
+void ORVEWINDOW::OfferLeftWork() {
+  for (const RECOVERY::LEFTWORK& work : recovery->FindLeftWork()) {
+    switch (AskQuestion(LeftWorkQuestion(work).c_str(), EDITOR_TITLE)) {
+      case IDYES:
+        // One level at a time: the others are asked for at the next start.
+        if (TakeLeftWork(work)) return;
+        break;
+      case IDNO:
+        RECOVERY::Discard(work);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// The kept level comes back under the file it belongs to, with its changes still unsaved,
+// and this editor keeps it from now on.
+bool ORVEWINDOW::TakeLeftWork(const RECOVERY::LEFTWORK& work) {
+  ORVLEVEL* const kept = new ORVLEVEL("");
+  if (!kept->LoadLevel(work.levelFile.c_str())) {
+    delete kept;
+    return false;
+  }
+  delete CurrentLevel;
+  CurrentLevel = kept;
+  CurrentLevel->path = work.path;
+  Kernel->NewLevel();
+  LevelReplaced();
+  journal.MarkUnsaved();
+  UpdateCaption();
+  std::string reason;
+  if (recovery->Write(*CurrentLevel, reason)) RECOVERY::Discard(work);
+  return true;
 }
 
 bool ORVEWINDOW::TranslateKey(const KEYSTROKE& key) {
@@ -181,9 +279,14 @@ void ORVEWINDOW::EvLButtonDown(int x, int y) {
   // A click in join or fit mode edits the level.
   journal.Commit(*CurrentLevel, Kernel->selection);
   UpdateCaption();
+  RefreshProblems();
+  Renderer->RequestFrame();
 }
+// In join mode the side under the pointer is outlined.
 void ORVEWINDOW::EvMouseMove(int x, int y) {
+  const int segment = Kernel->hoverSegment, side = Kernel->hoverSide;
   Kernel->EvMouseMove(x, y);
+  if (Kernel->hoverSegment != segment || Kernel->hoverSide != side) Renderer->RequestFrame();
 }
 void ORVEWINDOW::EvRButtonDown(int, int) {
   Kernel->EvRButtonDown();
@@ -193,6 +296,11 @@ void ORVEWINDOW::EvRButtonUp(int, int) {
 }
 
 void ORVEWINDOW::EvCommand(int id) {
+  if (id == CMD_OFFER_LEFT_WORK) {
+    OfferLeftWork();
+    Renderer->RequestFrame();
+    return;
+  }
   const COMMANDHANDLER* h = FindHandler(id);
   if (!h) return;
   journal.BeginEdit(Kernel->selection);
@@ -201,6 +309,9 @@ void ORVEWINDOW::EvCommand(int id) {
   if (!IsOpen() || !CurrentLevel) return;
   journal.Commit(*CurrentLevel, Kernel->selection);
   UpdateCaption();
+  RefreshProblems();
+  // Whatever the command did, the next frame shows it.
+  Renderer->RequestFrame();
 }
 
 void ORVEWINDOW::EvSysCommand(uint32_t command) {
@@ -316,6 +427,8 @@ void ORVEWINDOW::SaveLevelAs(const char* path) {
   KeepBackup(path);
   if (CurrentLevel->SaveLevel(path)) {
     journal.MarkSaved();
+    // The save is never refused for the level's faults, but the designer hears of them.
+    saveReport = "Mentve: "_cp1250 + CountsLine(CountProblems(Checker().Check(*CurrentLevel)));
     FollowLevelFolder();
     UpdateCaption();
     return;

@@ -6,8 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "builder/recovery.h"
 #include "orv/edit/journal.h"
 #include "orv/encoding.h"
+#include "orv/levelcheck.h"
 #include "orv/window.h"
 
 class MENU;
@@ -81,6 +83,17 @@ class ORVEWINDOW : public FRAMEWINDOW {
   void CmPlaceLaserBoost();
   void CmPlaceShipLevel();
   void CmDeleteNearestThing();
+  // "Hibák keresése": the level checker's problems in a list beside the view, which stays
+  // open and follows every edit until its close box is clicked.
+  void CmCheckLevel();
+  bool ProblemListOpen() const { return Panel() == &problemPanel; }
+  const std::vector<LEVELPROBLEM>& ListedProblems() const { return listedProblems; }
+  // The click on problem i: its segment and side (or its thing, light or point) are
+  // selected and the camera turns to it.
+  void ShowProblem(int i);
+  // What the last save found in the level, for the status line (Windows-1250; empty
+  // before the first save).
+  std::string saveReport;
 
   // The level's edits since it was made, loaded or saved; every command and click ends
   // with a commit, so each becomes one step.
@@ -93,6 +106,11 @@ class ORVEWINDOW : public FRAMEWINDOW {
 
   // The level named on the command line, opened once the window is made.
   std::string startLevel;
+  // The level as it is goes to the recovery file when it has unsaved changes, and the
+  // file goes when it has none: at a session's end that asks nobody, and now and then.
+  void KeepWork();
+  // The work that editors which ended without a save left behind, offered one by one.
+  void OfferLeftWork();
 
   // The game test play starts: the one beside the editor.
   std::string gameProgram;
@@ -122,6 +140,22 @@ class ORVEWINDOW : public FRAMEWINDOW {
   void UpdateCaption();
   void LevelReplaced();
   void FollowLevelFolder();
+  void RefreshProblems();
+  // Texture files are looked for beside the level and in the data folder.
+  LEVELCHECKER& Checker();
+
+  LISTPANEL problemPanel;
+  std::unique_ptr<LEVELCHECKER> checker;
+  std::string checkerFolder;
+  std::vector<LEVELPROBLEM> listedProblems;
+  bool TakeLeftWork(const RECOVERY::LEFTWORK& work);
+  // The autosave: the recovery file follows the level every so often while it is modified.
+  void FollowRecovery();
+
+  std::unique_ptr<RECOVERY> recovery;
+  uint32_t autosaveMs = 0;
+  bool autosaveArmed = false;
+  uint32_t autosaveDue = 0;
 };
 
 // The program's main window; made by the application object.

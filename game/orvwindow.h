@@ -40,6 +40,8 @@ class ORVWINDOW : public FRAMEWINDOW, public GAMEHOST {
   void GetCursorPos(int& x, int& y) const override;
   void SetCursorPos(int x, int y) override;
   void ShowCursor(bool visible) override;
+  // The level menu again, leaving it (Esc) ending the game.
+  std::string ChooseAnotherLevel() override;
 
  protected:
   int EvCreate() override;
@@ -60,24 +62,33 @@ class ORVWINDOW : public FRAMEWINDOW, public GAMEHOST {
  private:
   // The pad's sticks, shoulders and triggers into the kernel's input, every pass.
   void ReadPad();
+  void CatchPointerInPlay();
   void ApplySettings();
   void RunGameMenu();
   void RunOutcome();
-  // The level chooser from within the game; false when it was cancelled.
+  // The level menu; false when it was cancelled.
+  bool ChooseLevel(std::string& path, const char* cancelText);
+  // The level menu from within the game; false when it was cancelled.
   bool ChooseAndStartLevel();
   void RunSettings();
+  void SaveSettingsOrTell();
 
   void ScheduleNextPass();
 
   std::string levelPath;
   RATEREPORT rates;
   SETTINGS settings;
+  // The window was opened framed, not over the whole screen.
+  bool framed;
   std::string settingsPath;
   std::vector<std::string> settingsProblems;
   // Runs one of the game's dialogs, known as shown meanwhile.
   int Show(DIALOG& dialog);
 
   DIALOG* shownDialog = nullptr;
+  // The captured pointer, where the kernel's last SetCursorPos put it and its motion since
+  // took it (screen coordinates over the whole screen, else client coordinates).
+  mutable int pointerX = 0, pointerY = 0;
   // The end of the level played has been offered.
   bool outcomePosted = false;
 };

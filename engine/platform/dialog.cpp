@@ -47,8 +47,11 @@ int DIALOG::Execute() {
   if (running_) return IDCANCEL;
   if (!parent_) parent_ = MainFrame();
   if (!parent_ || !parent_->IsOpen()) return IDCANCEL;
+  // While the program closes, what the code below a closed dialog opens next is closed too.
+  if (ProgramClosing()) return IDCANCEL;
   running_ = true;
   closing_ = false;
+  forcedCancel_ = false;
   result_ = IDCANCEL;
   firstFrame_ = true;
   focusGiven_ = false;
@@ -72,10 +75,17 @@ int DIALOG::Execute() {
 }
 
 void DIALOG::CloseWindow(int result) {
+  if (forcedCancel_) return;
   result_ = result;
   // Only the innermost dialog's loop is running; one below it ends once that one has.
   if (running_ && !closing_ && WINDOWACCESS::IsInnermost(*parent_, this)) WINDOWACCESS::SetDialogEnding(true);
   closing_ = true;
+}
+
+void DIALOG::ForceCancel() {
+  if (!running_ || forcedCancel_) return;
+  CloseWindow(IDCANCEL);
+  forcedCancel_ = true;
 }
 
 void DIALOG::EvCommand(int id) {
@@ -285,6 +295,18 @@ bool DIALOG::PushButton(int id, const char* text, int widthChars) {
   return clicked;
 }
 
+bool DIALOG::MenuEntry(int id, const char* text, bool lit, bool& pointed, int widthChars) {
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const ImVec4 face = style.Colors[lit ? ImGuiCol_ButtonHovered : ImGuiCol_Button];
+  ImGui::PushStyleColor(ImGuiCol_Button, face);
+  ImGui::PushStyleColor(ImGuiCol_ButtonHovered, face);
+  const bool clicked = PushButton(id, text, widthChars);
+  ImGui::PopStyleColor(2);
+  const ImVec2 moved = ImGui::GetIO().MouseDelta;
+  pointed = ImGui::IsItemHovered() && (moved.x != 0.0f || moved.y != 0.0f);
+  return clicked;
+}
+
 bool DIALOG::ListBox(int id, int visibleRows, int widthChars, int doubleClickCommand) {
   CONTROL& c = Control(id);
   bool changed = false;
@@ -328,6 +350,15 @@ bool DIALOG::ListBox(int id, int visibleRows, int widthChars, int doubleClickCom
   }
   NoteDrawn(id);
   return changed;
+}
+
+void DIALOG::Image(uint32_t glTexture, float width, float height) {
+  if (glTexture == 0) {
+    ImGui::Dummy(ImVec2(width, height));
+    return;
+  }
+  ImGui::Image(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(glTexture)), ImVec2(width, height),
+               ImVec2(0, 1), ImVec2(1, 0));
 }
 
 void DIALOG::FrameRect(float& x, float& y, float& width, float& height) const {

@@ -38,7 +38,10 @@ struct PENDINGCOMMAND {
   FRAMEWINDOW* window;
   DIALOG* dialog;  // null: the window's own command
   int id;
+  // A click on the window's panel instead: its line, or PANEL_CLOSED for its close box.
+  LISTPANEL* panel = nullptr;
 };
+constexpr int PANEL_CLOSED = -1;
 
 // Windows in creation order; the first one is the main window.
 std::vector<FRAMEWINDOW*> g_windows;
@@ -53,6 +56,15 @@ PASSHOOK g_passHook = nullptr;
 bool g_dialogEnding = false;
 TIMER g_flashTimer;
 bool g_flashing = false;
+
+// A close request that came while dialogs were open waits for them to close as with
+// Mégse; the loop of the main window then runs the close itself. A session's end gives
+// the dialogs a second to go and then ends the program from wherever it is.
+enum class CLOSING { NONE, WINDOW, SESSION };
+CLOSING g_closing = CLOSING::NONE;
+FRAMEWINDOW* g_closingWindow = nullptr;
+uint32_t g_closingSince = 0;
+constexpr uint32_t SESSION_UNWIND_MS = 1000;
 
 bool IsLive(const FRAMEWINDOW* window) {
   return std::find(g_windows.begin(), g_windows.end(), window) != g_windows.end();
@@ -174,6 +186,9 @@ struct FRAMEWINDOW::IMPL {
   bool closeMenus = false;
   int openTitle = -1;
   int pressFrame = -1;  // the frame that saw the left button's last press
+  bool pointerOnInterface = false;  // the last motion went to the bar, a menu or a dialog
+  bool pointerCaptured = false;
+  int motionX = 0, motionY = 0;  // captured since the last TakePointerMotion
   // Presses the handlers saw, so that their releases reach them whatever happens between.
   std::array<bool, SDL_NUM_SCANCODES> keyDelivered{};
   std::array<bool, 8> buttonDelivered{};
@@ -181,14 +196,27 @@ struct FRAMEWINDOW::IMPL {
   // sends after it is not typing, and must not reach a field that the command opens.
   bool keyWasCommand = false;
   TIMER dialogFrameTimer;
+  // The panel's lines as the last frame drew them, in window pixels.
+  std::vector<RECT> panelLines;
 
   int ClientTop(const FRAMEWINDOW& owner) const { return owner.menu_ && imgui ? imgui->MenuBarHeight() : 0; }
+
+  // The panel's place follows from the window's size alone, so that whether it takes a
+  // click is known when the click arrives.
+  bool PanelHolds(const FRAMEWINDOW& owner, int windowX, int windowY) const {
+    if (!owner.panel_) return false;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    return windowX >= w - owner.panel_->width && windowY >= ClientTop(owner) &&
+           windowY < h - owner.panel_->bottomMargin;
+  }
 
   // Decided for each event by what is open at that moment, not by ImGui's capture flags of
   // the last frame: those still hold a dialog that closed since, and the click after it
   // would be lost. A click while a menu is open closes the menu and goes no further.
-  bool InterfaceTakesPointer(const FRAMEWINDOW& owner, int windowY) const {
-    return !dialogs.empty() || imgui->MenuOpen() || windowY < ClientTop(owner);
+  bool InterfaceTakesPointer(const FRAMEWINDOW& owner, int windowX, int windowY) const {
+    return !dialogs.empty() || imgui->MenuOpen() || windowY < ClientTop(owner) ||
+           PanelHolds(owner, windowX, windowY);
   }
 };
 
@@ -198,6 +226,9 @@ bool EnsureVideo() {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // Closing is the window's own business (EvSysCommand), not a second quit request.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // The ends of the session are the programs' own (SetSessionEndHook), not a quit event
+  // that a dialog's loop would take for its window's close box.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
     return false;
@@ -251,6 +282,26 @@ bool ScreenSize(int& width, int& height) {
   width = bounds.w;
   height = bounds.h;
   return true;
+}
+
+std::vector<SCREENMODE> ScreenModes() {
+  std::vector<SCREENMODE> modes;
+  if (!EnsureVideo()) return modes;
+  const int count = SDL_GetNumDisplayModes(0);
+  for (int i = 0; i < count; ++i) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
+    const bool known = std::any_of(modes.begin(), modes.end(), [&](const SCREENMODE& m) {
+      return m.width == mode.w && m.height == mode.h;
+    });
+    if (!known) modes.push_back({mode.w, mode.h});
+  }
+  int width = 0, height = 0;
+  if (modes.empty() && ScreenSize(width, height)) modes.push_back({width, height});
+  std::sort(modes.begin(), modes.end(), [](const SCREENMODE& a, const SCREENMODE& b) {
+    return a.width != b.width ? a.width > b.width : a.height > b.height;
+  });
+  return modes;
 }
 
 FRAMEWINDOW::FRAMEWINDOW(const char* title)
@@ -377,7 +428,11 @@ void FRAMEWINDOW::SwapBuffers() {
     ImGui::EndMainMenuBar();
   }
   impl_->openTitle = -1;
+  const bool menuWasOpen = impl_->menuOpen;
   impl_->menuOpen = impl_->dialogs.empty() && ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopup);
+  // The frame after a menu opened or closed settles what the bar shows.
+  if (impl_->menuOpen != menuWasOpen) impl_->repaintRequested = true;
+  DrawPanel();
   if (!impl_->dialogs.empty()) {
     DIALOGACCESS::DrawFrame(*impl_->dialogs.front(), impl_->dialogs.data() + 1, impl_->dialogs.size() - 1);
   }
@@ -394,9 +449,14 @@ void FRAMEWINDOW::SwapBuffers() {
           FLASH_BORDER_PIXELS);
       // A frame after the end takes the border away again.
       ScheduleWake(g_flashTimer);
+      impl_->repaintRequested = true;
     }
   }
   imgui.EndFrame();
+  // Keys wait in the layer's queue for frames to take them, one editing key a frame.
+  if (imgui.KeysQueued() > imgui.KeysFed()) impl_->repaintRequested = true;
+  // So do the pointer's: a click's release comes a frame after its press.
+  if (imgui.PointerQueued()) impl_->repaintRequested = true;
   g_inUiFrame = false;
   SDL_GL_SwapWindow(impl_->window);
 }
@@ -439,9 +499,14 @@ bool FRAMEWINDOW::IsMenuOpen() const {
   return IsOpen() && impl_->menuOpen;
 }
 
+bool FRAMEWINDOW::IsDialogOpen() const {
+  return IsOpen() && !impl_->dialogs.empty();
+}
+
 void FlashMainWindow() {
   g_flashTimer.Start(FLASH_MS);
   g_flashing = true;
+  if (FRAMEWINDOW* main = MainFrame()) main->impl_->repaintRequested = true;
 }
 
 void FRAMEWINDOW::ClientSize(int& width, int& height) const {
@@ -529,7 +594,31 @@ void FRAMEWINDOW::GetCursorPos(int& x, int& y) const {
 }
 
 void FRAMEWINDOW::SetCursorPos(int x, int y) {
-  if (IsOpen()) SDL_WarpMouseInWindow(impl_->window, x, y + impl_->ClientTop(*this));
+  if (!IsOpen()) return;
+  // A warp inside the window would come back as a motion of the captured pointer.
+  if (impl_->pointerCaptured) {
+    ClientToScreen(x, y);
+    SDL_WarpMouseGlobal(x, y);
+    return;
+  }
+  SDL_WarpMouseInWindow(impl_->window, x, y + impl_->ClientTop(*this));
+}
+
+void FRAMEWINDOW::CapturePointer(bool on) {
+  if (!IsOpen() || on == impl_->pointerCaptured) return;
+  impl_->pointerCaptured = on;
+  impl_->motionX = impl_->motionY = 0;
+  // Without the focus the desktop gives no relative motion: captured again when it comes.
+  if (!on || impl_->active) SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
+}
+
+bool FRAMEWINDOW::PointerCaptured() const {
+  return IsOpen() && impl_->pointerCaptured;
+}
+
+void FRAMEWINDOW::TakePointerMotion(int& dx, int& dy) {
+  dx = std::exchange(impl_->motionX, 0);
+  dy = std::exchange(impl_->motionY, 0);
 }
 
 void FRAMEWINDOW::SetMenu(MENU* menu) {
@@ -544,6 +633,60 @@ void FRAMEWINDOW::SetMenu(MENU* menu) {
 
 void FRAMEWINDOW::PostCommand(int id) {
   g_commands.push_back({this, nullptr, id});
+}
+
+void FRAMEWINDOW::SetPanel(LISTPANEL* panel) {
+  panel_ = panel;
+  if (impl_) impl_->panelLines.clear();
+  // Clicks of the panel that went are not handed to another.
+  g_commands.erase(std::remove_if(g_commands.begin(), g_commands.end(),
+                                  [this](const PENDINGCOMMAND& c) { return c.window == this && c.panel; }),
+                   g_commands.end());
+  if (impl_) impl_->repaintRequested = true;
+}
+
+bool FRAMEWINDOW::PanelLineRect(int line, RECT& out) const {
+  if (!panel_ || !impl_ || line < 0 || line >= static_cast<int>(impl_->panelLines.size())) return false;
+  const RECT r = impl_->panelLines[static_cast<size_t>(line)];
+  if (r.bottom <= r.top) return false;
+  const int top = impl_->ClientTop(*this);
+  out = {r.left, r.top - top, r.right, r.bottom - top};
+  return true;
+}
+
+void FRAMEWINDOW::DrawPanel() {
+  impl_->panelLines.clear();
+  if (!panel_) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(impl_->window, &w, &h);
+  const float top = static_cast<float>(impl_->ClientTop(*this));
+  ImGui::SetNextWindowPos(ImVec2(static_cast<float>(w - panel_->width), top));
+  ImGui::SetNextWindowSize(
+      ImVec2(static_cast<float>(panel_->width), static_cast<float>(h - panel_->bottomMargin) - top));
+  bool open = true;
+  const std::string title = Cp1250ToUtf8(panel_->title) + "###panel";
+  if (ImGui::Begin(title.c_str(), &open,
+                   ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
+                       ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
+                       ImGuiWindowFlags_HorizontalScrollbar)) {
+    const ImVec2 clipMin = ImGui::GetWindowPos();
+    const ImVec2 clipMax(clipMin.x + ImGui::GetWindowWidth(), clipMin.y + ImGui::GetWindowHeight());
+    for (size_t i = 0; i < panel_->lines.size(); ++i) {
+      ImGui::PushID(static_cast<int>(i));
+      const bool clicked = ImGui::Selectable(Cp1250ToUtf8(panel_->lines[i]).c_str());
+      const ImVec2 a = ImGui::GetItemRectMin();
+      const ImVec2 b = ImGui::GetItemRectMax();
+      // Only what shows inside the panel can be clicked.
+      const bool shown = a.y >= clipMin.y && b.y <= clipMax.y;
+      impl_->panelLines.push_back(shown ? RECT{static_cast<int>(a.x), static_cast<int>(a.y),
+                                               static_cast<int>(std::min(b.x, clipMax.x)), static_cast<int>(b.y)}
+                                        : RECT{0, 0, 0, 0});
+      if (clicked) g_commands.push_back({this, nullptr, static_cast<int>(i), panel_});
+      ImGui::PopID();
+    }
+  }
+  ImGui::End();
+  if (!open) g_commands.push_back({this, nullptr, PANEL_CLOSED, panel_});
 }
 
 void FRAMEWINDOW::EvSysCommand(uint32_t command) {
@@ -567,6 +710,7 @@ void WINDOWACCESS::PushDialog(FRAMEWINDOW& window, DIALOG* dialog) {
 void WINDOWACCESS::PopDialog(FRAMEWINDOW& window, DIALOG* dialog) {
   auto& dialogs = window.impl_->dialogs;
   dialogs.erase(std::remove(dialogs.begin(), dialogs.end(), dialog), dialogs.end());
+  window.impl_->repaintRequested = true;
 }
 
 void WINDOWACCESS::PostCommand(FRAMEWINDOW& window, DIALOG* dialog, int id) {
@@ -581,6 +725,10 @@ void WINDOWACCESS::ForgetCommands(DIALOG* dialog) {
 
 bool WINDOWACCESS::IsInnermost(const FRAMEWINDOW& window, const DIALOG* dialog) {
   return !window.impl_->dialogs.empty() && window.impl_->dialogs.back() == dialog;
+}
+
+DIALOG* WINDOWACCESS::Innermost(const FRAMEWINDOW& window) {
+  return window.impl_->dialogs.empty() ? nullptr : window.impl_->dialogs.back();
 }
 
 void WINDOWACCESS::SetDialogEnding(bool ending) {
@@ -639,7 +787,7 @@ struct WINDOWROUTER {
     const int x = e.x, y = e.y - w.impl_->ClientTop(w);
     bool& delivered = w.impl_->buttonDelivered[e.button];
     if (down) {
-      if (w.impl_->InterfaceTakesPointer(w, e.y)) return;
+      if (w.impl_->InterfaceTakesPointer(w, e.x, e.y)) return;
       delivered = true;
       if (e.button == SDL_BUTTON_LEFT)
         w.EvLButtonDown(x, y);
@@ -655,12 +803,32 @@ struct WINDOWROUTER {
       w.EvRButtonUp(x, y);
   }
 
-  static void Close(FRAMEWINDOW& w) {
-    if (!w.impl_->dialogs.empty()) {
-      w.impl_->dialogs.back()->CloseWindow(IDCANCEL);
-    } else {
-      w.EvSysCommand(SC_CLOSE);
+  static bool AnyDialogOpen() {
+    return std::any_of(g_windows.begin(), g_windows.end(),
+                       [](const FRAMEWINDOW* w) { return !w->impl_->dialogs.empty(); });
+  }
+
+  // Innermost first, so that each loop below ends once the one above it has returned.
+  static void CancelEveryDialog() {
+    for (FRAMEWINDOW* w : g_windows) {
+      const std::vector<DIALOG*> open = w->impl_->dialogs;
+      for (auto d = open.rbegin(); d != open.rend(); ++d) DIALOGACCESS::ForceCancel(**d);
     }
+  }
+
+  static void TakeUpSessionEnd();
+  static void FinishClosing();
+
+  static void Close(FRAMEWINDOW& w) {
+    if (!AnyDialogOpen()) {
+      w.EvSysCommand(SC_CLOSE);
+      return;
+    }
+    if (g_closing == CLOSING::NONE) {
+      g_closing = CLOSING::WINDOW;
+      g_closingWindow = &w;
+    }
+    CancelEveryDialog();
   }
 
   static void WindowEvent(FRAMEWINDOW& w, const SDL_WindowEvent& e) {
@@ -675,6 +843,7 @@ struct WINDOWROUTER {
       case SDL_WINDOWEVENT_FOCUS_GAINED:
       case SDL_WINDOWEVENT_FOCUS_LOST:
         w.impl_->active = e.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+        if (w.impl_->pointerCaptured) SDL_SetRelativeMouseMode(w.impl_->active ? SDL_TRUE : SDL_FALSE);
         w.EvActivate(w.impl_->active);
         break;
       case SDL_WINDOWEVENT_CLOSE:
@@ -754,6 +923,15 @@ struct WINDOWROUTER {
       return;
     }
     w->impl_->imgui->ProcessEvent(e);
+    // What the bar, its menus and the dialogs show may follow any key, click or wheel, and
+    // a motion over them (or off them); a motion over the view alone changes none of it.
+    if (e.type == SDL_MOUSEMOTION) {
+      const bool onInterface = w->impl_->InterfaceTakesPointer(*w, e.motion.x, e.motion.y);
+      if (onInterface || w->impl_->pointerOnInterface) w->impl_->repaintRequested = true;
+      w->impl_->pointerOnInterface = onInterface;
+    } else if (e.type != SDL_WINDOWEVENT) {
+      w->impl_->repaintRequested = true;
+    }
     switch (e.type) {
       case SDL_WINDOWEVENT:
         WindowEvent(*w, e.window);
@@ -767,7 +945,10 @@ struct WINDOWROUTER {
         Button(*w, e.button);
         break;
       case SDL_MOUSEMOTION:
-        if (!w->impl_->InterfaceTakesPointer(*w, e.motion.y)) {
+        if (w->impl_->pointerCaptured) {
+          w->impl_->motionX += e.motion.xrel;
+          w->impl_->motionY += e.motion.yrel;
+        } else if (!w->impl_->InterfaceTakesPointer(*w, e.motion.x, e.motion.y)) {
           w->EvMouseMove(e.motion.x, e.motion.y - w->impl_->ClientTop(*w));
         }
         break;
@@ -808,11 +989,48 @@ void SetPassHook(PASSHOOK hook) {
   g_passHook = hook;
 }
 
+// A signal is taken up in the next pass of whichever loop runs.
+void WINDOWROUTER::TakeUpSessionEnd() {
+  if (g_closing == CLOSING::SESSION) {
+    if (TickCount() - g_closingSince > SESSION_UNWIND_MS) EndSession();
+    return;
+  }
+  if (SessionEndSignal() == 0) return;
+  if (!AnyDialogOpen()) EndSession();
+  g_closing = CLOSING::SESSION;
+  g_closingSince = TickCount();
+  CancelEveryDialog();
+}
+
+// In the main loop, once the dialogs have gone.
+void WINDOWROUTER::FinishClosing() {
+  if (g_closing == CLOSING::NONE || AnyDialogOpen()) return;
+  if (g_closing == CLOSING::SESSION) EndSession();
+  FRAMEWINDOW* const w = g_closingWindow;
+  g_closing = CLOSING::NONE;
+  g_closingWindow = nullptr;
+  if (IsLive(w)) w->EvSysCommand(SC_CLOSE);
+}
+
+bool ProgramClosing() {
+  return g_closing != CLOSING::NONE || SessionEnding();
+}
+
 void WINDOWROUTER::RunCommands() {
   const std::vector<PENDINGCOMMAND> commands = std::move(g_commands);
   g_commands.clear();
   for (const PENDINGCOMMAND& c : commands) {
     if (!IsLive(c.window)) continue;
+    if (c.panel) {
+      // The panel may have been taken away or replaced by an earlier command of the pass.
+      if (c.window->panel_ != c.panel) continue;
+      if (c.id == PANEL_CLOSED) {
+        if (c.panel->onClose) c.panel->onClose();
+      } else if (c.panel->onClick) {
+        c.panel->onClick(c.id);
+      }
+      continue;
+    }
     if (!c.dialog) {
       c.window->EvCommand(c.id);
       continue;
@@ -825,6 +1043,7 @@ void WINDOWROUTER::RunCommands() {
 }
 
 void RunPass() {
+  WINDOWROUTER::TakeUpSessionEnd();
   if (g_passHook) g_passHook();
   // What the last frame's widgets asked for happened before anything that arrives after
   // that frame: a dialog closed by its button no longer takes the next click.
@@ -867,6 +1086,7 @@ int RunMessageLoop() {
   g_quitStatus = 0;
   while (!g_quit && !g_windows.empty()) {
     RunPass();
+    WINDOWROUTER::FinishClosing();
     if (!g_quit) WaitForNextPass();
   }
   g_quit = false;
@@ -879,8 +1099,10 @@ void QuitMessageLoop(int status) {
 }
 
 int APPLICATION::Run() {
+  CatchSessionEndSignals();
   InitApplication();
   InitMainWindow();
   if (!mainWindow_ || !mainWindow_->Create()) return EXIT_FAILURE;
+  CatchDisplayLoss();
   return RunMessageLoop();
 }

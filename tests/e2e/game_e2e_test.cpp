@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -201,10 +202,13 @@ class Game : public ::testing::Test {
     return WaitUntil([&] { return StillSeconds() >= from + n; });
   }
 
-  // Puts the cursor at the screen position and waits until the game has taken it back to
-  // the centre. A pointer motion arrives whole, so one step reads the whole offset.
+  // Moves the pointer as a mouse does, from where it stands to the screen position, and
+  // waits until the game has taken it back to the centre. A pointer motion arrives whole,
+  // so one step reads the whole offset.
   void MoveMouse(int toX, int toY) {
-    x.MoveTo(toX, toY);
+    int fromX = 0, fromY = 0;
+    x.Pointer(fromX, fromY);
+    x.MoveBy(toX - fromX, toY - fromY);
     int mx = -1, my = -1;
     ASSERT_TRUE(WaitUntil([&] {
       x.Pointer(mx, my);
@@ -381,11 +385,54 @@ TEST_F(Game, NothingMovesWhileAnotherWindowIsActive) {
   EXPECT_EQ(mx, CENTRE_X + 100);
   EXPECT_GE(Agreement(x.Screenshot(), Picture(FRAME{}), 1), SHOWN);
 
-  // Active again, the game takes the offset it had been left with.
+  // Active again, the game takes the pointer back to the centre: what it did meanwhile
+  // was the other window's. The next motion turns by itself alone.
   ASSERT_TRUE(x.Focus(window));
-  EXPECT_TRUE(WaitUntilShown(FRAME{}.Step(-1, 100, 0)));
-  x.Pointer(mx, my);
-  EXPECT_EQ(mx, CENTRE_X);
+  EXPECT_TRUE(WaitUntil([&] {
+    x.Pointer(mx, my);
+    return mx == CENTRE_X && my == CENTRE_Y;
+  }));
+  MoveMouse(CENTRE_X + 50, CENTRE_Y);
+  EXPECT_TRUE(WaitUntilShown(FRAME{}.Step(-1, 50, 0)));
+}
+
+// The game turns by the whole of a motion, also where the screen's edge stops the pointer
+// itself: 800 pixels in one step turn twice as far as 400.
+TEST_F(Game, AMotionTurnsByAllOfItPastTheScreensEdge) {
+  Start();
+  MoveMouse(CENTRE_X + 400, CENTRE_Y);
+  const FRAME first = FRAME{}.Step(-1, 400, 0);
+  ASSERT_TRUE(WaitUntilShown(first)) << "not turned by 0.4";
+  x.MoveBy(800, 0);
+  EXPECT_TRUE(WaitUntilShown(first.Step(-1, 800, 0))) << "not turned by 0.8 more";
+}
+
+// What the pointer does under the game menu is the menu's: in the level started afresh
+// from there (Újrakezdés) the ship has not turned, and the next motion turns it by itself.
+TEST_F(Game, PointerMotionUnderTheMenuTurnsNothingInTheRestartedLevel) {
+  Start();
+  const int x0 = CENTRE_X - 150, y0 = CENTRE_Y - 100, x1 = CENTRE_X + 150, y1 = CENTRE_Y + 100;
+  const IMAGE before = x.Screenshot();
+  x.Key(KEY_ESCAPE);
+  ASSERT_TRUE(WaitUntil([&] { return Sameness(before, x.Screenshot(), x0, y0, x1, y1) < 0.9; })) << "no menu";
+  x.MoveBy(400, 0);
+  // The pointer is the menu's: nothing takes it back to the centre.
+  ASSERT_TRUE(WaitUntil([&] {
+    int mx, my;
+    x.Pointer(mx, my);
+    return mx == CENTRE_X + 400;
+  }));
+  x.Key(KEY_DOWN);
+  x.Key(KEY_RETURN);
+  // Back in play the game takes the pointer back to the centre, as it stands.
+  ASSERT_TRUE(WaitUntil([&] {
+    int mx, my;
+    x.Pointer(mx, my);
+    return mx == CENTRE_X && my == CENTRE_Y;
+  })) << "not back in play";
+  ASSERT_TRUE(WaitUntilShown(FRAME{})) << "the ship turned";
+  MoveMouse(CENTRE_X + 100, CENTRE_Y);
+  EXPECT_TRUE(WaitUntilShown(FRAME{}.Step(-1, 100, 0))) << "not turned by 0.1 alone";
 }
 
 // Share of the screen that is not black.
@@ -397,7 +444,7 @@ double Lit(const IMAGE& screen) {
   return static_cast<double>(lit) / static_cast<double>(screen.width * screen.height);
 }
 
-TEST_F(Game, CancellingTheLevelChooserEndsTheGameWithStatusZeroBeforeAnythingIsDrawn) {
+TEST_F(Game, CancellingTheLevelMenuEndsTheGameWithStatusZeroBeforeAnythingIsDrawn) {
   game = std::make_unique<PROGRAM>(x, std::vector<std::string>{BinPath("orv")});
   window = x.WaitForWindow("Orvane");
   ASSERT_NE(window, 0u) << game->Log();
@@ -407,7 +454,7 @@ TEST_F(Game, CancellingTheLevelChooserEndsTheGameWithStatusZeroBeforeAnythingIsD
   ASSERT_TRUE(WaitUntil([&] {
     shot = x.Screenshot();
     return Lit(shot) > 0.01;
-  })) << "no chooser";
+  })) << "no level menu";
   EXPECT_LT(Agreement(shot, start, 1), 0.5);
 
   x.Key(KEY_ESCAPE);
@@ -422,18 +469,79 @@ TEST_F(Game, CancellingTheLevelChooserEndsTheGameWithStatusZeroBeforeAnythingIsD
   EXPECT_FALSE(levelShown);
 }
 
-TEST_F(Game, TheLevelChooserListsOnlyLevelFilesAndStartsTheOneChosen) {
+// Where a picture of PREVIEW x PREVIEW pixels (rows from the bottom, as the menu keeps
+// them) is shown half again as large, as the level menu shows the chosen level's: most of a
+// grid of its pixels agree with the screen at one place.
+constexpr int PREVIEW = 128;
+bool PictureShown(const IMAGE& screen, const std::vector<unsigned char>& rgb) {
+  constexpr int SAMPLES = 6;
+  constexpr double SCALE = 1.5;
+  const int shown = static_cast<int>(PREVIEW * SCALE);
+  // A picture of much the same colour all over would be found on any plain background.
+  int darkest = 765, brightest = 0;
+  for (int j = 0; j < SAMPLES; ++j) {
+    for (int i = 0; i < SAMPLES; ++i) {
+      const unsigned char* p = &rgb[((PREVIEW - 1 - (16 + 19 * j)) * PREVIEW + 16 + 19 * i) * 3];
+      darkest = std::min(darkest, p[0] + p[1] + p[2]);
+      brightest = std::max(brightest, p[0] + p[1] + p[2]);
+    }
+  }
+  if (brightest - darkest < 150) return false;
+  for (int oy = 0; oy + shown <= screen.height; ++oy) {
+    for (int ox = 0; ox + shown <= screen.width; ++ox) {
+      int agree = 0, missed = 0;
+      for (int j = 0; j < SAMPLES && missed <= 3; ++j) {
+        for (int i = 0; i < SAMPLES && missed <= 3; ++i) {
+          const int u = 16 + 19 * i, v = 16 + 19 * j;
+          const unsigned char* p = &rgb[((PREVIEW - 1 - v) * PREVIEW + u) * 3];
+          const uint8_t* q = screen.At(ox + static_cast<int>((u + 0.5) * SCALE), oy + static_cast<int>((v + 0.5) * SCALE));
+          const bool same = std::abs(p[0] - q[0]) <= 32 && std::abs(p[1] - q[1]) <= 32 && std::abs(p[2] - q[2]) <= 32;
+          (same ? agree : missed) += 1;
+        }
+      }
+      if (missed <= 3) return true;
+    }
+  }
+  return false;
+}
+
+// The level menu of a game started without a level: the bundled levels (Arena, Large,
+// Training: the test level is not among them) and then the player's own, with the chosen
+// one's picture drawn from its start point; the fourth entry is the player's level.
+TEST_F(Game, TheLevelMenuShowsTheLevelsPicturesAndStartsThePlayersOwnLevel) {
+  namespace fs = std::filesystem;
+  const fs::path levels = fs::path(ProgramDataHome()) / "orvane" / "levels";
+  fs::create_directories(levels);
+  fs::copy_file(DataPath("Demo.ORVLevel"), levels / "Mine.ORVLevel", fs::copy_options::overwrite_existing);
   game = std::make_unique<PROGRAM>(x, std::vector<std::string>{BinPath("orv")});
   window = x.WaitForWindow("Orvane");
   ASSERT_NE(window, 0u) << game->Log();
   ASSERT_TRUE(x.Focus(window));
-  ASSERT_TRUE(WaitUntil([&] { return Lit(x.Screenshot()) > 0.01; })) << "no chooser";
-  // The chooser shows the data folder: "..", then its files of the filter, by name
-  // ("Arena.ORVLevel" before "Demo.ORVLevel"). Had it listed the textures,
-  // "CeilingLight.bmp" would come before "Demo.ORVLevel".
+  // Every level's picture is drawn at the menu's first showing and kept.
+  const fs::path previews = fs::path(ProgramStateHome()) / "orvane" / "previews";
+  std::vector<std::vector<unsigned char>> pictures;
+  ASSERT_TRUE(WaitUntil([&] {
+    std::error_code ec;
+    pictures.clear();
+    for (fs::directory_iterator it(previews, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::vector<unsigned char> bytes = ReadFileBytes(it->path().string());
+      // Behind a header of 32 bytes.
+      if (bytes.size() == 32 + PREVIEW * PREVIEW * 3) pictures.emplace_back(bytes.begin() + 32, bytes.end());
+    }
+    return pictures.size() == 4;
+  })) << "the pictures were not kept; " << game->Log();
+  IMAGE shot;
+  ASSERT_TRUE(WaitUntil([&] {
+    shot = x.Screenshot();
+    for (const auto& picture : pictures) {
+      if (PictureShown(shot, picture)) return true;
+    }
+    return false;
+  })) << "no level's picture on the screen: " << SaveFailureScreenshot(x, "TheLevelMenuShowsTheLevelsPictures");
   for (int i = 0; i < 3; ++i) x.Key(KEY_DOWN);
   x.Key(KEY_RETURN);
-  EXPECT_TRUE(WaitUntilShown(FRAME{})) << game->Log();
+  EXPECT_TRUE(WaitUntilShown(FRAME{})) << SaveFailureScreenshot(x, "TheLevelMenuStartsThePlayersLevel") << "\n"
+                                      << game->Log();
 }
 
 // A copy of the program beside a data folder that lacks one file.

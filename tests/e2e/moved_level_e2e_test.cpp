@@ -39,14 +39,31 @@ TEST(MovedLevel, OpensAndChecksWithItsTexturesInTheInstalledProgramsWithoutAWarn
   WriteFileBytes(root.File("work/tex/Brick24.bmp"), Bmp24(16, 16, red));
   WriteFileBytes(root.File("work/Plate.bmp"), Bmp24(16, 16, blue));
   {
-    ORVLEVEL level;
+    // The demo level, which checks clean, with two of its sides in the designer's textures.
+    ORVLEVEL level(DataPath("Demo.ORVLevel").c_str());
     level.path = root.File("work/Eight.ORVLevel");
     const int brick = level.Add(StoredTextureName(root.File("work/tex/Brick24.bmp"), level.Folder()).c_str());
     const int plate = level.Add(StoredTextureName(root.File("work/Plate.bmp"), level.Folder()).c_str());
     ASSERT_GE(brick, 0);
     ASSERT_GE(plate, 0);
-    for (int k = 0; k < SIDE_COUNT; ++k) level.segments[0]->side[k].texture = k % 2 ? brick : plate;
-    ASSERT_GE(level.Add(SPECPOINT{}), 0);
+    // Each takes a side whose texture other sides show too, so that none goes unused.
+    int uses[MAX_TEXTURES] = {};
+    for (int i = 0; i < MAX_SEGMENTS; ++i) {
+      if (!level.segments[i]) continue;
+      for (const SIDE& side : level.segments[i]->side) {
+        if (side.texture >= 0) ++uses[side.texture];
+      }
+    }
+    int given = 0;
+    for (int i = 0; i < MAX_SEGMENTS && given < 2; ++i) {
+      if (!level.segments[i]) continue;
+      for (SIDE& side : level.segments[i]->side) {
+        if (given == 2 || side.texture < 0 || uses[side.texture] < 2) continue;
+        --uses[side.texture];
+        side.texture = given++ == 0 ? brick : plate;
+      }
+    }
+    ASSERT_EQ(given, 2);
     ASSERT_TRUE(level.SaveLevel(level.path.c_str()));
   }
   fs::create_directories(root.File("elsewhere"));
@@ -64,7 +81,7 @@ TEST(MovedLevel, OpensAndChecksWithItsTexturesInTheInstalledProgramsWithoutAWarn
   const std::string checked = RunOn(x, {"/bin/sh", "-c", "cd / && exec " + bin + "orvlevel check " + level + " 2>&1"},
                                     &status);
   EXPECT_EQ(status, 0) << checked;
-  EXPECT_EQ(checked, "ok\n") << checked;
+  EXPECT_EQ(checked, "0 hiba, 0 figyelmeztetés\n") << checked;
 
   {
     // The editor reads the level and its textures before it names the file in its caption.

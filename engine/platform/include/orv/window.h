@@ -23,8 +23,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "orv/glsurface.h"
 #include "orv/keys.h"
@@ -48,6 +50,12 @@ struct RECT {
 
 // Size of the primary display, in pixels. False (and 0 x 0) when no display can be opened.
 bool ScreenSize(int& width, int& height);
+// The sizes the primary display can show, largest first, each once; the desktop's own size
+// when the display lists none.
+struct SCREENMODE {
+  int width, height;
+};
+std::vector<SCREENMODE> ScreenModes();
 
 // The visual half of the beep: the main window's view gets a bright border for a moment.
 void FlashMainWindow();
@@ -56,6 +64,20 @@ void FlashMainWindow();
 // next pass has pumped its events.
 void GetScreenCursorPos(int& x, int& y);
 void SetScreenCursorPos(int x, int y);
+
+// A list that stays open beside the view while the window is worked (not a dialog: the
+// view, the menu and the keys go on as before). It covers the right-hand part of the
+// client area above bottomMargin; a click on it goes to it and never to the view. The
+// texts are Windows-1250. A click on a line, or on its close box, is handed over in the
+// next pass, outside any drawing.
+struct LISTPANEL {
+  std::string title;
+  std::vector<std::string> lines;
+  std::function<void(int line)> onClick;
+  std::function<void()> onClose;
+  int width = 320;
+  int bottomMargin = 0;
+};
 
 class FRAMEWINDOW : public GLSURFACE {
  public:
@@ -87,6 +109,8 @@ class FRAMEWINDOW : public GLSURFACE {
   bool SetSwapInterval(int interval) override;
   int RefreshRate() const override;
   bool InFront() const override;
+  // Asked for by the desktop (exposed, resized), and by whatever the window's menu bar and
+  // dialogs must show: input to them, a beep's flash, a dialog gone, keys still queued.
   bool TakeRepaintRequest() override;
 
   // The client area is the window below its menu bar.
@@ -105,14 +129,31 @@ class FRAMEWINDOW : public GLSURFACE {
   void ClientToScreen(int& x, int& y) const;
   void ScreenToClient(int& x, int& y) const;
 
+  // While the pointer is captured (a game in play) it is hidden and its motions add up
+  // whole, as the device reported them, never stopped at the screen's edge; SetCursorPos
+  // then only puts the hidden pointer back. Nothing moved while the capture was off
+  // counts. Motion: what was captured since the last call, in pixels; none is left.
+  void CapturePointer(bool on);
+  bool PointerCaptured() const;
+  void TakePointerMotion(int& dx, int& dy);
+
   // The menu bar; the window does not own the menu. Null removes it.
   void SetMenu(MENU* menu);
   MENU* Menu() const { return menu_; }
   // True while a menu of the bar was open in the last frame.
   bool IsMenuOpen() const;
+  // True while a modal dialog or box of this window runs.
+  bool IsDialogOpen() const;
 
   // Queues a command for EvCommand, delivered in the next pass outside any drawing.
   void PostCommand(int id);
+
+  // The panel shown beside the view, null for none; the window does not own it.
+  void SetPanel(LISTPANEL* panel);
+  LISTPANEL* Panel() const { return panel_; }
+  // Where the panel's line was drawn in the last frame, in client coordinates; false when
+  // it was not drawn (scrolled away, or no panel).
+  bool PanelLineRect(int line, RECT& out) const;
 
  protected:
   // The handlers. Coordinates are client coordinates in pixels.
@@ -143,6 +184,8 @@ class FRAMEWINDOW : public GLSURFACE {
   friend struct WINDOWROUTER;
   friend void RunPass();
   friend void GetScreenCursorPos(int& x, int& y);
+  void DrawPanel();
+  friend void FlashMainWindow();
   struct IMPL;
   std::unique_ptr<IMPL> impl_;
   std::string title_;
@@ -150,6 +193,7 @@ class FRAMEWINDOW : public GLSURFACE {
   WINDOWSTYLE style_ = WS_OVERLAPPEDWINDOW;
   int x_ = 0, y_ = 0, width_ = 640, height_ = 480;
   MENU* menu_ = nullptr;
+  LISTPANEL* panel_ = nullptr;
 };
 
 // The loop. RunMessageLoop returns the status given to QuitMessageLoop, or 0 when the
@@ -168,12 +212,22 @@ void SetPassHook(PASSHOOK hook);
 void ScheduleWakeAt(uint32_t tick);
 void ScheduleWake(const TIMER& timer);
 
+// The end of a session that asks nobody: SIGTERM, SIGHUP or SIGINT (the desktop logging
+// out, a closed terminal, Ctrl+C), or the display lost (the X connection broken, the
+// window destroyed from outside). The open dialogs close as with Mégse first where the
+// loop still runs; then the hook keeps what would be lost, and the program ends with
+// status 0 (1 when the display failed in some other way), within two seconds of a signal.
+// Without a hook the program simply ends.
+using SESSIONENDHOOK = void (*)();
+void SetSessionEndHook(SESSIONENDHOOK hook);
+
 // Stands in for the application class of the desktop library: start-up steps, then the
 // message loop of the main window.
 class APPLICATION {
  public:
   virtual ~APPLICATION() = default;
   // Creates the main window given to SetMainWindow, runs the loop and returns its status.
+  // From here on the session's end (SetSessionEndHook) is caught.
   int Run();
 
  protected:
