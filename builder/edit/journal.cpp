@@ -190,6 +190,9 @@ bool EDITJOURNAL::Commit(ORVLEVEL& level, const SELECTION& selection) {
   step.before = shadowSelection;
   step.after = shadowSelection = selection;
   if (step.changes.empty()) return false;
+  // Edits change vertices, corners and wall types in place: what is made from the level's
+  // shape is to be made again.
+  level.NoteShapeEdit();
 
   // A new edit after undos ends the other future; the saved state may have been in it.
   if (savedPosition > position) savedReachable = false;
@@ -213,6 +216,7 @@ void EDITJOURNAL::Exchange(ORVLEVEL& level, STEP& step) {
     stepBytes += c.record.size();
     Decode(level, c.table, c.slot, shadow[c.table][c.slot]);
   }
+  level.NoteShapeEdit();
 }
 
 bool EDITJOURNAL::Undo(ORVLEVEL& level, SELECTION& selection) {

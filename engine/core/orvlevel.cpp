@@ -39,6 +39,7 @@ ORVLEVEL::ORVLEVEL(const char* levelPath) {
   // The step's indexes are made once here, so that the step itself never allocates.
   segmentGrid = NewOrDie<SEGMENTGRID>(CREATE_FAILED);
   thingGrid = NewOrDie<THINGGRID>(CREATE_FAILED);
+  doorList = NewOrDie<DOORLIST>(CREATE_FAILED);
   visibility = NewOrDie<VISIBLESEGMENTS>(CREATE_FAILED);
   BuildDefaultCube();
   if (levelPath && levelPath[0] != '\0') LoadLevel(levelPath);
@@ -48,6 +49,7 @@ ORVLEVEL::~ORVLEVEL() {
   DestroyContents();
   delete segmentGrid;
   delete thingGrid;
+  delete doorList;
   delete visibility;
   if (CurrentLevel == this) CurrentLevel = nullptr;
 }

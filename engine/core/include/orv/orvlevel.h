@@ -18,6 +18,7 @@ class THING;
 class SPACESHIP;
 class SEGMENTGRID;
 class THINGGRID;
+class DOORLIST;
 class VISIBLESEGMENTS;
 struct SELECTION;
 
@@ -247,6 +248,15 @@ class ORVLEVEL {
   // new things to it then.
   bool IsClearing() const { return clearing; }
 
+  // What the step keeps made from the level's shape (the segment grid, the list of doors)
+  // is made again only when this changes. It follows every change of the vertex and segment
+  // tables' slots by itself; whoever changes in place a vertex, a segment's corners or
+  // neighbours, or a side's wall type calls NoteShapeEdit.
+  uint64_t ShapeVersion() const {
+    return uint64_t{vertices.Changes()} + segments.Changes() + shapeEdits;
+  }
+  void NoteShapeEdit() { ++shapeEdits; }
+
   VERTEXTABLE vertices;
   SEGMENTTABLE segments;
   TEXTURETABLE textures;
@@ -275,6 +285,7 @@ class ORVLEVEL {
   // The indexes of the step (orv/levelindex.h), owned by the level; they change no answer.
   SEGMENTGRID* segmentGrid = nullptr;
   THINGGRID* thingGrid = nullptr;
+  DOORLIST* doorList = nullptr;
   // True makes the three steps use the plain scans throughout, to compare against.
   bool plainScans = false;
   // Told of every dead thing StepUpdate destroys; not owned, may be null.
@@ -292,6 +303,7 @@ class ORVLEVEL {
 
   bool clearing = false;
   bool removingDead = false;
+  uint32_t shapeEdits = 0;
 };
 
 // The running level: things add the things they create to it.
