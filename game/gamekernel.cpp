@@ -52,21 +52,27 @@ GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* path, DIFFICULTY d
     levelPath = ChooseLevelFile();
     if (levelPath.empty()) EndProgram(0);
   }
-  if (mode.playback) {
-    // A playback is flown as it was recorded.
-    SeedRandom(mode.playback->header.randomState);
-    sim.settings = mode.playback->header.settings;
-    difficulty = static_cast<DIFFICULTY>(mode.playback->header.difficulty);
-  } else if (!mode.recordPath.empty()) {
-    recordPath = mode.recordPath;
-    recordHeader.levelName = levelPath.substr(levelPath.find_last_of('/') + 1);
-    bool readable = false;
-    recordHeader.levelHash = FileHash(levelPath, readable);
-    recordHeader.randomState = RandomState();
-    recordHeader.difficulty = static_cast<uint8_t>(difficulty);
-  }
   sim.observer = this;
-  sim.Start(levelPath.c_str(), difficulty);
+  // A level that did not load whole is never played: the box has said why, and the player
+  // picks another one (or none, which ends the game as at the start).
+  for (;;) {
+    if (mode.playback) {
+      // A playback is flown as it was recorded.
+      SeedRandom(mode.playback->header.randomState);
+      sim.settings = mode.playback->header.settings;
+      difficulty = static_cast<DIFFICULTY>(mode.playback->header.difficulty);
+    } else if (!mode.recordPath.empty()) {
+      recordPath = mode.recordPath;
+      recordHeader.levelName = levelPath.substr(levelPath.find_last_of('/') + 1);
+      bool readable = false;
+      recordHeader.levelHash = FileHash(levelPath, readable);
+      recordHeader.randomState = RandomState();
+      recordHeader.difficulty = static_cast<uint8_t>(difficulty);
+    }
+    if (sim.Start(levelPath.c_str(), difficulty)) break;
+    levelPath = window.ChooseAnotherLevel();
+    if (levelPath.empty()) EndProgram(0);
+  }
   // The first frame is drawn before the first step: from where that step puts the camera.
   renderer.eye = sim.camera.eye;
   renderer.up = sim.camera.up;
@@ -106,6 +112,10 @@ void GAMEKERNEL::BeginRecording() {
   if (!recorder.Open(path, recordHeader, SimulationHash(sim), reason)) {
     ShowMessage(Utf8ToCp1250(reason).c_str(), "HIBA!", MB_ICONERROR);
   }
+}
+
+std::string GAMEHOST::ChooseAnotherLevel() {
+  return ChooseLevelFile();
 }
 
 std::string ChooseLevelFile() {

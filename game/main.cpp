@@ -6,10 +6,12 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "game/gamekernel.h"
 #include "game/orvapp.h"
 #include "game/ratereport.h"
+#include "orv/commandline.h"
 #include "orv/datadir.h"
 #include "orv/encoding.h"
 #include "orv/demo.h"
@@ -18,15 +20,24 @@
 
 namespace {
 
-bool IsFile(const std::string& path) {
+bool Exists(const std::string& path) {
   struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  return stat(path.c_str(), &info) == 0;
 }
 
 constexpr const char* USAGE =
     "usage: orv [--fps] [LEVEL.ORVLevel]\n"
-    "       orv --record DEMO.ORVDemo [LEVEL.ORVLevel]\n"
-    "       orv --playdemo DEMO.ORVDemo | --timedemo DEMO.ORVDemo | --verifydemo DEMO.ORVDemo\n";
+    "       orv --record DEMO.ORVDemo [--fps] [LEVEL.ORVLevel]\n"
+    "       orv --playdemo DEMO.ORVDemo | --timedemo DEMO.ORVDemo | --verifydemo DEMO.ORVDemo\n"
+    "  LEVEL.ORVLevel  the level to fly (a bare name not found here is looked for among the\n"
+    "                  installed levels); without it the level chooser asks\n"
+    "  --fps           a line a second on standard output: frames drawn, steps run\n"
+    "  --record        plays as usual and records the game into the demo from its first step\n"
+    "  --playdemo      plays the demo back in the window\n"
+    "  --timedemo      plays it one frame a step, unpaced, then prints the rate\n"
+    "  --verifydemo    replays it without a window: \"ok STEPS HASH\" or where it parts\n"
+    "  --help          this text\n"
+    "  --version       the program's name and version\n";
 
 // The data folder, with the demo's path made absolute first.
 std::string EnterDataDirectoryWith(const char* path) {
@@ -78,32 +89,36 @@ int main(int argc, char** argv) {
     return app.Run();
   }
   game::DEMOMODE mode;
+  int first = 1;
   if (option == "--record") {
-    if (argc < 3 || argc > 4) {
+    if (argc < 3) {
       std::fprintf(stderr, "%s", USAGE);
       return 2;
     }
     mode.recordPath = AbsolutePath(argv[2], std::filesystem::current_path().string());
-    // What follows is read as a plain start with the level, or without one.
-    argv[2] = argv[0];
-    argc -= 2;
-    argv += 2;
+    first = 3;
   }
-  // --fps before the level: a line a second with the frames drawn and the steps run.
-  if (argc > 1 && std::string(argv[1]) == "--fps") {
-    game::ReportRates = true;
-    argv[1] = argv[0];
-    --argc;
-    ++argv;
+  // What follows is read as a plain start with the level, or without one.
+  std::vector<char*> arguments{argv[0]};
+  for (int i = first; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--fps") {
+      game::ReportRates = true;
+    } else if (IsOption(argument)) {
+      return AnswerOption("orv", USAGE, argument);
+    } else {
+      arguments.push_back(argv[i]);
+    }
   }
-  if (argc > 2) {
-    std::fprintf(stderr, "%s", USAGE);
+  if (arguments.size() > 2) {
+    std::fputs(USAGE, stderr);
     return 2;
   }
   SetMessageBoxesEnabled(true);
-  const std::string levelPath = EnterDataDirectory(argc, argv);
-  // The chooser takes only files that exist; a level named on the command line obeys the same rule.
-  if (!levelPath.empty() && !IsFile(levelPath)) {
+  const std::string levelPath = EnterDataDirectory(static_cast<int>(arguments.size()), arguments.data());
+  // The chooser takes only files that exist; a level named on the command line obeys the same
+  // rule. Whatever else is there is the loader's to judge (and to say what it is).
+  if (!levelPath.empty() && !Exists(levelPath)) {
     const std::string text = Utf8ToCp1250(levelPath) + " nem található!"_cp1250;
     ShowMessage(text.c_str(), "HIBA!", MB_ICONERROR);
     EndProgram(1);

@@ -23,9 +23,14 @@ SIMULATION::~SIMULATION() {
 
 bool SIMULATION::Start(const char* levelPath, DIFFICULTY difficulty) {
   level.difficulty = difficulty;
+  // A start made again after a level that did not load begins clean: what the references
+  // named may be gone with the level's contents.
+  viewThing = controlledThing = savedViewThing = savedControlledThing = nullptr;
+  playerShip = nullptr;
+  hadPlayerShip = false;
   const bool loaded = level.LoadLevel(levelPath);
   VECTOR3D start;
-  if (level.FindStartPoint(start)) {
+  if (loaded && level.FindStartPoint(start)) {
     SPACESHIP* ship = NewOrDie<SPACESHIP>("GAMEKERNEL::GAMEKERNEL: not enough mem.");
     ship->position = start;
     ship->up = {0.0f, 1.0f, 0.0f};

@@ -56,6 +56,7 @@ class SIMULATION : private THINGWATCHER {
 
   // Loads the level file, at the difficulty, and puts the player's ship at its start
   // point; the level becomes CurrentLevel. Without a start point the camera is flown freely.
+  // False, with no ship put in, for a level that did not load whole.
   bool Start(const char* levelPath, DIFFICULTY difficulty = DIFFICULTY_NORMAL);
   // One 40 ms step with this input. The camera switches the input names were taken
   // already (the window takes them as they come); PlayStep takes them first. True when a
