@@ -60,6 +60,32 @@ enum COMMANDID : int {
   CM_LEVELNAME = 11886,
   CM_WELDVERTICES = 11887,
   CM_LIGHTSETTINGS = 11888,
+  // Groups: selections of many, the clipboard, transforms, textures at once, the grid.
+  CM_SELECTALL = 11950,
+  CM_SELECTNONE = 11951,
+  CM_COPY = 11952,
+  CM_CUT = 11953,
+  CM_PASTE = 11954,
+  CM_DUPLICATE = 11955,
+  CM_MOVEXPLUS = 11956,
+  CM_MOVEXMINUS = 11957,
+  CM_MOVEYPLUS = 11958,
+  CM_MOVEYMINUS = 11959,
+  CM_MOVEZPLUS = 11960,
+  CM_MOVEZMINUS = 11961,
+  CM_TURNX = 11962,
+  CM_TURNY = 11963,
+  CM_TURNZ = 11964,
+  CM_TURNBY = 11965,
+  CM_MIRRORX = 11966,
+  CM_MIRRORY = 11967,
+  CM_MIRRORZ = 11968,
+  CM_SCALEBY = 11969,
+  CM_GROUPTEXTURE = 11970,
+  CM_GROUPFIT = 11971,
+  CM_GROUPWALLTYPE = 11972,
+  CM_GRIDFINER = 11973,
+  CM_GRIDCOARSER = 11974,
 };
 
 // The menu bar exactly as the editor's menu resource holds it (captions Windows-1250,
@@ -71,7 +97,7 @@ struct ACCELERATOR {
   uint32_t modifiers;  // exactly these KEYMOD_* held, no others
   int command;
 };
-constexpr int ACCELERATOR_COUNT = 29;
+constexpr int ACCELERATOR_COUNT = 54;
 extern const ACCELERATOR ACCELERATORS[ACCELERATOR_COUNT];
 
 // The command a key-down stands for, or 0.

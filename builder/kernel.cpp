@@ -1,5 +1,7 @@
 #include "builder/kernel.h"
 
+#include <algorithm>
+
 #include "builder/commands.h"
 #include "builder/dialogs/leveldialogs.h"
 #include "builder/dialogs/segmentdialogs.h"
@@ -12,6 +14,7 @@
 #include "orv/menu.h"
 #include "orv/orvlevel.h"
 #include "orv/platform.h"
+#include "orv/thing.h"
 #include "orv/window.h"
 
 namespace builder {
@@ -74,6 +77,71 @@ bool PickRay(const ORVLEVEL& level, SELECTION& selection, const VECTOR3D& origin
   selection.segment = segment;
   selection.side = side;
   return true;
+}
+
+namespace {
+
+// The half size of the boxes a light and a special point are drawn as.
+constexpr float MARKER_HALF = 5.0f;
+
+// Where the ray enters the box, in units of the direction's length; false on a miss.
+bool RayBox(const VECTOR3D& origin, const VECTOR3D& direction, const VECTOR3D& low, const VECTOR3D& high,
+            float& t) {
+  float enter = 0.0f, leave = NO_HIT_DISTANCE;
+  const float o[3] = {origin.x, origin.y, origin.z}, d[3] = {direction.x, direction.y, direction.z};
+  const float lo[3] = {low.x, low.y, low.z}, hi[3] = {high.x, high.y, high.z};
+  for (int a = 0; a < 3; ++a) {
+    if (d[a] == 0.0f) {
+      if (o[a] < lo[a] || o[a] > hi[a]) return false;
+      continue;
+    }
+    float t0 = (lo[a] - o[a]) / d[a], t1 = (hi[a] - o[a]) / d[a];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  t = enter;
+  return true;
+}
+
+}  // namespace
+
+PICKED PickElement(const ORVLEVEL& level, const VECTOR3D& origin, const VECTOR3D& direction) {
+  PICKED picked;
+  float best = NO_HIT_DISTANCE;
+  int segment = -1, side = 0;
+  if (RayHit(level, origin, direction, segment, side)) {
+    VECTOR3D c[4];
+    level.SideCornerPoints(segment, side, c);
+    float t = 0.0f, u = 0.0f, v = 0.0f;
+    if (RayTriangle(c[0], c[1], c[2], origin, direction, t, u, v, true) ||
+        RayTriangle(c[0], c[2], c[3], origin, direction, t, u, v, true))
+      best = t;
+    picked = {PICKED_SIDE, segment, side};
+  }
+  const VECTOR3D half{MARKER_HALF, MARKER_HALF, MARKER_HALF};
+  const auto consider = [&](PICKEDKIND kind, int slot, const VECTOR3D& low, const VECTOR3D& high) {
+    float t = 0.0f;
+    if (RayBox(origin, direction, low, high, t) && t < best) {
+      best = t;
+      picked = {kind, slot, 0};
+    }
+  };
+  for (int i = 0; i < MAX_STATICLIGHTS; ++i) {
+    if (const STATICLIGHT* l = level.staticLights[i]) consider(PICKED_LIGHT, i, l->position - half, l->position + half);
+  }
+  for (int i = 0; i < MAX_SPECPOINTS; ++i) {
+    if (const SPECPOINT* p = level.specPoints[i]) consider(PICKED_POINT, i, p->position - half, p->position + half);
+  }
+  for (int i = 0; i < MAX_THINGS; ++i) {
+    const THING* thing = level.things[i];
+    if (!thing) continue;
+    const float r = std::max(thing->radius, MARKER_HALF);
+    const VECTOR3D reach{r, r, r};
+    consider(PICKED_THING, i, thing->position - reach, thing->position + reach);
+  }
+  return picked;
 }
 
 KERNEL::KERNEL(FRAMEWINDOW* w) : window(w) {}
@@ -201,6 +269,7 @@ void KERNEL::NextCorner() {
 
 void KERNEL::NewLevel() {
   selection = SELECTION();
+  group.Clear();
   currentTexture = 0;
   blinkTimer = TIMER();
   blinkOn = false;
@@ -234,6 +303,34 @@ bool KERNEL::Pick(int x, int y, const FRAMEWINDOW& w) {
     return false;
   }
   return PickRay(*CurrentLevel, selection, EditorView()->eye, direction);
+}
+
+void KERNEL::GroupClick(int x, int y, bool sideAlone) {
+  VECTOR3D direction;
+  if (!RayAt(x, y, *window, direction)) return;
+  const PICKED picked = PickElement(*CurrentLevel, EditorView()->eye, direction);
+  switch (picked.kind) {
+    case PICKED_NOTHING:
+      Beep();
+      return;
+    case PICKED_SIDE:
+      if (sideAlone)
+        ToggleMember(group.sides, {picked.slot, picked.side});
+      else
+        ToggleMember(group.segments, picked.slot);
+      selection.segment = picked.slot;
+      selection.side = picked.side;
+      return;
+    case PICKED_THING:
+      ToggleMember(group.things, picked.slot);
+      return;
+    case PICKED_LIGHT:
+      ToggleMember(group.lights, picked.slot);
+      return;
+    case PICKED_POINT:
+      ToggleMember(group.points, picked.slot);
+      return;
+  }
 }
 
 void KERNEL::EvMouseMove(int x, int y) {

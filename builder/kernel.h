@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "orv/edit/group.h"
 #include "orv/moveframe.h"
 #include "orv/selection.h"
 #include "orv/stepclock.h"
@@ -51,6 +52,21 @@ bool PickRay(const ORVLEVEL& level, SELECTION& selection, const VECTOR3D& origin
 bool RayHit(const ORVLEVEL& level, const VECTOR3D& origin, const VECTOR3D& direction, int& segment,
             int& side);
 
+// The grid's steps: moves of a group go by one, pastes land on whole ones.
+constexpr float GRID_STEPS[] = {8.0f, 16.0f, 32.0f, 64.0f, 128.0f};
+constexpr int GRID_STEP_COUNT = 5;
+constexpr int DEFAULT_GRID_STEP = 2;
+
+// What a Shift+click can take into the group besides sides and segments: the light,
+// special point or thing whose box the ray meets first, if it is nearer than the side.
+enum PICKEDKIND { PICKED_NOTHING, PICKED_SIDE, PICKED_THING, PICKED_LIGHT, PICKED_POINT };
+struct PICKED {
+  PICKEDKIND kind = PICKED_NOTHING;
+  int slot = -1;  // the segment of a side, or the thing, light or point
+  int side = 0;
+};
+PICKED PickElement(const ORVLEVEL& level, const VECTOR3D& origin, const VECTOR3D& direction);
+
 class KERNEL {
  public:
   explicit KERNEL(FRAMEWINDOW* window);
@@ -88,6 +104,13 @@ class KERNEL {
   int hoverSide = -1;
 
   SELECTION selection;
+  // The many selected at once; the current side stays selection.
+  GROUPSELECTION group;
+  // Shift+click: the element under the point joins the group or leaves it (a side's
+  // segment, or with Ctrl the side alone); the side clicked becomes the current one.
+  void GroupClick(int x, int y, bool sideAlone);
+  int gridStep = DEFAULT_GRID_STEP;
+  float Grid() const { return GRID_STEPS[gridStep]; }
   // The texture slot that applying a texture puts on the selected side.
   int32_t currentTexture = 0;
 

@@ -3,12 +3,15 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
+
 #include "builder/kernel.h"
 #include "builder/statusline.h"
 #include "orv/moveframe.h"
 #include "orv/orvlevel.h"
 #include "orv/text.h"
 #include "orv/texture.h"
+#include "orv/thing.h"
 
 namespace builder {
 
@@ -69,6 +72,66 @@ void DrawJoinTarget() {
   glPopAttrib();
 }
 
+void BoxLines(const VECTOR3D& c, float h) {
+  for (int a = 0; a < 3; ++a) {
+    for (int k = 0; k < 4; ++k) {
+      float p[3] = {(k & 1) ? h : -h, (k & 2) ? h : -h, 0.0f};
+      // The edge along axis a through the corner given by the other two signs.
+      float from[3], to[3];
+      from[a] = -h;
+      to[a] = h;
+      from[(a + 1) % 3] = to[(a + 1) % 3] = p[0];
+      from[(a + 2) % 3] = to[(a + 2) % 3] = p[1];
+      glVertex3f(c.x + from[0], c.y + from[1], c.z + from[2]);
+      glVertex3f(c.x + to[0], c.y + to[1], c.z + to[2]);
+    }
+  }
+}
+
+// The group over everything, in a colour of its own: segments by their edges, sides by
+// their outline, lights, points and things by a box.
+void DrawGroup() {
+  if (!Kernel || !CurrentLevel || Kernel->group.Empty()) return;
+  const ORVLEVEL& level = *CurrentLevel;
+  const GROUPSELECTION& group = Kernel->group;
+  glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_CULL_FACE);
+  glLineWidth(2.0f);
+  glColor3f(0.0f, 1.0f, 1.0f);
+  glBegin(GL_LINES);
+  for (const int i : group.segments) {
+    for (int s = 0; s < SIDE_COUNT; ++s) {
+      VECTOR3D c[4];
+      if (!level.SideCornerPoints(i, s, c)) continue;
+      for (int k = 0; k < 4; ++k) {
+        glVertex3f(c[k].x, c[k].y, c[k].z);
+        glVertex3f(c[(k + 1) % 4].x, c[(k + 1) % 4].y, c[(k + 1) % 4].z);
+      }
+    }
+  }
+  for (const int i : group.lights) {
+    if (const STATICLIGHT* l = level.staticLights[i]) BoxLines(l->position, 7.0f);
+  }
+  for (const int i : group.points) {
+    if (const SPECPOINT* p = level.specPoints[i]) BoxLines(p->position, 7.0f);
+  }
+  for (const int i : group.things) {
+    if (const THING* t = level.things[i]) BoxLines(t->position, std::max(t->radius, 7.0f));
+  }
+  glEnd();
+  glColor3f(1.0f, 0.5f, 0.0f);
+  for (const auto& [segment, side] : group.sides) {
+    VECTOR3D c[4];
+    if (!level.SideCornerPoints(segment, side, c)) continue;
+    glBegin(GL_LINE_LOOP);
+    for (int k = 0; k < 4; ++k) glVertex3f(c[k].x, c[k].y, c[k].z);
+    glEnd();
+  }
+  glPopAttrib();
+}
+
 }  // namespace
 
 void ORVERENDER::DrawStatusLine(int w, int h) {
@@ -116,6 +179,7 @@ void ORVERENDER::Draw() {
     const bool dimmed = Kernel && Kernel->Blink();
     CurrentLevel->DrawLevel(true, true, nullptr, Kernel ? &Kernel->selection : nullptr, dimmed);
   }
+  DrawGroup();
   DrawJoinTarget();
   DrawStatusLine(w, h);
 }

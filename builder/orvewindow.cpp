@@ -78,6 +78,31 @@ constexpr COMMANDHANDLER COMMAND_HANDLERS[] = {
     {CM_PLACELASERBOOST, &ORVEWINDOW::CmPlaceLaserBoost},
     {CM_PLACESHIPLEVEL, &ORVEWINDOW::CmPlaceShipLevel},
     {CM_DELETENEARESTTHING, &ORVEWINDOW::CmDeleteNearestThing},
+    {CM_SELECTALL, &ORVEWINDOW::CmSelectAll},
+    {CM_SELECTNONE, &ORVEWINDOW::CmSelectNone},
+    {CM_COPY, &ORVEWINDOW::CmCopy},
+    {CM_CUT, &ORVEWINDOW::CmCut},
+    {CM_PASTE, &ORVEWINDOW::CmPaste},
+    {CM_DUPLICATE, &ORVEWINDOW::CmDuplicate},
+    {CM_MOVEXPLUS, &ORVEWINDOW::CmMoveXPlus},
+    {CM_MOVEXMINUS, &ORVEWINDOW::CmMoveXMinus},
+    {CM_MOVEYPLUS, &ORVEWINDOW::CmMoveYPlus},
+    {CM_MOVEYMINUS, &ORVEWINDOW::CmMoveYMinus},
+    {CM_MOVEZPLUS, &ORVEWINDOW::CmMoveZPlus},
+    {CM_MOVEZMINUS, &ORVEWINDOW::CmMoveZMinus},
+    {CM_TURNX, &ORVEWINDOW::CmTurnX},
+    {CM_TURNY, &ORVEWINDOW::CmTurnY},
+    {CM_TURNZ, &ORVEWINDOW::CmTurnZ},
+    {CM_TURNBY, &ORVEWINDOW::CmTurnBy},
+    {CM_MIRRORX, &ORVEWINDOW::CmMirrorX},
+    {CM_MIRRORY, &ORVEWINDOW::CmMirrorY},
+    {CM_MIRRORZ, &ORVEWINDOW::CmMirrorZ},
+    {CM_SCALEBY, &ORVEWINDOW::CmScaleBy},
+    {CM_GROUPTEXTURE, &ORVEWINDOW::CmGroupTexture},
+    {CM_GROUPFIT, &ORVEWINDOW::CmGroupFit},
+    {CM_GROUPWALLTYPE, &ORVEWINDOW::CmGroupWallType},
+    {CM_GRIDFINER, &ORVEWINDOW::CmGridFiner},
+    {CM_GRIDCOARSER, &ORVEWINDOW::CmGridCoarser},
 };
 
 const COMMANDHANDLER* FindHandler(int command) {
@@ -174,6 +199,13 @@ void ORVEWINDOW::EvKeyUp(const KEYSTROKE& key) {
 // A press above the client area is on the menu bar, which the view does not own.
 void ORVEWINDOW::EvLButtonDown(int x, int y) {
   if (y < 0) return;
+  // Shift+click gathers a group; in join and fit mode a click keeps its meaning.
+  const uint32_t held = HeldModifiers();
+  if ((held & KEYMOD_SHIFT) && !Kernel->JoinMode() && !Kernel->FitMode()) {
+    Kernel->group.Prune(*CurrentLevel);
+    Kernel->GroupClick(x, y, (held & KEYMOD_CTRL) != 0);
+    return;
+  }
   journal.BeginEdit(Kernel->selection);
   Kernel->EvLButtonDown(x, y);
   // A click in join or fit mode edits the level.
@@ -194,6 +226,8 @@ void ORVEWINDOW::EvCommand(int id) {
   const COMMANDHANDLER* h = FindHandler(id);
   if (!h) return;
   journal.BeginEdit(Kernel->selection);
+  // An undo or a delete may have emptied slots of the group.
+  Kernel->group.Prune(*CurrentLevel);
   (this->*h->handler)();
   // Kilép may have closed the window, and with it the program's last use of the level.
   if (!IsOpen() || !CurrentLevel) return;
@@ -245,6 +279,8 @@ void ORVEWINDOW::FollowLevelFolder() {
 
 // A level that was loaded or made anew starts a journal of its own.
 void ORVEWINDOW::LevelReplaced() {
+  // The group named slots of the level that is gone.
+  Kernel->group.Clear();
   FollowLevelFolder();
   CurrentLevel->DisableDisplayList();
   journal.Reset(*CurrentLevel, Kernel->selection);

@@ -11,6 +11,8 @@
 #include "orv/window.h"
 
 class MENU;
+struct GROUP;
+struct GROUPTRANSFORM;
 
 namespace builder {
 
@@ -81,6 +83,37 @@ class ORVEWINDOW : public FRAMEWINDOW {
   void CmPlaceLaserBoost();
   void CmPlaceShipLevel();
   void CmDeleteNearestThing();
+  // The group commands (groupcommands.cpp).
+  void CmSelectAll();
+  void CmSelectNone();
+  void CmCopy();
+  void CmCut();
+  void CmPaste();
+  void CmDuplicate();
+  void CmMoveXPlus();
+  void CmMoveXMinus();
+  void CmMoveYPlus();
+  void CmMoveYMinus();
+  void CmMoveZPlus();
+  void CmMoveZMinus();
+  void CmTurnX();
+  void CmTurnY();
+  void CmTurnZ();
+  void CmTurnBy();
+  void CmMirrorX();
+  void CmMirrorY();
+  void CmMirrorZ();
+  void CmScaleBy();
+  void CmGroupTexture();
+  void CmGroupFit();
+  void CmGroupWallType();
+  void CmGridFiner();
+  void CmGridCoarser();
+  // The group as the paste made it lands in front of the camera; false (the reason
+  // shown) when it does not fit.
+  bool PasteHere(const GROUP& group);
+  // A transform of the group, refused with its reason in a message.
+  void TransformSelection(const GROUPTRANSFORM& transform);
 
   // The level's edits since it was made, loaded or saved; every command and click ends
   // with a commit, so each becomes one step.

@@ -240,8 +240,8 @@ TEST_F(EditorWindow, AcceleratorKeysBecomeCommandsAndNeverReachTheCamera) {
   Pass();
   EXPECT_EQ(Kernel->selection.corner, corner);
 
-  // Ctrl+S is a point move, not Save: no chooser opens, the level keeps no path.
-  Press(SDL_SCANCODE_S, SDLK_s, KMOD_LCTRL);
+  // Ctrl+Shift+S is a point move, not Save: no chooser opens, the level keeps no path.
+  Press(SDL_SCANCODE_S, SDLK_s, KMOD_LCTRL | KMOD_LSHIFT);
   Pass();
   EXPECT_EQ(CurrentLevel->path, "");
   EXPECT_EQ(window.Caption(), "Orvane Builder");
@@ -441,7 +441,8 @@ TEST_F(EditorWindow, TheStatusLineSaysWhereTheCameraIsAndWhatIsSelected) {
   StatusLines(*CurrentLevel, view, Kernel, lines);
   EXPECT_EQ(std::string(lines[0]), "Kamera (100, 100, 100) ir\xE1ny (-0.50, -0.71, -0.50)  szegmens: 0");
   EXPECT_EQ(std::string(lines[1]),
-            "Kijel\xF6lve: nincs  text\xFAra: WallTex.bmp  m\xF3"
+            "Kijel\xF6lve: nincs  r\xE1"
+            "cs: 32  text\xFAra: WallTex.bmp  m\xF3"
             "d: kijel\xF6l\xE9s  p\xE1lya: UNNAMED");
   view.eye = {0, 0, 0};
   Kernel->selection.segment = 0;
