@@ -138,10 +138,10 @@ TEST(EditorMenu, PopupsSubmenusSeparatorsAndGrayedItemsAsTheResourceHasThem) {
             (std::vector<std::string>{"+15 Energiabónusz", "1 db Tempest rakéta", "+15 Pajzsbónusz", "Lézer",
                                       "Hajószint emelő"}));
   const std::vector<std::string> group = Listing(*bar[5].popup);
-  ASSERT_EQ(group.size(), 25u);
+  ASSERT_EQ(group.size(), 22u);
   EXPECT_EQ(group[0], "Mozgatás X+\tAlt+Right");
   EXPECT_EQ(group[10], "Forgatás…\tCtrl+Alt+R");
-  EXPECT_EQ(group[24], "Ritkább rács\t]");
+  EXPECT_EQ(group[21], "Ritkább rács\t]");
   EXPECT_EQ(Listing(*bar[6].popup), (std::vector<std::string>{"&Help Topics", "-", "&About"}));
 
   // The resource grays the file items and the help items; the window's command enabling

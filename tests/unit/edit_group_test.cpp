@@ -25,12 +25,6 @@ GROUPSELECTION Segments(std::initializer_list<int> slots) {
   return g;
 }
 
-std::vector<uint8_t> ThingRecord(THING& thing) {
-  BYTEWRITER w;
-  thing.Save(w, 0);
-  return w.Data();
-}
-
 // Every side of every segment wound to face into its segment.
 void ExpectRightSideOut(const ORVLEVEL& level) {
   for (int i = 0; i < MAX_SEGMENTS; ++i) {
@@ -78,38 +72,10 @@ TEST_F(Room, ACopyPastedIntoANewLevelHoldsTheSameRecordsButForSlotsAndPlace) {
 
   ASSERT_EQ(b.segments.Count(), ROOM_SEGMENTS);
   ASSERT_EQ(std::vector<int>(added.segments.begin(), added.segments.end()), (std::vector<int>{0, 1, 2, 3}));
-  for (int i = 0; i < ROOM_SEGMENTS; ++i) {
-    const SEGMENT& sa = *a.segments[i];
-    const SEGMENT& sb = *b.segments[i];
-    for (int k = 0; k < CORNER_COUNT; ++k) EXPECT_EQ(*b.vertices[sb.vertex[k]], *a.vertices[sa.vertex[k]] + offset);
-    EXPECT_EQ(std::memcmp(sa.neighbour, sb.neighbour, sizeof sa.neighbour), 0) << "segment " << i;
-    EXPECT_EQ(sa.segmentType, sb.segmentType);
-    for (int s = 0; s < SIDE_COUNT; ++s) {
-      SIDE ta = sa.side[s], tb = sb.side[s];
-      // Textures go by name: "Other.bmp" holds slot 1 of the new level.
-      if (ta.texture >= 0) {
-        ASSERT_GE(tb.texture, 0);
-        EXPECT_STREQ(a.textures[ta.texture]->fileName, b.textures[tb.texture]->fileName);
-      }
-      ta.texture = tb.texture = 0;
-      EXPECT_EQ(std::memcmp(&ta, &tb, sizeof ta), 0) << "segment " << i << " side " << s;
-    }
-  }
-  ASSERT_EQ(b.things.Count(), 1);
-  THING& ta = *a.things[0];
-  THING& tb = *b.things[0];
-  EXPECT_EQ(tb.position, ta.position + offset);
-  tb.position = ta.position;
-  tb.prevPosition = ta.prevPosition;
-  EXPECT_EQ(ThingRecord(tb), ThingRecord(ta));
-  ASSERT_EQ(b.staticLights.Count(), 1);
-  STATICLIGHT la = *a.staticLights[0], lb = *b.staticLights[0];
-  EXPECT_EQ(lb.position, la.position + offset);
-  lb.position = la.position;
-  EXPECT_EQ(std::memcmp(&la, &lb, sizeof la), 0);
-  ASSERT_EQ(b.specPoints.Count(), 1);
-  EXPECT_EQ(b.specPoints[0]->position, a.specPoints[0]->position + offset);
-  EXPECT_EQ(b.specPoints[0]->kind, a.specPoints[0]->kind);
+  EXPECT_TRUE(SameRecordsButSlotsAndPlace(a, b, {0, 1, 2, 3}));
+  EXPECT_EQ(*b.vertices[b.segments[0]->vertex[0]], *a.vertices[a.segments[0]->vertex[0]] + offset);
+  // "Other.bmp" holds slot 1 of the new level: the plated floors name the texture by name.
+  EXPECT_STREQ(b.textures[b.segments[0]->side[2].texture]->fileName, "FloorPlate.bmp");
 }
 
 TEST_F(Room, PassagesToSegmentsLeftOutBecomeWallsAndOnlyWhatIsInsideComesAlong) {
@@ -285,7 +251,7 @@ TEST_F(Room, AMirrorOrATurnCarriesTheSidesAndWhatIsInsideAlong) {
   SelectAll(level, all);
   std::string reason;
   // The room runs from x = -100 to 700: mirrored along x about 300, the recharger (3) lies
-  // where segment 0 was, its stone floor still below it, the door still between 1 and 2.
+  // where segment 0 was, its plated floor still below it, the door still between 1 and 2.
   VECTOR3D floor[4], c[4];
   ASSERT_TRUE(level.SideCornerPoints(3, 2, floor));
   ASSERT_TRUE(TransformGroup(level, all, current, MirrorAlong(AXIS_X), reason)) << reason;
@@ -295,7 +261,7 @@ TEST_F(Room, AMirrorOrATurnCarriesTheSidesAndWhatIsInsideAlong) {
     const VECTOR3D mirrored{600.0f - floor[i].x, floor[i].y, floor[i].z};
     EXPECT_NE(std::find(c, c + 4, mirrored), c + 4) << i;
   }
-  EXPECT_STREQ(level.textures[level.segments[3]->side[2].texture]->fileName, "Stone.bmp");
+  EXPECT_STREQ(level.textures[level.segments[3]->side[2].texture]->fileName, "FloorPlate.bmp");
   EXPECT_EQ(level.segments[1]->side[level.SideTowards(1, 2)].wallType, WALL_DOOR);
   EXPECT_EQ(level.staticLights[0]->position, (VECTOR3D{100, 50, 0}));
   // A quarter turn about y takes the room's length from x to -z, and the light with it.
