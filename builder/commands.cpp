@@ -35,7 +35,7 @@ constexpr MENUROW MENU_ROWS[] = {
     {ITEM, "Szegmens egyesítő mód\tCtrl+Alt+M"_cp1250, CM_JOINMODE, false},
     {ITEM, "Szegmenstípus beállítása\tS"_cp1250, CM_SEGMENTTYPES, false},
     {ITEM, "Szegmens törlése\tCtrl+Del"_cp1250, CM_DELETESEGMENT, false},
-    {ITEM, "Csúcsok egyesítése"_cp1250, CM_WELDVERTICES, false},
+    {ITEM, "Csúcsok egyesítése\tCtrl+Alt+W"_cp1250, CM_WELDVERTICES, false},
     {SEPARATOR, nullptr, 0, false},
     {ITEM, "Pont Z+\tCtrl+Shift+W"_cp1250, CM_POINTZPLUS, false},
     {ITEM, "Pont Z-\tCtrl+Shift+S"_cp1250, CM_POINTZMINUS, false},
@@ -213,6 +213,7 @@ const ACCELERATOR ACCELERATORS[ACCELERATOR_COUNT] = {
     {'W', KEYMOD_SHIFT | KEYMOD_ALT, CM_GROUPWALLTYPE},
     {KEY_LEFTBRACKET, 0, CM_GRIDFINER},
     {KEY_RIGHTBRACKET, 0, CM_GRIDCOARSER},
+    {'W', KEYMOD_CTRL | KEYMOD_ALT, CM_WELDVERTICES},
 };
 
 int TranslateAccelerator(const KEYSTROKE& key) {

@@ -124,7 +124,7 @@ TEST(EditorMenu, PopupsSubmenusSeparatorsAndGrayedItemsAsTheResourceHasThem) {
                                       "Mindent kijelöl\tCtrl+A", "Kijelölés megszüntetése\tEsc"}));
   const std::vector<std::string> objects = Listing(*bar[1].popup);
   ASSERT_EQ(objects.size(), 25u);
-  EXPECT_EQ(objects[4], "Csúcsok egyesítése");
+  EXPECT_EQ(objects[4], "Csúcsok egyesítése\tCtrl+Alt+W");
   EXPECT_EQ(objects[5], "-");
   EXPECT_EQ(objects[6], "Pont Z+\tCtrl+Shift+W");
   EXPECT_EQ(objects[14], "-");
