@@ -27,6 +27,8 @@ constexpr MENUROW MENU_ROWS[] = {
     {ITEM, "Mentés másként"_cp1250, CM_FILESAVEAS, true},
     {ITEM, "Pálya neve…"_cp1250, CM_LEVELNAME, false},
     {ITEM, "Kipróbálás\tF5"_cp1250, CM_TESTPLAY, false},
+    {POPUP, RECENT_FILES_CAPTION, 0, false},
+    {END_POPUP, nullptr, 0, false},
     {ITEM, "Kilép"_cp1250, CM_FILEEXIT, false},
     {END_POPUP, nullptr, 0, false},
 
@@ -123,10 +125,15 @@ constexpr MENUROW MENU_ROWS[] = {
     {ITEM, "Ritkább rács\t]"_cp1250, CM_GRIDCOARSER, false},
     {END_POPUP, nullptr, 0, false},
 
+    {POPUP, "Nézet"_cp1250, 0, false},
+    {ITEM, "Ugrás szegmensre…\tCtrl+G"_cp1250, CM_GOTOSEGMENT, false},
+    {ITEM, "Kamera a kezdőpontra\tHome"_cp1250, CM_HOMECAMERA, false},
+    {END_POPUP, nullptr, 0, false},
+
     {POPUP, "&Súgó"_cp1250, 0, false},
-    {ITEM, "&Help Topics"_cp1250, CM_HELPTOPICS, true},
+    {ITEM, "&Billentyűk"_cp1250, CM_HELPTOPICS, false},
     {SEPARATOR, nullptr, 0, false},
-    {ITEM, "&About"_cp1250, CM_HELPABOUT, true},
+    {ITEM, "&Névjegy"_cp1250, CM_HELPABOUT, false},
     {END_POPUP, nullptr, 0, false},
 };
 
@@ -214,6 +221,8 @@ const ACCELERATOR ACCELERATORS[ACCELERATOR_COUNT] = {
     {KEY_LEFTBRACKET, 0, CM_GRIDFINER},
     {KEY_RIGHTBRACKET, 0, CM_GRIDCOARSER},
     {'W', KEYMOD_CTRL | KEYMOD_ALT, CM_WELDVERTICES},
+    {'G', KEYMOD_CTRL, CM_GOTOSEGMENT},
+    {KEY_HOME, 0, CM_HOMECAMERA},
 };
 
 int TranslateAccelerator(const KEYSTROKE& key) {
@@ -222,6 +231,46 @@ int TranslateAccelerator(const KEYSTROKE& key) {
     if (a.virtualKey == key.virtualKey && a.modifiers == key.modifiers) return a.command;
   }
   return 0;
+}
+
+}  // namespace builder
+
+namespace builder {
+
+namespace {
+
+struct KEYNAME {
+  int32_t virtualKey;
+  const char* name;
+};
+constexpr KEYNAME KEY_NAMES[] = {
+    {KEY_DELETE, "Del"},     {KEY_ESCAPE, "Esc"},      {KEY_LEFT, "Left"},       {KEY_RIGHT, "Right"},
+    {KEY_UP, "Up"},          {KEY_DOWN, "Down"},       {KEY_PAGEUP, "PgUp"},     {KEY_PAGEDOWN, "PgDn"},
+    {KEY_HOME, "Home"},      {KEY_LEFTBRACKET, "["},   {KEY_RIGHTBRACKET, "]"},
+};
+
+}  // namespace
+
+std::string AcceleratorName(const ACCELERATOR& a) {
+  std::string name;
+  if (a.modifiers & KEYMOD_CTRL) name += "Ctrl+";
+  if (a.modifiers & KEYMOD_SHIFT) name += "Shift+";
+  if (a.modifiers & KEYMOD_ALT) name += "Alt+";
+  if (a.virtualKey >= KEY_F1 && a.virtualKey <= KEY_F12) return name + "F" + std::to_string(a.virtualKey - KEY_F1 + 1);
+  for (const KEYNAME& k : KEY_NAMES) {
+    if (k.virtualKey == a.virtualKey) return name + k.name;
+  }
+  return name + static_cast<char>(a.virtualKey);
+}
+
+std::string CommandText(int command) {
+  for (const MENUROW& row : MENU_ROWS) {
+    if (row.kind != ITEM || row.id != command) continue;
+    std::string text, accelerator;
+    SplitMenuCaption(row.caption, text, accelerator);
+    return text;
+  }
+  return {};
 }
 
 }  // namespace builder

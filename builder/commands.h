@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
+#include "orv/encoding.h"
 #include "orv/keys.h"
 
 class MENU;
@@ -86,7 +88,14 @@ enum COMMANDID : int {
   CM_GROUPWALLTYPE = 11972,
   CM_GRIDFINER = 11973,
   CM_GRIDCOARSER = 11974,
+  // Getting around and help.
+  CM_GOTOSEGMENT = 11975,
+  CM_HOMECAMERA = 11976,
+  CM_RECENT0 = 11980,  // CM_RECENT0 + n: the n-th of the recent files
 };
+constexpr int RECENT_FILE_COUNT = 8;
+// The Fájl menu's submenu of the recent files, filled while the editor runs.
+constexpr const char* RECENT_FILES_CAPTION = "Legutóbbi fájlok"_cp1250;
 
 // The menu bar exactly as the editor's menu resource holds it (captions Windows-1250,
 // the accelerator's name after a tab), every item in the state the resource gives it.
@@ -97,10 +106,15 @@ struct ACCELERATOR {
   uint32_t modifiers;  // exactly these KEYMOD_* held, no others
   int command;
 };
-constexpr int ACCELERATOR_COUNT = 55;
+constexpr int ACCELERATOR_COUNT = 57;
 extern const ACCELERATOR ACCELERATORS[ACCELERATOR_COUNT];
 
 // The command a key-down stands for, or 0.
 int TranslateAccelerator(const KEYSTROKE& key);
+
+// How the menus name an accelerator ("Ctrl+Shift+W"), and the menu's text of a command
+// without its mnemonic mark and key (Windows-1250); empty for a command not in the menu.
+std::string AcceleratorName(const ACCELERATOR& accelerator);
+std::string CommandText(int command);
 
 }  // namespace builder

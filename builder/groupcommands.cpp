@@ -1,13 +1,17 @@
-// The main window's commands on many elements at once: the group, the clipboard, the
-// transforms, textures and wall types on the whole group, and the grid.
+// The main window's commands on many elements at once (the group, the clipboard, the
+// transforms, textures and wall types on the whole group, the grid), and those of getting
+// around and of help.
 #include <string>
 
 #include "builder/dialogs/groupdialogs.h"
+#include "builder/dialogs/helpdialogs.h"
 #include "builder/dialogs/typedialogs.h"
 #include "builder/kernel.h"
 #include "builder/orverender.h"
 #include "builder/orvewindow.h"
 #include "orv/clipboard.h"
+#include "orv/edit/camera.h"
+#include "orv/encoding.h"
 #include "orv/edit/group.h"
 #include "orv/edit/segments.h"
 #include "orv/edit/textures.h"
@@ -168,6 +172,34 @@ void ORVEWINDOW::CmGroupWallType() {
     for (const SELECTION& side : sides) SetSelectedWallType(*CurrentLevel, side, type);
   });
   dialog.Execute();
+}
+
+void ORVEWINDOW::CmGotoSegment() {
+  ORVEGOTOSEGMENTDLG dialog(this, *CurrentLevel, Kernel->selection.segment);
+  VECTOR3D middle;
+  if (dialog.Execute() == IDOK && SegmentMiddle(*CurrentLevel, dialog.Segment(), middle)) {
+    Renderer->eye = middle;
+    Kernel->selection = {dialog.Segment(), Kernel->selection.side, Kernel->selection.corner};
+  }
+}
+
+void ORVEWINDOW::CmHomeCamera() {
+  VECTOR3D eye;
+  if (HomeEye(*CurrentLevel, Renderer->forward, eye))
+    Renderer->eye = eye;
+  else
+    Beep();
+}
+
+void ORVEWINDOW::CmKeys() {
+  ORVEKEYSDLG dialog(this);
+  dialog.Execute();
+}
+
+void ORVEWINDOW::CmAbout() {
+  const std::string text = std::string(EDITOR_TITLE) + " " + ORVBUILDER_VERSION +
+                           "\nAz Orvane pályaszerkesztője."_cp1250;
+  ShowMessage(text.c_str(), "Névjegy"_cp1250, MB_ICONINFORMATION);
 }
 
 void ORVEWINDOW::CmGridFiner() {

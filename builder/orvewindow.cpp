@@ -30,8 +30,7 @@ struct COMMANDHANDLER {
   void (ORVEWINDOW::*handler)();
 };
 
-// Every command the window answers. "Help Topics" and "About" have none, so the menu
-// shows them disabled.
+// Every command the window answers; the menu shows any other disabled.
 constexpr COMMANDHANDLER COMMAND_HANDLERS[] = {
     {CM_FILENEW, &ORVEWINDOW::CmNew},
     {CM_FILEOPEN, &ORVEWINDOW::CmOpen},
@@ -103,6 +102,10 @@ constexpr COMMANDHANDLER COMMAND_HANDLERS[] = {
     {CM_GROUPWALLTYPE, &ORVEWINDOW::CmGroupWallType},
     {CM_GRIDFINER, &ORVEWINDOW::CmGridFiner},
     {CM_GRIDCOARSER, &ORVEWINDOW::CmGridCoarser},
+    {CM_GOTOSEGMENT, &ORVEWINDOW::CmGotoSegment},
+    {CM_HOMECAMERA, &ORVEWINDOW::CmHomeCamera},
+    {CM_HELPTOPICS, &ORVEWINDOW::CmKeys},
+    {CM_HELPABOUT, &ORVEWINDOW::CmAbout},
 };
 
 const COMMANDHANDLER* FindHandler(int command) {
@@ -136,7 +139,7 @@ ORVEWINDOW::~ORVEWINDOW() {
 }
 
 bool ORVEWINDOW::HasHandler(int command) {
-  return FindHandler(command) != nullptr;
+  return FindHandler(command) != nullptr || (command >= CM_RECENT0 && command < CM_RECENT0 + RECENT_FILE_COUNT);
 }
 
 int ORVEWINDOW::EvCreate() {
@@ -147,6 +150,9 @@ int ORVEWINDOW::EvCreate() {
   menu = BuildEditorMenu();
   EnableCommands(*menu);
   SetMenu(menu.get());
+  settingsPath = EditorSettingsPath();
+  recent = LoadRecentFiles(settingsPath);
+  RefreshRecentMenu();
   // The accelerators are a fixed table (ACCELERATORS) that TranslateKey reads.
   ExplosionTexture = new TEXTURE("SmallExplosion.bmp");
   journal.Reset(*CurrentLevel, Kernel->selection);
@@ -223,6 +229,10 @@ void ORVEWINDOW::EvRButtonUp(int, int) {
 }
 
 void ORVEWINDOW::EvCommand(int id) {
+  if (id >= CM_RECENT0 && id < CM_RECENT0 + RECENT_FILE_COUNT) {
+    OpenRecent(id - CM_RECENT0);
+    return;
+  }
   const COMMANDHANDLER* h = FindHandler(id);
   if (!h) return;
   journal.BeginEdit(Kernel->selection);
@@ -327,6 +337,7 @@ void ORVEWINDOW::OpenLevel(const char* path) {
   // A file that could not be read at all leaves the old level in place, with its edits.
   if (!CurrentLevel->LoadLevel(path) && CurrentLevel->path != path) return;
   LevelReplaced();
+  NoteRecent(path);
 }
 
 void ORVEWINDOW::CmSaveAs() {
@@ -344,9 +355,39 @@ void ORVEWINDOW::SaveLevelAs(const char* path) {
     journal.MarkSaved();
     FollowLevelFolder();
     UpdateCaption();
+    NoteRecent(path);
     return;
   }
   CurrentLevel->path = previous;
+}
+
+void ORVEWINDOW::OpenRecent(int n) {
+  if (n < 0 || n >= static_cast<int>(recent.paths.size())) return;
+  // Opening may reorder the list the path is in.
+  const std::string path = recent.paths[static_cast<size_t>(n)];
+  if (!ConfirmDiscard()) return;
+  OpenLevel(path.c_str());
+}
+
+// A list that cannot be kept is said on stderr only: it must not get in the way of the
+// open or save it follows.
+void ORVEWINDOW::NoteRecent(const std::string& path) {
+  recent.Note(path);
+  std::string reason;
+  if (!SaveRecentFiles(settingsPath, recent, reason)) std::fprintf(stderr, "orvbuilder: %s\n", reason.c_str());
+  RefreshRecentMenu();
+}
+
+void ORVEWINDOW::RefreshRecentMenu() {
+  MENU* list = menu ? menu->FindPopup(RECENT_FILES_CAPTION) : nullptr;
+  if (!list) return;
+  list->RemoveAll();
+  if (recent.paths.empty()) list->AppendItem("(még nincs)"_cp1250, CM_RECENT0, false);
+  for (size_t i = 0; i < recent.paths.size(); ++i) {
+    // "&1" to "&8" choose them from the keyboard; the path is shown as the file system has it.
+    const std::string caption = "&" + std::to_string(i + 1) + " " + Utf8ToCp1250(recent.paths[i]);
+    list->AppendItem(caption.c_str(), CM_RECENT0 + static_cast<int>(i), true);
+  }
 }
 
 void ORVEWINDOW::CmSave() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "builder/recentfiles.h"
 #include "orv/edit/journal.h"
 #include "orv/encoding.h"
 #include "orv/window.h"
@@ -109,6 +110,11 @@ class ORVEWINDOW : public FRAMEWINDOW {
   void CmGroupWallType();
   void CmGridFiner();
   void CmGridCoarser();
+  // Getting around and help (groupcommands.cpp).
+  void CmGotoSegment();
+  void CmHomeCamera();
+  void CmKeys();
+  void CmAbout();
   // The group as the paste made it lands in front of the camera; false (the reason
   // shown) when it does not fit.
   bool PasteHere(const GROUP& group);
@@ -123,6 +129,11 @@ class ORVEWINDOW : public FRAMEWINDOW {
   // "A pálya változott. Mented?" when there are changes: true when the level may go
   // (saved, or thrown away by choice), false when the user chose to stay.
   bool ConfirmDiscard();
+
+  // The level files opened or saved last, and the settings file that keeps them.
+  RECENTFILES recent;
+  std::string settingsPath;
+  void OpenRecent(int n);
 
   // The game test play starts: the one beside the editor.
   std::string gameProgram;
@@ -152,6 +163,8 @@ class ORVEWINDOW : public FRAMEWINDOW {
   void UpdateCaption();
   void LevelReplaced();
   void FollowLevelFolder();
+  void NoteRecent(const std::string& path);
+  void RefreshRecentMenu();
 };
 
 // The program's main window; made by the application object.

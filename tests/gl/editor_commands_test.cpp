@@ -113,11 +113,11 @@ TEST(EditorAccelerators, DistinctKeysEachOnAMenuItem) {
 TEST(EditorMenu, PopupsSubmenusSeparatorsAndGrayedItemsAsTheResourceHasThem) {
   const std::unique_ptr<MENU> menu = BuildEditorMenu();
   EXPECT_EQ(Listing(*menu), (std::vector<std::string>{"&Fájl>", "&Objektumok>", "Világítás>", "Cuccok>",
-                                                      "S&zerkesztés>", "Csoport>", "&Súgó>"}));
+                                                      "S&zerkesztés>", "Csoport>", "Nézet>", "&Súgó>"}));
   const auto& bar = menu->Items();
   EXPECT_EQ(Listing(*bar[0].popup),
             (std::vector<std::string>{"Új", "Megnyitás\tF3", "Mentés\tF2", "Mentés másként", "Pálya neve…",
-                                      "Kipróbálás\tF5", "Kilép"}));
+                                      "Kipróbálás\tF5", "Legutóbbi fájlok>", "Kilép"}));
   EXPECT_EQ(Listing(*bar[4].popup),
             (std::vector<std::string>{"Visszavonás\tCtrl+Z", "Mégis\tCtrl+Y", "-", "Másolás\tCtrl+C",
                                       "Kivágás\tCtrl+X", "Beillesztés\tCtrl+V", "Megkettőzés\tCtrl+D", "-",
@@ -142,16 +142,18 @@ TEST(EditorMenu, PopupsSubmenusSeparatorsAndGrayedItemsAsTheResourceHasThem) {
   EXPECT_EQ(group[0], "Mozgatás X+\tAlt+Right");
   EXPECT_EQ(group[10], "Forgatás…\tCtrl+Alt+R");
   EXPECT_EQ(group[21], "Ritkább rács\t]");
-  EXPECT_EQ(Listing(*bar[6].popup), (std::vector<std::string>{"&Help Topics", "-", "&About"}));
+  EXPECT_EQ(Listing(*bar[6].popup),
+            (std::vector<std::string>{"Ugrás szegmensre…\tCtrl+G", "Kamera a kezdőpontra\tHome"}));
+  EXPECT_EQ(Listing(*bar[7].popup), (std::vector<std::string>{"&Billentyűk", "-", "&Névjegy"}));
 
-  // The resource grays the file items and the help items; the window's command enabling
+  // The resource grays the file items; the window's command enabling
   // decides what is finally shown.
-  for (const int id : {CM_FILENEW, CM_FILEOPEN, CM_FILESAVE, CM_FILESAVEAS, CM_HELPTOPICS, CM_HELPABOUT}) {
+  for (const int id : {CM_FILENEW, CM_FILEOPEN, CM_FILESAVE, CM_FILESAVEAS}) {
     EXPECT_FALSE(menu->IsEnabled(id)) << id;
   }
   EXPECT_TRUE(menu->IsEnabled(CM_FILEEXIT));
   EXPECT_TRUE(menu->IsEnabled(CM_FITMODE));
   std::map<int, std::string> items;
   CollectItems(*menu, items);
-  EXPECT_EQ(items.size(), 72u);
+  EXPECT_EQ(items.size(), 74u);
 }

@@ -10,14 +10,18 @@
 
 #include "builder/commands.h"
 #include "builder/dialogs/groupdialogs.h"
+#include "builder/dialogs/helpdialogs.h"
 #include "builder/kernel.h"
 #include "builder/orverender.h"
 #include "builder/orvewindow.h"
+#include "builder/recentfiles.h"
 #include "builder/statusline.h"
 #include "orv/clipboard.h"
 #include "orv/edit/group.h"
 #include "orv/edit/lighting.h"
 #include "orv/edit/segments.h"
+#include "orv/menu.h"
+#include "orv/moveframe.h"
 #include "orv/orvlevel.h"
 #include "orv/texture.h"
 #include "room_builder.h"
@@ -30,6 +34,8 @@ namespace {
 class EditorGroup : public ::testing::Test {
  protected:
   void SetUp() override {
+    // A settings folder of the test's own: the recent files it leaves are its own.
+    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
     window.SetWindowPos(0, 0, EDITOR_WIDTH, EDITOR_HEIGHT);
     Kernel = new KERNEL(&window);
     MainWindow = &window;
@@ -121,6 +127,7 @@ class EditorGroup : public ::testing::Test {
     ASSERT_EQ(CurrentLevel->segments.Count(), ROOM_SEGMENTS);
   }
 
+  TempDir config;
   ORVEWINDOW window;
   Uint32 id = 0;
   TempDir temp;
@@ -325,4 +332,139 @@ TEST_F(EditorGroup, TexturesAndWallTypesGoOnEverySideOfTheGroupInOneStep) {
   EXPECT_EQ(level.segments[0]->side[1].wallType, WALL_NORMAL);
   EXPECT_EQ(level.segments[1]->side[5].wallType, WALL_NORMAL);
   EXPECT_EQ(level.segments[2]->side[4].wallType, WALL_PASSABLE) << "2-3 is not in the group";
+}
+
+TEST(RecentFiles, TheNewestComeFirstOnceEachAndAtMostEight) {
+  RECENTFILES recent;
+  for (int i = 0; i < 10; ++i) recent.Note("/levels/" + std::to_string(i) + ".ORVLevel");
+  recent.Note("/levels/5.ORVLevel");
+  ASSERT_EQ(recent.paths.size(), 8u);
+  EXPECT_EQ(recent.paths[0], "/levels/5.ORVLevel");
+  EXPECT_EQ(recent.paths[1], "/levels/9.ORVLevel");
+  EXPECT_EQ(recent.paths[7], "/levels/2.ORVLevel");
+  EXPECT_EQ(ParseRecentFiles(FormatRecentFiles(recent)).paths, recent.paths);
+  // What cannot be read is passed over, and the rest still counts.
+  const RECENTFILES read = ParseRecentFiles(
+      "[other]\nfile = /no\n[recent]\ngarbage\nfile = /a b/c.ORVLevel\nfile=\nfile = /a b/c.ORVLevel\n"
+      "[recent\nfile = /d.ORVLevel\n");
+  EXPECT_EQ(read.paths, (std::vector<std::string>{"/a b/c.ORVLevel", "/d.ORVLevel"}));
+  TempDir temp;
+  EXPECT_TRUE(LoadRecentFiles(temp.File("none.ini")).paths.empty());
+  std::string reason;
+  ASSERT_TRUE(SaveRecentFiles(temp.File("new/folder/orvbuilder.ini"), recent, reason)) << reason;
+  EXPECT_EQ(LoadRecentFiles(temp.File("new/folder/orvbuilder.ini")).paths, recent.paths);
+}
+
+TEST_F(EditorGroup, OpenedAndSavedFilesComeBackInTheFileMenuAndInTheNextRun) {
+  ORVLEVEL room;
+  BuildRoom(room);
+  const std::string first = temp.File("First.ORVLevel"), second = temp.File("Second.ORVLevel");
+  ASSERT_TRUE(room.SaveLevel(first.c_str()));
+  window.OpenLevel(first.c_str());
+  window.SaveLevelAs(second.c_str());
+  MENU* list = window.Menu()->FindPopup(RECENT_FILES_CAPTION);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->Items().size(), 2u);
+  EXPECT_EQ(list->Items()[0].caption, "&1 " + second);
+  EXPECT_EQ(list->Items()[1].caption, "&2 " + first);
+  EXPECT_TRUE(list->Items()[1].enabled);
+  EXPECT_EQ(LoadRecentFiles(window.settingsPath).paths, (std::vector<std::string>{second, first}));
+
+  // Choosing the second entry opens that file.
+  window.PostCommand(CM_FILENEW);
+  RunPass();
+  window.PostCommand(CM_RECENT0 + 1);
+  RunPass();
+  EXPECT_EQ(CurrentLevel->path, first);
+  EXPECT_EQ(CurrentLevel->segments.Count(), ROOM_SEGMENTS);
+  EXPECT_EQ(list->Items()[0].caption, "&1 " + first);
+}
+
+TEST_F(EditorGroup, HomeGoesToTheStartPointOrBackFromTheWholeLevel) {
+  ORVERENDER& view = *EditorView();
+  const VECTOR3D forward = view.forward;
+  Press(SDL_SCANCODE_HOME, SDLK_HOME);
+  // The cube's sphere (radius 173.2) at one and a half times its radius, and a unit more.
+  const VECTOR3D back = forward * -(173.20508f * 1.5f + 1.0f);
+  EXPECT_NEAR(view.eye.x, back.x, 0.01f);
+  EXPECT_NEAR(view.eye.y, back.y, 0.01f);
+  EXPECT_NEAR(view.eye.z, back.z, 0.01f);
+  EXPECT_EQ(view.forward, forward) << "the camera keeps its heading";
+  // Keypad 7, Home's twin, still noses the camera down.
+  Key(SDL_SCANCODE_KP_7, SDLK_KP_7, true);
+  RunPass();
+  EXPECT_EQ(ActionKeys[MOTION_NOSE_DOWN], 1);
+  Key(SDL_SCANCODE_KP_7, SDLK_KP_7, false);
+  RunPass();
+  EXPECT_EQ(ActionKeys[MOTION_NOSE_DOWN], 0);
+
+  SPECPOINT start;
+  start.position = {10, 20, 30};
+  CurrentLevel->Add(start);
+  Press(SDL_SCANCODE_HOME, SDLK_HOME);
+  EXPECT_EQ(view.eye, (VECTOR3D{10, 20, 30}));
+}
+
+TEST_F(EditorGroup, GoToSegmentPutsTheCameraInTheMiddleOfTheNumberTyped) {
+  OpenRoom();
+  Kernel->selection = {2, 0, 0};
+  AnswerWithEnter();  // the field shows the selected segment
+  window.CmGotoSegment();
+  EXPECT_EQ(EditorView()->eye, (VECTOR3D{400, 0, 0}));
+
+  struct DRIVEN : ORVEGOTOSEGMENTDLG {
+    using ORVEGOTOSEGMENTDLG::ORVEGOTOSEGMENTDLG;
+    void Open() { SetupWindow(); }
+    void Press(int id) { EvCommand(id); }
+  } dialog(nullptr, *CurrentLevel, -1);
+  MessageCapture messages;
+  dialog.Open();
+  EXPECT_EQ(dialog.GetDlgItemText(ORVEGOTOSEGMENTDLG::ID_SEGMENT), "0");
+  for (const char* bad : {"4", "-1", "x", "1x", ""}) {
+    dialog.SetDlgItemText(ORVEGOTOSEGMENTDLG::ID_SEGMENT, bad);
+    dialog.Press(ORVEGOTOSEGMENTDLG::ID_OK);
+    EXPECT_EQ(dialog.ClosedWith(), 0) << "'" << bad << "' is no segment of the room";
+  }
+  EXPECT_EQ(messages.messages().size(), 5u);
+  dialog.SetDlgItemText(ORVEGOTOSEGMENTDLG::ID_SEGMENT, "3");
+  dialog.Press(ORVEGOTOSEGMENTDLG::ID_OK);
+  EXPECT_EQ(dialog.ClosedWith(), IDOK);
+  EXPECT_EQ(dialog.Segment(), 3);
+}
+
+TEST(EditorKeyList, EveryAcceleratorAndCameraKeyIsListedAsTheMenuNamesIt) {
+  const std::vector<std::string> lines = KeyListLines();
+  EXPECT_EQ(lines.size(), static_cast<size_t>(ACCELERATOR_COUNT + ACTION_BINDING_COUNT + 3));
+  for (const ACCELERATOR& a : ACCELERATORS) {
+    const std::string line = AcceleratorName(a) + "  " + CommandText(a.command);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    EXPECT_FALSE(CommandText(a.command).empty()) << AcceleratorName(a) << " has no menu item";
+  }
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Ctrl+C  M\xE1sol\xE1s"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Keypad 8 / Up  kamera: el\xF5re"), lines.end());
+  // The key a menu item shows is the key of one of its command's accelerators.
+  const std::unique_ptr<MENU> menu = BuildEditorMenu();
+  std::vector<const MENU*> open{menu.get()};
+  while (!open.empty()) {
+    const MENU* m = open.back();
+    open.pop_back();
+    for (const MENU::ITEM& item : m->Items()) {
+      if (item.popup) open.push_back(item.popup.get());
+      std::string text, key;
+      SplitMenuCaption(item.caption, text, key);
+      if (key.empty()) continue;
+      bool named = false;
+      for (const ACCELERATOR& a : ACCELERATORS) named = named || (a.command == item.id && AcceleratorName(a) == key);
+      EXPECT_TRUE(named) << text << ": " << key;
+    }
+  }
+}
+
+TEST_F(EditorGroup, AboutNamesTheEditorAndItsVersion) {
+  MessageCapture messages;
+  window.PostCommand(CM_HELPABOUT);
+  RunPass();
+  ASSERT_EQ(messages.messages().size(), 1u);
+  EXPECT_EQ(messages.messages()[0].caption, "N\xE9vjegy");
+  EXPECT_EQ(messages.messages()[0].text.rfind(std::string("Orvane Builder ") + ORVBUILDER_VERSION, 0), 0u);
 }

@@ -139,13 +139,10 @@ TEST_F(EditorWindow, StartsWithTheDefaultCubeSeenFromACornerAndNothingSelected) 
   EXPECT_FLOAT_EQ(view.aspect, static_cast<float>(client.bottom) / client.right);
 }
 
-TEST_F(EditorWindow, OnlyTheHelpItemsAreDisabled) {
+TEST_F(EditorWindow, EveryItemHasAHandlerButTheEmptyRecentList) {
   MENU& menu = *window.Menu();
-  for (const int id : {CM_HELPTOPICS, CM_HELPABOUT}) EXPECT_FALSE(menu.IsEnabled(id)) << id;
-  for (int id = CM_FILENEW; id <= CM_LIGHTSETTINGS; ++id) {
-    if (id == CM_HELPTOPICS || id == CM_HELPABOUT) continue;
-    EXPECT_TRUE(menu.IsEnabled(id)) << id;
-  }
+  for (int id = CM_FILENEW; id <= CM_LIGHTSETTINGS; ++id) EXPECT_TRUE(menu.IsEnabled(id)) << id;
+  for (int id = CM_SELECTALL; id <= CM_HOMECAMERA; ++id) EXPECT_TRUE(menu.IsEnabled(id)) << id;
 }
 
 TEST_F(EditorWindow, TheFrameShowsTheThreeAxesThroughTheCube) {
