@@ -350,12 +350,12 @@ TEST_F(Editor, StartsNamedOrvaneBuilderShowingTheCubeFromACornerWithTheAxesAndNo
 
 TEST_F(Editor, MenusOpenWithTheirItemsAndOnlyTheItemsWithoutAHandlerDisabled) {
   // The titles' places on the bar: "Fájl", "Objektumok", "Világítás", "Cuccok",
-  // "Szerkesztés", "Súgó", and the rows their popups show.
+  // "Szerkesztés", "Csoport", "Nézet", "Súgó", and the rows their popups show.
   const struct {
     int x;
     std::string rows;
-  } menus[] = {{22, "EEEEEEE"}, {92, std::string(22, 'E')}, {180, "EEEEE"}, {250, "EEEE"}, {330, "EE"},
-               {415, "dd"}};
+  } menus[] = {{22, "EEEEEEEE"}, {92, std::string(22, 'E')}, {180, "EEEEE"}, {250, "EEEE"},
+               {330, std::string(8, 'E')}, {415, std::string(19, 'E')}, {478, "EE"}, {530, "EE"}};
   for (const auto& m : menus) {
     SCOPED_TRACE(m.x);
     const POPUP popup = OpenMenu(m.x);
