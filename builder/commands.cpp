@@ -128,6 +128,9 @@ constexpr MENUROW MENU_ROWS[] = {
     {POPUP, "Nézet"_cp1250, 0, false},
     {ITEM, "Ugrás szegmensre…\tCtrl+G"_cp1250, CM_GOTOSEGMENT, false},
     {ITEM, "Kamera a kezdőpontra\tHome"_cp1250, CM_HOMECAMERA, false},
+    {SEPARATOR, nullptr, 0, false},
+    {ITEM, "Térképnézetek\tF4"_cp1250, CM_VIEWLAYOUT, false},
+    {ITEM, "Rács\tG"_cp1250, CM_GRIDSHOWN, false},
     {END_POPUP, nullptr, 0, false},
 
     {POPUP, "&Súgó"_cp1250, 0, false},
@@ -223,6 +226,8 @@ const ACCELERATOR ACCELERATORS[ACCELERATOR_COUNT] = {
     {'W', KEYMOD_CTRL | KEYMOD_ALT, CM_WELDVERTICES},
     {'G', KEYMOD_CTRL, CM_GOTOSEGMENT},
     {KEY_HOME, 0, CM_HOMECAMERA},
+    {KEY_F1 + 3, 0, CM_VIEWLAYOUT},
+    {'G', 0, CM_GRIDSHOWN},
 };
 
 int TranslateAccelerator(const KEYSTROKE& key) {

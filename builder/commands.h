@@ -91,6 +91,8 @@ enum COMMANDID : int {
   // Getting around and help.
   CM_GOTOSEGMENT = 11975,
   CM_HOMECAMERA = 11976,
+  CM_VIEWLAYOUT = 11977,
+  CM_GRIDSHOWN = 11978,
   CM_RECENT0 = 11980,  // CM_RECENT0 + n: the n-th of the recent files
 };
 constexpr int RECENT_FILE_COUNT = 8;
@@ -106,7 +108,7 @@ struct ACCELERATOR {
   uint32_t modifiers;  // exactly these KEYMOD_* held, no others
   int command;
 };
-constexpr int ACCELERATOR_COUNT = 57;
+constexpr int ACCELERATOR_COUNT = 59;
 extern const ACCELERATOR ACCELERATORS[ACCELERATOR_COUNT];
 
 // The command a key-down stands for, or 0.

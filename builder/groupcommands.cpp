@@ -3,6 +3,7 @@
 // around and of help.
 #include <string>
 
+#include "builder/commands.h"
 #include "builder/dialogs/groupdialogs.h"
 #include "builder/dialogs/helpdialogs.h"
 #include "builder/dialogs/typedialogs.h"
@@ -12,6 +13,7 @@
 #include "orv/clipboard.h"
 #include "orv/edit/camera.h"
 #include "orv/encoding.h"
+#include "orv/menu.h"
 #include "orv/edit/group.h"
 #include "orv/edit/segments.h"
 #include "orv/edit/textures.h"
@@ -81,7 +83,7 @@ void ORVEWINDOW::CmDuplicate() {
 
 bool ORVEWINDOW::PasteHere(const GROUP& group) {
   const ORVERENDER& view = *EditorView();
-  const VECTOR3D offset = PasteOffset(group, view.eye, view.forward, Kernel->Grid());
+  const VECTOR3D offset = PasteOffset(group, view.eye, view.forward, Kernel->SnapGrid());
   GROUPSELECTION pasted;
   std::string reason;
   if (!PasteGroup(*CurrentLevel, group, offset, pasted, reason)) {
@@ -200,6 +202,14 @@ void ORVEWINDOW::CmAbout() {
   const std::string text = std::string(EDITOR_TITLE) + " " + ORVBUILDER_VERSION +
                            "\nAz Orvane pályaszerkesztője."_cp1250;
   ShowMessage(text.c_str(), "Névjegy"_cp1250, MB_ICONINFORMATION);
+}
+
+void ORVEWINDOW::CmViewLayout() {
+  Kernel->layout = static_cast<VIEWLAYOUT>((Kernel->layout + 1) % LAYOUT_COUNT);
+}
+void ORVEWINDOW::CmGridShown() {
+  Kernel->gridShown = !Kernel->gridShown;
+  if (menu) menu->CheckMenuItem(CM_GRIDSHOWN, Kernel->gridShown);
 }
 
 void ORVEWINDOW::CmGridFiner() {

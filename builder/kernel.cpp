@@ -1,6 +1,8 @@
 #include "builder/kernel.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "builder/commands.h"
 #include "builder/dialogs/leveldialogs.h"
@@ -9,6 +11,7 @@
 #include "builder/orvewindow.h"
 #include "orv/edit/segments.h"
 #include "orv/edit/textures.h"
+#include "orv/edit/transform.h"
 #include "orv/intersect.h"
 #include "orv/keys.h"
 #include "orv/menu.h"
@@ -283,15 +286,30 @@ bool KERNEL::Blink() {
   return blinkOn;
 }
 
+int KERNEL::Panes(VIEWPANE panes[MAX_PANES]) const {
+  const RECT client = window->GetClientRect();
+  return LayoutPanes(layout, client.right, client.bottom, panes);
+}
+
+RECT KERNEL::View3D() const {
+  VIEWPANE panes[MAX_PANES];
+  Panes(panes);
+  return panes[0].rect;
+}
+
 bool KERNEL::RayAt(int x, int y, const FRAMEWINDOW& w, VECTOR3D& direction) const {
   const RECT client = w.GetClientRect();
-  const float cx = static_cast<float>(client.right) * 0.5f;
-  const float cy = static_cast<float>(client.bottom) * 0.5f;
-  // A window with no client area has no view to click into.
+  VIEWPANE panes[MAX_PANES];
+  LayoutPanes(layout, client.right, client.bottom, panes);
+  const RECT& r = panes[0].rect;
+  const float cx = static_cast<float>(r.right - r.left) * 0.5f;
+  const float cy = static_cast<float>(r.bottom - r.top) * 0.5f;
+  // A window with no client area has no view to click into, and a map is no 3D view.
   if (cx <= 0.0f || cy <= 0.0f) return false;
+  if (layout != LAYOUT_3D && (x < r.left || x >= r.right || y < r.top || y >= r.bottom)) return false;
   const ORVERENDER& view = *EditorView();
-  const float nx = (static_cast<float>(x) - cx) / cx;
-  const float ny = (static_cast<float>(y) - cy) / cy * view.aspect;
+  const float nx = (static_cast<float>(x - r.left) - cx) / cx;
+  const float ny = (static_cast<float>(y - r.top) - cy) / cy * view.aspect;
   direction = view.forward + view.right * nx - view.up * ny;
   return true;
 }
@@ -342,6 +360,119 @@ void KERNEL::EvMouseMove(int x, int y) {
     hoverSegment = segment;
     hoverSide = side;
   }
+}
+
+}  // namespace builder
+
+namespace builder {
+
+namespace {
+
+// A click takes what lies within this many pixels of it.
+constexpr float MAP_PICK_PIXELS = 8.0f;
+
+}  // namespace
+
+bool KERNEL::MapPress(int x, int y, bool shift) {
+  VIEWPANE panes[MAX_PANES];
+  const int pane = PaneAt(panes, Panes(panes), x, y);
+  if (pane < 0 || panes[pane].map < 0) return false;
+  const MAPKIND kind = static_cast<MAPKIND>(panes[pane].map);
+  const MAPVIEW& view = maps[kind];
+  float u, v;
+  PaneToMap(view, panes[pane].rect, x, y, u, v);
+  const MAPPICK pick = PickOnMap(*CurrentLevel, kind, u, v, MAP_PICK_PIXELS * view.unitsPerPixel);
+  switch (pick.kind) {
+    case MAPPICK::SEGMENT:
+      if (shift) ToggleMember(group.segments, pick.slot);
+      if (selection.segment != pick.slot) selection = {pick.slot, 0, 0};
+      break;
+    case MAPPICK::THING:
+      if (shift) ToggleMember(group.things, pick.slot);
+      break;
+    case MAPPICK::LIGHT:
+      if (shift) ToggleMember(group.lights, pick.slot);
+      break;
+    case MAPPICK::POINT:
+      if (shift) ToggleMember(group.points, pick.slot);
+      break;
+    case MAPPICK::NOTHING:
+      break;
+  }
+  // Without Shift a press starts a drag of the group (or of the segment pressed on).
+  if (!shift && pick.kind != MAPPICK::NOTHING) {
+    dragMap = panes[pane].map;
+    panning = false;
+    pressX = x;
+    pressY = y;
+    dragMoved = {};
+  }
+  return true;
+}
+
+bool KERNEL::MapPanStart(int x, int y) {
+  VIEWPANE panes[MAX_PANES];
+  const int pane = PaneAt(panes, Panes(panes), x, y);
+  if (pane < 0 || panes[pane].map < 0) return false;
+  dragMap = panes[pane].map;
+  panning = true;
+  pressX = x;
+  pressY = y;
+  pressCentreU = maps[dragMap].centreU;
+  pressCentreV = maps[dragMap].centreV;
+  return true;
+}
+
+bool KERNEL::MapDrag(int x, int y) {
+  if (dragMap < 0) return false;
+  MAPVIEW& view = maps[dragMap];
+  const float du = static_cast<float>(x - pressX) * view.unitsPerPixel;
+  const float dv = -static_cast<float>(y - pressY) * view.unitsPerPixel;
+  if (panning) {
+    view.centreU = pressCentreU - du;
+    view.centreV = pressCentreV - dv;
+    return true;
+  }
+  const MAPKIND kind = static_cast<MAPKIND>(dragMap);
+  const float step = SnapGrid() > 0.0f ? SnapGrid() : 1.0f;
+  const VECTOR3D wanted =
+      MapAxisU(kind) * (std::round(du / step) * step) + MapAxisV(kind) * (std::round(dv / step) * step);
+  const VECTOR3D more = wanted - dragMoved;
+  if (more == VECTOR3D{}) return true;
+  std::string reason;
+  // A group that may not move (it would bend its neighbours) stays; the release says why.
+  if (TransformGroup(*CurrentLevel, group, selection, MoveBy(more), reason)) {
+    dragMoved = wanted;
+  } else {
+    refusedDrag = reason;
+  }
+  return true;
+}
+
+void KERNEL::MapRelease() {
+  dragMap = -1;
+  panning = false;
+  if (!refusedDrag.empty()) {
+    ShowMessage(refusedDrag.c_str(), "HIBA!", MB_ICONERROR);
+    refusedDrag.clear();
+  }
+}
+
+bool KERNEL::MapWheel(int x, int y, int notches) {
+  VIEWPANE panes[MAX_PANES];
+  const int pane = PaneAt(panes, Panes(panes), x, y);
+  if (pane < 0 || panes[pane].map < 0) return false;
+  MAPVIEW& view = maps[panes[pane].map];
+  float u, v;
+  PaneToMap(view, panes[pane].rect, x, y, u, v);
+  const float scale = std::pow(MAP_ZOOM_STEP, static_cast<float>(-notches));
+  view.unitsPerPixel = std::clamp(view.unitsPerPixel * scale, MAP_MIN_UNITS_PER_PIXEL, MAP_MAX_UNITS_PER_PIXEL);
+  // The map point under the pointer stays under it.
+  float nu, nv;
+  PaneToMap(view, panes[pane].rect, x, y, nu, nv);
+  view.centreU += u - nu;
+  view.centreV += v - nv;
+  return true;
 }
 
 }  // namespace builder

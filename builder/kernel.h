@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
+#include "builder/mapview.h"
 #include "orv/edit/group.h"
 #include "orv/moveframe.h"
 #include "orv/selection.h"
@@ -110,7 +112,31 @@ class KERNEL {
   // segment, or with Ctrl the side alone); the side clicked becomes the current one.
   void GroupClick(int x, int y, bool sideAlone);
   int gridStep = DEFAULT_GRID_STEP;
+  // The grid's step, or 0 while the grid is off (moves of the group then take the
+  // step all the same, pastes land where they fall).
   float Grid() const { return GRID_STEPS[gridStep]; }
+  bool gridShown = true;
+  float SnapGrid() const { return gridShown ? Grid() : 0.0f; }
+
+  // The views: the layout F4 chose and where each map looks.
+  VIEWLAYOUT layout = LAYOUT_3D;
+  MAPVIEW maps[MAP_KIND_COUNT];
+  // The panes of the layout over the window's client area now.
+  int Panes(VIEWPANE panes[MAX_PANES]) const;
+  // The 3D view's pane.
+  RECT View3D() const;
+
+  // A press of the left button in a map pane: what is nearest is selected (with Shift it
+  // joins the group or leaves it), and a drag that follows moves the group by whole grid
+  // steps. False when the point is in no map pane.
+  bool MapPress(int x, int y, bool shift);
+  // The drag (left button) or the pan (middle button) that goes on; false when none does.
+  bool MapDrag(int x, int y);
+  void MapRelease();
+  bool MapPanStart(int x, int y);
+  // Zoom of the map under the point, about the point; false when it is in no map pane.
+  bool MapWheel(int x, int y, int notches);
+  bool Dragging() const { return dragMap >= 0; }
   // The texture slot that applying a texture puts on the selected side.
   int32_t currentTexture = 0;
 
@@ -124,6 +150,14 @@ class KERNEL {
   bool JoinClick(const std::function<bool()>& pick);
 
   bool readMouse = true;
+  // The map being dragged in or panned (-1: none), where the press was, and how far the
+  // group has been moved since.
+  int dragMap = -1;
+  bool panning = false;
+  int pressX = 0, pressY = 0;
+  VECTOR3D dragMoved;
+  float pressCentreU = 0.0f, pressCentreV = 0.0f;
+  std::string refusedDrag;
   TIMER blinkTimer;
   bool blinkOn = false;
 };

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "builder/kernel.h"
+#include "builder/mapview.h"
 #include "builder/statusline.h"
 #include "orv/moveframe.h"
 #include "orv/orvlevel.h"
@@ -161,11 +162,16 @@ void ORVERENDER::DrawStatusLine(int w, int h) {
 void ORVERENDER::Draw() {
   int w = 0, h = 0;
   window->ClientSize(w, h);
+  VIEWPANE panes[MAX_PANES];
+  const int paneCount = LayoutPanes(Kernel ? Kernel->layout : LAYOUT_3D, w, h, panes);
+  const RECT& r = panes[0].rect;
+  const int vw = r.right - r.left, vh = r.bottom - r.top;
   // A minimised window has no width: keep the last shape rather than divide by zero.
-  if (w != 0) aspect = static_cast<float>(h) / static_cast<float>(w);
+  if (vw != 0) aspect = static_cast<float>(vh) / static_cast<float>(vw);
   glViewport(0, 0, w, h);
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glViewport(r.left, h - r.bottom, vw, vh);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glFrustum(-1.0, 1.0, -aspect, aspect, EDITOR_NEAR, EDITOR_FAR);
@@ -181,6 +187,20 @@ void ORVERENDER::Draw() {
   }
   DrawGroup();
   DrawJoinTarget();
+  if (CurrentLevel && Kernel) {
+    MAPSCENE scene;
+    scene.group = &Kernel->group;
+    scene.current = &Kernel->selection;
+    scene.eye = eye;
+    scene.forward = forward;
+    scene.right = right;
+    scene.grid = Kernel->gridShown ? Kernel->Grid() : 0.0f;
+    for (int i = 1; i < paneCount; ++i) {
+      const MAPKIND kind = static_cast<MAPKIND>(panes[i].map);
+      DrawMapView(*CurrentLevel, kind, Kernel->maps[kind], panes[i].rect, h, scene);
+    }
+  }
+  glViewport(0, 0, w, h);
   DrawStatusLine(w, h);
 }
 

@@ -106,6 +106,8 @@ constexpr COMMANDHANDLER COMMAND_HANDLERS[] = {
     {CM_HOMECAMERA, &ORVEWINDOW::CmHomeCamera},
     {CM_HELPTOPICS, &ORVEWINDOW::CmKeys},
     {CM_HELPABOUT, &ORVEWINDOW::CmAbout},
+    {CM_VIEWLAYOUT, &ORVEWINDOW::CmViewLayout},
+    {CM_GRIDSHOWN, &ORVEWINDOW::CmGridShown},
 };
 
 const COMMANDHANDLER* FindHandler(int command) {
@@ -153,6 +155,7 @@ int ORVEWINDOW::EvCreate() {
   settingsPath = EditorSettingsPath();
   recent = LoadRecentFiles(settingsPath);
   RefreshRecentMenu();
+  menu->CheckMenuItem(CM_GRIDSHOWN, Kernel->gridShown);
   // The accelerators are a fixed table (ACCELERATORS) that TranslateKey reads.
   ExplosionTexture = new TEXTURE("SmallExplosion.bmp");
   journal.Reset(*CurrentLevel, Kernel->selection);
@@ -207,6 +210,14 @@ void ORVEWINDOW::EvLButtonDown(int x, int y) {
   if (y < 0) return;
   // Shift+click gathers a group; in join and fit mode a click keeps its meaning.
   const uint32_t held = HeldModifiers();
+  // A press in a map view selects there and may start a drag, which is one edit until the
+  // button comes up.
+  Kernel->group.Prune(*CurrentLevel);
+  journal.BeginEdit(Kernel->selection);
+  if (Kernel->MapPress(x, y, (held & KEYMOD_SHIFT) != 0)) {
+    if (!Kernel->Dragging()) EndMapEdit();
+    return;
+  }
   if ((held & KEYMOD_SHIFT) && !Kernel->JoinMode() && !Kernel->FitMode()) {
     Kernel->group.Prune(*CurrentLevel);
     Kernel->GroupClick(x, y, (held & KEYMOD_CTRL) != 0);
@@ -219,7 +230,26 @@ void ORVEWINDOW::EvLButtonDown(int x, int y) {
   UpdateCaption();
 }
 void ORVEWINDOW::EvMouseMove(int x, int y) {
+  if (Kernel->MapDrag(x, y)) return;
   Kernel->EvMouseMove(x, y);
+}
+void ORVEWINDOW::EvLButtonUp(int, int) {
+  if (!Kernel->Dragging()) return;
+  Kernel->MapRelease();
+  EndMapEdit();
+}
+void ORVEWINDOW::EvMButtonDown(int x, int y) {
+  Kernel->MapPanStart(x, y);
+}
+void ORVEWINDOW::EvMButtonUp(int, int) {
+  if (Kernel->Dragging()) Kernel->MapRelease();
+}
+void ORVEWINDOW::EvMouseWheel(int x, int y, int notches) {
+  Kernel->MapWheel(x, y, notches);
+}
+void ORVEWINDOW::EndMapEdit() {
+  journal.Commit(*CurrentLevel, Kernel->selection);
+  UpdateCaption();
 }
 void ORVEWINDOW::EvRButtonDown(int, int) {
   Kernel->EvRButtonDown();

@@ -115,6 +115,8 @@ class ORVEWINDOW : public FRAMEWINDOW {
   void CmHomeCamera();
   void CmKeys();
   void CmAbout();
+  void CmViewLayout();
+  void CmGridShown();
   // The group as the paste made it lands in front of the camera; false (the reason
   // shown) when it does not fit.
   bool PasteHere(const GROUP& group);
@@ -150,6 +152,10 @@ class ORVEWINDOW : public FRAMEWINDOW {
   void EvKeyDown(const KEYSTROKE& key) override;
   void EvKeyUp(const KEYSTROKE& key) override;
   void EvLButtonDown(int x, int y) override;
+  void EvLButtonUp(int x, int y) override;
+  void EvMButtonDown(int x, int y) override;
+  void EvMButtonUp(int x, int y) override;
+  void EvMouseWheel(int x, int y, int notches) override;
   void EvMouseMove(int x, int y) override;
   void EvRButtonDown(int x, int y) override;
   void EvRButtonUp(int x, int y) override;
@@ -164,6 +170,7 @@ class ORVEWINDOW : public FRAMEWINDOW {
   void LevelReplaced();
   void FollowLevelFolder();
   void NoteRecent(const std::string& path);
+  void EndMapEdit();
   void RefreshRecentMenu();
 };
 

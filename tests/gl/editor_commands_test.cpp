@@ -87,7 +87,8 @@ TEST(EditorAccelerators, KeysWithExactlyTheirModifiersBecomeCommands) {
       {"plain Right flies the camera", Key(KEY_RIGHT, 0), 0},
       {"Ctrl+Shift+Alt+T", Key('T', KEYMOD_CTRL | KEYMOD_SHIFT | KEYMOD_ALT), 0},
       {"a key-up", Key('P', 0, false), 0},
-      {"F4", Key(KEY_F1 + 3, 0), 0},
+      {"F4 cycles the views", Key(KEY_F1 + 3, 0), CM_VIEWLAYOUT},
+      {"G turns the grid on and off", Key('G', 0), CM_GRIDSHOWN},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -143,7 +144,8 @@ TEST(EditorMenu, PopupsSubmenusSeparatorsAndGrayedItemsAsTheResourceHasThem) {
   EXPECT_EQ(group[10], "Forgatás…\tCtrl+Alt+R");
   EXPECT_EQ(group[21], "Ritkább rács\t]");
   EXPECT_EQ(Listing(*bar[6].popup),
-            (std::vector<std::string>{"Ugrás szegmensre…\tCtrl+G", "Kamera a kezdőpontra\tHome"}));
+            (std::vector<std::string>{"Ugrás szegmensre…\tCtrl+G", "Kamera a kezdőpontra\tHome", "-",
+                                      "Térképnézetek\tF4", "Rács\tG"}));
   EXPECT_EQ(Listing(*bar[7].popup), (std::vector<std::string>{"&Billentyűk", "-", "&Névjegy"}));
 
   // The resource grays the file items; the window's command enabling
@@ -155,5 +157,5 @@ TEST(EditorMenu, PopupsSubmenusSeparatorsAndGrayedItemsAsTheResourceHasThem) {
   EXPECT_TRUE(menu->IsEnabled(CM_FITMODE));
   std::map<int, std::string> items;
   CollectItems(*menu, items);
-  EXPECT_EQ(items.size(), 74u);
+  EXPECT_EQ(items.size(), 76u);
 }
