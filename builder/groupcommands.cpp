@@ -1,6 +1,7 @@
 // The main window's commands on many elements at once (the group, the clipboard, the
 // transforms, textures and wall types on the whole group, the grid), and those of getting
 // around and of help.
+#include <cmath>
 #include <string>
 
 #include "builder/commands.h"
@@ -8,6 +9,7 @@
 #include "builder/dialogs/helpdialogs.h"
 #include "builder/dialogs/typedialogs.h"
 #include "builder/kernel.h"
+#include "builder/mapview.h"
 #include "builder/orverender.h"
 #include "builder/orvewindow.h"
 #include "orv/clipboard.h"
@@ -83,7 +85,23 @@ void ORVEWINDOW::CmDuplicate() {
 
 bool ORVEWINDOW::PasteHere(const GROUP& group) {
   const ORVERENDER& view = *EditorView();
-  const VECTOR3D offset = PasteOffset(group, view.eye, view.forward, Kernel->SnapGrid());
+  VECTOR3D offset = PasteOffset(group, view.eye, view.forward, Kernel->SnapGrid());
+  // With the pointer over a map the group's middle goes under the pointer; across the
+  // map's plane it keeps its place.
+  int x = 0, y = 0;
+  GetCursorPos(x, y);
+  VIEWPANE panes[MAX_PANES];
+  const int pane = PaneAt(panes, Kernel->Panes(panes), x, y);
+  VECTOR3D low, high;
+  if (pane >= 0 && panes[pane].map >= 0 && GroupBounds(group, low, high)) {
+    const MAPKIND kind = static_cast<MAPKIND>(panes[pane].map);
+    float u, v, cu, cv;
+    PaneToMap(Kernel->maps[kind], panes[pane].rect, x, y, u, v);
+    MapUV(kind, (low + high) * 0.5f, cu, cv);
+    const float grid = Kernel->SnapGrid();
+    const auto snap = [grid](float d) { return grid > 0.0f ? std::round(d / grid) * grid : d; };
+    offset = MapAxisU(kind) * snap(u - cu) + MapAxisV(kind) * snap(v - cv);
+  }
   GROUPSELECTION pasted;
   std::string reason;
   if (!PasteGroup(*CurrentLevel, group, offset, pasted, reason)) {

@@ -399,8 +399,16 @@ bool KERNEL::MapPress(int x, int y, bool shift) {
     case MAPPICK::NOTHING:
       break;
   }
+  if (pick.kind == MAPPICK::NOTHING) {
+    dragMap = bandMap = panes[pane].map;
+    panning = false;
+    bandAdds = shift;
+    bandU0 = bandU1 = u;
+    bandV0 = bandV1 = v;
+    return true;
+  }
   // Without Shift a press starts a drag of the group (or of the segment pressed on).
-  if (!shift && pick.kind != MAPPICK::NOTHING) {
+  if (!shift) {
     dragMap = panes[pane].map;
     panning = false;
     pressX = x;
@@ -433,6 +441,14 @@ bool KERNEL::MapDrag(int x, int y) {
     view.centreV = pressCentreV - dv;
     return true;
   }
+  if (bandMap >= 0) {
+    VIEWPANE panes[MAX_PANES];
+    const int count = Panes(panes);
+    for (int i = 0; i < count; ++i) {
+      if (panes[i].map == bandMap) PaneToMap(view, panes[i].rect, x, y, bandU1, bandV1);
+    }
+    return true;
+  }
   const MAPKIND kind = static_cast<MAPKIND>(dragMap);
   const float step = SnapGrid() > 0.0f ? SnapGrid() : 1.0f;
   const VECTOR3D wanted =
@@ -450,6 +466,15 @@ bool KERNEL::MapDrag(int x, int y) {
 }
 
 void KERNEL::MapRelease() {
+  if (bandMap >= 0) {
+    const GROUPSELECTION inside = InsideBand(*CurrentLevel, static_cast<MAPKIND>(bandMap), bandU0, bandV0, bandU1, bandV1);
+    if (!bandAdds) group.Clear();
+    group.segments.insert(inside.segments.begin(), inside.segments.end());
+    group.things.insert(inside.things.begin(), inside.things.end());
+    group.lights.insert(inside.lights.begin(), inside.lights.end());
+    group.points.insert(inside.points.begin(), inside.points.end());
+    bandMap = -1;
+  }
   dragMap = -1;
   panning = false;
   if (!refusedDrag.empty()) {

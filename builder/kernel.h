@@ -128,7 +128,9 @@ class KERNEL {
 
   // A press of the left button in a map pane: what is nearest is selected (with Shift it
   // joins the group or leaves it), and a drag that follows moves the group by whole grid
-  // steps. False when the point is in no map pane.
+  // steps. A press on nothing draws a rubber band instead: what lies wholly inside it
+  // becomes the group (with Shift it joins the group). False when the point is in no map
+  // pane.
   bool MapPress(int x, int y, bool shift);
   // The drag (left button) or the pan (middle button) that goes on; false when none does.
   bool MapDrag(int x, int y);
@@ -137,6 +139,9 @@ class KERNEL {
   // Zoom of the map under the point, about the point; false when it is in no map pane.
   bool MapWheel(int x, int y, int notches);
   bool Dragging() const { return dragMap >= 0; }
+  // The rubber band on a map while one is drawn: its map (-1: none) and corners.
+  int bandMap = -1;
+  float bandU0 = 0.0f, bandV0 = 0.0f, bandU1 = 0.0f, bandV1 = 0.0f;
   // The texture slot that applying a texture puts on the selected side.
   int32_t currentTexture = 0;
 
@@ -158,6 +163,7 @@ class KERNEL {
   VECTOR3D dragMoved;
   float pressCentreU = 0.0f, pressCentreV = 0.0f;
   std::string refusedDrag;
+  bool bandAdds = false;
   TIMER blinkTimer;
   bool blinkOn = false;
 };

@@ -228,6 +228,16 @@ void DrawMapView(const ORVLEVEL& level, MAPKIND kind, const MAPVIEW& view, const
       if (const SPECPOINT* p = level.specPoints[i]) frame(p->position);
     }
   }
+  if (scene.band) {
+    Colour(MAP_GROUP_COLOUR);
+    glLineWidth(1.0f);
+    glBegin(GL_LINE_LOOP);
+    glVertex2f(scene.bandU0, scene.bandV0);
+    glVertex2f(scene.bandU1, scene.bandV0);
+    glVertex2f(scene.bandU1, scene.bandV1);
+    glVertex2f(scene.bandU0, scene.bandV1);
+    glEnd();
+  }
   // The camera: a dot, and its view 45 degrees to either side of forward, flattened.
   float eu, ev, fu, fv, ru, rv;
   MapUV(kind, scene.eye, eu, ev);
@@ -312,6 +322,38 @@ MAPPICK PickOnMap(const ORVLEVEL& level, MAPKIND kind, float u, float v, float r
     }
   }
   return pick;
+}
+
+}  // namespace builder
+
+namespace builder {
+
+GROUPSELECTION InsideBand(const ORVLEVEL& level, MAPKIND kind, float u0, float v0, float u1, float v1) {
+  const float lowU = std::min(u0, u1), highU = std::max(u0, u1);
+  const float lowV = std::min(v0, v1), highV = std::max(v0, v1);
+  const auto inside = [&](const VECTOR3D& p) {
+    float u, v;
+    MapUV(kind, p, u, v);
+    return u >= lowU && u <= highU && v >= lowV && v <= highV;
+  };
+  GROUPSELECTION g;
+  for (int i = 0; i < MAX_SEGMENTS; ++i) {
+    const SEGMENT* s = level.segments[i];
+    if (!s) continue;
+    bool all = true;
+    for (const int32_t v : s->vertex) all = all && level.vertices[v] && inside(*level.vertices[v]);
+    if (all) g.segments.insert(i);
+  }
+  for (int i = 0; i < MAX_THINGS; ++i) {
+    if (level.things[i] && inside(level.things[i]->position)) g.things.insert(i);
+  }
+  for (int i = 0; i < MAX_STATICLIGHTS; ++i) {
+    if (level.staticLights[i] && inside(level.staticLights[i]->position)) g.lights.insert(i);
+  }
+  for (int i = 0; i < MAX_SPECPOINTS; ++i) {
+    if (level.specPoints[i] && inside(level.specPoints[i]->position)) g.points.insert(i);
+  }
+  return g;
 }
 
 }  // namespace builder

@@ -3,12 +3,11 @@
 // the camera with its view cone and the grid.
 #pragma once
 
+#include "orv/edit/group.h"
 #include "orv/vector3d.h"
 #include "orv/window.h"
 
 class ORVLEVEL;
-struct GROUPSELECTION;
-struct SELECTION;
 
 namespace builder {
 
@@ -55,6 +54,9 @@ struct MAPSCENE {
   const SELECTION* current = nullptr;
   VECTOR3D eye, forward, right;
   float grid = 0.0f;  // 0: no grid
+  // The rubber band being drawn on this map, if any.
+  bool band = false;
+  float bandU0 = 0.0f, bandV0 = 0.0f, bandU1 = 0.0f, bandV1 = 0.0f;
 };
 // Draws one map into its pane of a client area clientHeight high; leaves the viewport and
 // matrices as it found them.
@@ -76,5 +78,8 @@ struct MAPPICK {
   int slot = -1;
 };
 MAPPICK PickOnMap(const ORVLEVEL& level, MAPKIND kind, float u, float v, float reach);
+// What lies wholly inside a rectangle of a map (corners in any order): segments with all
+// eight corners inside, and the things, lights and points.
+GROUPSELECTION InsideBand(const ORVLEVEL& level, MAPKIND kind, float u0, float v0, float u1, float v1);
 
 }  // namespace builder

@@ -197,6 +197,11 @@ void ORVERENDER::Draw() {
     scene.grid = Kernel->gridShown ? Kernel->Grid() : 0.0f;
     for (int i = 1; i < paneCount; ++i) {
       const MAPKIND kind = static_cast<MAPKIND>(panes[i].map);
+      scene.band = Kernel->bandMap == kind;
+      scene.bandU0 = Kernel->bandU0;
+      scene.bandV0 = Kernel->bandV0;
+      scene.bandU1 = Kernel->bandU1;
+      scene.bandV1 = Kernel->bandV1;
       DrawMapView(*CurrentLevel, kind, Kernel->maps[kind], panes[i].rect, h, scene);
     }
   }

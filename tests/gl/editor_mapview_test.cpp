@@ -15,6 +15,7 @@
 #include "builder/mapview.h"
 #include "builder/orverender.h"
 #include "builder/orvewindow.h"
+#include "orv/edit/group.h"
 #include "orv/edit/lighting.h"
 #include "orv/orvlevel.h"
 #include "test_support.h"
@@ -295,4 +296,56 @@ TEST_F(EditorMaps, BesideAMapTheThreeDViewStillPicksTheSideInItsOwnPane) {
   EXPECT_EQ(Kernel->selection.side, 3);
   // A point in the map pane is no ray of the 3D view.
   EXPECT_FALSE(Kernel->Pick(pane.right + 20, cy, window));
+}
+
+TEST_F(EditorMaps, ARubberBandTakesWhatLiesWhollyInsideIt) {
+  const GROUP cube = CopyGroup(*CurrentLevel, {}, {0, 0, 0});
+  GROUPSELECTION pasted;
+  std::string reason;
+  ASSERT_TRUE(PasteGroup(*CurrentLevel, cube, {400, 0, 0}, pasted, reason));
+  AddLight(*CurrentLevel, {400, 0, 0}, 255, 255, 255, 1000);
+  Kernel->layout = LAYOUT_3D_TOP;
+  Kernel->maps[MAP_TOP] = {200.0f, 0.0f, 2.0f};
+  const auto band = [&](const VECTOR3D& from, const VECTOR3D& to, bool shift) {
+    int x0, y0, x1, y1;
+    ShowsAt(MAP_TOP, from, x0, y0);
+    ShowsAt(MAP_TOP, to, x1, y1);
+    SDL_SetModState(shift ? KMOD_LSHIFT : KMOD_NONE);
+    Button(x0, y0, SDL_BUTTON_LEFT, true);
+    Move(x1, y1);
+    RunPass();
+    EXPECT_EQ(Kernel->bandMap, MAP_TOP) << "the band is drawn while the button is down";
+    Button(x1, y1, SDL_BUTTON_LEFT, false);
+    RunPass();
+    SDL_SetModState(KMOD_NONE);
+  };
+  // Around the first cube; then, with Shift, around the second with its light.
+  band({-120, 0, 120}, {120, 0, -120}, false);
+  EXPECT_EQ(Kernel->group.segments, (std::set<int>{0}));
+  EXPECT_TRUE(Kernel->group.lights.empty());
+  band({510, 0, -130}, {290, 0, 130}, true);
+  EXPECT_EQ(Kernel->group.segments, (std::set<int>{0, 1}));
+  EXPECT_EQ(Kernel->group.lights, (std::set<int>{0}));
+  // Half over a cube takes nothing of it; without Shift the group is what the band holds.
+  band({-120, 0, 120}, {0, 0, -120}, false);
+  EXPECT_TRUE(Kernel->group.Empty());
+}
+
+TEST_F(EditorMaps, APasteWithThePointerOverAMapLandsUnderThePointer) {
+  Press(SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL);
+  Press(SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL);
+  Kernel->layout = LAYOUT_3D_TOP;
+  Kernel->maps[MAP_TOP] = {0.0f, 0.0f, 2.0f};
+  int x, y;
+  ShowsAt(MAP_TOP, {-300, 0, 250}, x, y);
+  window.SetCursorPos(x, y);
+  RunPass();
+  Press(SDL_SCANCODE_V, SDLK_v, KMOD_LCTRL);
+  ASSERT_EQ(CurrentLevel->segments.Count(), 2);
+  // The cube's middle goes to (-300, 0, 250) to the grid's 32: (-288, 0, 256), its height
+  // as it was.
+  VECTOR3D middle;
+  for (const int v : CurrentLevel->segments[1]->vertex) middle += *CurrentLevel->vertices[v];
+  middle = middle / 8.0f;
+  EXPECT_EQ(middle, (VECTOR3D{-288, 0, 256}));
 }
