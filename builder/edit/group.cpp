@@ -434,6 +434,7 @@ bool PasteGroup(ORVLEVEL& level, const GROUP& group, const VECTOR3D& offset, GRO
   }
   for (const auto& record : group.things) {
     std::unique_ptr<THING> thing = ThingFromRecord(record);
+    if (!thing) continue;
     thing->position = thing->position + offset;
     // A thing placed in the editor knows no segment until the game starts it.
     if (thing->segmentIndex >= 0) thing->segmentIndex = FindSegmentScan(level, thing->position, nullptr);
