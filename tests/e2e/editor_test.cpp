@@ -677,3 +677,50 @@ TEST_F(Editor, FiveCopiesOfARoomPastedMovedAndJoinedMakeOneSoundLevel) {
   EXPECT_EQ(status, 0) << report;
   EXPECT_NE(report.find("ok"), std::string::npos) << report;
 }
+
+// The clipboard is the desktop's: a room copied in one editor is pasted into another.
+TEST_F(Editor, ARoomCopiedInOneEditorIsPastedInAnother) {
+  constexpr int KEY_A = 38, KEY_C = 54, KEY_V = 55, KEY_ESCAPE = 9;
+  TempDir temp;
+  const std::string room = temp.File("Room.ORVLevel"), pasted = temp.File("Pasted.ORVLevel");
+  {
+    ORVLEVEL level;
+    BuildRoom(level);
+    ASSERT_TRUE(level.SaveLevel(room.c_str()));
+  }
+  SCREENSHOT view = Shot();
+  Key(KEY_F3);
+  ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(view); }, CHANGE_TIMEOUT_MS)) << "no open chooser";
+  TypeIntoChooser(room);
+  ASSERT_TRUE(
+      WaitUntil([&] { return server.WindowName(window) == room + " - Orvane Builder"; }, CHANGE_TIMEOUT_MS));
+  ASSERT_TRUE(WaitUntil([&] { return ClientStaysFor(600); }, CHANGE_TIMEOUT_MS));
+  view = Shot();
+  Chord(KEY_CTRL, 0, KEY_A);
+  ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(view); }, CHANGE_TIMEOUT_MS)) << "no group outline";
+  const SCREENSHOT outlined = Shot();
+  // Esc after the copy takes the outline away: once it has gone the copy was made.
+  Chord(KEY_CTRL, 0, KEY_C);
+  Key(KEY_ESCAPE);
+  ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(outlined); }, CHANGE_TIMEOUT_MS));
+
+  // The second editor starts with its one cube; the first one keeps the clipboard.
+  PROGRAM second(server, {BinPath("orvbuilder")});
+  window = server.WaitForWindow("Orvane Builder");
+  ASSERT_NE(window, 0u) << second.Log();
+  ASSERT_TRUE(WaitUntil([&] { return ReadLayout(); }, START_TIMEOUT_MS)) << second.Log();
+  Focus();
+  view = Shot();
+  Chord(KEY_CTRL, 0, KEY_V);
+  ASSERT_TRUE(WaitUntil([&] { return server.WindowName(window) == "*Orvane Builder"; }, CHANGE_TIMEOUT_MS))
+      << "nothing pasted: " << second.Log();
+  Key(KEY_F2);
+  ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(view); }, CHANGE_TIMEOUT_MS)) << "no save chooser";
+  TypeIntoChooser(pasted);
+  ASSERT_TRUE(
+      WaitUntil([&] { return server.WindowName(window) == pasted + " - Orvane Builder"; }, CHANGE_TIMEOUT_MS));
+  ORVLEVEL level(pasted.c_str());
+  EXPECT_EQ(level.segments.Count(), 1 + ROOM_SEGMENTS);
+  EXPECT_EQ(level.things.Count(), 1);
+  EXPECT_EQ(level.staticLights.Count(), 1);
+}
