@@ -208,26 +208,23 @@ void ORVEWINDOW::EvKeyUp(const KEYSTROKE& key) {
 // A press above the client area is on the menu bar, which the view does not own.
 void ORVEWINDOW::EvLButtonDown(int x, int y) {
   if (y < 0) return;
-  // Shift+click gathers a group; in join and fit mode a click keeps its meaning.
   const uint32_t held = HeldModifiers();
-  // A press in a map view selects there and may start a drag, which is one edit until the
-  // button comes up.
   Kernel->group.Prune(*CurrentLevel);
   journal.BeginEdit(Kernel->selection);
+  // A press in a map view selects there and may start a drag, which is one edit until the
+  // button comes up.
   if (Kernel->MapPress(x, y, (held & KEYMOD_SHIFT) != 0)) {
-    if (!Kernel->Dragging()) EndMapEdit();
+    if (!Kernel->Dragging()) EndClickEdit();
     return;
   }
+  // Shift+click gathers a group; in join and fit mode a click keeps its meaning.
   if ((held & KEYMOD_SHIFT) && !Kernel->JoinMode() && !Kernel->FitMode()) {
-    Kernel->group.Prune(*CurrentLevel);
     Kernel->GroupClick(x, y, (held & KEYMOD_CTRL) != 0);
     return;
   }
-  journal.BeginEdit(Kernel->selection);
   Kernel->EvLButtonDown(x, y);
   // A click in join or fit mode edits the level.
-  journal.Commit(*CurrentLevel, Kernel->selection);
-  UpdateCaption();
+  EndClickEdit();
 }
 void ORVEWINDOW::EvMouseMove(int x, int y) {
   if (Kernel->MapDrag(x, y)) return;
@@ -236,7 +233,7 @@ void ORVEWINDOW::EvMouseMove(int x, int y) {
 void ORVEWINDOW::EvLButtonUp(int, int) {
   if (!Kernel->Dragging()) return;
   Kernel->MapRelease();
-  EndMapEdit();
+  EndClickEdit();
 }
 void ORVEWINDOW::EvMButtonDown(int x, int y) {
   Kernel->MapPanStart(x, y);
@@ -247,7 +244,7 @@ void ORVEWINDOW::EvMButtonUp(int, int) {
 void ORVEWINDOW::EvMouseWheel(int x, int y, int notches) {
   Kernel->MapWheel(x, y, notches);
 }
-void ORVEWINDOW::EndMapEdit() {
+void ORVEWINDOW::EndClickEdit() {
   journal.Commit(*CurrentLevel, Kernel->selection);
   UpdateCaption();
 }

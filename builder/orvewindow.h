@@ -170,7 +170,8 @@ class ORVEWINDOW : public FRAMEWINDOW {
   void LevelReplaced();
   void FollowLevelFolder();
   void NoteRecent(const std::string& path);
-  void EndMapEdit();
+  // What a click (or a drag, once its button is up) changed becomes one step.
+  void EndClickEdit();
   void RefreshRecentMenu();
 };
 
