@@ -93,6 +93,7 @@ enum COMMANDID : int {
   CM_HOMECAMERA = 11976,
   CM_VIEWLAYOUT = 11977,
   CM_GRIDSHOWN = 11978,
+  CM_GROUPRESTORE = 11979,
   CM_RECENT0 = 11980,  // CM_RECENT0 + n: the n-th of the recent files
 };
 constexpr int RECENT_FILE_COUNT = 8;
@@ -108,7 +109,7 @@ struct ACCELERATOR {
   uint32_t modifiers;  // exactly these KEYMOD_* held, no others
   int command;
 };
-constexpr int ACCELERATOR_COUNT = 59;
+constexpr int ACCELERATOR_COUNT = 60;
 extern const ACCELERATOR ACCELERATORS[ACCELERATOR_COUNT];
 
 // The command a key-down stands for, or 0.

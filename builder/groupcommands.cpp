@@ -1,6 +1,7 @@
 // The main window's commands on many elements at once (the group, the clipboard, the
 // transforms, textures and wall types on the whole group, the grid), and those of getting
 // around and of help.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -173,7 +174,22 @@ void ORVEWINDOW::CmGroupTexture() {
   for (const SELECTION& side : sides) ApplyTexture(*CurrentLevel, side, Kernel->currentTexture);
 }
 
+// From the selected side, or from the first side of the group when the selected one is
+// not among them.
 void ORVEWINDOW::CmGroupFit() {
+  const auto sides = SidesToWorkOn(*CurrentLevel, Kernel->group, Kernel->selection, SIDES_TO_DRESS);
+  if (sides.empty()) {
+    Beep();
+    return;
+  }
+  const SELECTION& current = Kernel->selection;
+  const bool inGroup = std::any_of(sides.begin(), sides.end(), [&](const SELECTION& s) {
+    return s.segment == current.segment && s.side == current.side;
+  });
+  if (FitTexturesAcross(*CurrentLevel, sides, inGroup ? current : sides.front()) == 0) Beep();
+}
+
+void ORVEWINDOW::CmGroupRestore() {
   const auto sides = SidesToWorkOn(*CurrentLevel, Kernel->group, Kernel->selection, SIDES_TO_DRESS);
   if (sides.empty()) {
     Beep();

@@ -107,6 +107,7 @@ class ORVEWINDOW : public FRAMEWINDOW {
   void CmScaleBy();
   void CmGroupTexture();
   void CmGroupFit();
+  void CmGroupRestore();
   void CmGroupWallType();
   void CmGridFiner();
   void CmGridCoarser();

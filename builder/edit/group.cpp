@@ -10,6 +10,7 @@
 
 #include "orv/bytestream.h"
 #include "orv/edit/segments.h"
+#include "orv/edit/textures.h"
 #include "orv/encoding.h"
 #include "orv/texture.h"
 #include "orv/thing.h"
@@ -522,4 +523,42 @@ std::vector<SELECTION> SidesToWorkOn(const ORVLEVEL& level, const GROUPSELECTION
   std::vector<SELECTION> out;
   for (const auto& [segment, side] : sides) out.push_back({segment, side, 0});
   return out;
+}
+
+int FitTexturesAcross(ORVLEVEL& level, const std::vector<SELECTION>& sides, const SELECTION& start) {
+  // Each edge of each side, by its two vertices, so that the sides across an edge are
+  // found without trying every pair.
+  std::map<std::pair<int, int>, std::vector<size_t>> byEdge;
+  size_t first = sides.size();
+  for (size_t i = 0; i < sides.size(); ++i) {
+    const SEGMENT* s = level.segments[sides[i].segment];
+    if (!s) continue;
+    if (sides[i].segment == start.segment && sides[i].side == start.side) first = i;
+    for (int k = 0; k < SIDE_CORNER_COUNT; ++k) {
+      const int a = s->vertex[sideCorners[sides[i].side][k]];
+      const int b = s->vertex[sideCorners[sides[i].side][(k + 1) % SIDE_CORNER_COUNT]];
+      byEdge[{std::min(a, b), std::max(a, b)}].push_back(i);
+    }
+  }
+  if (first == sides.size()) return 0;
+  std::vector<bool> fitted(sides.size(), false);
+  std::vector<size_t> queue{first};
+  fitted[first] = true;
+  int count = 0;
+  for (size_t q = 0; q < queue.size(); ++q) {
+    const SELECTION& from = sides[queue[q]];
+    const SEGMENT* s = level.segments[from.segment];
+    for (int k = 0; k < SIDE_CORNER_COUNT; ++k) {
+      const int a = s->vertex[sideCorners[from.side][k]];
+      const int b = s->vertex[sideCorners[from.side][(k + 1) % SIDE_CORNER_COUNT]];
+      for (const size_t j : byEdge[{std::min(a, b), std::max(a, b)}]) {
+        if (fitted[j]) continue;
+        if (!FitTexture(level, from.segment, from.side, sides[j].segment, sides[j].side)) continue;
+        fitted[j] = true;
+        queue.push_back(j);
+        ++count;
+      }
+    }
+  }
+  return count;
 }

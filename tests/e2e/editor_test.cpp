@@ -355,7 +355,7 @@ TEST_F(Editor, MenusOpenWithTheirItemsAndOnlyTheItemsWithoutAHandlerDisabled) {
     int x;
     std::string rows;
   } menus[] = {{22, "EEEEEEEE"}, {92, std::string(22, 'E')}, {180, "EEEEE"}, {250, "EEEE"},
-               {330, std::string(8, 'E')}, {415, std::string(19, 'E')}, {478, "EEEE"}, {530, "EE"}};
+               {330, std::string(8, 'E')}, {415, std::string(20, 'E')}, {478, "EEEE"}, {530, "EE"}};
   for (const auto& m : menus) {
     SCOPED_TRACE(m.x);
     const POPUP popup = OpenMenu(m.x);

@@ -139,10 +139,10 @@ TEST(EditorMenu, PopupsSubmenusSeparatorsAndGrayedItemsAsTheResourceHasThem) {
             (std::vector<std::string>{"+15 Energiabónusz", "1 db Tempest rakéta", "+15 Pajzsbónusz", "Lézer",
                                       "Hajószint emelő"}));
   const std::vector<std::string> group = Listing(*bar[5].popup);
-  ASSERT_EQ(group.size(), 22u);
+  ASSERT_EQ(group.size(), 23u);
   EXPECT_EQ(group[0], "Mozgatás X+\tAlt+Right");
   EXPECT_EQ(group[10], "Forgatás…\tCtrl+Alt+R");
-  EXPECT_EQ(group[21], "Ritkább rács\t]");
+  EXPECT_EQ(group[22], "Ritkább rács\t]");
   EXPECT_EQ(Listing(*bar[6].popup),
             (std::vector<std::string>{"Ugrás szegmensre…\tCtrl+G", "Kamera a kezdőpontra\tHome", "-",
                                       "Térképnézetek\tF4", "Rács\tG"}));
@@ -157,5 +157,5 @@ TEST(EditorMenu, PopupsSubmenusSeparatorsAndGrayedItemsAsTheResourceHasThem) {
   EXPECT_TRUE(menu->IsEnabled(CM_FITMODE));
   std::map<int, std::string> items;
   CollectItems(*menu, items);
-  EXPECT_EQ(items.size(), 76u);
+  EXPECT_EQ(items.size(), 77u);
 }

@@ -142,7 +142,7 @@ TEST_F(EditorWindow, StartsWithTheDefaultCubeSeenFromACornerAndNothingSelected) 
 TEST_F(EditorWindow, EveryItemHasAHandlerButTheEmptyRecentList) {
   MENU& menu = *window.Menu();
   for (int id = CM_FILENEW; id <= CM_LIGHTSETTINGS; ++id) EXPECT_TRUE(menu.IsEnabled(id)) << id;
-  for (int id = CM_SELECTALL; id <= CM_GRIDSHOWN; ++id) EXPECT_TRUE(menu.IsEnabled(id)) << id;
+  for (int id = CM_SELECTALL; id <= CM_GROUPRESTORE; ++id) EXPECT_TRUE(menu.IsEnabled(id)) << id;
 }
 
 TEST_F(EditorWindow, TheFrameShowsTheThreeAxesThroughTheCube) {

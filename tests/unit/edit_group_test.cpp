@@ -325,3 +325,36 @@ TEST(GroupWeld, ACopyMovedOntoAnOpenSideIsJoinedByWelding) {
   EXPECT_EQ(level.segments[b]->neighbour[3], 0);
   EXPECT_EQ(level.segments[b]->side[3].wallType, WALL_PASSABLE);
 }
+
+TEST_F(Room, AFitRunsTheTextureOnAcrossEverySharedEdgeOfTheGroup) {
+  const GROUPSELECTION g = Segments({0, 1});
+  const std::vector<SELECTION> sides = SidesToWorkOn(level, g, current, SIDES_TO_DRESS);
+  // Moved away from what the room's floors were laid out with, so that a fit shows.
+  for (TEXCOORD& t : level.segments[0]->side[2].texCoord) t = {t.s * 3.0f + 0.25f, t.t * 3.0f};
+  const SEGMENT untouched = *level.segments[3];
+  EXPECT_EQ(FitTexturesAcross(level, sides, {0, 2, 0}), 9) << "every other side is reached";
+  // Across an edge they share, a side of segment 1 takes the first side's coordinates at
+  // the two corners of that edge.
+  const SEGMENT& a = *level.segments[0];
+  const SEGMENT& b = *level.segments[1];
+  int checked = 0;
+  for (int k = 0; k < SIDE_COUNT; ++k) {
+    if (b.neighbour[k] != -1 && b.side[k].wallType == WALL_PASSABLE) continue;
+    int shared = 0;
+    for (int i = 0; i < 4; ++i) {
+      for (int j = 0; j < 4; ++j) shared += a.vertex[sideCorners[2][i]] == b.vertex[sideCorners[k][j]] ? 1 : 0;
+    }
+    if (shared != 2) continue;
+    for (int i = 0; i < 4; ++i) {
+      for (int j = 0; j < 4; ++j) {
+        if (a.vertex[sideCorners[2][i]] != b.vertex[sideCorners[k][j]]) continue;
+        EXPECT_EQ(b.side[k].texCoord[j].s, a.side[2].texCoord[i].s) << "side " << k;
+        EXPECT_EQ(b.side[k].texCoord[j].t, a.side[2].texCoord[i].t) << "side " << k;
+      }
+    }
+    ++checked;
+  }
+  EXPECT_EQ(checked, 1) << "one side of segment 1 meets the start along an edge";
+  EXPECT_EQ(std::memcmp(level.segments[3], &untouched, sizeof untouched), 0);
+  EXPECT_EQ(FitTexturesAcross(level, sides, {3, 0, 0}), 0) << "a start outside the sides fits nothing";
+}

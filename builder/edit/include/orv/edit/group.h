@@ -105,3 +105,9 @@ int JoinMeetingSides(ORVLEVEL& level, const std::set<int>& segments);
 enum GROUPSIDES { SIDES_TO_DRESS, SIDES_BETWEEN };
 std::vector<SELECTION> SidesToWorkOn(const ORVLEVEL& level, const GROUPSELECTION& group, const SELECTION& current,
                                      GROUPSIDES which);
+
+// Continues the texture coordinates of start onto the sides that share an edge with it,
+// and on from those, as the fit mode does click by click: every side reached through
+// shared edges gets coordinates that run on across the edge. Sides not reached keep
+// theirs. Returns the number of sides fitted (start itself not counted).
+int FitTexturesAcross(ORVLEVEL& level, const std::vector<SELECTION>& sides, const SELECTION& start);
