@@ -160,7 +160,14 @@ void KERNEL::Run() {
   readMouse = true;
 }
 
+// A step that moved the camera wants its frame; one that left it where it was, none.
 void KERNEL::Tick() {
+  const VECTOR3D eye = Renderer->eye, forward = Renderer->forward, up = Renderer->up;
+  Step();
+  if (Renderer->eye != eye || Renderer->forward != forward || Renderer->up != up) Renderer->RequestFrame();
+}
+
+void KERNEL::Step() {
   const RECT client = window->GetClientRect();
   const float centreX = static_cast<float>(client.right / 2);
   const float centreY = static_cast<float>(client.bottom / 2);
@@ -295,6 +302,12 @@ RECT KERNEL::View3D() const {
   VIEWPANE panes[MAX_PANES];
   Panes(panes);
   return panes[0].rect;
+}
+
+bool KERNEL::NextBlink(uint32_t& tick) const {
+  if (selection.segment < 0) return false;
+  tick = blinkTimer.interval == 0 ? TickCount() : blinkTimer.startTick + blinkTimer.interval + 1;
+  return true;
 }
 
 bool KERNEL::RayAt(int x, int y, const FRAMEWINDOW& w, VECTOR3D& direction) const {

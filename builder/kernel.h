@@ -97,6 +97,8 @@ class KERNEL {
   // Whether the selected side shows at half its colours in this frame: the phase turns
   // whenever the blink timer has run out, and the timer starts again.
   bool Blink();
+  // While a side is selected its blink turns at the tick given; false with none selected.
+  bool NextBlink(uint32_t& tick) const;
 
   // Selects the side under the client point of the window's view; true on a hit.
   bool Pick(int x, int y, const FRAMEWINDOW& window);
@@ -149,6 +151,7 @@ class KERNEL {
   FRAMEWINDOW* window;  // not owned
 
  private:
+  void Step();
   void SetMode(int command, bool on);
   bool RayAt(int x, int y, const FRAMEWINDOW& window, VECTOR3D& direction) const;
   // The join of the remembered side to the clicked one; false when the user declined it.

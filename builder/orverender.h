@@ -15,8 +15,8 @@ constexpr float AXIS_HALF_LENGTH = 10000.0f;
 // so that it looks at the default cube from a corner.
 constexpr VECTOR3D EDITOR_START_EYE{100.0f, 100.0f, 100.0f};
 constexpr float EDITOR_START_TURN = 0.7853982f;
-// The view is drawn afresh, every side of it, in each frame: it keeps to 25 frames a
-// second, one for each camera step, so that the editor at rest takes little of a core.
+// The view is drawn afresh, every side of it, in each frame: at most 25 frames a second,
+// one for each camera step, and none while nothing changes.
 constexpr int EDITOR_FRAMES_PER_SECOND = 25;
 // The status line's bar across the bottom of the view: two lines of the bitmap font.
 constexpr int STATUS_BAR_HEIGHT = 2 * 16 + 4;

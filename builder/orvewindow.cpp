@@ -111,6 +111,13 @@ constexpr COMMANDHANDLER COMMAND_HANDLERS[] = {
     {CM_GRIDSHOWN, &ORVEWINDOW::CmGridShown},
 };
 
+// Posted at start, so that the question comes over the first frame of the window.
+constexpr int CMD_OFFER_LEFT_WORK = -1;
+
+void KeepWorkAtSessionEnd() {
+  if (MainWindow) MainWindow->KeepWork();
+}
+
 const COMMANDHANDLER* FindHandler(int command) {
   for (const COMMANDHANDLER& h : COMMAND_HANDLERS) {
     if (h.command == command) return &h;
@@ -160,11 +167,18 @@ int ORVEWINDOW::EvCreate() {
   // The accelerators are a fixed table (ACCELERATORS) that TranslateKey reads.
   ExplosionTexture = new TEXTURE("SmallExplosion.bmp");
   journal.Reset(*CurrentLevel, Kernel->selection);
+  recovery = std::make_unique<RECOVERY>();
+  autosaveMs = AutosaveSeconds() * 1000;
+  SetSessionEndHook(KeepWorkAtSessionEnd);
+  PostCommand(CMD_OFFER_LEFT_WORK);
   return 0;
 }
 
 // The level outlives the window; its textures die with the context.
 void ORVEWINDOW::EvDestroy() {
+  // A clean end: what the user chose to keep or throw away is decided.
+  SetSessionEndHook(nullptr);
+  if (recovery) recovery->Remove();
   delete ExplosionTexture;
   ExplosionTexture = nullptr;
   SetMenu(nullptr);
@@ -184,13 +198,95 @@ void ORVEWINDOW::EnableCommands(MENU& m) {
   }
 }
 
+// The view rests until something changes what it shows: an edit, a camera step that moved
+// the camera, the blink, the desktop's repaint; a menu or dialog over it draws at the
+// frame rate while it is open. The steps come first, so that a frame shows the camera
+// where its step has just put it.
 void ORVEWINDOW::EvPaint() {
-  Renderer->Render();
   Kernel->Run();
-  // Sleep until the next frame or camera step falls due.
+  ORVERENDER& view = *EditorView();
+  view.SetRestUntilAsked(!IsMenuOpen() && !IsDialogOpen());
+  uint32_t blinkDue = 0;
+  const bool blinking = Kernel->NextBlink(blinkDue);
+  if (blinking && static_cast<int32_t>(TickCount() - blinkDue) >= 0) view.RequestFrame();
+  view.Render();
+  // Sleep until the next frame, camera step or blink falls due.
   uint32_t frameDue = 0;
-  if (EditorView()->NextFrameDue(frameDue)) ScheduleWakeAt(frameDue);
+  if (view.NextFrameDue(frameDue)) ScheduleWakeAt(frameDue);
+  if (blinking && Kernel->NextBlink(blinkDue)) ScheduleWakeAt(blinkDue);
   ScheduleWakeAt(Kernel->stepClock.NextDue());
+  FollowRecovery();
+}
+
+void ORVEWINDOW::FollowRecovery() {
+  if (!Modified()) {
+    autosaveArmed = false;
+    if (recovery->Written()) recovery->Remove();
+    return;
+  }
+  if (autosaveMs == 0) return;
+  const uint32_t now = TickCount();
+  if (!autosaveArmed) {
+    autosaveArmed = true;
+    autosaveDue = now + autosaveMs;
+  }
+  if (static_cast<int32_t>(now - autosaveDue) >= 0) {
+    std::string reason;
+    recovery->Write(*CurrentLevel, reason);
+    autosaveDue = now + autosaveMs;
+  }
+  ScheduleWakeAt(autosaveDue);
+}
+
+void ORVEWINDOW::KeepWork() {
+  if (!CurrentLevel || !recovery) return;
+  journal.Commit(*CurrentLevel, Kernel->selection);
+  if (!Modified()) {
+    recovery->Remove();
+    return;
+  }
+  std::string reason;
+  if (recovery->Write(*CurrentLevel, reason)) {
+    std::fprintf(stderr, "orvbuilder: %s\n", recovery->LevelFile().c_str());
+  } else {
+    std::fprintf(stderr, "orvbuilder: %s\n", reason.c_str());
+  }
+}
+
+void ORVEWINDOW::OfferLeftWork() {
+  for (const RECOVERY::LEFTWORK& work : recovery->FindLeftWork()) {
+    switch (AskQuestion(LeftWorkQuestion(work).c_str(), EDITOR_TITLE)) {
+      case IDYES:
+        // One level at a time: the others are asked for at the next start.
+        if (TakeLeftWork(work)) return;
+        break;
+      case IDNO:
+        RECOVERY::Discard(work);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// The kept level comes back under the file it belongs to, with its changes still unsaved,
+// and this editor keeps it from now on.
+bool ORVEWINDOW::TakeLeftWork(const RECOVERY::LEFTWORK& work) {
+  ORVLEVEL* const kept = new ORVLEVEL("");
+  if (!kept->LoadLevel(work.levelFile.c_str())) {
+    delete kept;
+    return false;
+  }
+  delete CurrentLevel;
+  CurrentLevel = kept;
+  CurrentLevel->path = work.path;
+  Kernel->NewLevel();
+  LevelReplaced();
+  journal.MarkUnsaved();
+  UpdateCaption();
+  std::string reason;
+  if (recovery->Write(*CurrentLevel, reason)) RECOVERY::Discard(work);
+  return true;
 }
 
 bool ORVEWINDOW::TranslateKey(const KEYSTROKE& key) {
@@ -221,15 +317,22 @@ void ORVEWINDOW::EvLButtonDown(int x, int y) {
   // Shift+click gathers a group; in join and fit mode a click keeps its meaning.
   if ((held & KEYMOD_SHIFT) && !Kernel->JoinMode() && !Kernel->FitMode()) {
     Kernel->GroupClick(x, y, (held & KEYMOD_CTRL) != 0);
+    Renderer->RequestFrame();
     return;
   }
   Kernel->EvLButtonDown(x, y);
   // A click in join or fit mode edits the level.
   EndClickEdit();
 }
+// In join mode the side under the pointer is outlined.
 void ORVEWINDOW::EvMouseMove(int x, int y) {
-  if (Kernel->MapDrag(x, y)) return;
+  if (Kernel->MapDrag(x, y)) {
+    Renderer->RequestFrame();
+    return;
+  }
+  const int segment = Kernel->hoverSegment, side = Kernel->hoverSide;
   Kernel->EvMouseMove(x, y);
+  if (Kernel->hoverSegment != segment || Kernel->hoverSide != side) Renderer->RequestFrame();
 }
 void ORVEWINDOW::EvLButtonUp(int, int) {
   if (!Kernel->Dragging()) return;
@@ -243,11 +346,12 @@ void ORVEWINDOW::EvMButtonUp(int, int) {
   if (Kernel->Dragging()) Kernel->MapRelease();
 }
 void ORVEWINDOW::EvMouseWheel(int x, int y, int notches) {
-  Kernel->MapWheel(x, y, notches);
+  if (Kernel->MapWheel(x, y, notches)) Renderer->RequestFrame();
 }
 void ORVEWINDOW::EndClickEdit() {
   journal.Commit(*CurrentLevel, Kernel->selection);
   UpdateCaption();
+  Renderer->RequestFrame();
 }
 void ORVEWINDOW::EvRButtonDown(int, int) {
   Kernel->EvRButtonDown();
@@ -259,6 +363,12 @@ void ORVEWINDOW::EvRButtonUp(int, int) {
 void ORVEWINDOW::EvCommand(int id) {
   if (id >= CM_RECENT0 && id < CM_RECENT0 + RECENT_FILE_COUNT) {
     OpenRecent(id - CM_RECENT0);
+    Renderer->RequestFrame();
+    return;
+  }
+  if (id == CMD_OFFER_LEFT_WORK) {
+    OfferLeftWork();
+    Renderer->RequestFrame();
     return;
   }
   const COMMANDHANDLER* h = FindHandler(id);
@@ -271,6 +381,8 @@ void ORVEWINDOW::EvCommand(int id) {
   if (!IsOpen() || !CurrentLevel) return;
   journal.Commit(*CurrentLevel, Kernel->selection);
   UpdateCaption();
+  // Whatever the command did, the next frame shows it.
+  Renderer->RequestFrame();
 }
 
 void ORVEWINDOW::EvSysCommand(uint32_t command) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "builder/recentfiles.h"
+#include "builder/recovery.h"
 #include "orv/edit/journal.h"
 #include "orv/encoding.h"
 #include "orv/window.h"
@@ -137,6 +138,11 @@ class ORVEWINDOW : public FRAMEWINDOW {
   RECENTFILES recent;
   std::string settingsPath;
   void OpenRecent(int n);
+  // The level as it is goes to the recovery file when it has unsaved changes, and the
+  // file goes when it has none: at a session's end that asks nobody, and now and then.
+  void KeepWork();
+  // The work that editors which ended without a save left behind, offered one by one.
+  void OfferLeftWork();
 
   // The game test play starts: the one beside the editor.
   std::string gameProgram;
@@ -174,6 +180,14 @@ class ORVEWINDOW : public FRAMEWINDOW {
   // What a click (or a drag, once its button is up) changed becomes one step.
   void EndClickEdit();
   void RefreshRecentMenu();
+  bool TakeLeftWork(const RECOVERY::LEFTWORK& work);
+  // The autosave: the recovery file follows the level every so often while it is modified.
+  void FollowRecovery();
+
+  std::unique_ptr<RECOVERY> recovery;
+  uint32_t autosaveMs = 0;
+  bool autosaveArmed = false;
+  uint32_t autosaveDue = 0;
 };
 
 // The program's main window; made by the application object.

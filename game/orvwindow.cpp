@@ -76,8 +76,19 @@ void ORVWINDOW::GetClientRect(int& right, int& bottom) const {
 }
 
 // Over the whole screen the kernel measures the pointer on the screen, as the game always
-// has; in a window of its own, in the window.
+// has; in a window of its own, in the window. In play the pointer is captured: it stands
+// where its whole motion since the last SetCursorPos would have taken it, past the
+// screen's edge if need be.
 void ORVWINDOW::GetCursorPos(int& x, int& y) const {
+  if (PointerCaptured()) {
+    int dx = 0, dy = 0;
+    const_cast<ORVWINDOW*>(this)->TakePointerMotion(dx, dy);
+    pointerX += dx;
+    pointerY += dy;
+    x = pointerX;
+    y = pointerY;
+    return;
+  }
   if (settings.fullScreen) {
     GetScreenCursorPos(x, y);
   } else {
@@ -86,6 +97,8 @@ void ORVWINDOW::GetCursorPos(int& x, int& y) const {
 }
 
 void ORVWINDOW::SetCursorPos(int x, int y) {
+  pointerX = x;
+  pointerY = y;
   if (settings.fullScreen) {
     SetScreenCursorPos(x, y);
   } else {
@@ -224,6 +237,19 @@ void ORVWINDOW::EvCommand(int id) {
   }
 }
 
+// The pointer turns the ship only in play: under a menu, a box, the pause or the end of
+// the level, or behind another window, its motion is the desktop's and is dropped, and
+// play starts again from a pointer that stands still at the centre.
+void ORVWINDOW::CatchPointerInPlay() {
+  const bool play = IsActive() && !Kernel->Paused() && !shownDialog && !IsDialogOpen();
+  if (play == PointerCaptured()) return;
+  CapturePointer(play);
+  if (!play) return;
+  int right = 0, bottom = 0;
+  GetClientRect(right, bottom);
+  SetCursorPos(right / 2, bottom / 2);
+}
+
 void ORVWINDOW::ReadPad() {
   const GAMEPADSTATE pad = ReadGamepad();
   GAMEPADINPUT& in = Kernel->input.pad;
@@ -266,6 +292,7 @@ void ORVWINDOW::EvSize(int width, int height) {
 
 // The steps due come first, so that the frame shows the poses of this very moment.
 void ORVWINDOW::EvPaint() {
+  CatchPointerInPlay();
   ReadPad();
   Kernel->Run();
   GameRenderer->Render();

@@ -60,6 +60,7 @@ class ORVWINDOW : public FRAMEWINDOW, public GAMEHOST {
  private:
   // The pad's sticks, shoulders and triggers into the kernel's input, every pass.
   void ReadPad();
+  void CatchPointerInPlay();
   void ApplySettings();
   void RunGameMenu();
   void RunOutcome();
@@ -78,6 +79,9 @@ class ORVWINDOW : public FRAMEWINDOW, public GAMEHOST {
   int Show(DIALOG& dialog);
 
   DIALOG* shownDialog = nullptr;
+  // The captured pointer, where the kernel's last SetCursorPos put it and its motion since
+  // took it (screen coordinates over the whole screen, else client coordinates).
+  mutable int pointerX = 0, pointerY = 0;
   // The end of the level played has been offered.
   bool outcomePosted = false;
 };

@@ -47,8 +47,11 @@ int DIALOG::Execute() {
   if (running_) return IDCANCEL;
   if (!parent_) parent_ = MainFrame();
   if (!parent_ || !parent_->IsOpen()) return IDCANCEL;
+  // While the program closes, what the code below a closed dialog opens next is closed too.
+  if (ProgramClosing()) return IDCANCEL;
   running_ = true;
   closing_ = false;
+  forcedCancel_ = false;
   result_ = IDCANCEL;
   firstFrame_ = true;
   focusGiven_ = false;
@@ -72,10 +75,17 @@ int DIALOG::Execute() {
 }
 
 void DIALOG::CloseWindow(int result) {
+  if (forcedCancel_) return;
   result_ = result;
   // Only the innermost dialog's loop is running; one below it ends once that one has.
   if (running_ && !closing_ && WINDOWACCESS::IsInnermost(*parent_, this)) WINDOWACCESS::SetDialogEnding(true);
   closing_ = true;
+}
+
+void DIALOG::ForceCancel() {
+  if (!running_ || forcedCancel_) return;
+  CloseWindow(IDCANCEL);
+  forcedCancel_ = true;
 }
 
 void DIALOG::EvCommand(int id) {

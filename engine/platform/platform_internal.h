@@ -27,6 +27,20 @@ bool InUiFrame();
 // where none of these can be drawn. The message has been reported already.
 int RunMessageBox(FRAMEWINDOW* owner, const char* text, const char* caption, MESSAGEICON icon, bool question);
 
+// True while a close request unwinds the open dialogs: no new one opens meanwhile.
+bool ProgramClosing();
+
+// Catches the session's end: the signals from here on, the display's loss once it is open.
+void CatchSessionEndSignals();
+void CatchDisplayLoss();
+// The signal that asks the session to end, or 0.
+int SessionEndSignal();
+// True once EndSession has begun: a box its hook raises only reaches stderr.
+bool SessionEnding();
+// Keeps what would be lost and ends the program; status 0 unless the display failed in
+// some other way than going away.
+[[noreturn]] void EndSession(int status = 0);
+
 struct WINDOWACCESS {
   static SDL_Window* DesktopWindow(FRAMEWINDOW& window);
   static IMGUILAYER* ImGui(FRAMEWINDOW& window);
@@ -46,4 +60,6 @@ struct DIALOGACCESS {
   }
   static void OnKey(DIALOG& dialog, const KEYSTROKE& key) { dialog.OnKey(key); }
   static void Command(DIALOG& dialog, int id) { dialog.EvCommand(id); }
+  // Closes the dialog as Mégse would, whatever the code it returns to closes it with next.
+  static void ForceCancel(DIALOG& dialog) { dialog.ForceCancel(); }
 };

@@ -54,6 +54,15 @@ bool g_dialogEnding = false;
 TIMER g_flashTimer;
 bool g_flashing = false;
 
+// A close request that came while dialogs were open waits for them to close as with
+// Mégse; the loop of the main window then runs the close itself. A session's end gives
+// the dialogs a second to go and then ends the program from wherever it is.
+enum class CLOSING { NONE, WINDOW, SESSION };
+CLOSING g_closing = CLOSING::NONE;
+FRAMEWINDOW* g_closingWindow = nullptr;
+uint32_t g_closingSince = 0;
+constexpr uint32_t SESSION_UNWIND_MS = 1000;
+
 bool IsLive(const FRAMEWINDOW* window) {
   return std::find(g_windows.begin(), g_windows.end(), window) != g_windows.end();
 }
@@ -174,6 +183,9 @@ struct FRAMEWINDOW::IMPL {
   bool closeMenus = false;
   int openTitle = -1;
   int pressFrame = -1;  // the frame that saw the left button's last press
+  bool pointerOnInterface = false;  // the last motion went to the bar, a menu or a dialog
+  bool pointerCaptured = false;
+  int motionX = 0, motionY = 0;  // captured since the last TakePointerMotion
   // Presses the handlers saw, so that their releases reach them whatever happens between.
   std::array<bool, SDL_NUM_SCANCODES> keyDelivered{};
   std::array<bool, 8> buttonDelivered{};
@@ -198,6 +210,9 @@ bool EnsureVideo() {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // Closing is the window's own business (EvSysCommand), not a second quit request.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // The ends of the session are the programs' own (SetSessionEndHook), not a quit event
+  // that a dialog's loop would take for its window's close box.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "SDL video: %s\n", SDL_GetError());
     return false;
@@ -377,7 +392,10 @@ void FRAMEWINDOW::SwapBuffers() {
     ImGui::EndMainMenuBar();
   }
   impl_->openTitle = -1;
+  const bool menuWasOpen = impl_->menuOpen;
   impl_->menuOpen = impl_->dialogs.empty() && ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopup);
+  // The frame after a menu opened or closed settles what the bar shows.
+  if (impl_->menuOpen != menuWasOpen) impl_->repaintRequested = true;
   if (!impl_->dialogs.empty()) {
     DIALOGACCESS::DrawFrame(*impl_->dialogs.front(), impl_->dialogs.data() + 1, impl_->dialogs.size() - 1);
   }
@@ -394,9 +412,12 @@ void FRAMEWINDOW::SwapBuffers() {
           FLASH_BORDER_PIXELS);
       // A frame after the end takes the border away again.
       ScheduleWake(g_flashTimer);
+      impl_->repaintRequested = true;
     }
   }
   imgui.EndFrame();
+  // Keys wait in the layer's queue for frames to take them, one editing key a frame.
+  if (imgui.KeysQueued() > imgui.KeysFed()) impl_->repaintRequested = true;
   g_inUiFrame = false;
   SDL_GL_SwapWindow(impl_->window);
 }
@@ -439,9 +460,14 @@ bool FRAMEWINDOW::IsMenuOpen() const {
   return IsOpen() && impl_->menuOpen;
 }
 
+bool FRAMEWINDOW::IsDialogOpen() const {
+  return IsOpen() && !impl_->dialogs.empty();
+}
+
 void FlashMainWindow() {
   g_flashTimer.Start(FLASH_MS);
   g_flashing = true;
+  if (FRAMEWINDOW* main = MainFrame()) main->impl_->repaintRequested = true;
 }
 
 void FRAMEWINDOW::ClientSize(int& width, int& height) const {
@@ -529,7 +555,31 @@ void FRAMEWINDOW::GetCursorPos(int& x, int& y) const {
 }
 
 void FRAMEWINDOW::SetCursorPos(int x, int y) {
-  if (IsOpen()) SDL_WarpMouseInWindow(impl_->window, x, y + impl_->ClientTop(*this));
+  if (!IsOpen()) return;
+  // A warp inside the window would come back as a motion of the captured pointer.
+  if (impl_->pointerCaptured) {
+    ClientToScreen(x, y);
+    SDL_WarpMouseGlobal(x, y);
+    return;
+  }
+  SDL_WarpMouseInWindow(impl_->window, x, y + impl_->ClientTop(*this));
+}
+
+void FRAMEWINDOW::CapturePointer(bool on) {
+  if (!IsOpen() || on == impl_->pointerCaptured) return;
+  impl_->pointerCaptured = on;
+  impl_->motionX = impl_->motionY = 0;
+  // Without the focus the desktop gives no relative motion: captured again when it comes.
+  if (!on || impl_->active) SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
+}
+
+bool FRAMEWINDOW::PointerCaptured() const {
+  return IsOpen() && impl_->pointerCaptured;
+}
+
+void FRAMEWINDOW::TakePointerMotion(int& dx, int& dy) {
+  dx = std::exchange(impl_->motionX, 0);
+  dy = std::exchange(impl_->motionY, 0);
 }
 
 void FRAMEWINDOW::SetMenu(MENU* menu) {
@@ -567,6 +617,7 @@ void WINDOWACCESS::PushDialog(FRAMEWINDOW& window, DIALOG* dialog) {
 void WINDOWACCESS::PopDialog(FRAMEWINDOW& window, DIALOG* dialog) {
   auto& dialogs = window.impl_->dialogs;
   dialogs.erase(std::remove(dialogs.begin(), dialogs.end(), dialog), dialogs.end());
+  window.impl_->repaintRequested = true;
 }
 
 void WINDOWACCESS::PostCommand(FRAMEWINDOW& window, DIALOG* dialog, int id) {
@@ -659,12 +710,32 @@ struct WINDOWROUTER {
       w.EvRButtonUp(x, y);
   }
 
-  static void Close(FRAMEWINDOW& w) {
-    if (!w.impl_->dialogs.empty()) {
-      w.impl_->dialogs.back()->CloseWindow(IDCANCEL);
-    } else {
-      w.EvSysCommand(SC_CLOSE);
+  static bool AnyDialogOpen() {
+    return std::any_of(g_windows.begin(), g_windows.end(),
+                       [](const FRAMEWINDOW* w) { return !w->impl_->dialogs.empty(); });
+  }
+
+  // Innermost first, so that each loop below ends once the one above it has returned.
+  static void CancelEveryDialog() {
+    for (FRAMEWINDOW* w : g_windows) {
+      const std::vector<DIALOG*> open = w->impl_->dialogs;
+      for (auto d = open.rbegin(); d != open.rend(); ++d) DIALOGACCESS::ForceCancel(**d);
     }
+  }
+
+  static void TakeUpSessionEnd();
+  static void FinishClosing();
+
+  static void Close(FRAMEWINDOW& w) {
+    if (!AnyDialogOpen()) {
+      w.EvSysCommand(SC_CLOSE);
+      return;
+    }
+    if (g_closing == CLOSING::NONE) {
+      g_closing = CLOSING::WINDOW;
+      g_closingWindow = &w;
+    }
+    CancelEveryDialog();
   }
 
   static void WindowEvent(FRAMEWINDOW& w, const SDL_WindowEvent& e) {
@@ -679,6 +750,7 @@ struct WINDOWROUTER {
       case SDL_WINDOWEVENT_FOCUS_GAINED:
       case SDL_WINDOWEVENT_FOCUS_LOST:
         w.impl_->active = e.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+        if (w.impl_->pointerCaptured) SDL_SetRelativeMouseMode(w.impl_->active ? SDL_TRUE : SDL_FALSE);
         w.EvActivate(w.impl_->active);
         break;
       case SDL_WINDOWEVENT_CLOSE:
@@ -758,6 +830,15 @@ struct WINDOWROUTER {
       return;
     }
     w->impl_->imgui->ProcessEvent(e);
+    // What the bar, its menus and the dialogs show may follow any key, click or wheel, and
+    // a motion over them (or off them); a motion over the view alone changes none of it.
+    if (e.type == SDL_MOUSEMOTION) {
+      const bool onInterface = w->impl_->InterfaceTakesPointer(*w, e.motion.y);
+      if (onInterface || w->impl_->pointerOnInterface) w->impl_->repaintRequested = true;
+      w->impl_->pointerOnInterface = onInterface;
+    } else if (e.type != SDL_WINDOWEVENT) {
+      w->impl_->repaintRequested = true;
+    }
     switch (e.type) {
       case SDL_WINDOWEVENT:
         WindowEvent(*w, e.window);
@@ -771,7 +852,10 @@ struct WINDOWROUTER {
         Button(*w, e.button);
         break;
       case SDL_MOUSEMOTION:
-        if (!w->impl_->InterfaceTakesPointer(*w, e.motion.y)) {
+        if (w->impl_->pointerCaptured) {
+          w->impl_->motionX += e.motion.xrel;
+          w->impl_->motionY += e.motion.yrel;
+        } else if (!w->impl_->InterfaceTakesPointer(*w, e.motion.y)) {
           w->EvMouseMove(e.motion.x, e.motion.y - w->impl_->ClientTop(*w));
         }
         break;
@@ -818,6 +902,33 @@ void SetPassHook(PASSHOOK hook) {
   g_passHook = hook;
 }
 
+// A signal is taken up in the next pass of whichever loop runs.
+void WINDOWROUTER::TakeUpSessionEnd() {
+  if (g_closing == CLOSING::SESSION) {
+    if (TickCount() - g_closingSince > SESSION_UNWIND_MS) EndSession();
+    return;
+  }
+  if (SessionEndSignal() == 0) return;
+  if (!AnyDialogOpen()) EndSession();
+  g_closing = CLOSING::SESSION;
+  g_closingSince = TickCount();
+  CancelEveryDialog();
+}
+
+// In the main loop, once the dialogs have gone.
+void WINDOWROUTER::FinishClosing() {
+  if (g_closing == CLOSING::NONE || AnyDialogOpen()) return;
+  if (g_closing == CLOSING::SESSION) EndSession();
+  FRAMEWINDOW* const w = g_closingWindow;
+  g_closing = CLOSING::NONE;
+  g_closingWindow = nullptr;
+  if (IsLive(w)) w->EvSysCommand(SC_CLOSE);
+}
+
+bool ProgramClosing() {
+  return g_closing != CLOSING::NONE || SessionEnding();
+}
+
 void WINDOWROUTER::RunCommands() {
   const std::vector<PENDINGCOMMAND> commands = std::move(g_commands);
   g_commands.clear();
@@ -835,6 +946,7 @@ void WINDOWROUTER::RunCommands() {
 }
 
 void RunPass() {
+  WINDOWROUTER::TakeUpSessionEnd();
   if (g_passHook) g_passHook();
   // What the last frame's widgets asked for happened before anything that arrives after
   // that frame: a dialog closed by its button no longer takes the next click.
@@ -877,6 +989,7 @@ int RunMessageLoop() {
   g_quitStatus = 0;
   while (!g_quit && !g_windows.empty()) {
     RunPass();
+    WINDOWROUTER::FinishClosing();
     if (!g_quit) WaitForNextPass();
   }
   g_quit = false;
@@ -889,8 +1002,10 @@ void QuitMessageLoop(int status) {
 }
 
 int APPLICATION::Run() {
+  CatchSessionEndSignals();
   InitApplication();
   InitMainWindow();
   if (!mainWindow_ || !mainWindow_->Create()) return EXIT_FAILURE;
+  CatchDisplayLoss();
   return RunMessageLoop();
 }

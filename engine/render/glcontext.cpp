@@ -88,8 +88,13 @@ void GLRENDERINGCONTEXT::SetPaused(bool on) {
   paused = on;
 }
 
+void GLRENDERINGCONTEXT::SetRestUntilAsked(bool on) {
+  if (on && !restUntilAsked) RequestFrame();
+  restUntilAsked = on;
+}
+
 bool GLRENDERINGCONTEXT::Resting() const {
-  return paused || (restWhenBehind && !window->InFront());
+  return paused || restUntilAsked || (restWhenBehind && !window->InFront());
 }
 
 ORVRENDER::ORVRENDER(GLSURFACE* w) : GLRENDERINGCONTEXT(w) {

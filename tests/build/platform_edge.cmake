@@ -6,7 +6,7 @@
 # needs no include folder, so the compile commands alone would not catch it).
 cmake_minimum_required(VERSION 3.20)
 
-set(FORBIDDEN_HEADERS "SDL" "SDL2/" "imgui" "backends/imgui" "ft2build" "freetype/" "fontconfig/" "dlfcn")
+set(FORBIDDEN_HEADERS "SDL" "SDL2/" "imgui" "backends/imgui" "ft2build" "freetype/" "fontconfig/" "dlfcn" "X11/")
 
 string(REPLACE "|" ";" CHECKED "${CHECKED}")
 string(REPLACE "|" ";" FORBIDDEN_DIRS "${FORBIDDEN_DIRS}")

@@ -200,10 +200,13 @@ class Game : public ::testing::Test {
     return WaitUntil([&] { return StillSeconds() >= from + n; });
   }
 
-  // Puts the cursor at the screen position and waits until the game has taken it back to
-  // the centre. A pointer motion arrives whole, so one step reads the whole offset.
+  // Moves the pointer as a mouse does, from where it stands to the screen position, and
+  // waits until the game has taken it back to the centre. A pointer motion arrives whole,
+  // so one step reads the whole offset.
   void MoveMouse(int toX, int toY) {
-    x.MoveTo(toX, toY);
+    int fromX = 0, fromY = 0;
+    x.Pointer(fromX, fromY);
+    x.MoveBy(toX - fromX, toY - fromY);
     int mx = -1, my = -1;
     ASSERT_TRUE(WaitUntil([&] {
       x.Pointer(mx, my);
@@ -380,11 +383,54 @@ TEST_F(Game, NothingMovesWhileAnotherWindowIsActive) {
   EXPECT_EQ(mx, CENTRE_X + 100);
   EXPECT_GE(Agreement(x.Screenshot(), Picture(FRAME{}), 1), SHOWN);
 
-  // Active again, the game takes the offset it had been left with.
+  // Active again, the game takes the pointer back to the centre: what it did meanwhile
+  // was the other window's. The next motion turns by itself alone.
   ASSERT_TRUE(x.Focus(window));
-  EXPECT_TRUE(WaitUntilShown(FRAME{}.Step(-1, 100, 0)));
-  x.Pointer(mx, my);
-  EXPECT_EQ(mx, CENTRE_X);
+  EXPECT_TRUE(WaitUntil([&] {
+    x.Pointer(mx, my);
+    return mx == CENTRE_X && my == CENTRE_Y;
+  }));
+  MoveMouse(CENTRE_X + 50, CENTRE_Y);
+  EXPECT_TRUE(WaitUntilShown(FRAME{}.Step(-1, 50, 0)));
+}
+
+// The game turns by the whole of a motion, also where the screen's edge stops the pointer
+// itself: 800 pixels in one step turn twice as far as 400.
+TEST_F(Game, AMotionTurnsByAllOfItPastTheScreensEdge) {
+  Start();
+  MoveMouse(CENTRE_X + 400, CENTRE_Y);
+  const FRAME first = FRAME{}.Step(-1, 400, 0);
+  ASSERT_TRUE(WaitUntilShown(first)) << "not turned by 0.4";
+  x.MoveBy(800, 0);
+  EXPECT_TRUE(WaitUntilShown(first.Step(-1, 800, 0))) << "not turned by 0.8 more";
+}
+
+// What the pointer does under the game menu is the menu's: in the level started afresh
+// from there (Újrakezdés) the ship has not turned, and the next motion turns it by itself.
+TEST_F(Game, PointerMotionUnderTheMenuTurnsNothingInTheRestartedLevel) {
+  Start();
+  const int x0 = CENTRE_X - 150, y0 = CENTRE_Y - 100, x1 = CENTRE_X + 150, y1 = CENTRE_Y + 100;
+  const IMAGE before = x.Screenshot();
+  x.Key(KEY_ESCAPE);
+  ASSERT_TRUE(WaitUntil([&] { return Sameness(before, x.Screenshot(), x0, y0, x1, y1) < 0.9; })) << "no menu";
+  x.MoveBy(400, 0);
+  // The pointer is the menu's: nothing takes it back to the centre.
+  ASSERT_TRUE(WaitUntil([&] {
+    int mx, my;
+    x.Pointer(mx, my);
+    return mx == CENTRE_X + 400;
+  }));
+  x.Key(KEY_DOWN);
+  x.Key(KEY_RETURN);
+  // Back in play the game takes the pointer back to the centre, as it stands.
+  ASSERT_TRUE(WaitUntil([&] {
+    int mx, my;
+    x.Pointer(mx, my);
+    return mx == CENTRE_X && my == CENTRE_Y;
+  })) << "not back in play";
+  ASSERT_TRUE(WaitUntilShown(FRAME{})) << "the ship turned";
+  MoveMouse(CENTRE_X + 100, CENTRE_Y);
+  EXPECT_TRUE(WaitUntilShown(FRAME{}.Step(-1, 100, 0))) << "not turned by 0.1 alone";
 }
 
 // Share of the screen that is not black.

@@ -51,12 +51,21 @@ std::vector<char*> ArgvOf(std::vector<std::string>& argv) {
   return out;
 }
 
+}  // namespace
+
 // A settings folder of the test process's own, empty: the programs start with their
 // defaults whatever the user running the tests has configured.
 const std::string& ProgramConfigHome() {
   static const TempDir folder;
   return folder.path();
 }
+
+const std::string& ProgramStateHome() {
+  static const TempDir folder;
+  return folder.path();
+}
+
+namespace {
 
 // The environment of a program on the server: the server's display, the real video driver
 // whatever the tests themselves use, and no settings of the user's. Made before fork, since
@@ -67,12 +76,13 @@ class CHILDENV {
     for (char** e = environ; *e; ++e) {
       const std::string entry = *e;
       if (entry.starts_with("DISPLAY=") || entry.starts_with("SDL_VIDEODRIVER=") ||
-          entry.starts_with("XDG_CONFIG_HOME="))
+          entry.starts_with("XDG_CONFIG_HOME=") || entry.starts_with("XDG_STATE_HOME="))
         continue;
       strings_.push_back(entry);
     }
     strings_.push_back("DISPLAY=" + display);
     strings_.push_back("XDG_CONFIG_HOME=" + ProgramConfigHome());
+    strings_.push_back("XDG_STATE_HOME=" + ProgramStateHome());
     for (std::string& entry : strings_) pointers_.push_back(entry.data());
     pointers_.push_back(nullptr);
   }
@@ -252,6 +262,11 @@ void XSERVER::MoveTo(int x, int y) const {
   XSync(connection_->display, False);
 }
 
+void XSERVER::MoveBy(int dx, int dy) const {
+  XTestFakeRelativeMotionEvent(connection_->display, dx, dy, CurrentTime);
+  XSync(connection_->display, False);
+}
+
 void XSERVER::ButtonDown(int button) const {
   XTestFakeButtonEvent(connection_->display, static_cast<unsigned>(button), True, CurrentTime);
   XSync(connection_->display, False);
@@ -374,6 +389,29 @@ void XSERVER::ResizeWindow(XWINDOW window, int width, int height) const {
   XSync(connection_->display, False);
 }
 
+void XSERVER::AskToClose(XWINDOW window) const {
+  ::Display* d = connection_->display;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, window, False, NoEventMask, &e);
+  XSync(d, False);
+}
+
+void XSERVER::DestroyWindow(XWINDOW window) const {
+  XDestroyWindow(connection_->display, window);
+  XSync(connection_->display, False);
+}
+
+void XSERVER::KillClient(XWINDOW window) const {
+  XKillClient(connection_->display, window);
+  XSync(connection_->display, False);
+}
+
 bool XSERVER::Focus(XWINDOW window) const {
   ::Display* d = connection_->display;
   XSetInputFocus(d, window, RevertToPointerRoot, CurrentTime);
@@ -422,6 +460,10 @@ bool PROGRAM::Running() {
     return false;
   }
   return true;
+}
+
+void PROGRAM::Signal(int signal) const {
+  if (pid_ > 0 && !reaped_) kill(pid_, signal);
 }
 
 bool PROGRAM::WaitForExit(int& status, int timeoutMs) {

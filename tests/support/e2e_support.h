@@ -18,6 +18,12 @@
 // with two cores needs, so that only a consequence that never comes runs it out.
 constexpr int WAIT_MS = 45000;
 
+// The settings and state folders of the programs a test starts (XDG_CONFIG_HOME and
+// XDG_STATE_HOME): this test process's own, empty at first, the same for every program
+// it starts.
+const std::string& ProgramConfigHome();
+const std::string& ProgramStateHome();
+
 // Polls the condition every pollMs until it holds; false when the time ran out.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = WAIT_MS, int pollMs = 20);
 
@@ -69,6 +75,9 @@ class XSERVER {
   // Types printable ASCII text, with Shift where the keyboard needs it.
   void Type(const std::string& text) const;
   void MoveTo(int x, int y) const;
+  // A motion as a mouse makes it: by so many pixels, whole even where the screen's edge
+  // stops the pointer.
+  void MoveBy(int dx, int dy) const;
   void ButtonDown(int button) const;
   void ButtonUp(int button) const;
   void Click(int x, int y, int button = 1) const;
@@ -85,6 +94,12 @@ class XSERVER {
   bool WindowGeometry(XWINDOW window, int& x, int& y, int& width, int& height) const;
   int WindowBorder(XWINDOW window) const;
   void ResizeWindow(XWINDOW window, int width, int height) const;
+  // What a window manager's close box sends (WM_DELETE_WINDOW), and a destroy from outside
+  // that asks nobody.
+  void AskToClose(XWINDOW window) const;
+  void DestroyWindow(XWINDOW window) const;
+  // Breaks the connection of the program that made the window, as xkill does.
+  void KillClient(XWINDOW window) const;
   // Gives the window the keyboard focus and waits until the server has given it.
   bool Focus(XWINDOW window) const;
 
@@ -105,6 +120,7 @@ class PROGRAM {
   PROGRAM& operator=(const PROGRAM&) = delete;
 
   bool Running();
+  void Signal(int signal) const;
   // Waits for the end; false on timeout. status receives the exit status, or 128 + the
   // signal that ended the program.
   bool WaitForExit(int& status, int timeoutMs = WAIT_MS);

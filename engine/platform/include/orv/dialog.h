@@ -110,6 +110,7 @@ class DIALOG {
   // Draws this dialog and, inside it, the dialogs opened over it.
   void DrawFrame(DIALOG* const* above, size_t aboveCount);
   void OnKey(const KEYSTROKE& key);
+  void ForceCancel();
 
   FRAMEWINDOW* parent_;
   std::string captionUtf8_;
@@ -118,6 +119,7 @@ class DIALOG {
   bool running_ = false;
   int result_ = IDCANCEL;
   bool closing_ = false;
+  bool forcedCancel_ = false;  // closed by the program's close: the result stays IDCANCEL
   bool firstFrame_ = false;
   bool focusGiven_ = false;
   // Enter and Escape, posted after the frame that has given the fields every key and text

@@ -87,6 +87,8 @@ class FRAMEWINDOW : public GLSURFACE {
   bool SetSwapInterval(int interval) override;
   int RefreshRate() const override;
   bool InFront() const override;
+  // Asked for by the desktop (exposed, resized), and by whatever the window's menu bar and
+  // dialogs must show: input to them, a beep's flash, a dialog gone, keys still queued.
   bool TakeRepaintRequest() override;
 
   // The client area is the window below its menu bar.
@@ -105,11 +107,21 @@ class FRAMEWINDOW : public GLSURFACE {
   void ClientToScreen(int& x, int& y) const;
   void ScreenToClient(int& x, int& y) const;
 
+  // While the pointer is captured (a game in play) it is hidden and its motions add up
+  // whole, as the device reported them, never stopped at the screen's edge; SetCursorPos
+  // then only puts the hidden pointer back. Nothing moved while the capture was off
+  // counts. Motion: what was captured since the last call, in pixels; none is left.
+  void CapturePointer(bool on);
+  bool PointerCaptured() const;
+  void TakePointerMotion(int& dx, int& dy);
+
   // The menu bar; the window does not own the menu. Null removes it.
   void SetMenu(MENU* menu);
   MENU* Menu() const { return menu_; }
   // True while a menu of the bar was open in the last frame.
   bool IsMenuOpen() const;
+  // True while a modal dialog or box of this window runs.
+  bool IsDialogOpen() const;
 
   // Queues a command for EvCommand, delivered in the next pass outside any drawing.
   void PostCommand(int id);
@@ -147,6 +159,7 @@ class FRAMEWINDOW : public GLSURFACE {
   friend struct WINDOWROUTER;
   friend void RunPass();
   friend void GetScreenCursorPos(int& x, int& y);
+  friend void FlashMainWindow();
   struct IMPL;
   std::unique_ptr<IMPL> impl_;
   std::string title_;
@@ -172,12 +185,22 @@ void SetPassHook(PASSHOOK hook);
 void ScheduleWakeAt(uint32_t tick);
 void ScheduleWake(const TIMER& timer);
 
+// The end of a session that asks nobody: SIGTERM, SIGHUP or SIGINT (the desktop logging
+// out, a closed terminal, Ctrl+C), or the display lost (the X connection broken, the
+// window destroyed from outside). The open dialogs close as with Mégse first where the
+// loop still runs; then the hook keeps what would be lost, and the program ends with
+// status 0 (1 when the display failed in some other way), within two seconds of a signal.
+// Without a hook the program simply ends.
+using SESSIONENDHOOK = void (*)();
+void SetSessionEndHook(SESSIONENDHOOK hook);
+
 // Stands in for the application class of the desktop library: start-up steps, then the
 // message loop of the main window.
 class APPLICATION {
  public:
   virtual ~APPLICATION() = default;
   // Creates the main window given to SetMainWindow, runs the loop and returns its status.
+  // From here on the session's end (SetSessionEndHook) is caught.
   int Run();
 
  protected:

@@ -55,6 +55,9 @@ class GLRENDERINGCONTEXT {
   // that ask for it also while their window is not in front.
   void SetRestWhenBehind(bool on) { restWhenBehind = on; }
   void SetPaused(bool paused);
+  // A view that changes only when its user does something rests until asked: it draws
+  // the frames RequestFrame and the desktop ask for, and the one that shows the rest begun.
+  void SetRestUntilAsked(bool on);
   // One frame at the next Render, resting or not: for what changes while the program
   // rests (a menu over the paused game answering a key).
   void RequestFrame() { repaintWanted = true; }
@@ -87,6 +90,7 @@ class GLRENDERINGCONTEXT {
   int frameCap = 0;
   bool restWhenBehind = false;
   bool paused = false;
+  bool restUntilAsked = false;
   bool repaintWanted = false;
   // Decorations that flicker at random draw from a sequence of their own, so that the
   // simulation's random numbers never depend on how many frames were drawn.

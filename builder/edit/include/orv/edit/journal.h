@@ -41,6 +41,9 @@ class EDITJOURNAL {
   // saved state makes it unmodified again.
   bool Modified() const { return !savedReachable || savedPosition != position; }
   void MarkSaved();
+  // The level as it is was never saved anywhere (work brought back after a crash): it
+  // stays modified until it is saved, whatever is undone.
+  void MarkUnsaved() { savedReachable = false; }
 
   size_t StepCount() const { return steps.size(); }
   // Bytes held by the steps' records, to show that memory follows the edits.
