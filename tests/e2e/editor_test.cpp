@@ -499,10 +499,10 @@ TEST_F(Editor, SavesWithF2OpensWithF3AndCancellingChangesNothing) {
       0);
   EXPECT_EQ(ReadFileBytes(resaved), bytes);
 
-  // Ctrl+Shift+S is a point move, not Save: no chooser, no write, the caption stays.
+  // Ctrl+S is a point move, not Save: no chooser, no write, the caption stays.
   struct stat before {};
   ASSERT_EQ(stat(saved.c_str(), &before), 0);
-  Chord(KEY_CTRL, KEY_SHIFT, KEY_S);
+  Chord(KEY_CTRL, 0, KEY_S);
   EXPECT_TRUE(ClientStaysFor(600));
   struct stat after {};
   ASSERT_EQ(stat(saved.c_str(), &after), 0);
@@ -519,16 +519,15 @@ TEST_F(Editor, SavesWithF2OpensWithF3AndCancellingChangesNothing) {
   EXPECT_TRUE(ClientSame(view, Shot())) << "a chooser opened";
   EXPECT_EQ(ReadFileBytes(saved), bytes);
 
-  // With the -x wall selected (its corner 0 is the vertex (-100, 100, -100)), Ctrl+Shift+S moves
+  // With the -x wall selected (its corner 0 is the vertex (-100, 100, -100)), Ctrl+S moves
   // that corner one unit down z and still saves nothing; the next F2 writes the move.
-  // (The corner moves are Ctrl+Shift: Ctrl+C, Ctrl+A and Ctrl+D belong to the group.)
   int x, y;
   ScreenOf({-100, 0, 0}, x, y);
   Click(x - wx, y - wy - top);
   ASSERT_TRUE(Blinking(x, y)) << "the side does not blink";
   struct stat selected {};
   ASSERT_EQ(stat(saved.c_str(), &selected), 0);
-  Chord(KEY_CTRL, KEY_SHIFT, KEY_S);
+  Chord(KEY_CTRL, 0, KEY_S);
   // Two turns of the blink later the key has long been handled.
   ASSERT_GE(Watch(x, y, 1300).flips.size(), 2u);
   EXPECT_FALSE(modifiedSince(selected));

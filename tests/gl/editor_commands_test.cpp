@@ -54,8 +54,10 @@ TEST(EditorAccelerators, KeysWithExactlyTheirModifiersBecomeCommands) {
     KEYSTROKE key;
     int command;
   } const cases[] = {
-      {"Ctrl+Shift+S moves the corner, it is not Save", Key('S', KEYMOD_CTRL | KEYMOD_SHIFT), CM_POINTZMINUS},
-      {"Ctrl+C copies: the corner keys went to Ctrl+Shift", Key('C', KEYMOD_CTRL), CM_COPY},
+      {"Ctrl+S moves the corner, it is not Save", Key('S', KEYMOD_CTRL), CM_POINTZMINUS},
+      {"Ctrl+C copies: its corner move went to Ctrl+Shift+C", Key('C', KEYMOD_CTRL), CM_COPY},
+      {"Ctrl+Shift+C", Key('C', KEYMOD_CTRL | KEYMOD_SHIFT), CM_POINTYMINUS},
+      {"Ctrl+Shift+D", Key('D', KEYMOD_CTRL | KEYMOD_SHIFT), CM_POINTXPLUS},
       {"Ctrl+X", Key('X', KEYMOD_CTRL), CM_CUT},
       {"Ctrl+V", Key('V', KEYMOD_CTRL), CM_PASTE},
       {"Ctrl+D duplicates", Key('D', KEYMOD_CTRL), CM_DUPLICATE},
@@ -66,7 +68,6 @@ TEST(EditorAccelerators, KeysWithExactlyTheirModifiersBecomeCommands) {
       {"Shift+Alt+Z mirrors it", Key('Z', KEYMOD_SHIFT | KEYMOD_ALT), CM_MIRRORZ},
       {"[ a finer grid", Key(KEY_LEFTBRACKET, 0), CM_GRIDFINER},
       {"] a coarser one", Key(KEY_RIGHTBRACKET, 0), CM_GRIDCOARSER},
-      {"plain Ctrl+S is nothing now", Key('S', KEYMOD_CTRL), 0},
       {"S alone", Key('S', 0), CM_SEGMENTTYPES},
       {"Alt+S", Key('S', KEYMOD_ALT), CM_GROWSEGMENT},
       {"F2 saves", Key(KEY_F1 + 1, 0), CM_FILESAVE},
@@ -83,7 +84,7 @@ TEST(EditorAccelerators, KeysWithExactlyTheirModifiersBecomeCommands) {
       {"keypad 8", Key(KEY_NUMPAD0 + 8, 0), 0},
       {"Up arrow", Key(KEY_UP, 0), 0},
       {"Enter", Key(KEY_RETURN, 0), 0},
-      {"an extra modifier", Key('S', KEYMOD_CTRL | KEYMOD_SHIFT | KEYMOD_ALT), 0},
+      {"an extra modifier", Key('S', KEYMOD_CTRL | KEYMOD_SHIFT), 0},
       {"plain Right flies the camera", Key(KEY_RIGHT, 0), 0},
       {"Ctrl+Shift+Alt+T", Key('T', KEYMOD_CTRL | KEYMOD_SHIFT | KEYMOD_ALT), 0},
       {"a key-up", Key('P', 0, false), 0},
@@ -127,7 +128,8 @@ TEST(EditorMenu, PopupsSubmenusSeparatorsAndGrayedItemsAsTheResourceHasThem) {
   ASSERT_EQ(objects.size(), 25u);
   EXPECT_EQ(objects[4], "Csúcsok egyesítése\tCtrl+Alt+W");
   EXPECT_EQ(objects[5], "-");
-  EXPECT_EQ(objects[6], "Pont Z+\tCtrl+Shift+W");
+  EXPECT_EQ(objects[6], "Pont Z+\tCtrl+W");
+  EXPECT_EQ(objects[8], "Pont X+\tCtrl+Shift+D");
   EXPECT_EQ(objects[14], "-");
   EXPECT_EQ(objects[22], "Textúraillesztő mód\tCtrl+Shift+T");
   EXPECT_EQ(objects[23], "-");

@@ -237,8 +237,8 @@ TEST_F(EditorWindow, AcceleratorKeysBecomeCommandsAndNeverReachTheCamera) {
   Pass();
   EXPECT_EQ(Kernel->selection.corner, corner);
 
-  // Ctrl+Shift+S is a point move, not Save: no chooser opens, the level keeps no path.
-  Press(SDL_SCANCODE_S, SDLK_s, KMOD_LCTRL | KMOD_LSHIFT);
+  // Ctrl+S is a point move, not Save: no chooser opens, the level keeps no path.
+  Press(SDL_SCANCODE_S, SDLK_s, KMOD_LCTRL);
   Pass();
   EXPECT_EQ(CurrentLevel->path, "");
   EXPECT_EQ(window.Caption(), "Orvane Builder");
