@@ -27,6 +27,7 @@ constexpr MENUROW MENU_ROWS[] = {
     {ITEM, "Mentés másként"_cp1250, CM_FILESAVEAS, true},
     {ITEM, "Pálya neve…"_cp1250, CM_LEVELNAME, false},
     {ITEM, "Kipróbálás\tF5"_cp1250, CM_TESTPLAY, false},
+    {ITEM, "Hibák keresése\tF7"_cp1250, CM_CHECKLEVEL, false},
     {POPUP, RECENT_FILES_CAPTION, 0, false},
     {END_POPUP, nullptr, 0, false},
     {ITEM, "Kilép"_cp1250, CM_FILEEXIT, false},
@@ -60,7 +61,7 @@ constexpr MENUROW MENU_ROWS[] = {
     {ITEM, "Faltípus beállítása\tW"_cp1250, CM_WALLTYPES, false},
     {END_POPUP, nullptr, 0, false},
 
-    {POPUP, "Világítás"_cp1250, 0, false},
+    {POPUP, "&Világítás"_cp1250, 0, false},
     {ITEM, "Fényforrás elhelyezése\tCtrl+L"_cp1250, CM_NEWLIGHT, false},
     {ITEM, "Világítás kiszámítása\tCtrl+Alt+L"_cp1250, CM_COMPUTELIGHTING, false},
     {ITEM, "Legközelebbi fényforrás törlése"_cp1250, CM_DELETENEARESTLIGHT, false},
@@ -68,7 +69,7 @@ constexpr MENUROW MENU_ROWS[] = {
     {ITEM, "Legközelebbi fényforrás beállítása"_cp1250, CM_LIGHTSETTINGS, false},
     {END_POPUP, nullptr, 0, false},
 
-    {POPUP, "Cuccok"_cp1250, 0, false},
+    {POPUP, "&Cuccok"_cp1250, 0, false},
     {POPUP, "Hajók, robotok"_cp1250, 0, false},
     {ITEM, "Ellenséges hajó"_cp1250, CM_PLACEENEMYSHIP, false},
     {END_POPUP, nullptr, 0, false},
@@ -100,7 +101,7 @@ constexpr MENUROW MENU_ROWS[] = {
     {ITEM, "Kijelölés megszüntetése\tEsc"_cp1250, CM_SELECTNONE, false},
     {END_POPUP, nullptr, 0, false},
 
-    {POPUP, "Csoport"_cp1250, 0, false},
+    {POPUP, "Csopo&rt"_cp1250, 0, false},
     {ITEM, "Mozgatás X+\tAlt+Right"_cp1250, CM_MOVEXPLUS, false},
     {ITEM, "Mozgatás X-\tAlt+Left"_cp1250, CM_MOVEXMINUS, false},
     {ITEM, "Mozgatás Y+\tAlt+Up"_cp1250, CM_MOVEYPLUS, false},
@@ -126,7 +127,7 @@ constexpr MENUROW MENU_ROWS[] = {
     {ITEM, "Ritkább rács\t]"_cp1250, CM_GRIDCOARSER, false},
     {END_POPUP, nullptr, 0, false},
 
-    {POPUP, "Nézet"_cp1250, 0, false},
+    {POPUP, "&Nézet"_cp1250, 0, false},
     {ITEM, "Ugrás szegmensre…\tCtrl+G"_cp1250, CM_GOTOSEGMENT, false},
     {ITEM, "Kamera a kezdőpontra\tHome"_cp1250, CM_HOMECAMERA, false},
     {SEPARATOR, nullptr, 0, false},
@@ -134,7 +135,8 @@ constexpr MENUROW MENU_ROWS[] = {
     {ITEM, "Rács\tG"_cp1250, CM_GRIDSHOWN, false},
     {END_POPUP, nullptr, 0, false},
 
-    {POPUP, "&Súgó"_cp1250, 0, false},
+    // Alt+S is the accelerator of "Új szegmens": the help menu takes the G.
+    {POPUP, "Sú&gó"_cp1250, 0, false},
     {ITEM, "&Billentyűk"_cp1250, CM_HELPTOPICS, false},
     {SEPARATOR, nullptr, 0, false},
     {ITEM, "&Névjegy"_cp1250, CM_HELPABOUT, false},
@@ -199,6 +201,7 @@ const ACCELERATOR ACCELERATORS[ACCELERATOR_COUNT] = {
     {'Y', KEYMOD_CTRL, CM_REDO},
     {'Z', KEYMOD_CTRL | KEYMOD_SHIFT, CM_REDO},
     {KEY_F1 + 4, 0, CM_TESTPLAY},
+    {KEY_F1 + 6, 0, CM_CHECKLEVEL},
     {'A', KEYMOD_CTRL, CM_SELECTALL},
     {KEY_ESCAPE, 0, CM_SELECTNONE},
     {'C', KEYMOD_CTRL, CM_COPY},

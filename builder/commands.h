@@ -62,6 +62,7 @@ enum COMMANDID : int {
   CM_LEVELNAME = 11886,
   CM_WELDVERTICES = 11887,
   CM_LIGHTSETTINGS = 11888,
+  CM_CHECKLEVEL = 11889,
   // Groups: selections of many, the clipboard, transforms, textures at once, the grid.
   CM_SELECTALL = 11950,
   CM_SELECTNONE = 11951,
@@ -109,7 +110,7 @@ struct ACCELERATOR {
   uint32_t modifiers;  // exactly these KEYMOD_* held, no others
   int command;
 };
-constexpr int ACCELERATOR_COUNT = 60;
+constexpr int ACCELERATOR_COUNT = 61;
 extern const ACCELERATOR ACCELERATORS[ACCELERATOR_COUNT];
 
 // The command a key-down stands for, or 0.

@@ -214,8 +214,11 @@ void KERNEL::EvLButtonDown(int x, int y) {
   }
 }
 
-// A join that is likely a slip (one segment's own sides, sides not facing) is asked
-// about; declined, the click is forgotten and the remembered side stays selected.
+// The join is asked for once the side to join is clicked: a join that is likely a slip
+// (one segment's own sides, sides not facing), then the corner pairing, proposed as the
+// nearest one, then whether a join that spoils a segment's shape is meant. Declined or
+// left at any of these, the click is forgotten and join mode stays with the remembered
+// side selected.
 bool KERNEL::JoinClick(const std::function<bool()>& pick) {
   ORVLEVEL& level = *CurrentLevel;
   const int a = selection.segment, sa = selection.side;
@@ -224,12 +227,21 @@ bool KERNEL::JoinClick(const std::function<bool()>& pick) {
     return true;
   }
   const int b = selection.segment, sb = selection.side;
-  if (!(a == b && sa == sb) && JoinNeedsConfirmation(level, a, sa, b, sb) && !ConfirmOddJoin(a == b)) {
+  const auto keep = [&] {
     selection.segment = a;
     selection.side = sa;
     return false;
+  };
+  int shift = DEFAULT_MERGE_SHIFT;
+  if (!(a == b && sa == sb)) {
+    if (JoinNeedsConfirmation(level, a, sa, b, sb) && !ConfirmOddJoin(a == b)) return keep();
+    ORVESETMERGESHIFTDLG dialog(window, NearestJoinShift(level, a, sa, b, sb));
+    if (dialog.Execute() != IDOK) return keep();
+    shift = dialog.Shift();
+    if (MainWindow) MainWindow->mergeShift = shift;
+    if (JoinSpoilsShape(level, a, sa, b, sb, shift) && !ConfirmTwistingJoin()) return keep();
   }
-  if (JoinSides(level, a, sa, b, sb, MainWindow ? MainWindow->mergeShift : DEFAULT_MERGE_SHIFT)) {
+  if (JoinSides(level, a, sa, b, sb, shift)) {
     SetMode(CM_JOINMODE, false);
   } else {
     Beep();
@@ -255,11 +267,6 @@ void KERNEL::JoinModeCommand() {
     Beep();
   } else {
     SetMode(CM_JOINMODE, true);
-    // Left without OK, the dialog keeps the shift the last join used.
-    const int previous = MainWindow ? MainWindow->mergeShift : DEFAULT_MERGE_SHIFT;
-    ORVESETMERGESHIFTDLG dialog(window, previous);
-    dialog.Execute();
-    if (MainWindow) MainWindow->mergeShift = dialog.Shift();
   }
 }
 

@@ -56,7 +56,8 @@ void DrawAxes() {
   glEnd();
 }
 
-// The side the next join click would take, outlined over everything.
+// The side the next join click would take, outlined over everything, with its corner
+// numbers: the join dialog asks for one of them.
 void DrawJoinTarget() {
   if (!Kernel || !CurrentLevel || !Kernel->JoinMode() || Kernel->hoverSegment < 0) return;
   VECTOR3D c[4];
@@ -70,6 +71,14 @@ void DrawJoinTarget() {
   glBegin(GL_LINE_LOOP);
   for (int i = 0; i < 4; ++i) glVertex3f(c[i].x, c[i].y, c[i].z);
   glEnd();
+  // Each number a little inside its corner, so that the numbers of neighbouring sides
+  // sharing the corner do not sit on one another.
+  const VECTOR3D middle = (c[0] + c[1] + c[2] + c[3]) * 0.25f;
+  for (int i = 0; i < 4; ++i) {
+    const VECTOR3D at = c[i] + (middle - c[i]) * 0.15f;
+    const char number[2] = {static_cast<char>('0' + i), '\0'};
+    DrawText3D(at.x, at.y, at.z, number, FONT_LIST_BASE);
+  }
   glPopAttrib();
 }
 
@@ -159,6 +168,58 @@ void ORVERENDER::DrawStatusLine(int w, int h) {
   glPopAttrib();
 }
 
+void ORVERENDER::RequestBlinkFrame() {
+  RequestFrame();
+  ++blinkFramesRequested;
+}
+
+bool ORVERENDER::Matches(const KEPTPICTURE& p, int w, int h) const {
+  return p.valid && p.changes == Changes() && p.width == w && p.height == h && p.eye == eye && p.up == up &&
+         p.forward == forward && p.right == right;
+}
+
+// The view's rows only: the menu bar drawn over the rows above covers whatever a label
+// spilt there.
+bool ORVERENDER::ShowKeptPicture(int w, int h, bool dimmed) {
+  const KEPTPICTURE& p = kept[dimmed ? 1 : 0];
+  if (!Matches(p, w, h)) return false;
+  glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT);
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // Texturing, blending and the tests would all change the pixels on their way back.
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_BLEND);
+  glDisable(GL_ALPHA_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_DITHER);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glOrtho(0.0, w, 0.0, h, -1.0, 1.0);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glRasterPos2i(0, 0);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glDrawPixels(w, h, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
+  glPopAttrib();
+  ++keptFramesShown;
+  return true;
+}
+
+void ORVERENDER::KeepPicture(int w, int h, bool dimmed) {
+  KEPTPICTURE& p = kept[dimmed ? 1 : 0];
+  p.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
+  p.valid = true;
+  p.changes = Changes();
+  p.width = w;
+  p.height = h;
+  p.eye = eye;
+  p.up = up;
+  p.forward = forward;
+  p.right = right;
+}
+
 void ORVERENDER::Draw() {
   int w = 0, h = 0;
   window->ClientSize(w, h);
@@ -169,6 +230,15 @@ void ORVERENDER::Draw() {
   // A minimised window has no width: keep the last shape rather than divide by zero.
   if (vw != 0) aspect = static_cast<float>(vh) / static_cast<float>(vw);
   glViewport(0, 0, w, h);
+  const bool dimmed = Kernel && Kernel->Blink();
+  // A dialog or menu may edit the level and ask for no frame: nothing drawn under one is
+  // kept, nor anything kept before it shown again.
+  if (!Resting()) kept[0].valid = kept[1].valid = false;
+  // Pictures are kept only once the view has settled (no change since the last frame), so
+  // that a camera in flight does not read back every frame.
+  const bool settled = Resting() && Changes() == changesAtLastFrame && w > 0 && h > 0;
+  changesAtLastFrame = Changes();
+  if (settled && ShowKeptPicture(w, h, dimmed)) return;
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glViewport(r.left, h - r.bottom, vw, vh);
@@ -182,7 +252,6 @@ void ORVERENDER::Draw() {
   BindTexture(0);
   DrawAxes();
   if (CurrentLevel) {
-    const bool dimmed = Kernel && Kernel->Blink();
     CurrentLevel->DrawLevel(true, true, nullptr, Kernel ? &Kernel->selection : nullptr, dimmed);
   }
   DrawGroup();
@@ -207,6 +276,7 @@ void ORVERENDER::Draw() {
   }
   glViewport(0, 0, w, h);
   DrawStatusLine(w, h);
+  if (settled) KeepPicture(w, h, dimmed);
 }
 
 }  // namespace builder

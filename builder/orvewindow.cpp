@@ -38,6 +38,7 @@ constexpr COMMANDHANDLER COMMAND_HANDLERS[] = {
     {CM_FILESAVEAS, &ORVEWINDOW::CmSaveAs},
     {CM_FILEEXIT, &ORVEWINDOW::CmExit},
     {CM_TESTPLAY, &ORVEWINDOW::CmTestPlay},
+    {CM_CHECKLEVEL, &ORVEWINDOW::CmCheckLevel},
     {CM_LEVELNAME, &ORVEWINDOW::CmLevelName},
     {CM_UNDO, &ORVEWINDOW::CmUndo},
     {CM_WELDVERTICES, &ORVEWINDOW::CmWeldVertices},
@@ -176,6 +177,7 @@ int ORVEWINDOW::EvCreate() {
 
 // The level outlives the window; its textures die with the context.
 void ORVEWINDOW::EvDestroy() {
+  SetPanel(nullptr);
   // A clean end: what the user chose to keep or throw away is decided.
   SetSessionEndHook(nullptr);
   if (recovery) recovery->Remove();
@@ -208,7 +210,7 @@ void ORVEWINDOW::EvPaint() {
   view.SetRestUntilAsked(!IsMenuOpen() && !IsDialogOpen());
   uint32_t blinkDue = 0;
   const bool blinking = Kernel->NextBlink(blinkDue);
-  if (blinking && static_cast<int32_t>(TickCount() - blinkDue) >= 0) view.RequestFrame();
+  if (blinking && static_cast<int32_t>(TickCount() - blinkDue) >= 0) view.RequestBlinkFrame();
   view.Render();
   // Sleep until the next frame, camera step or blink falls due.
   uint32_t frameDue = 0;
@@ -351,6 +353,7 @@ void ORVEWINDOW::EvMouseWheel(int x, int y, int notches) {
 void ORVEWINDOW::EndClickEdit() {
   journal.Commit(*CurrentLevel, Kernel->selection);
   UpdateCaption();
+  RefreshProblems();
   Renderer->RequestFrame();
 }
 void ORVEWINDOW::EvRButtonDown(int, int) {
@@ -381,6 +384,7 @@ void ORVEWINDOW::EvCommand(int id) {
   if (!IsOpen() || !CurrentLevel) return;
   journal.Commit(*CurrentLevel, Kernel->selection);
   UpdateCaption();
+  RefreshProblems();
   // Whatever the command did, the next frame shows it.
   Renderer->RequestFrame();
 }
@@ -493,6 +497,8 @@ void ORVEWINDOW::SaveLevelAs(const char* path) {
   KeepBackup(path);
   if (CurrentLevel->SaveLevel(path)) {
     journal.MarkSaved();
+    // The save is never refused for the level's faults, but the designer hears of them.
+    saveReport = "Mentve: "_cp1250 + CountsLine(CountProblems(Checker().Check(*CurrentLevel)));
     FollowLevelFolder();
     UpdateCaption();
     NoteRecent(path);

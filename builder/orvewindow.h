@@ -10,6 +10,7 @@
 #include "builder/recovery.h"
 #include "orv/edit/journal.h"
 #include "orv/encoding.h"
+#include "orv/levelcheck.h"
 #include "orv/window.h"
 
 class MENU;
@@ -124,6 +125,17 @@ class ORVEWINDOW : public FRAMEWINDOW {
   bool PasteHere(const GROUP& group);
   // A transform of the group, refused with its reason in a message.
   void TransformSelection(const GROUPTRANSFORM& transform);
+  // "Hibák keresése": the level checker's problems in a list beside the view, which stays
+  // open and follows every edit until its close box is clicked.
+  void CmCheckLevel();
+  bool ProblemListOpen() const { return Panel() == &problemPanel; }
+  const std::vector<LEVELPROBLEM>& ListedProblems() const { return listedProblems; }
+  // The click on problem i: its segment and side (or its thing, light or point) are
+  // selected and the camera turns to it.
+  void ShowProblem(int i);
+  // What the last save found in the level, for the status line (Windows-1250; empty
+  // before the first save).
+  std::string saveReport;
 
   // The level's edits since it was made, loaded or saved; every command and click ends
   // with a commit, so each becomes one step.
@@ -180,6 +192,14 @@ class ORVEWINDOW : public FRAMEWINDOW {
   // What a click (or a drag, once its button is up) changed becomes one step.
   void EndClickEdit();
   void RefreshRecentMenu();
+  void RefreshProblems();
+  // Texture files are looked for beside the level and in the data folder.
+  LEVELCHECKER& Checker();
+
+  LISTPANEL problemPanel;
+  std::unique_ptr<LEVELCHECKER> checker;
+  std::string checkerFolder;
+  std::vector<LEVELPROBLEM> listedProblems;
   bool TakeLeftWork(const RECOVERY::LEFTWORK& work);
   // The autosave: the recovery file follows the level every so often while it is modified.
   void FollowRecovery();

@@ -1,5 +1,6 @@
 #include "game/gamedialogs.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -45,7 +46,7 @@ constexpr const char* BINDING_LABELS[BINDING_COUNT] = {
 
 bool IsReservedKey(uint32_t id) {
   constexpr uint32_t RESERVED[] = {CODE_TOGGLE_SHIP_CONTROL, CODE_TOGGLE_CAMERA_FOLLOW, CODE_SUPPLY_MENU,
-                                   CODE_PAUSE, CODE_PAUSE_KEY};
+                                   CODE_PAUSE, CODE_PAUSE_KEY, CODE_MAP};
   if (id >= static_cast<uint32_t>(CODE_MENU_FIRST) && id <= static_cast<uint32_t>(CODE_MENU_LAST))
     return true;
   for (const uint32_t r : RESERVED) {
@@ -67,7 +68,9 @@ GAMEMENUDIALOG::GAMEMENUDIALOG() : DIALOG(nullptr, "Orvane") {}
 void GAMEMENUDIALOG::DrawContents() {
   for (int i = 0; i < GAME_MENU_SIZE; ++i) {
     const std::string text = std::string(i == selected ? "> " : "  ") + GAME_MENU[i].text;
-    PushButton(GAME_MENU[i].id, text.c_str(), MENU_BUTTON_CHARS);
+    bool pointed = false;
+    MenuEntry(GAME_MENU[i].id, text.c_str(), i == selected, pointed, MENU_BUTTON_CHARS);
+    if (pointed) selected = i;
   }
 }
 
@@ -88,10 +91,18 @@ int GAMEMENUDIALOG::DefaultCommand() const {
   return GAME_MENU[selected].id;
 }
 
-OUTCOMEDIALOG::OUTCOMEDIALOG(int seconds) : DIALOG(nullptr, "Orvane"), won(seconds >= 0) {
+OUTCOMEDIALOG::OUTCOMEDIALOG(int seconds, int bestSeconds, bool explored)
+    : DIALOG(nullptr, "Orvane"), won(seconds >= 0) {
   if (won) {
-    lines.push_back("Győztél! Egyetlen ellenséges hajó sem maradt."_cp1250);
+    lines.push_back(explored ? "Győztél! Bejártad az egész pályát."_cp1250
+                             : "Győztél! Egyetlen ellenséges hajó sem maradt."_cp1250);
     lines.push_back("Idő: "_cp1250 + FormatPlayTime(seconds));
+    if (bestSeconds < 0 || seconds < bestSeconds) {
+      lines.push_back(bestSeconds < 0 ? "Ez az első győzelmed ezen a pályán: ez a legjobb idő."_cp1250
+                                      : "Új legjobb idő! Az eddigi: "_cp1250 + FormatPlayTime(bestSeconds));
+    } else {
+      lines.push_back("Legjobb idő: "_cp1250 + FormatPlayTime(bestSeconds));
+    }
   } else {
     lines.push_back("A hajód megsemmisült."_cp1250);
   }
@@ -118,6 +129,10 @@ void OUTCOMEDIALOG::EvCommand(int id) {
 SETTINGSDIALOG::SETTINGSDIALOG(const SETTINGS& s) : DIALOG(nullptr, "Beállítások"_cp1250), settings(s) {}
 
 void SETTINGSDIALOG::SetupWindow() {
+  modes = ScreenModes();
+  for (const SCREENMODE& m : modes) {
+    ListAddString(SETTINGS_ID_MODES, (std::to_string(m.width) + " x " + std::to_string(m.height)).c_str());
+  }
   ShowValues();
 }
 
@@ -134,6 +149,19 @@ void SETTINGSDIALOG::ShowValues() {
   SetDlgItemText(SETTINGS_ID_VOLUME,
                  std::to_string(static_cast<int>(settings.volume * 100.0f + 0.5f)).c_str());
   CheckDlgButton(SETTINGS_ID_FPS, settings.showFps);
+  CheckDlgButton(SETTINGS_ID_MAP_PAUSES, settings.mapPauses);
+  SetDlgItemText(SETTINGS_ID_RADAR_RANGE, std::to_string(settings.radarRange).c_str());
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(settings.fieldOfView));
+  SetDlgItemText(SETTINGS_ID_FOV, text);
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(settings.brightness));
+  SetDlgItemText(SETTINGS_ID_BRIGHTNESS, text);
+  SetDlgItemText(SETTINGS_ID_HUD, std::to_string(settings.hudSize).c_str());
+  int mode = -1;
+  for (size_t i = 0; i < modes.size(); ++i) {
+    if (modes[i].width == settings.windowWidth && modes[i].height == settings.windowHeight)
+      mode = static_cast<int>(i);
+  }
+  ListSetSelIndex(SETTINGS_ID_MODES, mode);
 }
 
 void SETTINGSDIALOG::DrawContents() {
@@ -157,9 +185,17 @@ void SETTINGSDIALOG::DrawContents() {
   EditField(SETTINGS_ID_SENSITIVITY, 10);
   CheckBox(SETTINGS_ID_INVERT, "Fordított függőleges irány"_cp1250);
   EndGroup();
-  BeginGroup("Kép (a következő indításkor)"_cp1250);
-  CheckBox(SETTINGS_ID_FULLSCREEN, "Teljes képernyő"_cp1250);
-  Label("Ablak mérete"_cp1250);
+  BeginGroup("Kép"_cp1250);
+  CheckBox(SETTINGS_ID_FULLSCREEN, "Teljes képernyő (a következő indításkor)"_cp1250);
+  Label("Ablak mérete a kijelző módjai közül vagy tetszőleges"_cp1250);
+  // A mode picked from the display's list fills in the size.
+  if (ListBox(SETTINGS_ID_MODES, 4, 14)) {
+    const int mode = ListGetSelIndex(SETTINGS_ID_MODES);
+    if (mode >= 0 && mode < static_cast<int>(modes.size())) {
+      SetDlgItemText(SETTINGS_ID_WIDTH, std::to_string(modes[mode].width).c_str());
+      SetDlgItemText(SETTINGS_ID_HEIGHT, std::to_string(modes[mode].height).c_str());
+    }
+  }
   SameLine();
   EditField(SETTINGS_ID_WIDTH, 6);
   SameLine();
@@ -171,11 +207,26 @@ void SETTINGSDIALOG::DrawContents() {
   SameLine();
   EditField(SETTINGS_ID_FRAMECAP, 6);
   CheckBox(SETTINGS_ID_FPS, "Képkocka számláló"_cp1250);
+  Label("Látószög (fok, 60-110)"_cp1250);
+  SameLine();
+  EditField(SETTINGS_ID_FOV, 6);
+  Label("Fényerő (0.5-2, 1: változatlan)"_cp1250);
+  SameLine();
+  EditField(SETTINGS_ID_BRIGHTNESS, 6);
+  Label("Kijelző mérete (%, 75-200)"_cp1250);
+  SameLine();
+  EditField(SETTINGS_ID_HUD, 6);
   EndGroup();
   BeginGroup("Hang"_cp1250);
   Label("Hangerő (%)"_cp1250);
   SameLine();
   EditField(SETTINGS_ID_VOLUME, 6);
+  EndGroup();
+  BeginGroup("Térkép és radar"_cp1250);
+  CheckBox(SETTINGS_ID_MAP_PAUSES, "A térkép megállítja a játékot"_cp1250);
+  Label("A radar hatótávolsága (egység)"_cp1250);
+  SameLine();
+  EditField(SETTINGS_ID_RADAR_RANGE, 6);
   EndGroup();
   PushButton(IDOK, "OK");
   SameLine();
@@ -218,10 +269,31 @@ bool SETTINGSDIALOG::TakeValues() {
     return false;
   }
   s.volume = static_cast<float>(value / 100.0);
+  if (!number(SETTINGS_ID_RADAR_RANGE, RADAR_RANGE_MIN, RADAR_RANGE_MAX, value) || value != std::floor(value)) {
+    MessageBox("A radar hatótávolsága 200 és 20000 közötti egész."_cp1250, "[i]");
+    return false;
+  }
+  s.radarRange = static_cast<int>(value);
+  if (!number(SETTINGS_ID_FOV, FIELD_OF_VIEW_MIN, FIELD_OF_VIEW_MAX, value)) {
+    MessageBox("A látószög 60 és 110 fok közötti szám."_cp1250, "[i]");
+    return false;
+  }
+  s.fieldOfView = static_cast<float>(value);
+  if (!number(SETTINGS_ID_BRIGHTNESS, BRIGHTNESS_MIN, BRIGHTNESS_MAX, value)) {
+    MessageBox("A fényerő 0.5 és 2 közötti szám."_cp1250, "[i]");
+    return false;
+  }
+  s.brightness = static_cast<float>(value);
+  if (!number(SETTINGS_ID_HUD, HUD_SIZE_MIN, HUD_SIZE_MAX, value) || value != std::floor(value)) {
+    MessageBox("A kijelző mérete 75 és 200 közötti egész."_cp1250, "[i]");
+    return false;
+  }
+  s.hudSize = static_cast<int>(value);
   s.invertPitch = IsDlgButtonChecked(SETTINGS_ID_INVERT);
   s.fullScreen = IsDlgButtonChecked(SETTINGS_ID_FULLSCREEN);
   s.vsync = IsDlgButtonChecked(SETTINGS_ID_VSYNC);
   s.showFps = IsDlgButtonChecked(SETTINGS_ID_FPS);
+  s.mapPauses = IsDlgButtonChecked(SETTINGS_ID_MAP_PAUSES);
   settings = s;
   return true;
 }
@@ -251,7 +323,7 @@ bool SETTINGSDIALOG::EvDialogKey(const KEYSTROKE& key) {
     keys[captureBinding][captureSlot] = 0;
   } else if (key.virtualKey != KEY_ESCAPE) {
     const uint32_t id = KeyIdOf(key.flags);
-    // Keys with a meaning of their own (Esc, the digits, S, V, B, P, Pause) stay theirs.
+    // Keys with a meaning of their own (Esc, the digits, S, V, B, P, Pause, Tab) stay theirs.
     if (id == 0 || IsReservedKey(id)) return true;
     for (auto& binding : keys) {
       for (uint32_t& k : binding) {

@@ -7,6 +7,7 @@
 
 #include "game/settings.h"
 #include "orv/dialog.h"
+#include "orv/window.h"
 
 namespace game {
 
@@ -41,8 +42,10 @@ class GAMEMENUDIALOG : public DIALOG {
 // on to the next level). Esc leads to the level chooser either way.
 class OUTCOMEDIALOG : public DIALOG {
  public:
-  // seconds: the time the level took; < 0 for a lost level.
-  explicit OUTCOMEDIALOG(int seconds);
+  // seconds: the time the level took; < 0 for a lost level. bestSeconds: the best time
+  // before this one, < 0 for none. explored: won by seeing the whole of a level without
+  // enemies.
+  explicit OUTCOMEDIALOG(int seconds, int bestSeconds = -1, bool explored = false);
   const std::vector<std::string>& Lines() const { return lines; }
 
  protected:
@@ -68,6 +71,12 @@ enum {
   SETTINGS_ID_VOLUME,
   SETTINGS_ID_FPS,
   SETTINGS_ID_DEFAULTS,
+  SETTINGS_ID_MAP_PAUSES,
+  SETTINGS_ID_RADAR_RANGE,
+  SETTINGS_ID_MODES,
+  SETTINGS_ID_FOV,
+  SETTINGS_ID_BRIGHTNESS,
+  SETTINGS_ID_HUD,
   SETTINGS_KEY_BUTTON_FIRST = 300,
 };
 
@@ -90,6 +99,7 @@ class SETTINGSDIALOG : public DIALOG {
   bool TakeValues();
 
   SETTINGS settings;
+  std::vector<SCREENMODE> modes;  // the display's, for the size list
   int captureBinding = -1;
   int captureSlot = 0;
 };

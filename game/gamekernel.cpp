@@ -2,16 +2,21 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "game/levelcatalog.h"
 #include "orv/allocate.h"
 #include "orv/encoding.h"
 #include "orv/filedialog.h"
 #include "orv/platform.h"
 #include "orv/soundsink.h"
 #include "orv/spaceship.h"
+#include "orv/text.h"
 #include "orv/thing.h"
+#include "orv/timer.h"
+#include "orv/topology.h"
 
 namespace game {
 
@@ -21,10 +26,18 @@ constexpr const char* LEVEL_FILTER_DESCRIPTION = "ORV pályák"_cp1250;
 constexpr const char* LEVEL_EXTENSION = "ORVLevel";
 constexpr int32_t PLAYER_TEAM = 1;
 
+// What the map showed of each level when its run ended, by level file, for the session.
+std::map<std::string, SEENSEGMENTS>& SessionMarks() {
+  static std::map<std::string, SEENSEGMENTS> marks;
+  return marks;
+}
+
 }  // namespace
 
-GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* path) : window(w), renderer(r) {
+GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* path, DIFFICULTY difficulty)
+    : window(w), renderer(r) {
   level.name[0] = '\0';
+  level.difficulty = difficulty;
   if (path && path[0] != '\0') {
     levelPath = path;
   } else {
@@ -55,7 +68,18 @@ GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* path) : window(w),
       delete ship;
     }
   }
-  hadEnemies = OtherTeamShips() > 0;
+  enemiesAtStart = OtherTeamShips();
+  hadEnemies = enemiesAtStart > 0;
+  constexpr const char* NO_MEMORY = "GAMEKERNEL::GAMEKERNEL: not enough mem.";
+  sightWalk.reset(NewOrDie<VISIBLESEGMENTS>(NO_MEMORY));
+  seenThisRun.reset(NewOrDie<SEENSEGMENTS>(NO_MEMORY));
+  seenInSession.reset(NewOrDie<SEENSEGMENTS>(NO_MEMORY));
+  toExplore.reset(new bool[MAX_SEGMENTS]);
+  const auto kept = SessionMarks().find(levelPath);
+  if (kept != SessionMarks().end()) *seenInSession = kept->second;
+  const int startSegment = playerShip ? FindSegment(level, playerShip->position, nullptr) : -1;
+  toExploreCount = ReachableSegments(level, startSegment, toExplore.get());
+  MarkSeen();
   level.watcher = this;
   CurrentLevel = &level;
 }
@@ -71,9 +95,12 @@ std::string NextLevelFile(const std::string& levelPath) {
   const std::string folder = slash == std::string::npos ? "." : levelPath.substr(0, slash + 1);
   const std::string name = slash == std::string::npos ? levelPath : levelPath.substr(slash + 1);
   const FILECHOOSER chooser(CHOOSE_OPEN, LEVEL_EXTENSION, 0, folder);
+  const std::string& directory = chooser.Directory();
+  const std::string prefix = directory + (!directory.empty() && directory.back() == '/' ? "" : "/");
+  // The test levels of the data folder are no level to go on to.
   std::vector<std::string> files;
   for (const CHOOSERENTRY& entry : chooser.Entries()) {
-    if (!entry.folder) files.push_back(entry.name);
+    if (!entry.folder && !IsTestLevel(prefix + entry.name)) files.push_back(entry.name);
   }
   if (files.empty()) return levelPath;
   // After the last level comes the first again.
@@ -81,11 +108,12 @@ std::string NextLevelFile(const std::string& levelPath) {
   for (size_t i = 0; i < files.size(); ++i) {
     if (files[i] == name) next = (i + 1) % files.size();
   }
-  const std::string& directory = chooser.Directory();
-  return directory + (!directory.empty() && directory.back() == '/' ? "" : "/") + files[next];
+  return prefix + files[next];
 }
 
 GAMEKERNEL::~GAMEKERNEL() {
+  SessionMarks()[levelPath] = *seenInSession;
+  if (largeFontBase != 0) DeleteFontLists(largeFontBase);
   level.watcher = nullptr;
   window.ShowCursor(true);
 }
@@ -141,15 +169,89 @@ int GAMEKERNEL::OtherTeamShips() const {
   return count;
 }
 
+bool GAMEKERNEL::Explored() const {
+  if (toExploreCount == 0) return false;
+  for (int i = 0; i < MAX_SEGMENTS; ++i) {
+    if (toExplore[i] && !seenThisRun->Seen(i)) return false;
+  }
+  return true;
+}
+
+// Only the player's ship sees for the map: a free camera flown about is no exploring.
+void GAMEKERNEL::MarkSeen() {
+  if (!playerShip || playerShip->dying) return;
+  const int before = seenThisRun->Count();
+  seenThisRun->Mark(level, *sightWalk, playerShip->position, playerShip->forward, playerShip->up);
+  if (seenThisRun->Count() != before) seenInSession->Merge(*seenThisRun);
+}
+
 // A dying enemy still counts until the level has removed it: the win waits for its end.
 void GAMEKERNEL::UpdateOutcome() {
   if (outcome != LEVEL_PLAYING) return;
   if (hadPlayerShip && !playerShip) {
     outcome = LEVEL_LOST;
-  } else if (hadEnemies && playerShip && !playerShip->dying && OtherTeamShips() == 0) {
+  } else if (playerShip && !playerShip->dying && (hadEnemies ? OtherTeamShips() == 0 : Explored())) {
     outcome = LEVEL_WON;
     winningStep = stepsRun;
   }
+}
+
+void GAMEKERNEL::ToggleMap() {
+  mapOpen = !mapOpen;
+  if (mapOpen) {
+    map.Open(playerShip, renderer.eye, renderer.forward, renderer.up, renderer.right);
+    // The ship does not fly on by keys held as the map opened; their key-ups still come.
+    for (uint8_t& k : input.ActionKeys) k = 0;
+    input.FirePrimaryHeld = input.FireSecondaryHeld = 0;
+    for (uint8_t& k : mapTurnKeys) k = 0;
+    mapTurnFrom = TickCount();
+  }
+  // Where the pointer stands now is no turn, of the map or of the ship.
+  recatchPointer = true;
+}
+
+void GAMEKERNEL::MapKeyDown(uint32_t flags) {
+  const int32_t key = static_cast<int32_t>(KeyIdOf(flags));
+  for (const int32_t code : CODE_MAP_ZOOM_IN) {
+    if (key == code) map.Zoom(1);
+  }
+  for (const int32_t code : CODE_MAP_ZOOM_OUT) {
+    if (key == code) map.Zoom(-1);
+  }
+  if (key == CODE_MAP_CENTRE) map.CentreOn(playerShip ? playerShip->position : renderer.eye);
+  const int binding = input.bindings.BindingOf(KeyIdOf(flags));
+  if (binding >= MOTION_TURN_LEFT && binding <= MOTION_NOSE_UP) mapTurnKeys[binding - MOTION_TURN_LEFT] = 1;
+}
+
+void GAMEKERNEL::MapKeyUp(uint32_t flags) {
+  const int binding = input.bindings.BindingOf(KeyIdOf(flags));
+  if (binding >= MOTION_TURN_LEFT && binding <= MOTION_NOSE_UP) mapTurnKeys[binding - MOTION_TURN_LEFT] = 0;
+}
+
+void GAMEKERNEL::RunMap() {
+  if (!mapOpen || paused || !window.IsActiveWindow()) return;
+  const uint32_t now = TickCount();
+  const float seconds = static_cast<float>(static_cast<int32_t>(now - mapTurnFrom)) / 1000.0f;
+  mapTurnFrom = now;
+  const float turn = MAP_TURN_PER_SECOND * std::min(seconds, 0.25f);
+  const float yaw = (mapTurnKeys[1] - mapTurnKeys[0]) * turn;
+  const float pitch = (mapTurnKeys[3] - mapTurnKeys[2]) * turn;
+  int clientRight = 0, clientBottom = 0;
+  window.GetClientRect(clientRight, clientBottom);
+  const int centreX = clientRight / 2, centreY = clientBottom / 2;
+  if (centreX == 0 || centreY == 0) return;
+  int x = 0, y = 0;
+  window.GetCursorPos(x, y);
+  if (recatchPointer) {
+    x = centreX;
+    y = centreY;
+  }
+  const float pitchSense = invertPitch ? -1.0f : 1.0f;
+  map.Turn(yaw + static_cast<float>(x - centreX) * mouseTurnPerPixel,
+           pitch - static_cast<float>(y - centreY) * mouseTurnPerPixel * pitchSense);
+  if (x != centreX || y != centreY || recatchPointer) window.SetCursorPos(centreX, centreY);
+  recatchPointer = false;
+  renderer.RequestFrame();
 }
 
 void GAMEKERNEL::ShipHit(const SPACESHIP& target, const SPACESHIP* shooter, const VECTOR3D& from) {
@@ -184,7 +286,7 @@ void GAMEKERNEL::ApplyGamepad() {
 }
 
 void GAMEKERNEL::Tick() {
-  if (paused) return;
+  if (paused || (mapOpen && mapPauses)) return;
   if (!window.IsActiveWindow()) return;
   int clientRight = 0, clientBottom = 0;
   window.GetClientRect(clientRight, clientBottom);
@@ -208,11 +310,13 @@ void GAMEKERNEL::Tick() {
     if (input.ActionKeys[m]) Apply(m, IsTurn(m) ? TURN_AMOUNT : MOVE_AMOUNT);
   }
 
-  ApplyGamepad();
+  // The open map takes no input of the ship's.
+  if (!mapOpen) ApplyGamepad();
 
   // Back from a pause the pointer may stand anywhere: that is no turn, and only the first of
   // a run of due steps reads it.
-  if (readMouse) {
+  // The open map has the pointer.
+  if (readMouse && !mapOpen) {
     int cursorX = 0, cursorY = 0;
     window.GetCursorPos(cursorX, cursorY);
     // A pointer still at the centre stays where it is: a warp there would undo a move that
@@ -231,8 +335,8 @@ void GAMEKERNEL::Tick() {
 
   if (IsExactlySpaceship(controlledThing)) {
     SPACESHIP& ship = *static_cast<SPACESHIP*>(controlledThing);
-    if (input.FirePrimaryHeld || input.pad.firePrimary) ship.FirePrimary(level);
-    if (input.FireSecondaryHeld || input.pad.fireSecondary) ship.FireSecondary(level);
+    if (input.FirePrimaryHeld || (input.pad.firePrimary && !mapOpen)) ship.FirePrimary(level);
+    if (input.FireSecondaryHeld || (input.pad.fireSecondary && !mapOpen)) ship.FireSecondary(level);
     if (input.LastKeyCode == CODE_MISSILE_SIDE) ship.ToggleMissileSide();
     if (input.LastKeyCode == CODE_SUPPLY_MENU) ship.OpenSupplyMenu();
     if (input.LastKeyCode >= CODE_MENU_FIRST && input.LastKeyCode <= CODE_MENU_LAST) {
@@ -255,6 +359,7 @@ void GAMEKERNEL::Tick() {
   }
   level.StepDoors();
   ++stepsRun;
+  MarkSeen();
   UpdateOutcome();
 }
 
@@ -272,7 +377,11 @@ void GAMEKERNEL::EndFrame() {
 }
 
 void GAMEKERNEL::DrawWorld() {
-  level.DrawLevel(false, false, viewThing);
+  if (mapOpen) {
+    map.Draw(level, *seenInSession, playerShip, playerShip ? playerShip->segmentIndex : -1);
+  } else {
+    level.DrawLevel(false, false, viewThing);
+  }
   DrawOverlay();
 }
 

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "game/keycodes.h"
+#include "game/levelmap.h"
 #include "orv/orvlevel.h"
 #include "orv/render.h"
+#include "orv/seensegments.h"
 #include "orv/stepblend.h"
 #include "orv/stepclock.h"
 
@@ -17,6 +20,9 @@ class SPACESHIP;
 namespace game {
 
 constexpr uint32_t TICK_INTERVAL_MS = 40;
+inline int SecondsOfSteps(int64_t steps) {
+  return static_cast<int>(steps * TICK_INTERVAL_MS / 1000);
+}
 // A program that fell behind runs at most this many due steps back to back.
 constexpr int MOST_STEPS_IN_A_ROW = 5;
 constexpr float MOVE_AMOUNT = 10.0f;  // units per step of a shift
@@ -25,6 +31,15 @@ constexpr float MOUSE_TURN_PER_PIXEL = 0.001f;
 // How far the camera falls back from a ship that starts dying.
 constexpr float DYING_CAMERA_RETREAT = 100.0f;
 constexpr int LEVEL_PATH_SIZE = 512;
+// The level's name and goal stand over the view for this many steps from the start.
+constexpr uint32_t GOAL_STEPS = 3000 / TICK_INTERVAL_MS;
+// The pause sign and the level's name are written large, above the crosshair and the
+// bars: the font's height and the baseline, for a view of the height given with its
+// centre at cy.
+int LargeFontHeight(int viewportHeight);
+float LargeTextBaseline(float cy, int viewportHeight);
+// The goal's line, below the level's name.
+float GoalTextBaseline(float cy, int viewportHeight);
 
 // What the kernel needs of the main window it runs in. Cursor positions are screen
 // coordinates; the client rectangle is empty while the window is minimised.
@@ -76,7 +91,8 @@ struct GAMEINPUT {
 enum LEVELOUTCOME {
   LEVEL_PLAYING,
   LEVEL_LOST,  // the player's ship has died and is gone
-  LEVEL_WON,   // no ship of another team is left while the player's ship lives
+  LEVEL_WON,   // no ship of another team is left while the player's ship lives, or, in a
+               // level that had none, every segment the ship can fly to has been seen
 };
 
 // Steps a hit stays on the screen.
@@ -101,7 +117,9 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
  public:
   // Plays the level file given, or the one the player picks in the level chooser; a
   // cancelled chooser ends the program with status 0 before anything is drawn.
-  GAMEKERNEL(GAMEHOST& window, ORVRENDER& renderer, const char* levelPath);
+  // The difficulty goes onto the level, where the step reads it.
+  GAMEKERNEL(GAMEHOST& window, ORVRENDER& renderer, const char* levelPath,
+             DIFFICULTY difficulty = DIFFICULTY_NORMAL);
   ~GAMEKERNEL() override;
   GAMEKERNEL(const GAMEKERNEL&) = delete;
   GAMEKERNEL& operator=(const GAMEKERNEL&) = delete;
@@ -131,6 +149,29 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
   void ShipHit(const SPACESHIP& target, const SPACESHIP* shooter, const VECTOR3D& from) override;
 
   LEVELOUTCOME Outcome() const { return outcome; }
+  // A level without enemies is won by seeing all of it.
+  bool HadEnemies() const { return hadEnemies; }
+  int EnemiesAtStart() const { return enemiesAtStart; }
+  // What the player's ship has seen in this run (the step marks it from the ship's pose),
+  // and what the map shows: that and what earlier runs of the level in this session saw.
+  const SEENSEGMENTS& SeenThisRun() const { return *seenThisRun; }
+  const SEENSEGMENTS& SeenInSession() const { return *seenInSession; }
+  // The segments to see for a level without enemies: those the ship can fly to from
+  // where it starts.
+  bool ToExplore(int segment) const { return segment >= 0 && segment < MAX_SEGMENTS && toExplore[segment]; }
+  int ToExploreCount() const { return toExploreCount; }
+
+  // The map of what was seen (Tab). While it is open the keys and the mouse turn, zoom and
+  // centre the map, and the ship gets none of them; the level goes on unless mapPauses.
+  void ToggleMap();
+  bool MapOpen() const { return mapOpen; }
+  const LEVELMAP& Map() const { return map; }
+  // A key-down while the map is open; a paint pass while it is open turns it by the
+  // pointer and the held turn keys.
+  void MapKeyDown(uint32_t flags);
+  void MapKeyUp(uint32_t flags);
+  void RunMap();
+  bool mapPauses = false;
   // Steps that advanced the level since the kernel was made, and those it had run when it
   // was won.
   uint32_t StepsRun() const { return stepsRun; }
@@ -166,7 +207,12 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
   void ApplyGamepad();
   void UpdateOutcome();
   int OtherTeamShips() const;
+  bool Explored() const;
+  void MarkSeen();
   void DrawOverlay();
+  void DrawGoal(float cx, float cy, int viewportHeight);
+  // The font of the pause sign and the level's name, made at first use for the view's size.
+  unsigned LargeFont(int viewportHeight);
 
   GAMEHOST& window;
   ORVRENDER& renderer;
@@ -186,7 +232,19 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
   bool hadPlayerShip = false;
   // A level without enemies at its start is flown freely, never won.
   bool hadEnemies = false;
+  int enemiesAtStart = 0;
   std::string levelPath;
+  // Made once: the walk's working space is large.
+  std::unique_ptr<VISIBLESEGMENTS> sightWalk;
+  std::unique_ptr<SEENSEGMENTS> seenThisRun, seenInSession;
+  std::unique_ptr<bool[]> toExplore;
+  int toExploreCount = 0;
+  bool mapOpen = false;
+  LEVELMAP map;
+  uint32_t mapTurnFrom = 0;  // when the map was last turned by held keys
+  uint8_t mapTurnKeys[4] = {};  // left, right, nose down, nose up held
+  unsigned largeFontBase = 0;
+  int largeFontHeight = 0;
   LEVELOUTCOME outcome = LEVEL_PLAYING;
   uint32_t winningStep = 0;
   bool paused = false;

@@ -2,16 +2,20 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
 #include "game/gamedialogs.h"
+#include "game/levelcatalog.h"
+#include "game/levelmenu.h"
 #include "game/ratereport.h"
 #include "orv/allocate.h"
 #include "orv/encoding.h"
 #include "orv/gamepad.h"
 #include "orv/objectal.h"
 #include "orv/platform.h"
+#include "orv/radar.h"
 #include "orv/texture.h"
 
 namespace game {
@@ -37,6 +41,7 @@ ORVWINDOW::ORVWINDOW(std::string path, const SETTINGS& s, std::string sPath,
     : FRAMEWINDOW("Orvane"),
       levelPath(std::move(path)),
       settings(s),
+      framed(!s.fullScreen),
       settingsPath(std::move(sPath)),
       settingsProblems(std::move(problems)) {}
 
@@ -119,7 +124,10 @@ int ORVWINDOW::EvCreate() {
   }
   GameRenderer = NewOrDie<ORVRENDER, OutOfMemory>(FAILED, this);
   Renderer = GameRenderer;
-  Kernel = NewOrDie<GAMEKERNEL, OutOfMemory>(FAILED, *this, *GameRenderer, levelPath.c_str());
+  // Without a level named on the command line the player picks one in the level menu.
+  if (levelPath.empty() && !ChooseLevel(levelPath, "Kilépés (Esc)"_cp1250)) EndProgram(0);
+  Kernel = NewOrDie<GAMEKERNEL, OutOfMemory>(FAILED, *this, *GameRenderer, levelPath.c_str(),
+                                             settings.difficulty);
   ApplySettings();
   GameRenderer->SetScene(Kernel);
   // Behind another window the frozen level needs no frames.
@@ -133,7 +141,12 @@ void ORVWINDOW::ApplySettings() {
   Kernel->mouseTurnPerPixel = settings.mouseTurnPerPixel;
   Kernel->invertPitch = settings.invertPitch;
   Kernel->showFps = settings.showFps;
+  Kernel->mapPauses = settings.mapPauses;
+  RadarRange = static_cast<float>(settings.radarRange);
   SetListenerGain(settings.volume);
+  GameRenderer->fieldOfView = settings.fieldOfView;
+  GameRenderer->brightness = settings.brightness;
+  SetHudSize(static_cast<float>(settings.hudSize) / 100.0f);
   GameRenderer->SetVsync(settings.vsync);
   // The cap is for frames that no display refresh paces.
   GameRenderer->SetFrameCap(settings.vsync ? 0 : settings.frameCap);
@@ -150,15 +163,29 @@ void ORVWINDOW::StartLevel(std::string path) {
   GameRenderer->forward = {0.0f, 0.0f, -1.0f};
   GameRenderer->right = {1.0f, 0.0f, 0.0f};
   Kernel = NewOrDie<GAMEKERNEL, OutOfMemory>("ORVWINDOW::StartLevel: Not enough mem.", *this, *GameRenderer,
-                                             path.c_str());
+                                             path.c_str(), settings.difficulty);
   ApplySettings();
   GameRenderer->SetScene(Kernel);
   outcomePosted = false;
 }
 
+// The difficulty chosen in the menu is kept with the settings.
+bool ORVWINDOW::ChooseLevel(std::string& path, const char* cancelText) {
+  const BESTTIMES best(BestTimesPath());
+  LEVELMENUDIALOG menu(*this, MenuLevels(), best, settings.difficulty, cancelText,
+                       Kernel ? Kernel->LevelPath() : std::string());
+  if (Show(menu) != IDOK) return false;
+  path = menu.ChosenPath();
+  if (menu.Difficulty() != settings.difficulty) {
+    settings.difficulty = menu.Difficulty();
+    SaveSettingsOrTell();
+  }
+  return true;
+}
+
 bool ORVWINDOW::ChooseAndStartLevel() {
-  const std::string path = ChooseLevelFile();
-  if (path.empty()) return false;
+  std::string path;
+  if (!ChooseLevel(path, "Vissza (Esc)")) return false;
   StartLevel(path);
   return true;
 }
@@ -166,8 +193,20 @@ bool ORVWINDOW::ChooseAndStartLevel() {
 void ORVWINDOW::RunSettings() {
   SETTINGSDIALOG dialog(settings);
   if (Show(dialog) != IDOK) return;
+  const SETTINGS before = settings;
   settings = dialog.Result();
   ApplySettings();
+  // A framed window takes its new size at once; full screen or not waits for the next start.
+  if (framed && (settings.windowWidth != before.windowWidth || settings.windowHeight != before.windowHeight)) {
+    int width = 0, height = 0;
+    ScreenSize(width, height);
+    SetWindowPos(std::max(0, (width - settings.windowWidth) / 2), std::max(0, (height - settings.windowHeight) / 2),
+                 settings.windowWidth, settings.windowHeight);
+  }
+  SaveSettingsOrTell();
+}
+
+void ORVWINDOW::SaveSettingsOrTell() {
   std::string reason;
   if (!SaveSettings(settingsPath, settings, reason)) {
     const std::string text = Utf8ToCp1250("A beállítások nem menthetők: " + reason);
@@ -204,9 +243,18 @@ void ORVWINDOW::RunGameMenu() {
 void ORVWINDOW::RunOutcome() {
   Kernel->SetPaused(true, false);
   const bool won = Kernel->Outcome() == LEVEL_WON;
-  const int seconds = won ? static_cast<int>(Kernel->WinningStep() * TICK_INTERVAL_MS / 1000) : -1;
+  const int seconds = won ? SecondsOfSteps(Kernel->WinningStep()) : -1;
+  // The best time is the one before this game: a new best shows beside the one it beat.
+  int bestSeconds = -1;
+  if (won) {
+    BESTTIMES best(BestTimesPath());
+    const DIFFICULTY difficulty = Kernel->Level().difficulty;
+    const int64_t before = best.Best(Kernel->LevelPath(), difficulty);
+    bestSeconds = before >= 0 ? SecondsOfSteps(before) : -1;
+    best.Offer(Kernel->LevelPath(), difficulty, Kernel->WinningStep());
+  }
   for (;;) {
-    OUTCOMEDIALOG message(seconds);
+    OUTCOMEDIALOG message(seconds, bestSeconds, won && !Kernel->HadEnemies());
     switch (Show(message)) {
       case CHOICE_NEXT_LEVEL:
         StartLevel(NextLevelFile(Kernel->LevelPath()));
@@ -275,7 +323,7 @@ void ORVWINDOW::EvGamepadButton(int button, bool down) {
     Kernel->SetPaused(!Kernel->Paused());
     return;
   }
-  if (Kernel->Paused()) return;
+  if (Kernel->Paused() || Kernel->MapOpen()) return;
   int32_t& code = Kernel->input.LastKeyCode;
   // Y opens the menu, and in the open menu takes the third entry.
   if (button == PAD_Y) code = Kernel->SupplyMenuOpen() ? SupplyMenuEntryCode(2) : CODE_SUPPLY_MENU;
@@ -294,6 +342,7 @@ void ORVWINDOW::EvSize(int width, int height) {
 void ORVWINDOW::EvPaint() {
   CatchPointerInPlay();
   ReadPad();
+  Kernel->RunMap();
   Kernel->Run();
   GameRenderer->Render();
   if (Kernel->Outcome() != LEVEL_PLAYING && !outcomePosted && !shownDialog) {
@@ -329,6 +378,14 @@ void ORVWINDOW::EvKeyDown(const KEYSTROKE& key) {
     Kernel->input.KeyDown(key.flags);
     return;
   }
+  if (code == CODE_MAP) {
+    Kernel->ToggleMap();
+    return;
+  }
+  if (Kernel->MapOpen()) {
+    Kernel->MapKeyDown(key.flags);
+    return;
+  }
   if (code == CODE_TOGGLE_SHIP_CONTROL) {
     Kernel->ToggleShipControl();
   } else if (code == CODE_TOGGLE_CAMERA_FOLLOW) {
@@ -338,6 +395,7 @@ void ORVWINDOW::EvKeyDown(const KEYSTROKE& key) {
 }
 
 void ORVWINDOW::EvKeyUp(const KEYSTROKE& key) {
+  Kernel->MapKeyUp(key.flags);
   Kernel->input.KeyUp(key.flags);
 }
 
@@ -347,6 +405,7 @@ void ORVWINDOW::EvLButtonDown(int, int) {
     Kernel->SetPaused(false);
     return;
   }
+  if (Kernel->MapOpen()) return;
   Kernel->input.FirePrimaryHeld = 1;
 }
 void ORVWINDOW::EvLButtonUp(int, int) {
@@ -357,6 +416,7 @@ void ORVWINDOW::EvRButtonDown(int, int) {
     Kernel->SetPaused(false);
     return;
   }
+  if (Kernel->MapOpen()) return;
   Kernel->input.FireSecondaryHeld = 1;
 }
 void ORVWINDOW::EvRButtonUp(int, int) {

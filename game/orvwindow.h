@@ -64,15 +64,20 @@ class ORVWINDOW : public FRAMEWINDOW, public GAMEHOST {
   void ApplySettings();
   void RunGameMenu();
   void RunOutcome();
-  // The level chooser from within the game; false when it was cancelled.
+  // The level menu; false when it was cancelled.
+  bool ChooseLevel(std::string& path, const char* cancelText);
+  // The level menu from within the game; false when it was cancelled.
   bool ChooseAndStartLevel();
   void RunSettings();
+  void SaveSettingsOrTell();
 
   void ScheduleNextPass();
 
   std::string levelPath;
   RATEREPORT rates;
   SETTINGS settings;
+  // The window was opened framed, not over the whole screen.
+  bool framed;
   std::string settingsPath;
   std::vector<std::string> settingsProblems;
   // Runs one of the game's dialogs, known as shown meanwhile.

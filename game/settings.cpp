@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/levelcatalog.h"
 #include "orv/replacefile.h"
 
 namespace game {
@@ -90,10 +91,25 @@ bool ApplyLine(SETTINGS& s, const std::string& section, const std::string& key, 
     if (key == "vsync") return ParseBool(value, s.vsync);
     if (key == "framecap") return ParseInt(value, 0, FRAME_CAP_MAX, s.frameCap);
     if (key == "fps") return ParseBool(value, s.showFps);
+    if (key == "fov") return ParseFloat(value, FIELD_OF_VIEW_MIN, FIELD_OF_VIEW_MAX, s.fieldOfView);
+    if (key == "brightness") return ParseFloat(value, BRIGHTNESS_MIN, BRIGHTNESS_MAX, s.brightness);
+    if (key == "hud") return ParseInt(value, HUD_SIZE_MIN, HUD_SIZE_MAX, s.hudSize);
+    return false;
+  }
+  if (section == "game") {
+    if (key == "difficulty") return DifficultyFromName(value, s.difficulty);
     return false;
   }
   if (section == "sound") {
     if (key == "volume") return ParseFloat(value, 0.0f, 1.0f, s.volume);
+    return false;
+  }
+  if (section == "map") {
+    if (key == "pauses") return ParseBool(value, s.mapPauses);
+    return false;
+  }
+  if (section == "radar") {
+    if (key == "range") return ParseInt(value, RADAR_RANGE_MIN, RADAR_RANGE_MAX, s.radarRange);
     return false;
   }
   return false;
@@ -171,8 +187,16 @@ std::string FormatSettings(const SETTINGS& s) {
   text += std::string("vsync = ") + (s.vsync ? "1" : "0") + "\n";
   text += "framecap = " + std::to_string(s.frameCap) + "\n";
   text += std::string("fps = ") + (s.showFps ? "1" : "0") + "\n";
+  std::snprintf(number, sizeof number, "%g", static_cast<double>(s.fieldOfView));
+  text += "fov = " + std::string(number) + "\n";
+  std::snprintf(number, sizeof number, "%g", static_cast<double>(s.brightness));
+  text += "brightness = " + std::string(number) + "\n";
+  text += "hud = " + std::to_string(s.hudSize) + "\n";
   std::snprintf(number, sizeof number, "%g", static_cast<double>(s.volume));
   text += "\n[sound]\nvolume = " + std::string(number) + "\n";
+  text += std::string("\n[map]\npauses = ") + (s.mapPauses ? "1" : "0") + "\n";
+  text += "\n[radar]\nrange = " + std::to_string(s.radarRange) + "\n";
+  text += std::string("\n[game]\ndifficulty = ") + DifficultyName(s.difficulty) + "\n";
   return text;
 }
 

@@ -60,8 +60,10 @@ int32_t ShieldItemCount(int r) {
 
 // Sends a new shot or missile off from the given place along the ship's frame. A full
 // table refuses it; what the weapon spent stays spent.
+// An enemy's shot carries the damage its difficulty deals.
 void Launch(ORVLEVEL& level, SPACESHIP& ship, LASERSHOT* shot, const VECTOR3D& at, float damage,
             float speed) {
+  if (!ship.playerControlled) damage = EnemyDamage(level.difficulty, damage);
   shot->position = at;
   shot->up = ship.up;
   shot->right = ship.right;
@@ -291,6 +293,7 @@ void SPACESHIP::FirePrimary(ORVLEVEL& level) {
            LaserDamage(laserLevel), LaserSpeed(laserLevel));
   }
   primaryCooldown = LaserCooldown(laserLevel);
+  if (!playerControlled) primaryCooldown = EnemyCooldown(level.difficulty, primaryCooldown);
 }
 
 void SPACESHIP::FireSecondary(ORVLEVEL& level) {
@@ -302,12 +305,13 @@ void SPACESHIP::FireSecondary(ORVLEVEL& level) {
   const VECTOR3D at = position + right * (SHIP_GUN_OFFSET * side) + forward * SHIP_GUN_OFFSET;
   Launch(level, *this, NewOrDie<TEMPEST>(OUT_OF_MEMORY, true, at.x, at.y, at.z), at, TEMPEST_DAMAGE,
          TEMPEST_SPEED);
-  secondaryCooldown = MISSILE_COOLDOWN;
+  secondaryCooldown = playerControlled ? MISSILE_COOLDOWN : EnemyCooldown(level.difficulty, MISSILE_COOLDOWN);
   missileSide = missileSide ? 0 : 1;
   --missiles;
 }
 
 void SPACESHIP::TakeDamage(float amount) {
+  if (!playerControlled && CurrentLevel) amount = EnemyShieldLoss(CurrentLevel->difficulty, amount);
   shield -= amount;
 }
 

@@ -295,6 +295,18 @@ bool DIALOG::PushButton(int id, const char* text, int widthChars) {
   return clicked;
 }
 
+bool DIALOG::MenuEntry(int id, const char* text, bool lit, bool& pointed, int widthChars) {
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const ImVec4 face = style.Colors[lit ? ImGuiCol_ButtonHovered : ImGuiCol_Button];
+  ImGui::PushStyleColor(ImGuiCol_Button, face);
+  ImGui::PushStyleColor(ImGuiCol_ButtonHovered, face);
+  const bool clicked = PushButton(id, text, widthChars);
+  ImGui::PopStyleColor(2);
+  const ImVec2 moved = ImGui::GetIO().MouseDelta;
+  pointed = ImGui::IsItemHovered() && (moved.x != 0.0f || moved.y != 0.0f);
+  return clicked;
+}
+
 bool DIALOG::ListBox(int id, int visibleRows, int widthChars, int doubleClickCommand) {
   CONTROL& c = Control(id);
   bool changed = false;
@@ -338,6 +350,15 @@ bool DIALOG::ListBox(int id, int visibleRows, int widthChars, int doubleClickCom
   }
   NoteDrawn(id);
   return changed;
+}
+
+void DIALOG::Image(uint32_t glTexture, float width, float height) {
+  if (glTexture == 0) {
+    ImGui::Dummy(ImVec2(width, height));
+    return;
+  }
+  ImGui::Image(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(glTexture)), ImVec2(width, height),
+               ImVec2(0, 1), ImVec2(1, 0));
 }
 
 void DIALOG::FrameRect(float& x, float& y, float& width, float& height) const {

@@ -17,8 +17,11 @@
 namespace {
 
 constexpr float FONT_PIXELS = 16.0f;
-// Latin-1 and Latin Extended-A: every letter of Hungarian (ő, ű) and its neighbours.
-constexpr ImWchar FONT_RANGES[] = {0x0020, 0x017F, 0};
+// Latin-1 and Latin Extended-A: every letter of Hungarian (ő, ű) and its neighbours; and
+// the rest of Windows-1250, whose texts these are: accents, dashes, quotes, the ellipsis,
+// the euro and the trade mark.
+constexpr ImWchar FONT_RANGES[] = {0x0020, 0x017F, 0x02C7, 0x02C7, 0x02D8, 0x02DD, 0x2013, 0x203A,
+                                   0x20AC, 0x20AC, 0x2122, 0x2122, 0};
 
 void LoadFont(ImGuiIO& io) {
   const std::string file = SansFontFile();
@@ -214,6 +217,14 @@ bool IMGUILAYER::MenuOpen() const {
     if (popup.Window->Flags & ImGuiWindowFlags_ChildMenu) return true;
   }
   return false;
+}
+
+bool IMGUILAYER::HasGlyph(uint32_t codePoint) const {
+  Select();
+  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  if (!atlas.IsBuilt()) atlas.Build();
+  const ImFont* font = atlas.Fonts.empty() ? nullptr : atlas.Fonts[0];
+  return font && codePoint <= 0xFFFF && font->FindGlyphNoFallback(static_cast<ImWchar>(codePoint)) != nullptr;
 }
 
 int IMGUILAYER::MenuBarHeight() const {

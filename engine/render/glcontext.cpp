@@ -120,8 +120,20 @@ double ViewportAspect() {
   return static_cast<double>(viewport[2]) / static_cast<double>(viewport[3]);
 }
 
+namespace {
+float hudSize = 1.0f;
+}  // namespace
+
+void SetHudSize(float factor) {
+  hudSize = factor > 0.0f ? factor : 1.0f;
+}
+
+float HudSize() {
+  return hudSize;
+}
+
 float HudScale(int viewportHeight) {
-  return viewportHeight > 0 ? static_cast<float>(viewportHeight) / HUD_DESIGN_HEIGHT : 1.0f;
+  return (viewportHeight > 0 ? static_cast<float>(viewportHeight) / HUD_DESIGN_HEIGHT : 1.0f) * hudSize;
 }
 
 void ORVRENDER::FitFontToViewport(int viewportHeight) {
@@ -143,7 +155,7 @@ void ORVRENDER::Draw() {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  gluPerspective(VIEW_FOV_DEGREES, ViewportAspect(), VIEW_NEAR, VIEW_FAR);
+  gluPerspective(fieldOfView, ViewportAspect(), VIEW_NEAR, VIEW_FAR);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   const VECTOR3D centre = eye + forward;
@@ -152,6 +164,56 @@ void ORVRENDER::Draw() {
     scene->DrawWorld();
     scene->EndFrame();
   }
+  if (brightness != 1.0f) ApplyBrightness(viewport);
+}
+
+// The finished view read back, mapped through a table of out = in ^ (1 / brightness) and
+// drawn over itself. The buffer grows with the viewport only, not every frame.
+void ORVRENDER::ApplyBrightness(const int viewport[4]) {
+  if (viewport[2] <= 0 || viewport[3] <= 0) return;
+  if (gammaMapFor != brightness) {
+    for (int i = 0; i < 256; ++i) {
+      const float v = std::pow(static_cast<float>(i) / 255.0f, 1.0f / brightness);
+      gammaMap[i] = static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    }
+    gammaMapFor = brightness;
+  }
+  const size_t bytes = static_cast<size_t>(viewport[2]) * static_cast<size_t>(viewport[3]) * 4;
+  if (frameCopy.size() < bytes) frameCopy.resize(bytes);
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(viewport[0], viewport[1], viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE, frameCopy.data());
+  uint8_t* const p = frameCopy.data();
+  for (size_t i = 0; i < bytes; i += 4) {
+    p[i] = gammaMap[p[i]];
+    p[i + 1] = gammaMap[p[i + 1]];
+    p[i + 2] = gammaMap[p[i + 2]];
+  }
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_BLEND);
+  glDisable(GL_ALPHA_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_FOG);
+  glDisable(GL_LIGHTING);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0.0, viewport[2], 0.0, viewport[3], -1.0, 1.0);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glRasterPos2i(0, 0);
+  glDrawPixels(viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE, frameCopy.data());
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+  glPopClientAttrib();
+  glPopAttrib();
 }
 
 void GLRENDERINGCONTEXT::MoveCamera(unsigned action, float amount) {

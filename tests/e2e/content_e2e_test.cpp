@@ -201,13 +201,17 @@ TEST_F(Content, AnInstalledCopyStartsFromAnotherFolderAndPlaysTheFirstLevel) {
   EXPECT_TRUE(LaserLabelShows(shot, 1)) << "no head-up display: the ship did not start";
   QuitWithAltF4();
 
-  // Without a level the chooser opens in the installed levels' folder: "..", then
-  // Arena, Demo, Large and Training.
-  Start({"/bin/sh", "-c", "cd / && exec " + prefix.File("bin/orv")});
-  for (int i = 0; i < 5; ++i) x.Key("Down");
+  // Without a level the level menu lists the installed levels: Arena, Large and Training
+  // (the test level left out).
+  game = std::make_unique<PROGRAM>(x, std::vector<std::string>{"/bin/sh", "-c", "cd / && exec " + prefix.File("bin/orv")});
+  window = x.WaitForWindow("Orvane");
+  ASSERT_NE(window, 0u) << game->Log();
+  ASSERT_TRUE(x.Focus(window));
+  ASSERT_TRUE(WaitUntil([&] { return LitShare(x.Screenshot()) > 0.05; })) << "no level menu";
+  for (int i = 0; i < 2; ++i) x.Key("Down");
   x.Key("Return");
   EXPECT_TRUE(WaitUntil([&] { return LaserLabelShows(x.Screenshot(), 1); }))
-      << "no level started from the chooser";
+      << "no level started from the menu";
   QuitWithAltF4();
 }
 

@@ -185,6 +185,11 @@ class Editor : public ::testing::Test {
   bool ClientSame(const SCREENSHOT& a, const SCREENSHOT& b) const {
     return a.SameIn(b, wx, wy + top, wx + ww, wy + wh);
   }
+  // The same above the status line, which says what a save found.
+  bool ViewSame(const SCREENSHOT& a, const SCREENSHOT& b) const {
+    constexpr int STATUS_LINE = 52;
+    return a.SameIn(b, wx, wy + top, wx + ww, wy + wh - STATUS_LINE);
+  }
   bool ClientChangedFrom(const SCREENSHOT& before) const {
     const SCREENSHOT now = Shot();
     return !now.Empty() && !ClientSame(before, now);
@@ -341,7 +346,7 @@ TEST_F(Editor, StartsNamedOrvaneBuilderShowingTheCubeFromACornerWithTheAxesAndNo
   EXPECT_GT(Patch(s, cx - 60, cy - 40), 40.0);
   EXPECT_GT(Patch(s, cx + 60, cy - 40), 40.0);
   // Above the status line, which fills the bottom of the view.
-  constexpr int STATUS_LINE = 36;
+  constexpr int STATUS_LINE = 52;
   EXPECT_EQ(Patch(s, wx + 10, wy + wh - 10 - STATUS_LINE), 0.0);
   EXPECT_EQ(Patch(s, wx + ww - 10, wy + wh - 10 - STATUS_LINE), 0.0);
   // Nothing is selected: no side blinks.
@@ -486,7 +491,7 @@ TEST_F(Editor, SavesWithF2OpensWithF3AndCancellingChangesNothing) {
   TypeIntoChooser(saved);
   ASSERT_TRUE(WaitUntil([&] { return server.WindowName(window) == saved + " - Orvane Builder"; },
                         CHANGE_TIMEOUT_MS));
-  ASSERT_TRUE(WaitUntil([&] { return ClientSame(view, Shot()); }, CHANGE_TIMEOUT_MS)) << "the chooser stayed";
+  ASSERT_TRUE(WaitUntil([&] { return ViewSame(view, Shot()); }, CHANGE_TIMEOUT_MS)) << "the chooser stayed";
   // The letters typed went to the chooser's name field, not to the accelerators (plain
   // S, W and T would have run their commands; with nothing selected they beep).
   EXPECT_EQ(Beeps(), 0);
@@ -516,7 +521,7 @@ TEST_F(Editor, SavesWithF2OpensWithF3AndCancellingChangesNothing) {
   };
   Key(KEY_F2);
   ASSERT_TRUE(WaitUntil([&] { return modifiedSince(before); }, CHANGE_TIMEOUT_MS));
-  EXPECT_TRUE(ClientSame(view, Shot())) << "a chooser opened";
+  EXPECT_TRUE(ViewSame(view, Shot())) << "a chooser opened";
   EXPECT_EQ(ReadFileBytes(saved), bytes);
 
   // With the -x wall selected (its corner 0 is the vertex (-100, 100, -100)), Ctrl+S moves

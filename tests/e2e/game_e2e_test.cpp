@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -442,7 +443,7 @@ double Lit(const IMAGE& screen) {
   return static_cast<double>(lit) / static_cast<double>(screen.width * screen.height);
 }
 
-TEST_F(Game, CancellingTheLevelChooserEndsTheGameWithStatusZeroBeforeAnythingIsDrawn) {
+TEST_F(Game, CancellingTheLevelMenuEndsTheGameWithStatusZeroBeforeAnythingIsDrawn) {
   game = std::make_unique<PROGRAM>(x, std::vector<std::string>{BinPath("orv")});
   window = x.WaitForWindow("Orvane");
   ASSERT_NE(window, 0u) << game->Log();
@@ -452,7 +453,7 @@ TEST_F(Game, CancellingTheLevelChooserEndsTheGameWithStatusZeroBeforeAnythingIsD
   ASSERT_TRUE(WaitUntil([&] {
     shot = x.Screenshot();
     return Lit(shot) > 0.01;
-  })) << "no chooser";
+  })) << "no level menu";
   EXPECT_LT(Agreement(shot, start, 1), 0.5);
 
   x.Key(KEY_ESCAPE);
@@ -467,18 +468,79 @@ TEST_F(Game, CancellingTheLevelChooserEndsTheGameWithStatusZeroBeforeAnythingIsD
   EXPECT_FALSE(levelShown);
 }
 
-TEST_F(Game, TheLevelChooserListsOnlyLevelFilesAndStartsTheOneChosen) {
+// Where a picture of PREVIEW x PREVIEW pixels (rows from the bottom, as the menu keeps
+// them) is shown half again as large, as the level menu shows the chosen level's: most of a
+// grid of its pixels agree with the screen at one place.
+constexpr int PREVIEW = 128;
+bool PictureShown(const IMAGE& screen, const std::vector<unsigned char>& rgb) {
+  constexpr int SAMPLES = 6;
+  constexpr double SCALE = 1.5;
+  const int shown = static_cast<int>(PREVIEW * SCALE);
+  // A picture of much the same colour all over would be found on any plain background.
+  int darkest = 765, brightest = 0;
+  for (int j = 0; j < SAMPLES; ++j) {
+    for (int i = 0; i < SAMPLES; ++i) {
+      const unsigned char* p = &rgb[((PREVIEW - 1 - (16 + 19 * j)) * PREVIEW + 16 + 19 * i) * 3];
+      darkest = std::min(darkest, p[0] + p[1] + p[2]);
+      brightest = std::max(brightest, p[0] + p[1] + p[2]);
+    }
+  }
+  if (brightest - darkest < 150) return false;
+  for (int oy = 0; oy + shown <= screen.height; ++oy) {
+    for (int ox = 0; ox + shown <= screen.width; ++ox) {
+      int agree = 0, missed = 0;
+      for (int j = 0; j < SAMPLES && missed <= 3; ++j) {
+        for (int i = 0; i < SAMPLES && missed <= 3; ++i) {
+          const int u = 16 + 19 * i, v = 16 + 19 * j;
+          const unsigned char* p = &rgb[((PREVIEW - 1 - v) * PREVIEW + u) * 3];
+          const uint8_t* q = screen.At(ox + static_cast<int>((u + 0.5) * SCALE), oy + static_cast<int>((v + 0.5) * SCALE));
+          const bool same = std::abs(p[0] - q[0]) <= 32 && std::abs(p[1] - q[1]) <= 32 && std::abs(p[2] - q[2]) <= 32;
+          (same ? agree : missed) += 1;
+        }
+      }
+      if (missed <= 3) return true;
+    }
+  }
+  return false;
+}
+
+// The level menu of a game started without a level: the bundled levels (Arena, Large,
+// Training: the test level is not among them) and then the player's own, with the chosen
+// one's picture drawn from its start point; the fourth entry is the player's level.
+TEST_F(Game, TheLevelMenuShowsTheLevelsPicturesAndStartsThePlayersOwnLevel) {
+  namespace fs = std::filesystem;
+  const fs::path levels = fs::path(ProgramDataHome()) / "orvane" / "levels";
+  fs::create_directories(levels);
+  fs::copy_file(DataPath("Demo.ORVLevel"), levels / "Mine.ORVLevel", fs::copy_options::overwrite_existing);
   game = std::make_unique<PROGRAM>(x, std::vector<std::string>{BinPath("orv")});
   window = x.WaitForWindow("Orvane");
   ASSERT_NE(window, 0u) << game->Log();
   ASSERT_TRUE(x.Focus(window));
-  ASSERT_TRUE(WaitUntil([&] { return Lit(x.Screenshot()) > 0.01; })) << "no chooser";
-  // The chooser shows the data folder: "..", then its files of the filter, by name
-  // ("Arena.ORVLevel" before "Demo.ORVLevel"). Had it listed the textures,
-  // "CeilingLight.bmp" would come before "Demo.ORVLevel".
+  // Every level's picture is drawn at the menu's first showing and kept.
+  const fs::path previews = fs::path(ProgramStateHome()) / "orvane" / "previews";
+  std::vector<std::vector<unsigned char>> pictures;
+  ASSERT_TRUE(WaitUntil([&] {
+    std::error_code ec;
+    pictures.clear();
+    for (fs::directory_iterator it(previews, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::vector<unsigned char> bytes = ReadFileBytes(it->path().string());
+      // Behind a header of 32 bytes.
+      if (bytes.size() == 32 + PREVIEW * PREVIEW * 3) pictures.emplace_back(bytes.begin() + 32, bytes.end());
+    }
+    return pictures.size() == 4;
+  })) << "the pictures were not kept; " << game->Log();
+  IMAGE shot;
+  ASSERT_TRUE(WaitUntil([&] {
+    shot = x.Screenshot();
+    for (const auto& picture : pictures) {
+      if (PictureShown(shot, picture)) return true;
+    }
+    return false;
+  })) << "no level's picture on the screen: " << SaveFailureScreenshot(x, "TheLevelMenuShowsTheLevelsPictures");
   for (int i = 0; i < 3; ++i) x.Key(KEY_DOWN);
   x.Key(KEY_RETURN);
-  EXPECT_TRUE(WaitUntilShown(FRAME{})) << game->Log();
+  EXPECT_TRUE(WaitUntilShown(FRAME{})) << SaveFailureScreenshot(x, "TheLevelMenuStartsThePlayersLevel") << "\n"
+                                      << game->Log();
 }
 
 // A copy of the program beside a data folder that lacks one file.

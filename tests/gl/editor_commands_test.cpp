@@ -112,14 +112,30 @@ TEST(EditorAccelerators, DistinctKeysEachOnAMenuItem) {
   EXPECT_EQ(keys.size(), static_cast<size_t>(ACCELERATOR_COUNT));
 }
 
+// Alt and a title's letter opens that title's menu, unless an accelerator takes the key
+// first: each title has a letter of its own that no Alt accelerator takes.
+TEST(EditorMenu, EveryTitleHasAnAltLetterNoAcceleratorTakes) {
+  const std::unique_ptr<MENU> menu = BuildEditorMenu();
+  std::set<char> letters;
+  for (const MENU::ITEM& title : menu->Items()) {
+    SCOPED_TRACE(title.caption);
+    const char letter = MenuMnemonic(title.caption);
+    ASSERT_NE(letter, 0);
+    EXPECT_TRUE(letters.insert(letter).second) << "two titles share " << letter;
+    for (const ACCELERATOR& a : ACCELERATORS) {
+      EXPECT_FALSE(a.modifiers == KEYMOD_ALT && a.virtualKey == letter) << "Alt+" << letter << " is an accelerator";
+    }
+  }
+}
+
 TEST(EditorMenu, PopupsSubmenusSeparatorsAndGrayedItemsAsTheResourceHasThem) {
   const std::unique_ptr<MENU> menu = BuildEditorMenu();
-  EXPECT_EQ(Listing(*menu), (std::vector<std::string>{"&Fájl>", "&Objektumok>", "Világítás>", "Cuccok>",
-                                                      "S&zerkesztés>", "Csoport>", "Nézet>", "&Súgó>"}));
+  EXPECT_EQ(Listing(*menu), (std::vector<std::string>{"&Fájl>", "&Objektumok>", "&Világítás>", "&Cuccok>",
+                                                      "S&zerkesztés>", "Csopo&rt>", "&Nézet>", "Sú&gó>"}));
   const auto& bar = menu->Items();
   EXPECT_EQ(Listing(*bar[0].popup),
             (std::vector<std::string>{"Új", "Megnyitás\tF3", "Mentés\tF2", "Mentés másként", "Pálya neve…",
-                                      "Kipróbálás\tF5", "Legutóbbi fájlok>", "Kilép"}));
+                                      "Kipróbálás\tF5", "Hibák keresése\tF7", "Legutóbbi fájlok>", "Kilép"}));
   EXPECT_EQ(Listing(*bar[4].popup),
             (std::vector<std::string>{"Visszavonás\tCtrl+Z", "Mégis\tCtrl+Y", "-", "Másolás\tCtrl+C",
                                       "Kivágás\tCtrl+X", "Beillesztés\tCtrl+V", "Megkettőzés\tCtrl+D", "-",
@@ -159,5 +175,5 @@ TEST(EditorMenu, PopupsSubmenusSeparatorsAndGrayedItemsAsTheResourceHasThem) {
   EXPECT_TRUE(menu->IsEnabled(CM_FITMODE));
   std::map<int, std::string> items;
   CollectItems(*menu, items);
-  EXPECT_EQ(items.size(), 77u);
+  EXPECT_EQ(items.size(), 78u);
 }

@@ -40,7 +40,7 @@ TEST(MergeShiftDialog, NumberBecomesThreeMinusIt) {
     int shift;
   } cases[] = {{nullptr, 0}, {"1", 2}, {"0", 3}, {"7", -4}, {"2x", 1}, {"abc", 3}};
   for (const auto& c : cases) {
-    DRIVEN<ORVESETMERGESHIFTDLG> dialog(nullptr, 9);
+    DRIVEN<ORVESETMERGESHIFTDLG> dialog(nullptr, 0);
     dialog.Open();
     EXPECT_EQ(dialog.GetDlgItemText(ORVESETMERGESHIFTDLG::ID_CORNER), "3");
     if (c.typed) dialog.SetDlgItemText(ORVESETMERGESHIFTDLG::ID_CORNER, c.typed);
@@ -48,6 +48,18 @@ TEST(MergeShiftDialog, NumberBecomesThreeMinusIt) {
     dialog.Press(ORVESETMERGESHIFTDLG::ID_OK);
     EXPECT_EQ(dialog.ClosedWith(), IDOK);
     EXPECT_EQ(dialog.Shift(), c.shift) << (c.typed ? c.typed : "(as shown)");
+  }
+}
+
+// The dialog opens on the join it proposes, shown as the number it asks for.
+TEST(MergeShiftDialog, ShowsTheProposedShiftAsItsCorner) {
+  const char* const shown[4] = {"3", "2", "1", "0"};
+  for (int shift = 0; shift < 4; ++shift) {
+    DRIVEN<ORVESETMERGESHIFTDLG> dialog(nullptr, shift);
+    dialog.Open();
+    EXPECT_EQ(dialog.GetDlgItemText(ORVESETMERGESHIFTDLG::ID_CORNER), shown[shift]);
+    dialog.Press(ORVESETMERGESHIFTDLG::ID_OK);
+    EXPECT_EQ(dialog.Shift(), shift);
   }
 }
 

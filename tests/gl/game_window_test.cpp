@@ -5,7 +5,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "game/gamedialogs.h"
+#include "game/levelmenu.h"
 #include "game/orvwindow.h"
 #include "orv/encoding.h"
 #include "orv/gamepad.h"
@@ -102,11 +105,20 @@ void Tap(SDL_Scancode key) {
 
 class GameWindow : public ::testing::Test {
  protected:
-  void Open(const std::string& level, std::vector<std::string> problems = {}) {
+  // What the game keeps for itself and the player's own levels go to the test's folder.
+  GameWindow() {
+    setenv("XDG_STATE_HOME", dir.File("state").c_str(), 1);
+    setenv("XDG_DATA_HOME", dir.File("data").c_str(), 1);
+  }
+  ~GameWindow() override {
+    unsetenv("XDG_STATE_HOME");
+    unsetenv("XDG_DATA_HOME");
+  }
+  void Open(const std::string& level, std::vector<std::string> problems = {}, int width = 320, int height = 240) {
     SETTINGS settings;
     settings.fullScreen = false;
     window = std::make_unique<ORVWINDOW>(level, settings, dir.File("cfg/orv.ini"), std::move(problems));
-    window->SetWindowPos(0, 0, 320, 240);
+    window->SetWindowPos(0, 0, width, height);
     ASSERT_TRUE(window->Create());
     // The offscreen desktop gives no window the focus by itself.
     QueueWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
@@ -192,6 +204,69 @@ TEST_F(GameWindow, EscOpensTheGameMenuWhichGoesOnOrRestartsTheLevelFromItsFile) 
             EXPECT_EQ(Ship()->position, (VECTOR3D{0.0f, 0.0f, 40.0f}));
           })
       .Then("which runs", Running())
+      .Run();
+}
+
+TEST_F(GameWindow, InTheGameMenuThePointerMovedOverAnItemMakesItTheOneEnterTakes) {
+  Open(DataPath("Demo.ORVLevel"));
+  const auto menu = [&] { return dynamic_cast<const GAMEMENUDIALOG*>(window->ShownDialog()); };
+  SCRIPT()
+      .Then("the level runs", Running(), [] { Tap(SDL_SCANCODE_ESCAPE); })
+      .Then(
+          // The menu finds its size and place in its first frames.
+          "the menu drawn where it stays",
+          [&, lastX = -1.0f, lastY = -1.0f, stillFor = 0]() mutable {
+            float x = 0.0f, y = 0.0f;
+            if (!menu() || !menu()->ControlPosition(CHOICE_SETTINGS, x, y)) return false;
+            stillFor = x == lastX && y == lastY ? stillFor + 1 : 0;
+            lastX = x;
+            lastY = y;
+            return stillFor >= 2;
+          },
+          [&] {
+            EXPECT_EQ(menu()->Selected(), 0);
+            float x = 0.0f, y = 0.0f;
+            menu()->ControlPosition(CHOICE_SETTINGS, x, y);
+            QueueMouseMotion(static_cast<int>(x) + 6, static_cast<int>(y) + 6);
+          })
+      .Then("Beállítások lit", [&] { return menu() && menu()->Selected() == 3; },
+            [] { Tap(SDL_SCANCODE_DOWN); })
+      // The keys go on from the item the pointer chose.
+      .Then("Kilépés lit", [&] { return menu() && menu()->Selected() == 4; }, [] { Tap(SDL_SCANCODE_UP); })
+      .Then("Beállítások again", [&] { return menu() && menu()->Selected() == 3; },
+            [] { Tap(SDL_SCANCODE_RETURN); })
+      .Then("the settings", [&] { return Showing<SETTINGSDIALOG>(*window); },
+            [] { Tap(SDL_SCANCODE_ESCAPE); })
+      .Then("the menu back", [&] { return menu() != nullptr; }, [] { Tap(SDL_SCANCODE_ESCAPE); })
+      .Then("back in the level", [&] { return !window->ShownDialog() && !Kernel->Paused(); })
+      .Run();
+}
+
+TEST_F(GameWindow, TabOpensTheMapWhoseKeysAndButtonsAreItsOwnAndTabGoesBackToTheShip) {
+  Open(DataPath("Demo.ORVLevel"));
+  float distance = 0.0f;
+  VECTOR3D position;
+  SCRIPT()
+      .Then("the level runs", Running(), [] { Tap(SDL_SCANCODE_TAB); })
+      .Then(
+          "the map", [] { return Kernel->MapOpen(); },
+          [&] {
+            distance = Kernel->Map().Distance();
+            position = Ship()->position;
+            QueueKey(SDL_SCANCODE_KP_8, SDLK_KP_8, true);  // would fly the ship
+            QueueMouseButton(1, true, 10, 10);              // would fire
+            Tap(SDL_SCANCODE_KP_PLUS);
+          })
+      .Then("zoomed in", [&] { return Kernel->Map().Distance() < distance; })
+      .Then("the level going on", Running(),
+            [&] {
+              EXPECT_EQ(Ship()->position, position);
+              EXPECT_EQ(LaserShots(), 0);
+              QueueKey(SDL_SCANCODE_KP_8, SDLK_KP_8, false);
+              QueueMouseButton(1, false, 10, 10);
+              Tap(SDL_SCANCODE_TAB);
+            })
+      .Then("back at the ship", [] { return !Kernel->MapOpen(); })
       .Run();
 }
 
@@ -308,11 +383,132 @@ TEST_F(GameWindow, AWonLevelToldWithItsTimeLeadsToTheNextLevelOfTheFolder) {
           "the message", [&] { return Showing<OUTCOMEDIALOG>(*window); },
           [&] {
             const auto& lines = static_cast<const OUTCOMEDIALOG*>(window->ShownDialog())->Lines();
-            ASSERT_EQ(lines.size(), 2u);
+            ASSERT_EQ(lines.size(), 3u);
             EXPECT_EQ(Cp1250ToUtf8(lines[1]), "Idő: " + FormatPlayTime(Kernel->WinningStep() * 40 / 1000));
+            EXPECT_EQ(Cp1250ToUtf8(lines[2]), "Ez az első győzelmed ezen a pályán: ez a legjobb idő.");
             Tap(SDL_SCANCODE_RETURN);
           })
       .Then("the next level", [&] { return Kernel->LevelPath() == second && !window->ShownDialog(); })
+      .Run();
+}
+
+// Started without a level, the game offers the level menu: the bundled levels by their
+// names with pictures drawn from their start points (and kept), then the player's own;
+// the test level stays out. The difficulty picked there is the level's and is kept.
+TEST_F(GameWindow, TheLevelMenuListsTheLevelsWithPicturesAndStartsTheChosenAtItsDifficulty) {
+  const std::string mine = dir.File("data/orvane/levels/Mine.ORVLevel");
+  std::filesystem::create_directories(dir.File("data/orvane/levels"));
+  WriteFileBytes(mine, ReadFileBytes(DataPath("Demo.ORVLevel")));
+  // A file with a thing the game does not know would end the game if it were loaded.
+  std::vector<unsigned char> broken = ReadFileBytes(DataPath("Demo.ORVLevel"));
+  const std::string known = "P_SHIELD";
+  std::copy_n("PICKUP\0\0", 8, std::search(broken.begin(), broken.end(), known.begin(), known.end()));
+  WriteFileBytes(dir.File("data/orvane/levels/Broken.ORVLevel"), broken);
+  const LEVELMENUDIALOG* menu = nullptr;
+  SCRIPT()
+      .Then(
+          "the window", [] { return true; }, [&] { Open("", {}, 1024, 768); })
+      .Then(
+          "the level menu drawn",
+          [&] {
+            float x, y;
+            const auto* shown = dynamic_cast<const LEVELMENUDIALOG*>(window->ShownDialog());
+            return shown && shown->ControlPosition(LEVELMENU_ID_HARD, x, y);
+          },
+          [&] {
+            menu = static_cast<const LEVELMENUDIALOG*>(window->ShownDialog());
+            const std::vector<LEVELENTRY>& levels = menu->Levels();
+            ASSERT_EQ(levels.size(), 5u);
+            const struct {
+              const char* name;
+              bool user;
+              int segments;
+            } expected[] = {{"Arena", false, 184}, {"Large", false, 3309}, {"Training", false, 133},
+                            {"Demo", true, 0}, {"Demo", true, 7}};
+            // The broken one is listed as such, with no picture, and left unloaded.
+            EXPECT_TRUE(levels[3].unplayable);
+            EXPECT_TRUE(levels[3].picture.empty());
+            for (size_t i = 0; i < levels.size(); ++i) {
+              if (i == 3) continue;
+              SCOPED_TRACE(levels[i].path);
+              EXPECT_EQ(levels[i].name, expected[i].name);
+              EXPECT_EQ(levels[i].userLevel, expected[i].user);
+              EXPECT_EQ(levels[i].segments, expected[i].segments);
+              // A picture of walls, not of nothing.
+              ASSERT_EQ(levels[i].picture.size(), static_cast<size_t>(PREVIEW_SIZE * PREVIEW_SIZE * 3));
+              size_t lit = 0;
+              for (size_t p = 0; p < levels[i].picture.size(); p += 3) {
+                lit += levels[i].picture[p] + levels[i].picture[p + 1] + levels[i].picture[p + 2] > 60;
+              }
+              EXPECT_GT(lit, levels[i].picture.size() / 3 / 2);
+            }
+            EXPECT_GT(levels[2].enemies, 0);
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.File("state/orvane/previews")),
+                                    std::filesystem::directory_iterator()),
+                      4);
+            Tap(SDL_SCANCODE_RIGHT);  // from Normál
+          })
+      .Then(
+          "Nehéz chosen", [&] { return menu->Difficulty() == DIFFICULTY_HARD; },
+          [] {
+            for (int i = 0; i < 4; ++i) Tap(SDL_SCANCODE_DOWN);
+            Tap(SDL_SCANCODE_RETURN);
+          })
+      .Then("the player's level", [&] { return Kernel && Kernel->LevelPath() == mine && !window->ShownDialog(); },
+            [&] {
+              EXPECT_EQ(Kernel->Level().difficulty, DIFFICULTY_HARD);
+              EXPECT_EQ(window->Settings().difficulty, DIFFICULTY_HARD);
+              const std::vector<unsigned char> saved = ReadFileBytes(dir.File("cfg/orv.ini"));
+              EXPECT_NE(std::string(saved.begin(), saved.end()).find("difficulty = hard"), std::string::npos);
+            })
+      .Then("which runs", Running())
+      .Run();
+}
+
+// From the game menu the level menu draws its pictures beside the running level and leaves
+// it as it was: Esc goes back to the game menu and the level plays on; Enter starts another.
+TEST_F(GameWindow, TheLevelMenuFromTheGameMenuLeavesTheRunningLevelOrStartsTheChosenOne) {
+  Open(DataPath("Training.ORVLevel"), {}, 1024, 768);
+  const auto toLevelMenu = [] {
+    Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_DOWN);  // Pálya választása
+    Tap(SDL_SCANCODE_RETURN);
+  };
+  uint32_t randomState = 0;
+  SCRIPT()
+      .Then("the level runs", Running(), [] { Tap(SDL_SCANCODE_ESCAPE); })
+      .Then("the game menu", [&] { return Showing<GAMEMENUDIALOG>(*window); },
+            [&] {
+              randomState = RandomState();
+              toLevelMenu();
+            })
+      .Then(
+          "the level menu", [&] { return Showing<LEVELMENUDIALOG>(*window); },
+          [&] {
+            EXPECT_EQ(CurrentLevel, &Kernel->Level());
+            // The paused level drew no numbers; the pictures' levels took none of its own.
+            EXPECT_EQ(RandomState(), randomState);
+            EXPECT_EQ(Kernel->Level().difficulty, DIFFICULTY_NORMAL);
+            EXPECT_EQ(static_cast<const LEVELMENUDIALOG*>(window->ShownDialog())->Selected(), 2);  // Training
+            Tap(SDL_SCANCODE_ESCAPE);
+          })
+      .Then(
+          "the game menu again", [&] { return Showing<GAMEMENUDIALOG>(*window); },
+          [] { Tap(SDL_SCANCODE_ESCAPE); })
+      .Then("the same level on", [&] { return !window->ShownDialog() && !Kernel->Paused(); },
+            [] { EXPECT_EQ(Kernel->LevelPath(), DataPath("Training.ORVLevel")); })
+      .Then("running", Running(), [] { Tap(SDL_SCANCODE_ESCAPE); })
+      .Then("the game menu once more", [&] { return Showing<GAMEMENUDIALOG>(*window); }, toLevelMenu)
+      .Then(
+          "the level menu once more", [&] { return Showing<LEVELMENUDIALOG>(*window); },
+          [] {
+            Tap(SDL_SCANCODE_UP);
+            Tap(SDL_SCANCODE_RETURN);
+          })
+      .Then("Large, the entry above",
+            [&] { return !window->ShownDialog() && Kernel->LevelPath() == DataPath("Large.ORVLevel"); },
+            [] { EXPECT_EQ(CurrentLevel, &Kernel->Level()); })
+      .Then("which runs", Running())
       .Run();
 }
 

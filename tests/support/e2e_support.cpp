@@ -65,6 +65,12 @@ const std::string& ProgramStateHome() {
   return folder.path();
 }
 
+// What the programs make for the user (levels, saves): none of the user's is read or written.
+const std::string& ProgramDataHome() {
+  static const TempDir folder;
+  return folder.path();
+}
+
 namespace {
 
 // The environment of a program on the server: the server's display, the real video driver
@@ -76,13 +82,15 @@ class CHILDENV {
     for (char** e = environ; *e; ++e) {
       const std::string entry = *e;
       if (entry.starts_with("DISPLAY=") || entry.starts_with("SDL_VIDEODRIVER=") ||
-          entry.starts_with("XDG_CONFIG_HOME=") || entry.starts_with("XDG_STATE_HOME="))
+          entry.starts_with("XDG_CONFIG_HOME=") || entry.starts_with("XDG_STATE_HOME=") ||
+          entry.starts_with("XDG_DATA_HOME="))
         continue;
       strings_.push_back(entry);
     }
     strings_.push_back("DISPLAY=" + display);
     strings_.push_back("XDG_CONFIG_HOME=" + ProgramConfigHome());
     strings_.push_back("XDG_STATE_HOME=" + ProgramStateHome());
+    strings_.push_back("XDG_DATA_HOME=" + ProgramDataHome());
     for (std::string& entry : strings_) pointers_.push_back(entry.data());
     pointers_.push_back(nullptr);
   }

@@ -18,11 +18,12 @@
 // with two cores needs, so that only a consequence that never comes runs it out.
 constexpr int WAIT_MS = 45000;
 
-// The settings and state folders of the programs a test starts (XDG_CONFIG_HOME and
-// XDG_STATE_HOME): this test process's own, empty at first, the same for every program
-// it starts.
+// The settings, state and data folders of the programs a test starts (XDG_CONFIG_HOME,
+// XDG_STATE_HOME and XDG_DATA_HOME): this test process's own, empty at first, the same
+// for every program it starts.
 const std::string& ProgramConfigHome();
 const std::string& ProgramStateHome();
+const std::string& ProgramDataHome();
 
 // Polls the condition every pollMs until it holds; false when the time ran out.
 bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = WAIT_MS, int pollMs = 20);

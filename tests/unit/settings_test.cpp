@@ -30,6 +30,12 @@ void ExpectSame(const SETTINGS& a, const SETTINGS& b) {
   EXPECT_EQ(a.frameCap, b.frameCap);
   EXPECT_FLOAT_EQ(a.volume, b.volume);
   EXPECT_EQ(a.showFps, b.showFps);
+  EXPECT_EQ(a.mapPauses, b.mapPauses);
+  EXPECT_EQ(a.radarRange, b.radarRange);
+  EXPECT_FLOAT_EQ(a.fieldOfView, b.fieldOfView);
+  EXPECT_FLOAT_EQ(a.brightness, b.brightness);
+  EXPECT_EQ(a.hudSize, b.hudSize);
+  EXPECT_EQ(a.difficulty, b.difficulty);
 }
 
 std::string ReadText(const std::string& path) {
@@ -44,6 +50,10 @@ TEST(Settings, TheDefaultsAreTheGamesOwnAndEverySettingSurvivesTheFile) {
   EXPECT_FLOAT_EQ(defaults.mouseTurnPerPixel, 0.001f);
   EXPECT_TRUE(defaults.fullScreen);
   EXPECT_EQ(defaults.bindings.keys[0][0], 0x48u);  // keypad 8 flies forward
+  EXPECT_FLOAT_EQ(defaults.fieldOfView, 60.0f);
+  EXPECT_FLOAT_EQ(defaults.brightness, 1.0f);
+  EXPECT_EQ(defaults.hudSize, 100);
+  EXPECT_EQ(defaults.difficulty, DIFFICULTY_NORMAL);
 
   SETTINGS s;
   s.bindings.keys[0][1] = 0;  // an empty place
@@ -58,6 +68,12 @@ TEST(Settings, TheDefaultsAreTheGamesOwnAndEverySettingSurvivesTheFile) {
   s.frameCap = 0;
   s.volume = 0.35f;
   s.showFps = true;
+  s.mapPauses = true;
+  s.radarRange = 800;
+  s.fieldOfView = 92.5f;
+  s.brightness = 1.4f;
+  s.hudSize = 175;
+  s.difficulty = DIFFICULTY_HARD;
   std::vector<std::string> problems;
   ExpectSame(ParseSettings(FormatSettings(s), problems), s);
   EXPECT_TRUE(problems.empty());
@@ -81,7 +97,11 @@ TEST(Settings, ADamagedLineKeepsItsDefaultAndIsNamedTheOthersStillCount) {
       "[sound\n"                       // 14
       "volume = 2\n"                   // a key of the last good section, [keys]: unknown
       "[sound]\n"
-      "volume = 0.5\n";
+      "volume = 0.5\n"
+      "[radar]\n"
+      "range = 50\n"  // 19: below the least range
+      "[map]\n"
+      "pauses = 1\n";
   std::vector<std::string> problems;
   const SETTINGS s = ParseSettings(text, problems);
   const SETTINGS defaults;
@@ -96,11 +116,37 @@ TEST(Settings, ADamagedLineKeepsItsDefaultAndIsNamedTheOthersStillCount) {
   EXPECT_EQ(s.frameCap, defaults.frameCap);
   EXPECT_EQ(s.bindings.keys[0][1], defaults.bindings.keys[0][1]);
   EXPECT_EQ(s.bindings.keys[6][0], defaults.bindings.keys[6][0]);
-  ASSERT_EQ(problems.size(), 8u);
+  EXPECT_EQ(s.radarRange, defaults.radarRange);
+  EXPECT_TRUE(s.mapPauses);
+  ASSERT_EQ(problems.size(), 9u);
   EXPECT_EQ(problems[0], "3. sor: sensitivity = fast");
   EXPECT_EQ(problems[1].rfind("6. sor", 0), 0u);
   EXPECT_EQ(problems[4].rfind("11. sor", 0), 0u);
   EXPECT_EQ(problems[7].rfind("15. sor", 0), 0u);
+  EXPECT_EQ(problems[8].rfind("19. sor", 0), 0u);
+}
+
+// The view's and the game's settings take their ranges' ends and nothing beyond.
+TEST(Settings, ViewAndDifficultyValuesOutsideTheirRangesKeepTheDefault) {
+  const struct {
+    const char* line;
+    bool taken;
+  } cases[] = {
+      {"[display]\nfov = 110", true},       {"[display]\nfov = 59.9", false},
+      {"[display]\nfov = 111", false},      {"[display]\nhud = 75", true},
+      {"[display]\nhud = 74", false},       {"[display]\nhud = 201", false},
+      {"[display]\nbrightness = 0.5", true}, {"[display]\nbrightness = 2.5", false},
+      {"[game]\ndifficulty = easy", true},  {"[game]\ndifficulty = Hard", false},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> problems;
+    const SETTINGS s = ParseSettings(c.line, problems);
+    EXPECT_EQ(problems.empty(), c.taken) << c.line;
+    const SETTINGS defaults;
+    const bool changed = s.fieldOfView != defaults.fieldOfView || s.hudSize != defaults.hudSize ||
+                         s.brightness != defaults.brightness || s.difficulty != defaults.difficulty;
+    EXPECT_EQ(changed, c.taken) << c.line;
+  }
 }
 
 TEST(Settings, AMissingFileGivesTheDefaultsAndSavingMakesTheFolderAndLeavesNoTemporaryFile) {

@@ -218,6 +218,13 @@ void WriteLevels(const std::string& dir) {
     std::fprintf(stderr, "levels_demo: cannot write %s\n", path.c_str());
     std::exit(1);
   }
+  // The engine's tests fly it; the game's level menu leaves it out.
+  const std::string list = dir + "/TestLevels.txt";
+  FILE* file = std::fopen(list.c_str(), "w");
+  if (!file || std::fputs("Demo.ORVLevel\n", file) < 0 || std::fclose(file) != 0) {
+    std::fprintf(stderr, "levels_demo: cannot write %s\n", list.c_str());
+    std::exit(1);
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "orv/difficulty.h"
 #include "orv/fixedtable.h"
 #include "orv/vector3d.h"
 
@@ -273,6 +274,9 @@ class ORVLEVEL {
   bool plainScans = false;
   // Told of every dead thing StepUpdate destroys; not owned, may be null.
   THINGWATCHER* watcher = nullptr;
+  // How hard the ships no player flies fight: the game sets it, the file does not hold it,
+  // and loading a file keeps it.
+  DIFFICULTY difficulty = DIFFICULTY_NORMAL;
 
  private:
   void DestroyContents();

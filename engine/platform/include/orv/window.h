@@ -23,8 +23,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "orv/glsurface.h"
 #include "orv/keys.h"
@@ -48,6 +50,12 @@ struct RECT {
 
 // Size of the primary display, in pixels. False (and 0 x 0) when no display can be opened.
 bool ScreenSize(int& width, int& height);
+// The sizes the primary display can show, largest first, each once; the desktop's own size
+// when the display lists none.
+struct SCREENMODE {
+  int width, height;
+};
+std::vector<SCREENMODE> ScreenModes();
 
 // The visual half of the beep: the main window's view gets a bright border for a moment.
 void FlashMainWindow();
@@ -56,6 +64,20 @@ void FlashMainWindow();
 // next pass has pumped its events.
 void GetScreenCursorPos(int& x, int& y);
 void SetScreenCursorPos(int x, int y);
+
+// A list that stays open beside the view while the window is worked (not a dialog: the
+// view, the menu and the keys go on as before). It covers the right-hand part of the
+// client area above bottomMargin; a click on it goes to it and never to the view. The
+// texts are Windows-1250. A click on a line, or on its close box, is handed over in the
+// next pass, outside any drawing.
+struct LISTPANEL {
+  std::string title;
+  std::vector<std::string> lines;
+  std::function<void(int line)> onClick;
+  std::function<void()> onClose;
+  int width = 320;
+  int bottomMargin = 0;
+};
 
 class FRAMEWINDOW : public GLSURFACE {
  public:
@@ -126,6 +148,13 @@ class FRAMEWINDOW : public GLSURFACE {
   // Queues a command for EvCommand, delivered in the next pass outside any drawing.
   void PostCommand(int id);
 
+  // The panel shown beside the view, null for none; the window does not own it.
+  void SetPanel(LISTPANEL* panel);
+  LISTPANEL* Panel() const { return panel_; }
+  // Where the panel's line was drawn in the last frame, in client coordinates; false when
+  // it was not drawn (scrolled away, or no panel).
+  bool PanelLineRect(int line, RECT& out) const;
+
  protected:
   // The handlers. Coordinates are client coordinates in pixels.
   virtual int EvCreate() { return 0; }
@@ -159,6 +188,7 @@ class FRAMEWINDOW : public GLSURFACE {
   friend struct WINDOWROUTER;
   friend void RunPass();
   friend void GetScreenCursorPos(int& x, int& y);
+  void DrawPanel();
   friend void FlashMainWindow();
   struct IMPL;
   std::unique_ptr<IMPL> impl_;
@@ -167,6 +197,7 @@ class FRAMEWINDOW : public GLSURFACE {
   WINDOWSTYLE style_ = WS_OVERLAPPEDWINDOW;
   int x_ = 0, y_ = 0, width_ = 640, height_ = 480;
   MENU* menu_ = nullptr;
+  LISTPANEL* panel_ = nullptr;
 };
 
 // The loop. RunMessageLoop returns the status given to QuitMessageLoop, or 0 when the

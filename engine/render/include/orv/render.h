@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "orv/glsurface.h"
 #include "orv/stepclock.h"
@@ -19,6 +20,13 @@ constexpr int ASSUMED_REFRESH_HZ = 75;
 // step, the first at the step itself: every step is shown as it left things, and the
 // frames between fall evenly.
 constexpr int STEPS_PER_SECOND = 25;
+
+// The game's view: a vertical field (60 degrees unless the player sets another), as wide as the viewport's shape makes it (4:3,
+// the shape of an empty viewport, when there is nothing to measure).
+constexpr double VIEW_FOV_DEGREES = 60.0;
+constexpr double VIEW_ASPECT = 1.3333333;
+constexpr double VIEW_NEAR = 1.0;
+constexpr double VIEW_FAR = 10000.0;
 
 class GLRENDERINGCONTEXT {
  public:
@@ -60,7 +68,10 @@ class GLRENDERINGCONTEXT {
   void SetRestUntilAsked(bool on);
   // One frame at the next Render, resting or not: for what changes while the program
   // rests (a menu over the paused game answering a key).
-  void RequestFrame() { repaintWanted = true; }
+  void RequestFrame() {
+    repaintWanted = true;
+    ++framesRequested;
+  }
   bool Resting() const;
 
   // One of the twelve frame motions applied to the camera.
@@ -69,6 +80,9 @@ class GLRENDERINGCONTEXT {
   int32_t framesThisSecond = 0;
   int32_t framesPerSecond = 0;
   uint32_t framesDrawn = 0;  // since the context was made
+  // Since the context was made: a view that keeps what it drew tells from this whether
+  // anything asked for a change since.
+  uint32_t framesRequested = 0;
 
   // The camera. Both programs' renderers fly one; drawing, the sound listener and the
   // editor's searches read it through Renderer.
@@ -102,7 +116,10 @@ double ViewportAspect();
 // The head-up display's units per pixel are fixed at 600 pixels of viewport height: a
 // taller screen shows the same layout larger. 1 for an empty viewport.
 constexpr float HUD_DESIGN_HEIGHT = 600.0f;
+// The player's HUD size setting multiplies it (1: as designed).
 float HudScale(int viewportHeight);
+void SetHudSize(float factor);
+float HudSize();
 
 // What the game's frame shows once projection and camera are set; the game kernel is one.
 // Around each frame the scene may put in place the poses it wants drawn (the camera's
@@ -126,20 +143,26 @@ class ORVRENDER : public GLRENDERINGCONTEXT {
   void SetCamera(const THING* thing);
   void SetScene(SCENE* s) { scene = s; }
 
+  // The vertical angle of the view, in degrees.
+  double fieldOfView = VIEW_FOV_DEGREES;
+  // A gamma over the finished view (1: the picture as drawn; above 1 brighter). It is the
+  // renderer's own, so the desktop's other windows keep theirs.
+  float brightness = 1.0f;
+
  protected:
   // Rebuilds the font lists when the viewport's height asks for another glyph size: the
   // head-up display's scale, never below the nominal size.
   void FitFontToViewport(int viewportHeight);
   int fontPixelHeight = FONT_PIXEL_HEIGHT;
   SCENE* scene = nullptr;  // not owned
+
+ private:
+  void ApplyBrightness(const int viewport[4]);
+  uint8_t gammaMap[256] = {};
+  float gammaMapFor = 0.0f;  // the brightness gammaMap was made for
+  std::vector<uint8_t> frameCopy;
 };
 
 // The program's one renderer (the game's or the editor's); null before its window exists.
 extern GLRENDERINGCONTEXT* Renderer;
 
-// The game's view: a fixed vertical field, as wide as the viewport's shape makes it (4:3,
-// the shape of an empty viewport, when there is nothing to measure).
-constexpr double VIEW_FOV_DEGREES = 60.0;
-constexpr double VIEW_ASPECT = 1.3333333;
-constexpr double VIEW_NEAR = 1.0;
-constexpr double VIEW_FAR = 10000.0;
