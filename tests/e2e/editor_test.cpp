@@ -359,7 +359,7 @@ TEST_F(Editor, MenusOpenWithTheirItemsAndOnlyTheItemsWithoutAHandlerDisabled) {
   const struct {
     int x;
     std::string rows;
-  } menus[] = {{22, "EEEEEEEE"}, {92, std::string(22, 'E')}, {180, "EEEEE"}, {250, "EEEE"},
+  } menus[] = {{22, "EEEEEEEEE"}, {92, std::string(22, 'E')}, {180, "EEEEE"}, {250, "EEEE"},
                {330, std::string(8, 'E')}, {415, std::string(20, 'E')}, {478, "EEEE"}, {530, "EE"}};
   for (const auto& m : menus) {
     SCOPED_TRACE(m.x);
@@ -606,7 +606,7 @@ TEST_F(Editor, ResizingKeepsTheNinetyDegreeViewAcrossAndSquarePixels) {
 
 // A level of twenty segments from a room of four: the room is cut, then pasted five times,
 // each copy moved along x by whole grid steps (32 units) to meet the one before, and the
-// copies welded into one corridor that the level tool finds sound.
+// copies welded into one corridor in which the level tool finds nothing wrong.
 TEST_F(Editor, FiveCopiesOfARoomPastedMovedAndJoinedMakeOneSoundLevel) {
   constexpr int KEY_ALT = 64, KEY_A = 38, KEY_X = 53, KEY_V = 55, KEY_W = 25, KEY_LEFT = 113, KEY_RIGHT = 114;
   TempDir temp;
@@ -679,7 +679,7 @@ TEST_F(Editor, FiveCopiesOfARoomPastedMovedAndJoinedMakeOneSoundLevel) {
   int status = -1;
   const std::string report = server.Run(BinPath("orvlevel") + " check '" + room + "'", &status);
   EXPECT_EQ(status, 0) << report;
-  EXPECT_NE(report.find("ok"), std::string::npos) << report;
+  EXPECT_EQ(report, "0 hiba, 0 figyelmeztetés") << "the copies overlap nowhere and every passage leads back";
 }
 
 // The clipboard is the desktop's: a room copied in one editor is pasted into another.

@@ -23,6 +23,10 @@ void BuildRoom(ORVLEVEL& level) {
     RestoreTexture(level, {s, 2, 0});
   }
   SetSelectedWallType(level, {1, 4, 0}, WALL_DOOR);
+  // A door shows from both of its segments.
+  const int door = level.Add("Door.bmp");
+  ApplyTexture(level, {1, 4, 0}, door);
+  ApplyTexture(level, {2, 5, 0}, door);
   level.segments[3]->segmentType = SEGMENT_RECHARGER;
   level.segments[0]->side[0].cornerColour[1] = {0.25f, 0.5f, 0.75f};
   PlaceItem(level, ITEM_ENERGY, {300, 0, 0});
