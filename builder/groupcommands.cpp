@@ -14,6 +14,7 @@
 #include "builder/orverender.h"
 #include "builder/orvewindow.h"
 #include "orv/clipboard.h"
+#include "orv/commandline.h"
 #include "orv/edit/camera.h"
 #include "orv/encoding.h"
 #include "orv/menu.h"
@@ -233,7 +234,7 @@ void ORVEWINDOW::CmKeys() {
 }
 
 void ORVEWINDOW::CmAbout() {
-  const std::string text = std::string(EDITOR_TITLE) + " " + ORVBUILDER_VERSION +
+  const std::string text = std::string(EDITOR_TITLE) + " " + OrvaneVersion() +
                            "\nAz Orvane pályaszerkesztője."_cp1250;
   ShowMessage(text.c_str(), "Névjegy"_cp1250, MB_ICONINFORMATION);
 }

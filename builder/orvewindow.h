@@ -150,6 +150,8 @@ class ORVEWINDOW : public FRAMEWINDOW {
   RECENTFILES recent;
   std::string settingsPath;
   void OpenRecent(int n);
+  // The level named on the command line, opened once the window is made.
+  std::string startLevel;
   // The level as it is goes to the recovery file when it has unsaved changes, and the
   // file goes when it has none: at a session's end that asks nobody, and now and then.
   void KeepWork();

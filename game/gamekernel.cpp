@@ -44,7 +44,12 @@ GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* path, DIFFICULTY d
     levelPath = ChooseLevelFile();
     if (levelPath.empty()) EndProgram(0);
   }
-  level.LoadLevel(levelPath.c_str());
+  // A level that did not load whole is never played: the box has said why, and the player
+  // picks another one (or none, which ends the game as at the start).
+  while (!level.LoadLevel(levelPath.c_str())) {
+    levelPath = window.ChooseAnotherLevel();
+    if (levelPath.empty()) EndProgram(0);
+  }
   window.ShowCursor(false);
 
   VECTOR3D start;
@@ -82,6 +87,10 @@ GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* path, DIFFICULTY d
   MarkSeen();
   level.watcher = this;
   CurrentLevel = &level;
+}
+
+std::string GAMEHOST::ChooseAnotherLevel() {
+  return ChooseLevelFile();
 }
 
 std::string ChooseLevelFile() {

@@ -17,6 +17,7 @@
 #include "builder/recentfiles.h"
 #include "builder/statusline.h"
 #include "orv/clipboard.h"
+#include "orv/commandline.h"
 #include "orv/edit/group.h"
 #include "orv/edit/lighting.h"
 #include "orv/edit/segments.h"
@@ -466,5 +467,5 @@ TEST_F(EditorGroup, AboutNamesTheEditorAndItsVersion) {
   RunPass();
   ASSERT_EQ(messages.messages().size(), 1u);
   EXPECT_EQ(messages.messages()[0].caption, "N\xE9vjegy");
-  EXPECT_EQ(messages.messages()[0].text.rfind(std::string("Orvane Builder ") + ORVBUILDER_VERSION, 0), 0u);
+  EXPECT_EQ(messages.messages()[0].text.rfind(std::string("Orvane Builder ") + OrvaneVersion(), 0), 0u);
 }
