@@ -17,6 +17,7 @@
 #include "orv/orvlevel.h"
 #include "orv/platform.h"
 #include "orv/process.h"
+#include "orv/systemreason.h"
 #include "orv/texture.h"
 
 namespace builder {
@@ -105,7 +106,7 @@ void KeepBackup(const char* path) {
   std::filesystem::copy_file(path, backup, std::filesystem::copy_options::overwrite_existing, error);
   if (error) {
     const std::string text = "A biztonsági másolat nem készült el: "_cp1250 + Utf8ToCp1250(backup) + " (" +
-                             Utf8ToCp1250(error.message()) + ")";
+                             Utf8ToCp1250(SystemReason(error.value())) + ")";
     ShowMessage(text.c_str(), "HIBA!", MB_ICONERROR);
   }
 }
@@ -133,6 +134,7 @@ int ORVEWINDOW::EvCreate() {
   // The accelerators are a fixed table (ACCELERATORS) that TranslateKey reads.
   ExplosionTexture = new TEXTURE("SmallExplosion.bmp");
   journal.Reset(*CurrentLevel, Kernel->selection);
+  if (!startLevel.empty()) OpenLevel(startLevel.c_str());
   recovery = std::make_unique<RECOVERY>();
   autosaveMs = AutosaveSeconds() * 1000;
   SetSessionEndHook(KeepWorkAtSessionEnd);
@@ -398,9 +400,17 @@ void ORVEWINDOW::CmOpen() {
   if (path[0] != '\0') OpenLevel(path);
 }
 
+// The file is read into a level of its own, taken only when it was read whole: a file that
+// fails leaves the old level, its name, its history and its edits, so that the next save
+// cannot land on the file that failed.
 void ORVEWINDOW::OpenLevel(const char* path) {
-  // A file that could not be read at all leaves the old level in place, with its edits.
-  if (!CurrentLevel->LoadLevel(path) && CurrentLevel->path != path) return;
+  ORVLEVEL* opened = new ORVLEVEL("");
+  if (!opened->LoadLevel(path)) {
+    delete opened;
+    return;
+  }
+  delete CurrentLevel;
+  CurrentLevel = opened;
   LevelReplaced();
 }
 

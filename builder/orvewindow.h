@@ -104,6 +104,8 @@ class ORVEWINDOW : public FRAMEWINDOW {
   // (saved, or thrown away by choice), false when the user chose to stay.
   bool ConfirmDiscard();
 
+  // The level named on the command line, opened once the window is made.
+  std::string startLevel;
   // The level as it is goes to the recovery file when it has unsaved changes, and the
   // file goes when it has none: at a session's end that asks nobody, and now and then.
   void KeepWork();

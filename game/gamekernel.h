@@ -52,6 +52,8 @@ class GAMEHOST {
   virtual void GetCursorPos(int& x, int& y) const = 0;
   virtual void SetCursorPos(int x, int y) = 0;
   virtual void ShowCursor(bool visible) = 0;
+  // Another level, after the one asked for could not be read: its path, or "" for none.
+  virtual std::string ChooseAnotherLevel();
 
  protected:
   ~GAMEHOST() = default;

@@ -233,6 +233,11 @@ bool ORVWINDOW::ChooseLevel(std::string& path, const char* cancelText) {
   return true;
 }
 
+std::string ORVWINDOW::ChooseAnotherLevel() {
+  std::string path;
+  return ChooseLevel(path, "Kilépés (Esc)"_cp1250) ? path : std::string();
+}
+
 bool ORVWINDOW::ChooseAndStartLevel() {
   std::string path;
   if (!ChooseLevel(path, "Vissza (Esc)")) return false;

@@ -21,9 +21,18 @@ SIMULATION::~SIMULATION() {
   if (CurrentLevel == &level) CurrentLevel = nullptr;
 }
 
-bool SIMULATION::Start(const char* levelPath, DIFFICULTY difficulty) {
+bool SIMULATION::Load(const char* levelPath, DIFFICULTY difficulty) {
   level.difficulty = difficulty;
-  const bool loaded = level.LoadLevel(levelPath);
+  return level.LoadLevel(levelPath);
+}
+
+bool SIMULATION::Start(const char* levelPath, DIFFICULTY difficulty) {
+  const bool loaded = Load(levelPath, difficulty);
+  Begin();
+  return loaded;
+}
+
+void SIMULATION::Begin() {
   VECTOR3D start;
   if (level.FindStartPoint(start)) {
     SPACESHIP* ship = NewOrDie<SPACESHIP>("GAMEKERNEL::GAMEKERNEL: not enough mem.");
@@ -47,7 +56,6 @@ bool SIMULATION::Start(const char* levelPath, DIFFICULTY difficulty) {
   }
   level.watcher = this;
   CurrentLevel = &level;
-  return loaded;
 }
 
 void SIMULATION::Apply(unsigned action, float amount) {

@@ -581,6 +581,76 @@ TEST_F(Editor, SavesWithF2OpensWithF3AndCancellingChangesNothing) {
   EXPECT_EQ(server.WindowName(window), red + " - Orvane Builder");
 }
 
+// A file picked by mistake must not become the target of the next save: the editor keeps
+// the level it had, with its file's name, and F2 writes there.
+TEST_F(Editor, AFailedOpenKeepsTheLevelAndItsFileSoThatTheNextSaveGoesThere) {
+  const std::string good = temp.File("good.ORVLevel");
+  const std::string damaged = temp.File("damaged.ORVLevel");
+  {
+    ORVLEVEL level;
+    ASSERT_TRUE(level.SaveLevel(good.c_str()));
+  }
+  // A level cut short inside its segments, as a copy that stopped half-way leaves it.
+  std::vector<unsigned char> bytes = ReadFileBytes(good);
+  bytes.resize(400);
+  WriteFileBytes(damaged, bytes);
+
+  // The view as it stands once the first frames are done with (two looks in a row agree).
+  SCREENSHOT view;
+  ASSERT_TRUE(WaitUntil([&] {
+    const SCREENSHOT first = Shot();
+    view = Shot();
+    return ClientSame(first, view);
+  }));
+  Key(KEY_F3);
+  ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(view); }, CHANGE_TIMEOUT_MS)) << "no open chooser";
+  TypeIntoChooser(good);
+  const std::string goodCaption = good + " - Orvane Builder";
+  ASSERT_TRUE(WaitUntil([&] { return server.WindowName(window) == goodCaption; }, CHANGE_TIMEOUT_MS));
+  ASSERT_TRUE(WaitUntil([&] { return ClientSame(view, Shot()); }, CHANGE_TIMEOUT_MS)) << "the chooser stayed";
+
+  Key(KEY_F3);
+  ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(view); }, CHANGE_TIMEOUT_MS)) << "no open chooser";
+  TypeIntoChooser(damaged);
+  // The box is drawn from its second frame on, and until then the screen may still show
+  // the chooser: the box is known by its title bar across the middle of the view (the
+  // chooser's is at the top), and only then answered, so that the view's coming back means
+  // the box has gone.
+  const auto boxShows = [&] {
+    const SCREENSHOT shot = Shot();
+    const uint8_t title[3] = {41, 74, 122};
+    for (int y = wy + top + ClientHeight() / 4; y < wy + top + ClientHeight() / 2; ++y) {
+      int run = 0;
+      for (int x = wx; x < wx + ww; ++x) {
+        run = std::memcmp(shot.At(x, y), title, 3) == 0 ? run + 1 : 0;
+        if (run > ww / 3) return true;
+      }
+    }
+    return false;
+  };
+  ASSERT_TRUE(WaitUntil(
+      [&] { return program->Log().find("sérült pályafájl") != std::string::npos && boxShows(); },
+      CHANGE_TIMEOUT_MS))
+      << "no box";
+  Key(KEY_RETURN);
+  ASSERT_TRUE(WaitUntil([&] { return ClientSame(view, Shot()); }, CHANGE_TIMEOUT_MS)) << "a box stayed open";
+  EXPECT_EQ(server.WindowName(window), goodCaption);
+
+  struct stat before {};
+  ASSERT_EQ(stat(good.c_str(), &before), 0);
+  Key(KEY_F2);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        struct stat now {};
+        return stat(good.c_str(), &now) == 0 &&
+               (now.st_mtim.tv_sec != before.st_mtim.tv_sec || now.st_mtim.tv_nsec != before.st_mtim.tv_nsec);
+      },
+      CHANGE_TIMEOUT_MS))
+      << "F2 did not save the level to its file";
+  EXPECT_EQ(ReadFileBytes(damaged), bytes);
+  EXPECT_EQ(ReadFileBytes(good).size(), 1451u);
+}
+
 TEST_F(Editor, ResizingKeepsTheNinetyDegreeViewAcrossAndSquarePixels) {
   // The y axis meets the floor at (0, -100, 0): seen from the start camera that point lies
   // 0.1716 half-widths below the centre, whatever the window's height, if the view spans
