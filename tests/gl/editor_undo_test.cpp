@@ -216,7 +216,7 @@ TEST_F(EditorUndo, KeysAndMenuUndoAndRedoAndTheCaptionMarksUnsavedWork) {
   Press(SDL_SCANCODE_S, SDLK_s, KMOD_LALT);  // grow
   ASSERT_NE(level.segments[1], nullptr);
   EXPECT_EQ(window.Caption(), "*Orvane Builder");
-  Press(SDL_SCANCODE_D, SDLK_d, KMOD_LCTRL);  // corner x+1
+  Press(SDL_SCANCODE_D, SDLK_d, KMOD_LCTRL | KMOD_LSHIFT);  // corner x+1
   const VECTOR3D moved = *SelectedCornerVertex(level, Kernel->selection);
 
   Press(SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL);

@@ -141,13 +141,10 @@ TEST_F(EditorWindow, StartsWithTheDefaultCubeSeenFromACornerAndNothingSelected) 
   EXPECT_FLOAT_EQ(view.aspect, static_cast<float>(client.bottom) / client.right);
 }
 
-TEST_F(EditorWindow, OnlyTheHelpItemsAreDisabled) {
+TEST_F(EditorWindow, EveryItemHasAHandlerButTheEmptyRecentList) {
   MENU& menu = *window.Menu();
-  for (const int id : {CM_HELPTOPICS, CM_HELPABOUT}) EXPECT_FALSE(menu.IsEnabled(id)) << id;
-  for (int id = CM_FILENEW; id <= CM_LIGHTSETTINGS; ++id) {
-    if (id == CM_HELPTOPICS || id == CM_HELPABOUT) continue;
-    EXPECT_TRUE(menu.IsEnabled(id)) << id;
-  }
+  for (int id = CM_FILENEW; id <= CM_LIGHTSETTINGS; ++id) EXPECT_TRUE(menu.IsEnabled(id)) << id;
+  for (int id = CM_SELECTALL; id <= CM_GROUPRESTORE; ++id) EXPECT_TRUE(menu.IsEnabled(id)) << id;
 }
 
 TEST_F(EditorWindow, TheFrameShowsTheThreeAxesThroughTheCube) {
@@ -481,7 +478,8 @@ TEST_F(EditorWindow, TheStatusLineSaysWhereTheCameraIsAndWhatIsSelected) {
   StatusLines(*CurrentLevel, view, Kernel, lines);
   EXPECT_EQ(std::string(lines[0]), "Kamera (100, 100, 100) ir\xE1ny (-0.50, -0.71, -0.50)  szegmens: 0");
   EXPECT_EQ(std::string(lines[1]),
-            "Kijel\xF6lve: nincs  text\xFAra: WallTex.bmp  m\xF3"
+            "Kijel\xF6lve: nincs  r\xE1"
+            "cs: 32  text\xFAra: WallTex.bmp  m\xF3"
             "d: kijel\xF6l\xE9s  p\xE1lya: UNNAMED");
   view.eye = {0, 0, 0};
   Kernel->selection.segment = 0;
