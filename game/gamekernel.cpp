@@ -52,26 +52,30 @@ GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* path, DIFFICULTY d
     levelPath = ChooseLevelFile();
     if (levelPath.empty()) EndProgram(0);
   }
+  if (mode.playback) {
+    // A playback is flown as it was recorded.
+    SeedRandom(mode.playback->header.randomState);
+    sim.settings = mode.playback->header.settings;
+    difficulty = static_cast<DIFFICULTY>(mode.playback->header.difficulty);
+  }
   sim.observer = this;
   // A level that did not load whole is never played: the box has said why, and the player
-  // picks another one (or none, which ends the game as at the start).
-  for (;;) {
-    if (mode.playback) {
-      // A playback is flown as it was recorded.
-      SeedRandom(mode.playback->header.randomState);
-      sim.settings = mode.playback->header.settings;
-      difficulty = static_cast<DIFFICULTY>(mode.playback->header.difficulty);
-    } else if (!mode.recordPath.empty()) {
-      recordPath = mode.recordPath;
-      recordHeader.levelName = levelPath.substr(levelPath.find_last_of('/') + 1);
-      bool readable = false;
-      recordHeader.levelHash = FileHash(levelPath, readable);
-      recordHeader.randomState = RandomState();
-      recordHeader.difficulty = static_cast<uint8_t>(difficulty);
-    }
-    if (sim.Start(levelPath.c_str(), difficulty)) break;
+  // picks another one (or none, which ends the game as at the start). Loading draws random
+  // numbers: a recording starts from the generator as the level that loads found it.
+  uint32_t randomAtLoad = RandomState();
+  while (!sim.Load(levelPath.c_str(), difficulty)) {
     levelPath = window.ChooseAnotherLevel();
     if (levelPath.empty()) EndProgram(0);
+    randomAtLoad = RandomState();
+  }
+  sim.Begin();
+  if (!mode.playback && !mode.recordPath.empty()) {
+    recordPath = mode.recordPath;
+    recordHeader.levelName = levelPath.substr(levelPath.find_last_of('/') + 1);
+    bool readable = false;
+    recordHeader.levelHash = FileHash(levelPath, readable);
+    recordHeader.randomState = randomAtLoad;
+    recordHeader.difficulty = static_cast<uint8_t>(difficulty);
   }
   // The first frame is drawn before the first step: from where that step puts the camera.
   renderer.eye = sim.camera.eye;

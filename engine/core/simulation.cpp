@@ -21,16 +21,20 @@ SIMULATION::~SIMULATION() {
   if (CurrentLevel == &level) CurrentLevel = nullptr;
 }
 
-bool SIMULATION::Start(const char* levelPath, DIFFICULTY difficulty) {
+bool SIMULATION::Load(const char* levelPath, DIFFICULTY difficulty) {
   level.difficulty = difficulty;
-  // A start made again after a level that did not load begins clean: what the references
-  // named may be gone with the level's contents.
-  viewThing = controlledThing = savedViewThing = savedControlledThing = nullptr;
-  playerShip = nullptr;
-  hadPlayerShip = false;
-  const bool loaded = level.LoadLevel(levelPath);
+  return level.LoadLevel(levelPath);
+}
+
+bool SIMULATION::Start(const char* levelPath, DIFFICULTY difficulty) {
+  const bool loaded = Load(levelPath, difficulty);
+  Begin();
+  return loaded;
+}
+
+void SIMULATION::Begin() {
   VECTOR3D start;
-  if (loaded && level.FindStartPoint(start)) {
+  if (level.FindStartPoint(start)) {
     SPACESHIP* ship = NewOrDie<SPACESHIP>("GAMEKERNEL::GAMEKERNEL: not enough mem.");
     ship->position = start;
     ship->up = {0.0f, 1.0f, 0.0f};
@@ -52,7 +56,6 @@ bool SIMULATION::Start(const char* levelPath, DIFFICULTY difficulty) {
   }
   level.watcher = this;
   CurrentLevel = &level;
-  return loaded;
 }
 
 void SIMULATION::Apply(unsigned action, float amount) {
