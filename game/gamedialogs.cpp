@@ -169,7 +169,7 @@ void SETTINGSDIALOG::ShowValues() {
   ListSetSelIndex(SETTINGS_ID_MODES, mode);
   // A mode the display no longer offers shows no line, and is kept until another is picked.
   int resolution = settings.screenWidth > 0 ? -1 : 0;
-  for (size_t i = 0; i < modes.size(); ++i) {
+  for (size_t i = 0; i < modes.size() && settings.screenWidth > 0; ++i) {
     if (modes[i].width == settings.screenWidth && modes[i].height == settings.screenHeight)
       resolution = static_cast<int>(i) + 1;
   }
