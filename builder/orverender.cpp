@@ -3,12 +3,16 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
+
 #include "builder/kernel.h"
+#include "builder/mapview.h"
 #include "builder/statusline.h"
 #include "orv/moveframe.h"
 #include "orv/orvlevel.h"
 #include "orv/text.h"
 #include "orv/texture.h"
+#include "orv/thing.h"
 
 namespace builder {
 
@@ -74,6 +78,66 @@ void DrawJoinTarget() {
     const VECTOR3D at = c[i] + (middle - c[i]) * 0.15f;
     const char number[2] = {static_cast<char>('0' + i), '\0'};
     DrawText3D(at.x, at.y, at.z, number, FONT_LIST_BASE);
+  }
+  glPopAttrib();
+}
+
+void BoxLines(const VECTOR3D& c, float h) {
+  for (int a = 0; a < 3; ++a) {
+    for (int k = 0; k < 4; ++k) {
+      float p[3] = {(k & 1) ? h : -h, (k & 2) ? h : -h, 0.0f};
+      // The edge along axis a through the corner given by the other two signs.
+      float from[3], to[3];
+      from[a] = -h;
+      to[a] = h;
+      from[(a + 1) % 3] = to[(a + 1) % 3] = p[0];
+      from[(a + 2) % 3] = to[(a + 2) % 3] = p[1];
+      glVertex3f(c.x + from[0], c.y + from[1], c.z + from[2]);
+      glVertex3f(c.x + to[0], c.y + to[1], c.z + to[2]);
+    }
+  }
+}
+
+// The group over everything, in a colour of its own: segments by their edges, sides by
+// their outline, lights, points and things by a box.
+void DrawGroup() {
+  if (!Kernel || !CurrentLevel || Kernel->group.Empty()) return;
+  const ORVLEVEL& level = *CurrentLevel;
+  const GROUPSELECTION& group = Kernel->group;
+  glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_CURRENT_BIT);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_CULL_FACE);
+  glLineWidth(2.0f);
+  glColor3f(0.0f, 1.0f, 1.0f);
+  glBegin(GL_LINES);
+  for (const int i : group.segments) {
+    for (int s = 0; s < SIDE_COUNT; ++s) {
+      VECTOR3D c[4];
+      if (!level.SideCornerPoints(i, s, c)) continue;
+      for (int k = 0; k < 4; ++k) {
+        glVertex3f(c[k].x, c[k].y, c[k].z);
+        glVertex3f(c[(k + 1) % 4].x, c[(k + 1) % 4].y, c[(k + 1) % 4].z);
+      }
+    }
+  }
+  for (const int i : group.lights) {
+    if (const STATICLIGHT* l = level.staticLights[i]) BoxLines(l->position, 7.0f);
+  }
+  for (const int i : group.points) {
+    if (const SPECPOINT* p = level.specPoints[i]) BoxLines(p->position, 7.0f);
+  }
+  for (const int i : group.things) {
+    if (const THING* t = level.things[i]) BoxLines(t->position, std::max(t->radius, 7.0f));
+  }
+  glEnd();
+  glColor3f(1.0f, 0.5f, 0.0f);
+  for (const auto& [segment, side] : group.sides) {
+    VECTOR3D c[4];
+    if (!level.SideCornerPoints(segment, side, c)) continue;
+    glBegin(GL_LINE_LOOP);
+    for (int k = 0; k < 4; ++k) glVertex3f(c[k].x, c[k].y, c[k].z);
+    glEnd();
   }
   glPopAttrib();
 }
@@ -159,8 +223,12 @@ void ORVERENDER::KeepPicture(int w, int h, bool dimmed) {
 void ORVERENDER::Draw() {
   int w = 0, h = 0;
   window->ClientSize(w, h);
+  VIEWPANE panes[MAX_PANES];
+  const int paneCount = LayoutPanes(Kernel ? Kernel->layout : LAYOUT_3D, w, h, panes);
+  const RECT& r = panes[0].rect;
+  const int vw = r.right - r.left, vh = r.bottom - r.top;
   // A minimised window has no width: keep the last shape rather than divide by zero.
-  if (w != 0) aspect = static_cast<float>(h) / static_cast<float>(w);
+  if (vw != 0) aspect = static_cast<float>(vh) / static_cast<float>(vw);
   glViewport(0, 0, w, h);
   const bool dimmed = Kernel && Kernel->Blink();
   // A dialog or menu may edit the level and ask for no frame: nothing drawn under one is
@@ -173,6 +241,7 @@ void ORVERENDER::Draw() {
   if (settled && ShowKeptPicture(w, h, dimmed)) return;
   glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glViewport(r.left, h - r.bottom, vw, vh);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glFrustum(-1.0, 1.0, -aspect, aspect, EDITOR_NEAR, EDITOR_FAR);
@@ -185,7 +254,27 @@ void ORVERENDER::Draw() {
   if (CurrentLevel) {
     CurrentLevel->DrawLevel(true, true, nullptr, Kernel ? &Kernel->selection : nullptr, dimmed);
   }
+  DrawGroup();
   DrawJoinTarget();
+  if (CurrentLevel && Kernel) {
+    MAPSCENE scene;
+    scene.group = &Kernel->group;
+    scene.current = &Kernel->selection;
+    scene.eye = eye;
+    scene.forward = forward;
+    scene.right = right;
+    scene.grid = Kernel->gridShown ? Kernel->Grid() : 0.0f;
+    for (int i = 1; i < paneCount; ++i) {
+      const MAPKIND kind = static_cast<MAPKIND>(panes[i].map);
+      scene.band = Kernel->bandMap == kind;
+      scene.bandU0 = Kernel->bandU0;
+      scene.bandV0 = Kernel->bandV0;
+      scene.bandU1 = Kernel->bandU1;
+      scene.bandV1 = Kernel->bandV1;
+      DrawMapView(*CurrentLevel, kind, Kernel->maps[kind], panes[i].rect, h, scene);
+    }
+  }
+  glViewport(0, 0, w, h);
   DrawStatusLine(w, h);
   if (settled) KeepPicture(w, h, dimmed);
 }

@@ -74,8 +74,11 @@ void StatusLines(ORVLEVEL& level, const ORVERENDER& view, const KERNEL* kernel,
       t >= 0 && t < MAX_TEXTURES && level.textures[t] ? BaseName(level.textures[t]->fileName) : "-";
   char name[LEVEL_NAME_SIZE] = {};
   std::memcpy(name, level.name, LEVEL_NAME_SIZE - 1);
-  std::snprintf(lines[1], STATUS_LINE_SIZE, "Kijelölve: %s  textúra: %.40s  mód: %s  pálya: %s"_cp1250,
-                selected, texture, ModeName(kernel), name);
+  // The group's count beside the current side, so that a Shift+click shows what it did.
+  char group[32] = "";
+  if (kernel && !kernel->group.Empty()) std::snprintf(group, sizeof group, "  csoport: %d", kernel->group.Count());
+  std::snprintf(lines[1], STATUS_LINE_SIZE, "Kijelölve: %s%s  rács: %.0f  textúra: %.40s  mód: %s  pálya: %s"_cp1250,
+                selected, group, kernel ? static_cast<double>(kernel->Grid()) : 0.0, texture, ModeName(kernel), name);
 
   const SEGMENT* segment = SelectedSegment(level, selection);
   const SIDE* side = SelectedSide(level, selection);

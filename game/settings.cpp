@@ -12,6 +12,7 @@
 
 #include "game/levelcatalog.h"
 #include "orv/replacefile.h"
+#include "orv/systemreason.h"
 
 namespace game {
 
@@ -147,7 +148,7 @@ bool MakeFolders(const std::string& folder, std::string& reason) {
     if (at < folder.size() && folder[at] != '/') continue;
     const std::string part = folder.substr(0, at);
     if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-      reason = part + ": " + std::strerror(errno);
+      reason = part + ": " + SystemReason(errno);
       return false;
     }
   }
@@ -224,7 +225,7 @@ std::string FormatSettings(const SETTINGS& s) {
 SETTINGS LoadSettings(const std::string& path, std::vector<std::string>& problems) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    if (errno != ENOENT) problems.push_back(path + ": " + std::strerror(errno));
+    if (errno != ENOENT) problems.push_back(path + ": " + SystemReason(errno));
     return SETTINGS{};
   }
   std::stringstream text;

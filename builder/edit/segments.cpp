@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <set>
 #include <vector>
 
+#include "orv/edit/group.h"
 #include "orv/levelcheck.h"
 #include "orv/platform.h"
 
@@ -274,6 +276,10 @@ bool SameCorners(const SEGMENT& x, int sx, const SEGMENT& y, int sy) {
   return std::equal(cx, cx + 4, cy);
 }
 
+// Every segment names the lowest vertex of its cluster, the others go, and passages whose
+// far side lost its link back get it again.
+void RelinkWelded(ORVLEVEL& level, std::vector<int>& parent);
+
 }  // namespace
 
 int WeldVertices(ORVLEVEL& level) {
@@ -303,7 +309,19 @@ int WeldVertices(ORVLEVEL& level) {
   for (const int v : present) {
     if (Root(parent, v) != v) ++welded;
   }
-  if (welded == 0) return 0;
+  if (welded > 0) RelinkWelded(level, parent);
+  // Sides that now lie on the same corners, facing each other, become a passage.
+  std::set<int> all;
+  for (int k = 0; k < MAX_SEGMENTS; ++k) {
+    if (level.segments[k]) all.insert(k);
+  }
+  JoinMeetingSides(level, all);
+  return welded;
+}
+
+namespace {
+
+void RelinkWelded(ORVLEVEL& level, std::vector<int>& parent) {
   for (int k = 0; k < MAX_SEGMENTS; ++k) {
     SEGMENT* segment = level.segments[k];
     if (!segment) continue;
@@ -331,5 +349,6 @@ int WeldVertices(ORVLEVEL& level) {
       }
     }
   }
-  return welded;
 }
+
+}  // namespace

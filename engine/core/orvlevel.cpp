@@ -97,6 +97,11 @@ int ORVLEVEL::Add(const VECTOR3D& vertex) {
   return AddCopy(vertices, vertex, "ORVLEVEL::Add(VECTOR3D): not enough mem.");
 }
 
+std::string ORVLEVEL::Folder() const {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
+}
+
 int ORVLEVEL::Add(const char* textureFile) {
   if (!textureFile || std::strlen(textureFile) >= TEXTURE_NAME_SIZE) {
     // The file stores the name in a fixed field: a longer one could not be saved.
@@ -105,7 +110,7 @@ int ORVLEVEL::Add(const char* textureFile) {
   }
   const int slot = textures.FirstFree();
   if (slot < 0) return -1;
-  TEXTURE* texture = NewOrDie<TEXTURE>("ORVLEVEL::Add(const char*): not enough mem.", textureFile);
+  TEXTURE* texture = NewOrDie<TEXTURE>("ORVLEVEL::Add(const char*): not enough mem.", textureFile, Folder());
   textures.Put(slot, texture);
   return slot;
 }

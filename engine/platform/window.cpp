@@ -845,7 +845,7 @@ struct WINDOWROUTER {
   }
 
   static void Button(FRAMEWINDOW& w, const SDL_MouseButtonEvent& e) {
-    if (e.button != SDL_BUTTON_LEFT && e.button != SDL_BUTTON_RIGHT) return;
+    if (e.button != SDL_BUTTON_LEFT && e.button != SDL_BUTTON_RIGHT && e.button != SDL_BUTTON_MIDDLE) return;
     const bool down = e.type == SDL_MOUSEBUTTONDOWN;
     const int x = e.x, y = e.y - w.impl_->ClientTop(w);
     bool& delivered = w.impl_->buttonDelivered[e.button];
@@ -854,6 +854,8 @@ struct WINDOWROUTER {
       delivered = true;
       if (e.button == SDL_BUTTON_LEFT)
         w.EvLButtonDown(x, y);
+      else if (e.button == SDL_BUTTON_MIDDLE)
+        w.EvMButtonDown(x, y);
       else
         w.EvRButtonDown(x, y);
       return;
@@ -862,6 +864,8 @@ struct WINDOWROUTER {
     delivered = false;
     if (e.button == SDL_BUTTON_LEFT)
       w.EvLButtonUp(x, y);
+    else if (e.button == SDL_BUTTON_MIDDLE)
+      w.EvMButtonUp(x, y);
     else
       w.EvRButtonUp(x, y);
   }
@@ -1013,6 +1017,12 @@ struct WINDOWROUTER {
           w->impl_->motionY += e.motion.yrel;
         } else if (!w->impl_->InterfaceTakesPointer(*w, e.motion.x, e.motion.y)) {
           w->EvMouseMove(e.motion.x, e.motion.y - w->impl_->ClientTop(*w));
+        }
+        break;
+      case SDL_MOUSEWHEEL:
+        if (!w->impl_->InterfaceTakesPointer(*w, e.wheel.mouseX, e.wheel.mouseY)) {
+          const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+          if (notches != 0) w->EvMouseWheel(e.wheel.mouseX, e.wheel.mouseY - w->impl_->ClientTop(*w), notches);
         }
         break;
       default:

@@ -134,7 +134,9 @@ void TEXTURE::Upload() {
   glGenTextures(1, &generated);
   glName = generated;
   glContext = context;
-  hasImage = LoadTextureFile(fileName, glName, GL_LINEAR, GL_REPEAT, &seeThrough);
+  // A file that is nowhere is named as the level names it.
+  const std::string found = FindTextureFile(fileName, folder);
+  hasImage = LoadTextureFile(found.empty() ? fileName : found.c_str(), glName, GL_LINEAR, GL_REPEAT, &seeThrough);
   // The upload bound the new name behind the cache's back.
   FollowContext();
   glBindTexture(GL_TEXTURE_2D, lastBoundTexture);

@@ -141,13 +141,13 @@ TEST_F(EditorEditing, AcceleratorsReachTheSegmentAndTextureOperations) {
   EXPECT_EQ(level.segments[0]->neighbour[4], 1);
 
   const VECTOR3D before = *SelectedCornerVertex(level, Kernel->selection);
-  Press(SDL_SCANCODE_D, SDLK_d, KMOD_LCTRL);
+  Press(SDL_SCANCODE_D, SDLK_d, KMOD_LCTRL | KMOD_LSHIFT);
   Press(SDL_SCANCODE_S, SDLK_s, KMOD_LCTRL);  // not Save: the corner down z
   Press(SDL_SCANCODE_E, SDLK_e, KMOD_LCTRL);
   EXPECT_EQ(*SelectedCornerVertex(level, Kernel->selection), before + VECTOR3D(1, 1, -1));
-  Press(SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL);
+  Press(SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL | KMOD_LSHIFT);
   Press(SDL_SCANCODE_W, SDLK_w, KMOD_LCTRL);
-  Press(SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL);
+  Press(SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL | KMOD_LSHIFT);
   EXPECT_EQ(*SelectedCornerVertex(level, Kernel->selection), before);
 
   Select(0, 2);

@@ -141,13 +141,10 @@ TEST_F(EditorWindow, StartsWithTheDefaultCubeSeenFromACornerAndNothingSelected) 
   EXPECT_FLOAT_EQ(view.aspect, static_cast<float>(client.bottom) / client.right);
 }
 
-TEST_F(EditorWindow, OnlyTheHelpItemsAreDisabled) {
+TEST_F(EditorWindow, EveryItemHasAHandlerButTheEmptyRecentList) {
   MENU& menu = *window.Menu();
-  for (const int id : {CM_HELPTOPICS, CM_HELPABOUT}) EXPECT_FALSE(menu.IsEnabled(id)) << id;
-  for (int id = CM_FILENEW; id <= CM_LIGHTSETTINGS; ++id) {
-    if (id == CM_HELPTOPICS || id == CM_HELPABOUT) continue;
-    EXPECT_TRUE(menu.IsEnabled(id)) << id;
-  }
+  for (int id = CM_FILENEW; id <= CM_LIGHTSETTINGS; ++id) EXPECT_TRUE(menu.IsEnabled(id)) << id;
+  for (int id = CM_SELECTALL; id <= CM_GROUPRESTORE; ++id) EXPECT_TRUE(menu.IsEnabled(id)) << id;
 }
 
 TEST_F(EditorWindow, TheFrameShowsTheThreeAxesThroughTheCube) {
@@ -391,7 +388,7 @@ TEST_F(EditorWindow, OpenAndSaveAsNameTheFileInTheCaptionAndAFailedSaveAsKeepsTh
   EXPECT_EQ(window.Caption(), first + " - Orvane Builder");
   EXPECT_EQ(CurrentLevel->path, first);
 
-  // Opening replaces the level in the same object, draws it without a list, names it.
+  // Opening puts the level read in place, draws it without a list, names it.
   {
     ORVLEVEL other;
     ASSERT_EQ(other.Add(VECTOR3D{1, 2, 3}), 8);  // one vertex more than the cube's eight
@@ -401,7 +398,7 @@ TEST_F(EditorWindow, OpenAndSaveAsNameTheFileInTheCaptionAndAFailedSaveAsKeepsTh
   Kernel->selection.segment = 0;
   Kernel->selection.side = 4;
   window.OpenLevel(temp.File("other.ORVLevel").c_str());
-  EXPECT_EQ(CurrentLevel, level);
+  EXPECT_NE(CurrentLevel, level);
   ASSERT_NE(CurrentLevel->vertices[8], nullptr);
   EXPECT_EQ(*CurrentLevel->vertices[8], (VECTOR3D{1, 2, 3}));
   EXPECT_EQ(window.Caption(), temp.File("other.ORVLevel") + " - Orvane Builder");
@@ -412,6 +409,48 @@ TEST_F(EditorWindow, OpenAndSaveAsNameTheFileInTheCaptionAndAFailedSaveAsKeepsTh
   window.OpenLevel(temp.File("missing.ORVLevel").c_str());
   EXPECT_EQ(messages.messages().size(), 2u);
   EXPECT_EQ(window.Caption(), temp.File("other.ORVLevel") + " - Orvane Builder");
+}
+
+// A file that fails half-way is not half taken: the level, its file, its history and its
+// unsaved edits stay as they were, whatever the reader met.
+TEST_F(EditorWindow, AFailedOpenKeepsTheLevelItsFileItsHistoryAndItsEdits) {
+  TempDir temp;
+  const std::string own = temp.File("own.ORVLevel");
+  window.SaveLevelAs(own.c_str());
+  Kernel->selection.segment = 0;
+  Kernel->selection.side = 4;
+  Press(SDL_SCANCODE_S, SDLK_s, KMOD_LALT);
+  ASSERT_NE(CurrentLevel->segments[1], nullptr);
+  ASSERT_TRUE(window.Modified());
+  ORVLEVEL* const level = CurrentLevel;
+  const std::string caption = window.Caption();
+
+  const std::vector<unsigned char> whole = ReadFileBytes(own);
+  std::vector<unsigned char> wrongMagicAndCut(whole.begin(), whole.begin() + 400);
+  wrongMagicAndCut[0] = 'X';
+  std::vector<unsigned char> badSlot = whole;
+  badSlot[42] = 0x40;  // the first vertex index becomes far out of the table
+  WriteFileBytes(temp.File("cut.ORVLevel"), wrongMagicAndCut);
+  WriteFileBytes(temp.File("slot.ORVLevel"), badSlot);
+  std::filesystem::create_directory(temp.File("folder.ORVLevel"));
+  MessageCapture messages;
+  for (const char* name : {"cut.ORVLevel", "slot.ORVLevel", "folder.ORVLevel", "missing.ORVLevel"}) {
+    SCOPED_TRACE(name);
+    messages.clear();
+    window.OpenLevel(temp.File(name).c_str());
+    EXPECT_FALSE(messages.messages().empty());
+    EXPECT_EQ(CurrentLevel, level);
+    EXPECT_EQ(CurrentLevel->path, own);
+    EXPECT_EQ(window.Caption(), caption);
+    EXPECT_TRUE(window.Modified());
+    EXPECT_NE(CurrentLevel->segments[1], nullptr);
+  }
+  Press(SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL);
+  EXPECT_EQ(CurrentLevel->segments[1], nullptr);
+  EXPECT_FALSE(window.Modified());
+  Press(SDL_SCANCODE_F2, SDLK_F2);
+  EXPECT_EQ(ReadFileBytes(own), whole);
+  EXPECT_EQ(ReadFileBytes(temp.File("cut.ORVLevel")), wrongMagicAndCut);
 }
 
 TEST_F(EditorWindow, AltAndATitlesLetterOpenItsMenuAndEscapeClosesIt) {
@@ -439,7 +478,8 @@ TEST_F(EditorWindow, TheStatusLineSaysWhereTheCameraIsAndWhatIsSelected) {
   StatusLines(*CurrentLevel, view, Kernel, lines);
   EXPECT_EQ(std::string(lines[0]), "Kamera (100, 100, 100) ir\xE1ny (-0.50, -0.71, -0.50)  szegmens: 0");
   EXPECT_EQ(std::string(lines[1]),
-            "Kijel\xF6lve: nincs  text\xFAra: WallTex.bmp  m\xF3"
+            "Kijel\xF6lve: nincs  r\xE1"
+            "cs: 32  text\xFAra: WallTex.bmp  m\xF3"
             "d: kijel\xF6l\xE9s  p\xE1lya: UNNAMED");
   view.eye = {0, 0, 0};
   Kernel->selection.segment = 0;

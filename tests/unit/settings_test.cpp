@@ -179,6 +179,33 @@ TEST(Settings, TheFullScreenModeIsTheDesktopsOrANamedSizeAndSurvivesTheFile) {
     EXPECT_EQ(again.screenWidth, c.width) << c.value;
     EXPECT_EQ(again.screenHeight, c.height) << c.value;
     EXPECT_EQ(problems.size(), c.taken ? 0u : 1u) << c.value;
+    }
+  }
+}
+
+// An empty first place stays the first: the key named after it keeps the second place.
+TEST(Settings, AnEmptyFirstKeyPlaceKeepsTheSecondKeyInTheSecondPlace) {
+  const struct {
+    const char* line;
+    uint32_t first, second;
+  } cases[] = {
+      {"forward = none, W\n", 0, KeyIdFromName("W")},
+      {"forward = , W\n", 0, KeyIdFromName("W")},
+      {"forward = W, none\n", KeyIdFromName("W"), 0},
+      {"forward = W\n", KeyIdFromName("W"), 0},
+      {"forward = none, none\n", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::vector<std::string> problems;
+    const SETTINGS s = ParseSettings(std::string("[keys]\n") + c.line, problems);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(s.bindings.keys[0][0], c.first);
+    EXPECT_EQ(s.bindings.keys[0][1], c.second);
+    // And the file written for it reads back the same.
+    const SETTINGS again = ParseSettings(FormatSettings(s), problems);
+    EXPECT_EQ(again.bindings.keys[0][0], c.first);
+    EXPECT_EQ(again.bindings.keys[0][1], c.second);
   }
 }
 

@@ -4,15 +4,17 @@
 //   orvlevel info IN          counts, then the tables in detail
 //   orvlevel check [--json] IN  one line per problem and the counts; exit 0 without
 //                             a "hiba", 1 with one, 2 unreadable
-//   orvlevel help             the commands
+//   orvlevel help             the commands (also --help; --version names the release)
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "levelinfo.h"
+#include "orv/commandline.h"
 #include "orv/datadir.h"
 #include "orv/encoding.h"
+#include "orv/filelookup.h"
 #include "orv/levelcheck.h"
 #include "orv/orvlevel.h"
 #include "orv/platform.h"
@@ -41,7 +43,8 @@ constexpr const char* USAGE =
     "  info IN          the counts, then every texture, segment, thing, light and point\n"
     "  check IN         one line per problem (hiba or figyelmeztetés), then the counts;\n"
     "                   status 1 when there is a hiba; --json IN gives one JSON array\n"
-    "  help             this list\n";
+    "  help             this list (also --help)\n"
+    "  --version        the tool's name and version\n";
 
 int Usage(std::FILE* out, int status) {
   std::fputs(USAGE, out);
@@ -92,9 +95,12 @@ int main(int argc, char** argv) {
   SetMessageHook(PrintMessage);
   // Level files are all this tool needs: things keep the boxes stored with them.
   SetModelFilesRead(false);
+  // Bare texture names are the data folder's, wherever the tool is run from.
+  SetTextureDataFolder(FindDataDirectory(ExecutableDirectory()));
   if (argc < 2) return Usage(stderr, EXIT_UNREADABLE);
   const std::string command = argv[1];
-  if ((command == "help" || command == "--help") && argc == 2) return Usage(stdout, 0);
+  if (command == "help" && argc == 2) return Usage(stdout, 0);
+  if (IsOption(command)) return AnswerOption("orvlevel", USAGE, command);
   int status = EXIT_UNREADABLE;
   if (command == "new" && argc == 3) {
     status = New(argv[2]);

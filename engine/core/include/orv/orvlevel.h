@@ -185,7 +185,8 @@ class ORVLEVEL {
   // full (nothing changes then).
   int Add(const SEGMENT& segment);
   int Add(const VECTOR3D& vertex);
-  // A texture made from the file; -1 also for a name longer than a TEXTURE can hold.
+  // A texture made from the file; -1 also for a name longer than a TEXTURE can hold. A
+  // relative name is one for this level's folder (StoredTextureName).
   int Add(const char* textureFile);
   int Add(const STATICLIGHT& light);
   int Add(const SPECPOINT& point);
@@ -207,6 +208,8 @@ class ORVLEVEL {
   // and keeps the entries read so far when the file is damaged; both report through a
   // "HIBA!" message and return false.
   bool LoadLevel(const char* path);
+  // Texture names are written as StoredTextureName gives them for the folder saved to, so
+  // that the file finds its textures wherever it goes with them.
   bool SaveLevel(const char* path);
   bool SaveLevel();
 
@@ -264,6 +267,8 @@ class ORVLEVEL {
   TEXTURE* invisibleSideTexture = nullptr;
   // The file the level was last loaded from or saved to; empty for none.
   std::string path;
+  // The folder of path; empty without one.
+  std::string Folder() const;
   int32_t sparkCountdown = 0;
   bool listCompiled = false;
   int32_t displayList = 0;

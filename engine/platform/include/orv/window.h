@@ -174,6 +174,10 @@ class FRAMEWINDOW : public GLSURFACE {
   virtual void EvLButtonUp(int, int) {}
   virtual void EvRButtonDown(int, int) {}
   virtual void EvRButtonUp(int, int) {}
+  virtual void EvMButtonDown(int, int) {}
+  virtual void EvMButtonUp(int, int) {}
+  // The wheel turned by notches (positive away from the user) with the pointer there.
+  virtual void EvMouseWheel(int, int, int) {}
   virtual void EvMouseMove(int, int) {}
   virtual void EvSize(int, int) {}
   virtual void EvActivate(bool) {}

@@ -58,6 +58,7 @@ void SetSelectedWallType(ORVLEVEL& level, const SELECTION& selection, int32_t wa
 // Vertices closer than this are one point to the welding.
 constexpr float WELD_DISTANCE = 0.01f;
 // Every vertex within WELD_DISTANCE of a lower slot's becomes that one (the lowest of a
-// cluster), unused vertices go, and each passage gets its partner's link back where the
-// two sides now have the same corners. Returns the number of vertices welded away.
+// cluster), unused vertices go, each passage gets its partner's link back where the two
+// sides now have the same corners, and two open sides on the same corners that face each
+// other become a passage. Returns the number of vertices welded away.
 int WeldVertices(ORVLEVEL& level);
