@@ -179,7 +179,6 @@ TEST(Settings, TheFullScreenModeIsTheDesktopsOrANamedSizeAndSurvivesTheFile) {
     EXPECT_EQ(again.screenWidth, c.width) << c.value;
     EXPECT_EQ(again.screenHeight, c.height) << c.value;
     EXPECT_EQ(problems.size(), c.taken ? 0u : 1u) << c.value;
-    }
   }
 }
 
