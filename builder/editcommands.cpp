@@ -42,7 +42,7 @@ void ORVEWINDOW::CmWeldVertices() {
 }
 
 void ORVEWINDOW::CmGrowSegment() {
-  GrowSegment(*CurrentLevel, Kernel->selection);
+  GrowSegment(*CurrentLevel, Kernel->selection, Kernel->SnapGrid());
 }
 void ORVEWINDOW::CmDeleteSegment() {
   DeleteSelectedSegment(*CurrentLevel, Kernel->selection);
