@@ -313,10 +313,10 @@ class LevelBuilding : public ::testing::Test {
     }
     return true;
   }
-  // Alt+S, the copy grown the same way first.
+  // Alt+S, the copy grown the same way first: the editor starts with its grid on, at 32.
   void Grow() {
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(GrowSegment(copy, copySelection));
+    ASSERT_TRUE(GrowSegment(copy, copySelection, 32.0f));
     const int want = Segments(copy);
     const std::unique_ptr<ORVLEVEL> grown =
         Saved([&] { Chord({KEY_ALT}, KEY_S); }, [&](const ORVLEVEL& l) { return Segments(l) == want; },
