@@ -20,8 +20,11 @@ constexpr MENUITEM GAME_MENU[] = {
     {CHOICE_RESTART, "Újrakezdés"_cp1250},
     {CHOICE_CHOOSE_LEVEL, "Pálya választása"_cp1250},
     {CHOICE_SETTINGS, "Beállítások"_cp1250},
+    {CHOICE_RECORD, "Felvétel indítása"_cp1250},
+    {CHOICE_PLAY_DEMO, "Felvétel lejátszása…"_cp1250},
     {CHOICE_QUIT, "Kilépés"_cp1250},
 };
+constexpr const char* STOP_RECORDING_TEXT = "Felvétel leállítása"_cp1250;
 constexpr int GAME_MENU_SIZE = sizeof GAME_MENU / sizeof GAME_MENU[0];
 // Wide enough for the longest entry, so the menu is one column of equal buttons.
 constexpr int MENU_BUTTON_CHARS = 20;
@@ -63,11 +66,13 @@ std::string FormatPlayTime(int seconds) {
   return text;
 }
 
-GAMEMENUDIALOG::GAMEMENUDIALOG() : DIALOG(nullptr, "Orvane") {}
+GAMEMENUDIALOG::GAMEMENUDIALOG(bool r) : DIALOG(nullptr, "Orvane"), recording(r) {}
 
 void GAMEMENUDIALOG::DrawContents() {
   for (int i = 0; i < GAME_MENU_SIZE; ++i) {
-    const std::string text = std::string(i == selected ? "> " : "  ") + GAME_MENU[i].text;
+    const bool stop = recording && GAME_MENU[i].id == CHOICE_RECORD;
+    const std::string text =
+        std::string(i == selected ? "> " : "  ") + (stop ? STOP_RECORDING_TEXT : GAME_MENU[i].text);
     bool pointed = false;
     MenuEntry(GAME_MENU[i].id, text.c_str(), i == selected, pointed, MENU_BUTTON_CHARS);
     if (pointed) selected = i;

@@ -19,13 +19,17 @@ enum GAMECHOICE {
   CHOICE_SETTINGS,
   CHOICE_QUIT,
   CHOICE_NEXT_LEVEL,
+  CHOICE_RECORD,     // starts a recording, or stops the one going on
+  CHOICE_PLAY_DEMO,
 };
 
-// Folytatás, Újrakezdés, Pálya választása, Beállítások, Kilépés. Esc goes on playing;
+// Folytatás, Újrakezdés, Pálya választása, Beállítások, Felvétel indítása (leállítása while
+// recording), Felvétel lejátszása…, Kilépés. Esc goes on playing;
 // the arrow keys move the choice that Enter takes.
 class GAMEMENUDIALOG : public DIALOG {
  public:
-  GAMEMENUDIALOG();
+  // recording: the entry that starts a recording stops the one going on instead.
+  explicit GAMEMENUDIALOG(bool recording = false);
   int Selected() const { return selected; }
 
  protected:
@@ -36,6 +40,7 @@ class GAMEMENUDIALOG : public DIALOG {
 
  private:
   int selected = 0;
+  bool recording = false;
 };
 
 // The end of a level: lost (Enter plays it again) or won in the time given (Enter goes

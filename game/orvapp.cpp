@@ -26,6 +26,7 @@ void ORVAPP::InitApplication() {
   const SETTINGS settings = LoadSettings(settingsPath, problems);
   window =
       NewOrDie<ORVWINDOW, OutOfMemory>("ORVWINDOW::ORVWINDOW", levelPath, settings, settingsPath, problems);
+  window->SetStartMode(mode);
   if (settings.fullScreen) {
     window->SetStyle(WS_POPUP);
     // One pixel right of the screen's left edge, as the game has always stood.

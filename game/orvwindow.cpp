@@ -31,6 +31,15 @@ constexpr int CMD_OUTCOME = 2;
 
 }  // namespace
 
+namespace {
+
+// A session that ends (a signal, the display lost) leaves the recording whole.
+void FinishRecordingAtSessionEnd() {
+  if (Kernel) Kernel->StopRecording();
+}
+
+}  // namespace
+
 void OutOfMemory(const char* text) {
   ShowMessage(text, "", MB_ICONERROR);
   std::abort();
@@ -50,6 +59,7 @@ ORVWINDOW::~ORVWINDOW() {
 }
 
 void ORVWINDOW::EvDestroy() {
+  SetSessionEndHook(nullptr);
   if (GameRenderer) GameRenderer->SetScene(nullptr);
   delete Kernel;
   Kernel = nullptr;
@@ -127,12 +137,13 @@ int ORVWINDOW::EvCreate() {
   // Without a level named on the command line the player picks one in the level menu.
   if (levelPath.empty() && !ChooseLevel(levelPath, "Kilépés (Esc)"_cp1250)) EndProgram(0);
   Kernel = NewOrDie<GAMEKERNEL, OutOfMemory>(FAILED, *this, *GameRenderer, levelPath.c_str(),
-                                             settings.difficulty);
+                                             settings.difficulty, startMode);
   ApplySettings();
   GameRenderer->SetScene(Kernel);
-  // Behind another window the frozen level needs no frames.
-  GameRenderer->SetRestWhenBehind(true);
+  // Behind another window the frozen level needs no frames; a timedemo runs on regardless.
+  GameRenderer->SetRestWhenBehind(!startMode.timedemo);
   ExplosionTexture = NewOrDie<TEXTURE, OutOfMemory>(FAILED, "SmallExplosion.bmp");
+  SetSessionEndHook(FinishRecordingAtSessionEnd);
   return 0;
 }
 
@@ -147,26 +158,65 @@ void ORVWINDOW::ApplySettings() {
   GameRenderer->fieldOfView = settings.fieldOfView;
   GameRenderer->brightness = settings.brightness;
   SetHudSize(static_cast<float>(settings.hudSize) / 100.0f);
-  GameRenderer->SetVsync(settings.vsync);
+  // A timedemo's frames are paced by nothing but its steps.
+  const bool unpaced = Kernel->Timedemo();
+  GameRenderer->SetVsync(settings.vsync && !unpaced);
   // The cap is for frames that no display refresh paces.
-  GameRenderer->SetFrameCap(settings.vsync ? 0 : settings.frameCap);
+  GameRenderer->SetFrameCap(settings.vsync || unpaced ? 0 : settings.frameCap);
 }
 
 // The path is a copy: it may be the level path of the kernel that goes here.
-void ORVWINDOW::StartLevel(std::string path) {
+void ORVWINDOW::StartLevel(std::string path, const DEMOMODE& mode) {
   GameRenderer->SetScene(nullptr);
   delete Kernel;
   Kernel = nullptr;
+  // Only the kernel made here may read the demo it plays back.
+  if (!mode.playback) playback.reset();
   // The camera starts where a new renderer's does, for a level without a start point.
   GameRenderer->eye = {0.0f, 0.0f, 0.0f};
   GameRenderer->up = {0.0f, 1.0f, 0.0f};
   GameRenderer->forward = {0.0f, 0.0f, -1.0f};
   GameRenderer->right = {1.0f, 0.0f, 0.0f};
   Kernel = NewOrDie<GAMEKERNEL, OutOfMemory>("ORVWINDOW::StartLevel: Not enough mem.", *this, *GameRenderer,
-                                             path.c_str(), settings.difficulty);
+                                             path.c_str(), settings.difficulty, mode);
   ApplySettings();
   GameRenderer->SetScene(Kernel);
   outcomePosted = false;
+}
+
+bool ORVWINDOW::StartPlayback(const std::string& demoPath, bool timedemo) {
+  auto demo = std::make_unique<DEMO>();
+  std::string levelFound;
+  std::string reason;
+  if (!OpenDemo(demoPath, *demo, levelFound, reason)) {
+    ShowMessage(Utf8ToCp1250(reason).c_str(), "HIBA!", MB_ICONERROR);
+    return false;
+  }
+  // The kernel that may still read the old demo goes first.
+  GameRenderer->SetScene(nullptr);
+  delete Kernel;
+  Kernel = nullptr;
+  playback = std::move(demo);
+  DEMOMODE mode;
+  mode.playback = playback.get();
+  mode.timedemo = timedemo;
+  StartLevel(levelFound, mode);
+  return true;
+}
+
+void ORVWINDOW::StartRecording() {
+  DEMOMODE mode;
+  mode.recordPath = NewDemoPath(Kernel->LevelPath());
+  if (mode.recordPath.empty()) {
+    ShowMessage(Utf8ToCp1250("A felvételek mappája (" + UserDemoFolder() + ") nem hozható létre.").c_str(), "HIBA!",
+                MB_ICONERROR);
+    return;
+  }
+  StartLevel(Kernel->LevelPath(), mode);
+}
+
+void ORVWINDOW::StopRecording() {
+  if (Kernel) Kernel->StopRecording();
 }
 
 // The difficulty chosen in the menu is kept with the settings.
@@ -224,7 +274,7 @@ void ORVWINDOW::RunGameMenu() {
   const bool wasPaused = Kernel->Paused();
   Kernel->SetPaused(true, false);
   for (;;) {
-    GAMEMENUDIALOG menu;
+    GAMEMENUDIALOG menu(Kernel->Recording());
     switch (Show(menu)) {
       case CHOICE_RESTART:
         StartLevel(Kernel->LevelPath());
@@ -235,8 +285,22 @@ void ORVWINDOW::RunGameMenu() {
       case CHOICE_SETTINGS:
         RunSettings();
         continue;
+      case CHOICE_RECORD:
+        if (Kernel->Recording()) {
+          Kernel->StopRecording();
+          Kernel->SetPaused(wasPaused);
+        } else {
+          StartRecording();
+        }
+        return;
+      case CHOICE_PLAY_DEMO: {
+        const std::string demoPath = ChooseDemoFile();
+        if (!demoPath.empty() && StartPlayback(demoPath)) return;
+        continue;
+      }
       case CHOICE_QUIT:
       case IDCANCEL:  // the window was closed under the menu (Esc is Folytatás)
+        StopRecording();
         EndProgram(0);
       default:
         Kernel->SetPaused(wasPaused);
@@ -269,6 +333,7 @@ void ORVWINDOW::RunOutcome() {
         return;
       case CHOICE_QUIT:
       case IDCANCEL:  // the window was closed under the message (Esc is the chooser)
+        StopRecording();
         EndProgram(0);
       default:
         // A cancelled chooser leaves the message up again.
@@ -374,8 +439,16 @@ void ORVWINDOW::EvKeyDown(const KEYSTROKE& key) {
     return;
   }
   // Esc is the supply menu's while that is open, else it opens the game menu.
-  if (code == CODE_MENU_BACK && !Kernel->SupplyMenuOpen()) {
+  if (code == CODE_MENU_BACK && (Kernel->PlayingBack() || !Kernel->SupplyMenuOpen())) {
     PostCommand(CMD_GAME_MENU);
+    return;
+  }
+  // A playback takes no input of its own: it only goes faster or slower and lets the
+  // view leave the ship.
+  if (Kernel->PlayingBack()) {
+    if (code == CODE_PLAYBACK_SLOWER) Kernel->ChangePlaybackSpeed(-1);
+    if (code == CODE_PLAYBACK_FASTER) Kernel->ChangePlaybackSpeed(1);
+    if (code == CODE_TOGGLE_CAMERA_FOLLOW) Kernel->ToggleCameraFollow();
     return;
   }
   if (Kernel->Paused()) {
@@ -430,7 +503,9 @@ void ORVWINDOW::EvRButtonUp(int, int) {
 
 // Closing ends the game on the spot, without any cleanup; nothing else gets through.
 void ORVWINDOW::EvSysCommand(uint32_t command) {
-  if (command == SC_CLOSE) EndProgram(0);
+  if (command != SC_CLOSE) return;
+  StopRecording();
+  EndProgram(0);
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <typeinfo>
@@ -673,3 +674,57 @@ TEST(SettingsDialog, OkTakesTheFieldsAndRefusesANumberOutOfRange) {
 }
 
 }  // namespace
+
+// Felvétel indítása plays the level afresh into a demo of the user's demo folder, and
+// Felvétel leállítása (the same entry while recording) closes it, whole and verifiable.
+TEST_F(GameWindow, TheGameMenuStartsAndStopsARecordingOfTheLevel) {
+  const std::string dataHome = dir.File("data");
+  setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+  Open(DataPath("Demo.ORVLevel"));
+  const auto choose = [] {
+    for (int i = 0; i < 4; ++i) Tap(SDL_SCANCODE_DOWN);
+    Tap(SDL_SCANCODE_RETURN);
+  };
+  SCRIPT()
+      .Then("the level runs", Running(), [] { Tap(SDL_SCANCODE_ESCAPE); })
+      .Then("the menu", [&] { return Showing<GAMEMENUDIALOG>(*window); }, choose)
+      .Then(
+          "a recording from the start", [&] { return !window->ShownDialog() && Kernel->Recording(); },
+          [] { EXPECT_FALSE(Kernel->Paused()); })
+      .Then("which runs", [] { return Kernel->StepsRun() > 30; }, [] { Tap(SDL_SCANCODE_ESCAPE); })
+      .Then("the menu again", [&] { return Showing<GAMEMENUDIALOG>(*window); }, choose)
+      .Then("the recording stopped", [&] { return !window->ShownDialog() && !Kernel->Recording(); })
+      .Run();
+  unsetenv("XDG_DATA_HOME");
+  std::vector<std::string> demos;
+  for (const auto& e : std::filesystem::directory_iterator(dataHome + "/orvane/demos")) demos.push_back(e.path());
+  ASSERT_EQ(demos.size(), 1u);
+  EXPECT_EQ(std::filesystem::path(demos[0]).filename().string().rfind("Demo_", 0), 0u) << demos[0];
+  DEMO demo;
+  std::string levelPath, reason;
+  ASSERT_TRUE(OpenDemo(demos[0], demo, levelPath, reason)) << reason;
+  EXPECT_TRUE(demo.complete);
+  EXPECT_GT(demo.steps.size(), 30u);
+
+  // Played back, ] and [ change its speed, and it ends as recorded.
+  SCRIPT()
+      .Then("the level runs", Running(), [&] { EXPECT_TRUE(window->StartPlayback(demos[0])); })
+      .Then(
+          "a playback", [] { return Kernel->PlayingBack() && Kernel->StepsRun() > 2; },
+          [] { Tap(SDL_SCANCODE_RIGHTBRACKET); })
+      .Then(
+          "faster", [] { return Kernel->PlaybackSpeed() == PLAYBACK_NORMAL_SPEED + 1; },
+          [] {
+            Tap(SDL_SCANCODE_LEFTBRACKET);
+            Tap(SDL_SCANCODE_LEFTBRACKET);
+          })
+      .Then("slower", [] { return Kernel->PlaybackSpeed() == PLAYBACK_NORMAL_SPEED - 1; },
+            [] { Tap(SDL_SCANCODE_RIGHTBRACKET); })
+      .Then(
+          "played to its end", [] { return Kernel->PlaybackEnded(); },
+          [&] {
+            EXPECT_FALSE(Kernel->PlaybackDesynced());
+            EXPECT_EQ(Kernel->StepsRun(), demo.steps.size());
+          })
+      .Run();
+}
