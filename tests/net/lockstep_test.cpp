@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(TwoAndFour, LockstepPeers, ::testing::Values(2, 4));
 TEST_F(Lockstep, APlantedDesyncIsFoundAtTheNextHashByEveryPeer) {
   Connect(3);
   afterStep = [](size_t i, NETSESSION& s) {
-    if (i == 2 && s.StepsRun() == 30) s.sim.peerShips[2]->position.x += 0.5f;
+    if (i == 2 && s.StepsRun() == 30) s.sim.peerShips[2]->credits -= 1.0f;
   };
   RunTo(100);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(sessions[i]->DesyncStep(), 50) << "session " << i;
