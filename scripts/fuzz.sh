@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fuzzes the five readers of files that users make and exchange (levels, BMP textures,
-# LWOB models, WAV sounds, demos) with libFuzzer under AddressSanitizer and UBSan, each for a
+# LWOB models, WAV sounds, demos) and the reader of the network's packets with libFuzzer under AddressSanitizer and UBSan, each for a
 # bounded time, starting from seed files that our own generators write. Fails on any
 # finding: a crash, a sanitizer report, a hang, a leak or a runaway allocation. The input
 # behind a finding is kept in build-fuzz/findings/; replay it with
@@ -41,7 +41,7 @@ export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 failed=()
-for reader in level bmp lwob wave demo; do
+for reader in level bmp lwob wave demo packet; do
   corpus=$build/corpus/$reader
   log=$build/fuzz-$reader.log
   mkdir -p "$corpus"
