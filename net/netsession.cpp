@@ -252,6 +252,7 @@ void NETSESSION::Lost(ENetPeer* peer) {
     DropSlot(peerSlot, relayedUpTo[peerSlot]);
   } else {
     // In the lobby the slot is free again for the next one to come.
+    enet_peer_disconnect_now(peer, 0);
     peerOf[peerSlot] = nullptr;
   }
 }

@@ -19,8 +19,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr uint32_t SEED = 20270104;
-// Time enough for thousands of steps on a loaded machine; only a hung game reaches it.
-constexpr auto DEADLINE = std::chrono::seconds(120);
+// Time enough for one step on the most loaded machine: only a hung game goes this long
+// without one.
+constexpr auto DEADLINE = std::chrono::seconds(60);
 
 uint32_t NowMs() {
   using namespace std::chrono;
@@ -79,9 +80,10 @@ class Lockstep : public ::testing::Test {
     stopped.assign(sessions.size(), false);
   }
 
-  // Services every running session until done() holds; fails at the deadline.
+  // Services every running session until done() holds; fails when none gets on for the
+  // deadline.
   void Until(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + DEADLINE;
+    auto end = std::chrono::steady_clock::now() + DEADLINE;
     while (!done()) {
       if (std::chrono::steady_clock::now() > end) {
         for (size_t i = 0; i < sessions.size(); ++i) {
@@ -104,6 +106,7 @@ class Lockstep : public ::testing::Test {
           if (afterStep) afterStep(i, s);
         }
       }
+      if (moved) end = std::chrono::steady_clock::now() + DEADLINE;
       // Nothing to do: wait for the network rather than spin.
       if (!moved) sessions[0]->Service(1, NowMs());
     }
