@@ -1,5 +1,6 @@
 // The game's loop on the real clock: the steps and frames a second that Large gives while
 // the player turns, with frames paced as the game paces them and with no limit at all.
+#include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,18 +12,25 @@
 #include "orv/glsurface.h"
 #include "orv/platform.h"
 #include "orv/render.h"
+#include "orv/services.h"
 #include "orv/thingmodels.h"
 
 using namespace game;
 
 namespace {
 
-// The game's window as far as drawing goes: a swap and nothing else.
+// The game's window as far as drawing goes: a swap and nothing else. The window's swap
+// copies the finished picture to the screen, so the next frame starts only when this one
+// is drawn; the offscreen swap does not wait, and llvmpipe would queue frame after frame,
+// ever more memory, until a wait of a second or two drops the steps due meanwhile.
 class SWAPSURFACE : public GLSURFACE {
  public:
   explicit SWAPSURFACE(TestGLContext& gl) : gl_(gl) {}
   void MakeCurrent() override {}
-  void SwapBuffers() override { gl_.Swap(); }
+  void SwapBuffers() override {
+    gl_.Swap();
+    glFinish();
+  }
   void ClientSize(int& width, int& height) const override {
     width = gl_.width();
     height = gl_.height();
@@ -57,6 +65,8 @@ void BM_PlayLarge(benchmark::State& state, bool paced) {
   Renderer = &renderer;
   if (!paced) renderer.SetVsync(false);
   FRONTHOST host;
+  // Every repetition plays the same game, whatever the others drew.
+  SeedRandom(1);
   auto kernel = std::make_unique<GAMEKERNEL>(host, renderer, "Large.ORVLevel");
   renderer.SetScene(kernel.get());
   kernel->input.ActionKeys[MOTION_TURN_LEFT] = 1;  // as a player looks round

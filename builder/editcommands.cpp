@@ -115,7 +115,7 @@ void ORVEWINDOW::CmFullLighting() {
 }
 
 void ORVEWINDOW::CmPlaceEnemyShip() {
-  PlaceEnemyShip(*CurrentLevel, Camera());
+  PlaceInView(*CurrentLevel, PlaceEnemyShip(*CurrentLevel, Camera()), Camera());
 }
 void ORVEWINDOW::CmPlaceStartPoint() {
   PlaceStartPoint(*CurrentLevel, Renderer->eye);
@@ -124,19 +124,19 @@ void ORVEWINDOW::CmDeleteNearestPoint() {
   DeleteNearestSpecPoint(*CurrentLevel, Renderer->eye);
 }
 void ORVEWINDOW::CmPlaceShield() {
-  PlaceItem(*CurrentLevel, ITEM_SHIELD, Renderer->eye);
+  PlaceInView(*CurrentLevel, PlaceItem(*CurrentLevel, ITEM_SHIELD, Renderer->eye), Camera());
 }
 void ORVEWINDOW::CmPlaceEnergy() {
-  PlaceItem(*CurrentLevel, ITEM_ENERGY, Renderer->eye);
+  PlaceInView(*CurrentLevel, PlaceItem(*CurrentLevel, ITEM_ENERGY, Renderer->eye), Camera());
 }
 void ORVEWINDOW::CmPlaceTempest() {
-  PlaceItem(*CurrentLevel, ITEM_TEMPEST, Renderer->eye);
+  PlaceInView(*CurrentLevel, PlaceItem(*CurrentLevel, ITEM_TEMPEST, Renderer->eye), Camera());
 }
 void ORVEWINDOW::CmPlaceLaserBoost() {
-  PlaceItem(*CurrentLevel, ITEM_LASERBOOST, Renderer->eye);
+  PlaceInView(*CurrentLevel, PlaceItem(*CurrentLevel, ITEM_LASERBOOST, Renderer->eye), Camera());
 }
 void ORVEWINDOW::CmPlaceShipLevel() {
-  PlaceItem(*CurrentLevel, ITEM_SHIPLEVEL, Renderer->eye);
+  PlaceInView(*CurrentLevel, PlaceItem(*CurrentLevel, ITEM_SHIPLEVEL, Renderer->eye), Camera());
 }
 void ORVEWINDOW::CmDeleteNearestThing() {
   DeleteNearestThing(*CurrentLevel, Renderer->eye);

@@ -1,5 +1,9 @@
 #include "builder/kernel.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "builder/commands.h"
 #include "builder/dialogs/leveldialogs.h"
 #include "builder/dialogs/segmentdialogs.h"
@@ -7,11 +11,13 @@
 #include "builder/orvewindow.h"
 #include "orv/edit/segments.h"
 #include "orv/edit/textures.h"
+#include "orv/edit/transform.h"
 #include "orv/intersect.h"
 #include "orv/keys.h"
 #include "orv/menu.h"
 #include "orv/orvlevel.h"
 #include "orv/platform.h"
+#include "orv/thing.h"
 #include "orv/window.h"
 
 namespace builder {
@@ -74,6 +80,71 @@ bool PickRay(const ORVLEVEL& level, SELECTION& selection, const VECTOR3D& origin
   selection.segment = segment;
   selection.side = side;
   return true;
+}
+
+namespace {
+
+// The half size of the boxes a light and a special point are drawn as.
+constexpr float MARKER_HALF = 5.0f;
+
+// Where the ray enters the box, in units of the direction's length; false on a miss.
+bool RayBox(const VECTOR3D& origin, const VECTOR3D& direction, const VECTOR3D& low, const VECTOR3D& high,
+            float& t) {
+  float enter = 0.0f, leave = NO_HIT_DISTANCE;
+  const float o[3] = {origin.x, origin.y, origin.z}, d[3] = {direction.x, direction.y, direction.z};
+  const float lo[3] = {low.x, low.y, low.z}, hi[3] = {high.x, high.y, high.z};
+  for (int a = 0; a < 3; ++a) {
+    if (d[a] == 0.0f) {
+      if (o[a] < lo[a] || o[a] > hi[a]) return false;
+      continue;
+    }
+    float t0 = (lo[a] - o[a]) / d[a], t1 = (hi[a] - o[a]) / d[a];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  t = enter;
+  return true;
+}
+
+}  // namespace
+
+PICKED PickElement(const ORVLEVEL& level, const VECTOR3D& origin, const VECTOR3D& direction) {
+  PICKED picked;
+  float best = NO_HIT_DISTANCE;
+  int segment = -1, side = 0;
+  if (RayHit(level, origin, direction, segment, side)) {
+    VECTOR3D c[4];
+    level.SideCornerPoints(segment, side, c);
+    float t = 0.0f, u = 0.0f, v = 0.0f;
+    if (RayTriangle(c[0], c[1], c[2], origin, direction, t, u, v, true) ||
+        RayTriangle(c[0], c[2], c[3], origin, direction, t, u, v, true))
+      best = t;
+    picked = {PICKED_SIDE, segment, side};
+  }
+  const VECTOR3D half{MARKER_HALF, MARKER_HALF, MARKER_HALF};
+  const auto consider = [&](PICKEDKIND kind, int slot, const VECTOR3D& low, const VECTOR3D& high) {
+    float t = 0.0f;
+    if (RayBox(origin, direction, low, high, t) && t < best) {
+      best = t;
+      picked = {kind, slot, 0};
+    }
+  };
+  for (int i = 0; i < MAX_STATICLIGHTS; ++i) {
+    if (const STATICLIGHT* l = level.staticLights[i]) consider(PICKED_LIGHT, i, l->position - half, l->position + half);
+  }
+  for (int i = 0; i < MAX_SPECPOINTS; ++i) {
+    if (const SPECPOINT* p = level.specPoints[i]) consider(PICKED_POINT, i, p->position - half, p->position + half);
+  }
+  for (int i = 0; i < MAX_THINGS; ++i) {
+    const THING* thing = level.things[i];
+    if (!thing) continue;
+    const float r = std::max(thing->radius, MARKER_HALF);
+    const VECTOR3D reach{r, r, r};
+    consider(PICKED_THING, i, thing->position - reach, thing->position + reach);
+  }
+  return picked;
 }
 
 KERNEL::KERNEL(FRAMEWINDOW* w) : window(w) {}
@@ -143,8 +214,11 @@ void KERNEL::EvLButtonDown(int x, int y) {
   }
 }
 
-// A join that is likely a slip (one segment's own sides, sides not facing) is asked
-// about; declined, the click is forgotten and the remembered side stays selected.
+// The join is asked for once the side to join is clicked: a join that is likely a slip
+// (one segment's own sides, sides not facing), then the corner pairing, proposed as the
+// nearest one, then whether a join that spoils a segment's shape is meant. Declined or
+// left at any of these, the click is forgotten and join mode stays with the remembered
+// side selected.
 bool KERNEL::JoinClick(const std::function<bool()>& pick) {
   ORVLEVEL& level = *CurrentLevel;
   const int a = selection.segment, sa = selection.side;
@@ -153,12 +227,21 @@ bool KERNEL::JoinClick(const std::function<bool()>& pick) {
     return true;
   }
   const int b = selection.segment, sb = selection.side;
-  if (!(a == b && sa == sb) && JoinNeedsConfirmation(level, a, sa, b, sb) && !ConfirmOddJoin(a == b)) {
+  const auto keep = [&] {
     selection.segment = a;
     selection.side = sa;
     return false;
+  };
+  int shift = DEFAULT_MERGE_SHIFT;
+  if (!(a == b && sa == sb)) {
+    if (JoinNeedsConfirmation(level, a, sa, b, sb) && !ConfirmOddJoin(a == b)) return keep();
+    ORVESETMERGESHIFTDLG dialog(window, NearestJoinShift(level, a, sa, b, sb));
+    if (dialog.Execute() != IDOK) return keep();
+    shift = dialog.Shift();
+    if (MainWindow) MainWindow->mergeShift = shift;
+    if (JoinSpoilsShape(level, a, sa, b, sb, shift) && !ConfirmTwistingJoin()) return keep();
   }
-  if (JoinSides(level, a, sa, b, sb, MainWindow ? MainWindow->mergeShift : DEFAULT_MERGE_SHIFT)) {
+  if (JoinSides(level, a, sa, b, sb, shift)) {
     SetMode(CM_JOINMODE, false);
   } else {
     Beep();
@@ -184,11 +267,6 @@ void KERNEL::JoinModeCommand() {
     Beep();
   } else {
     SetMode(CM_JOINMODE, true);
-    // Left without OK, the dialog keeps the shift the last join used.
-    const int previous = MainWindow ? MainWindow->mergeShift : DEFAULT_MERGE_SHIFT;
-    ORVESETMERGESHIFTDLG dialog(window, previous);
-    dialog.Execute();
-    if (MainWindow) MainWindow->mergeShift = dialog.Shift();
   }
 }
 
@@ -208,6 +286,7 @@ void KERNEL::NextCorner() {
 
 void KERNEL::NewLevel() {
   selection = SELECTION();
+  group.Clear();
   currentTexture = 0;
   blinkTimer = TIMER();
   blinkOn = false;
@@ -221,6 +300,17 @@ bool KERNEL::Blink() {
   return blinkOn;
 }
 
+int KERNEL::Panes(VIEWPANE panes[MAX_PANES]) const {
+  const RECT client = window->GetClientRect();
+  return LayoutPanes(layout, client.right, client.bottom, panes);
+}
+
+RECT KERNEL::View3D() const {
+  VIEWPANE panes[MAX_PANES];
+  Panes(panes);
+  return panes[0].rect;
+}
+
 bool KERNEL::NextBlink(uint32_t& tick) const {
   if (selection.segment < 0) return false;
   tick = blinkTimer.interval == 0 ? TickCount() : blinkTimer.startTick + blinkTimer.interval + 1;
@@ -229,13 +319,17 @@ bool KERNEL::NextBlink(uint32_t& tick) const {
 
 bool KERNEL::RayAt(int x, int y, const FRAMEWINDOW& w, VECTOR3D& direction) const {
   const RECT client = w.GetClientRect();
-  const float cx = static_cast<float>(client.right) * 0.5f;
-  const float cy = static_cast<float>(client.bottom) * 0.5f;
-  // A window with no client area has no view to click into.
+  VIEWPANE panes[MAX_PANES];
+  LayoutPanes(layout, client.right, client.bottom, panes);
+  const RECT& r = panes[0].rect;
+  const float cx = static_cast<float>(r.right - r.left) * 0.5f;
+  const float cy = static_cast<float>(r.bottom - r.top) * 0.5f;
+  // A window with no client area has no view to click into, and a map is no 3D view.
   if (cx <= 0.0f || cy <= 0.0f) return false;
+  if (layout != LAYOUT_3D && (x < r.left || x >= r.right || y < r.top || y >= r.bottom)) return false;
   const ORVERENDER& view = *EditorView();
-  const float nx = (static_cast<float>(x) - cx) / cx;
-  const float ny = (static_cast<float>(y) - cy) / cy * view.aspect;
+  const float nx = (static_cast<float>(x - r.left) - cx) / cx;
+  const float ny = (static_cast<float>(y - r.top) - cy) / cy * view.aspect;
   direction = view.forward + view.right * nx - view.up * ny;
   return true;
 }
@@ -249,6 +343,34 @@ bool KERNEL::Pick(int x, int y, const FRAMEWINDOW& w) {
   return PickRay(*CurrentLevel, selection, EditorView()->eye, direction);
 }
 
+void KERNEL::GroupClick(int x, int y, bool sideAlone) {
+  VECTOR3D direction;
+  if (!RayAt(x, y, *window, direction)) return;
+  const PICKED picked = PickElement(*CurrentLevel, EditorView()->eye, direction);
+  switch (picked.kind) {
+    case PICKED_NOTHING:
+      Beep();
+      return;
+    case PICKED_SIDE:
+      if (sideAlone)
+        ToggleMember(group.sides, {picked.slot, picked.side});
+      else
+        ToggleMember(group.segments, picked.slot);
+      selection.segment = picked.slot;
+      selection.side = picked.side;
+      return;
+    case PICKED_THING:
+      ToggleMember(group.things, picked.slot);
+      return;
+    case PICKED_LIGHT:
+      ToggleMember(group.lights, picked.slot);
+      return;
+    case PICKED_POINT:
+      ToggleMember(group.points, picked.slot);
+      return;
+  }
+}
+
 void KERNEL::EvMouseMove(int x, int y) {
   hoverSegment = hoverSide = -1;
   VECTOR3D direction;
@@ -258,6 +380,144 @@ void KERNEL::EvMouseMove(int x, int y) {
     hoverSegment = segment;
     hoverSide = side;
   }
+}
+
+}  // namespace builder
+
+namespace builder {
+
+namespace {
+
+// A click takes what lies within this many pixels of it.
+constexpr float MAP_PICK_PIXELS = 8.0f;
+
+}  // namespace
+
+bool KERNEL::MapPress(int x, int y, bool shift) {
+  VIEWPANE panes[MAX_PANES];
+  const int pane = PaneAt(panes, Panes(panes), x, y);
+  if (pane < 0 || panes[pane].map < 0) return false;
+  const MAPKIND kind = static_cast<MAPKIND>(panes[pane].map);
+  const MAPVIEW& view = maps[kind];
+  float u, v;
+  PaneToMap(view, panes[pane].rect, x, y, u, v);
+  const MAPPICK pick = PickOnMap(*CurrentLevel, kind, u, v, MAP_PICK_PIXELS * view.unitsPerPixel);
+  switch (pick.kind) {
+    case MAPPICK::SEGMENT:
+      if (shift) ToggleMember(group.segments, pick.slot);
+      if (selection.segment != pick.slot) selection = {pick.slot, 0, 0};
+      break;
+    case MAPPICK::THING:
+      if (shift) ToggleMember(group.things, pick.slot);
+      break;
+    case MAPPICK::LIGHT:
+      if (shift) ToggleMember(group.lights, pick.slot);
+      break;
+    case MAPPICK::POINT:
+      if (shift) ToggleMember(group.points, pick.slot);
+      break;
+    case MAPPICK::NOTHING:
+      break;
+  }
+  if (pick.kind == MAPPICK::NOTHING) {
+    dragMap = bandMap = panes[pane].map;
+    panning = false;
+    bandAdds = shift;
+    bandU0 = bandU1 = u;
+    bandV0 = bandV1 = v;
+    return true;
+  }
+  // Without Shift a press starts a drag of the group (or of the segment pressed on).
+  if (!shift) {
+    dragMap = panes[pane].map;
+    panning = false;
+    pressX = x;
+    pressY = y;
+    dragMoved = {};
+  }
+  return true;
+}
+
+bool KERNEL::MapPanStart(int x, int y) {
+  VIEWPANE panes[MAX_PANES];
+  const int pane = PaneAt(panes, Panes(panes), x, y);
+  if (pane < 0 || panes[pane].map < 0) return false;
+  dragMap = panes[pane].map;
+  panning = true;
+  pressX = x;
+  pressY = y;
+  pressCentreU = maps[dragMap].centreU;
+  pressCentreV = maps[dragMap].centreV;
+  return true;
+}
+
+bool KERNEL::MapDrag(int x, int y) {
+  if (dragMap < 0) return false;
+  MAPVIEW& view = maps[dragMap];
+  const float du = static_cast<float>(x - pressX) * view.unitsPerPixel;
+  const float dv = -static_cast<float>(y - pressY) * view.unitsPerPixel;
+  if (panning) {
+    view.centreU = pressCentreU - du;
+    view.centreV = pressCentreV - dv;
+    return true;
+  }
+  if (bandMap >= 0) {
+    VIEWPANE panes[MAX_PANES];
+    const int count = Panes(panes);
+    for (int i = 0; i < count; ++i) {
+      if (panes[i].map == bandMap) PaneToMap(view, panes[i].rect, x, y, bandU1, bandV1);
+    }
+    return true;
+  }
+  const MAPKIND kind = static_cast<MAPKIND>(dragMap);
+  const float step = SnapGrid() > 0.0f ? SnapGrid() : 1.0f;
+  const VECTOR3D wanted =
+      MapAxisU(kind) * (std::round(du / step) * step) + MapAxisV(kind) * (std::round(dv / step) * step);
+  const VECTOR3D more = wanted - dragMoved;
+  if (more == VECTOR3D{}) return true;
+  std::string reason;
+  // A group that may not move (it would bend its neighbours) stays; the release says why.
+  if (TransformGroup(*CurrentLevel, group, selection, MoveBy(more), reason)) {
+    dragMoved = wanted;
+  } else {
+    refusedDrag = reason;
+  }
+  return true;
+}
+
+void KERNEL::MapRelease() {
+  if (bandMap >= 0) {
+    const GROUPSELECTION inside = InsideBand(*CurrentLevel, static_cast<MAPKIND>(bandMap), bandU0, bandV0, bandU1, bandV1);
+    if (!bandAdds) group.Clear();
+    group.segments.insert(inside.segments.begin(), inside.segments.end());
+    group.things.insert(inside.things.begin(), inside.things.end());
+    group.lights.insert(inside.lights.begin(), inside.lights.end());
+    group.points.insert(inside.points.begin(), inside.points.end());
+    bandMap = -1;
+  }
+  dragMap = -1;
+  panning = false;
+  if (!refusedDrag.empty()) {
+    ShowMessage(refusedDrag.c_str(), "HIBA!", MB_ICONERROR);
+    refusedDrag.clear();
+  }
+}
+
+bool KERNEL::MapWheel(int x, int y, int notches) {
+  VIEWPANE panes[MAX_PANES];
+  const int pane = PaneAt(panes, Panes(panes), x, y);
+  if (pane < 0 || panes[pane].map < 0) return false;
+  MAPVIEW& view = maps[panes[pane].map];
+  float u, v;
+  PaneToMap(view, panes[pane].rect, x, y, u, v);
+  const float scale = std::pow(MAP_ZOOM_STEP, static_cast<float>(-notches));
+  view.unitsPerPixel = std::clamp(view.unitsPerPixel * scale, MAP_MIN_UNITS_PER_PIXEL, MAP_MAX_UNITS_PER_PIXEL);
+  // The map point under the pointer stays under it.
+  float nu, nv;
+  PaneToMap(view, panes[pane].rect, x, y, nu, nv);
+  view.centreU += u - nu;
+  view.centreV += v - nv;
+  return true;
 }
 
 }  // namespace builder

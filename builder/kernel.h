@@ -5,7 +5,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
+#include "builder/mapview.h"
+#include "orv/edit/group.h"
 #include "orv/moveframe.h"
 #include "orv/selection.h"
 #include "orv/stepclock.h"
@@ -51,6 +54,21 @@ bool PickRay(const ORVLEVEL& level, SELECTION& selection, const VECTOR3D& origin
 bool RayHit(const ORVLEVEL& level, const VECTOR3D& origin, const VECTOR3D& direction, int& segment,
             int& side);
 
+// The grid's steps: moves of a group go by one, pastes land on whole ones.
+constexpr float GRID_STEPS[] = {8.0f, 16.0f, 32.0f, 64.0f, 128.0f};
+constexpr int GRID_STEP_COUNT = 5;
+constexpr int DEFAULT_GRID_STEP = 2;
+
+// What a Shift+click can take into the group besides sides and segments: the light,
+// special point or thing whose box the ray meets first, if it is nearer than the side.
+enum PICKEDKIND { PICKED_NOTHING, PICKED_SIDE, PICKED_THING, PICKED_LIGHT, PICKED_POINT };
+struct PICKED {
+  PICKEDKIND kind = PICKED_NOTHING;
+  int slot = -1;  // the segment of a side, or the thing, light or point
+  int side = 0;
+};
+PICKED PickElement(const ORVLEVEL& level, const VECTOR3D& origin, const VECTOR3D& direction);
+
 class KERNEL {
  public:
   explicit KERNEL(FRAMEWINDOW* window);
@@ -90,6 +108,42 @@ class KERNEL {
   int hoverSide = -1;
 
   SELECTION selection;
+  // The many selected at once; the current side stays selection.
+  GROUPSELECTION group;
+  // Shift+click: the element under the point joins the group or leaves it (a side's
+  // segment, or with Ctrl the side alone); the side clicked becomes the current one.
+  void GroupClick(int x, int y, bool sideAlone);
+  int gridStep = DEFAULT_GRID_STEP;
+  // The grid's step, or 0 while the grid is off (moves of the group then take the
+  // step all the same, pastes land where they fall).
+  float Grid() const { return GRID_STEPS[gridStep]; }
+  bool gridShown = true;
+  float SnapGrid() const { return gridShown ? Grid() : 0.0f; }
+
+  // The views: the layout F4 chose and where each map looks.
+  VIEWLAYOUT layout = LAYOUT_3D;
+  MAPVIEW maps[MAP_KIND_COUNT];
+  // The panes of the layout over the window's client area now.
+  int Panes(VIEWPANE panes[MAX_PANES]) const;
+  // The 3D view's pane.
+  RECT View3D() const;
+
+  // A press of the left button in a map pane: what is nearest is selected (with Shift it
+  // joins the group or leaves it), and a drag that follows moves the group by whole grid
+  // steps. A press on nothing draws a rubber band instead: what lies wholly inside it
+  // becomes the group (with Shift it joins the group). False when the point is in no map
+  // pane.
+  bool MapPress(int x, int y, bool shift);
+  // The drag (left button) or the pan (middle button) that goes on; false when none does.
+  bool MapDrag(int x, int y);
+  void MapRelease();
+  bool MapPanStart(int x, int y);
+  // Zoom of the map under the point, about the point; false when it is in no map pane.
+  bool MapWheel(int x, int y, int notches);
+  bool Dragging() const { return dragMap >= 0; }
+  // The rubber band on a map while one is drawn: its map (-1: none) and corners.
+  int bandMap = -1;
+  float bandU0 = 0.0f, bandV0 = 0.0f, bandU1 = 0.0f, bandV1 = 0.0f;
   // The texture slot that applying a texture puts on the selected side.
   int32_t currentTexture = 0;
 
@@ -104,6 +158,15 @@ class KERNEL {
   bool JoinClick(const std::function<bool()>& pick);
 
   bool readMouse = true;
+  // The map being dragged in or panned (-1: none), where the press was, and how far the
+  // group has been moved since.
+  int dragMap = -1;
+  bool panning = false;
+  int pressX = 0, pressY = 0;
+  VECTOR3D dragMoved;
+  float pressCentreU = 0.0f, pressCentreV = 0.0f;
+  std::string refusedDrag;
+  bool bandAdds = false;
   TIMER blinkTimer;
   bool blinkOn = false;
 };

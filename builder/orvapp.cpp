@@ -1,6 +1,7 @@
 #include "builder/orvapp.h"
 
 #include <new>
+#include <utility>
 
 #include "builder/kernel.h"
 #include "builder/orvewindow.h"
@@ -13,7 +14,7 @@ namespace builder {
 int ScreenWidth = 0;
 int ScreenHeight = 0;
 
-ORVAPP::ORVAPP() = default;
+ORVAPP::ORVAPP(std::string levelPath) : levelPath(std::move(levelPath)) {}
 
 // The level and the sound sets live until the process ends.
 ORVAPP::~ORVAPP() {
@@ -28,6 +29,7 @@ ORVAPP::~ORVAPP() {
 void ORVAPP::InitApplication() {
   ScreenSize(ScreenWidth, ScreenHeight);
   window = std::make_unique<ORVEWINDOW>();
+  window->startLevel = levelPath;
   window->SetStyle(WS_OVERLAPPEDWINDOW);
   window->SetWindowPos(0, 0, EDITOR_WIDTH, EDITOR_HEIGHT);
   Kernel = new KERNEL(window.get());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "orv/window.h"
 
@@ -16,7 +17,8 @@ extern int ScreenHeight;
 
 class ORVAPP : public APPLICATION {
  public:
-  ORVAPP();
+  // levelPath, when not empty, is opened once the window is there.
+  explicit ORVAPP(std::string levelPath = {});
   ~ORVAPP() override;
 
  protected:
@@ -24,6 +26,7 @@ class ORVAPP : public APPLICATION {
   void InitMainWindow() override;
 
  private:
+  std::string levelPath;
   std::unique_ptr<ORVEWINDOW> window;
 };
 

@@ -17,6 +17,7 @@
 #include "orv/orvlevel.h"
 #include "orv/platform.h"
 #include "orv/process.h"
+#include "orv/systemreason.h"
 #include "orv/texture.h"
 
 namespace builder {
@@ -30,8 +31,7 @@ struct COMMANDHANDLER {
   void (ORVEWINDOW::*handler)();
 };
 
-// Every command the window answers. "Help Topics" and "About" have none, so the menu
-// shows them disabled.
+// Every command the window answers; the menu shows any other disabled.
 constexpr COMMANDHANDLER COMMAND_HANDLERS[] = {
     {CM_FILENEW, &ORVEWINDOW::CmNew},
     {CM_FILEOPEN, &ORVEWINDOW::CmOpen},
@@ -39,6 +39,7 @@ constexpr COMMANDHANDLER COMMAND_HANDLERS[] = {
     {CM_FILESAVEAS, &ORVEWINDOW::CmSaveAs},
     {CM_FILEEXIT, &ORVEWINDOW::CmExit},
     {CM_TESTPLAY, &ORVEWINDOW::CmTestPlay},
+    {CM_CHECKLEVEL, &ORVEWINDOW::CmCheckLevel},
     {CM_LEVELNAME, &ORVEWINDOW::CmLevelName},
     {CM_UNDO, &ORVEWINDOW::CmUndo},
     {CM_WELDVERTICES, &ORVEWINDOW::CmWeldVertices},
@@ -78,6 +79,38 @@ constexpr COMMANDHANDLER COMMAND_HANDLERS[] = {
     {CM_PLACELASERBOOST, &ORVEWINDOW::CmPlaceLaserBoost},
     {CM_PLACESHIPLEVEL, &ORVEWINDOW::CmPlaceShipLevel},
     {CM_DELETENEARESTTHING, &ORVEWINDOW::CmDeleteNearestThing},
+    {CM_SELECTALL, &ORVEWINDOW::CmSelectAll},
+    {CM_SELECTNONE, &ORVEWINDOW::CmSelectNone},
+    {CM_COPY, &ORVEWINDOW::CmCopy},
+    {CM_CUT, &ORVEWINDOW::CmCut},
+    {CM_PASTE, &ORVEWINDOW::CmPaste},
+    {CM_DUPLICATE, &ORVEWINDOW::CmDuplicate},
+    {CM_MOVEXPLUS, &ORVEWINDOW::CmMoveXPlus},
+    {CM_MOVEXMINUS, &ORVEWINDOW::CmMoveXMinus},
+    {CM_MOVEYPLUS, &ORVEWINDOW::CmMoveYPlus},
+    {CM_MOVEYMINUS, &ORVEWINDOW::CmMoveYMinus},
+    {CM_MOVEZPLUS, &ORVEWINDOW::CmMoveZPlus},
+    {CM_MOVEZMINUS, &ORVEWINDOW::CmMoveZMinus},
+    {CM_TURNX, &ORVEWINDOW::CmTurnX},
+    {CM_TURNY, &ORVEWINDOW::CmTurnY},
+    {CM_TURNZ, &ORVEWINDOW::CmTurnZ},
+    {CM_TURNBY, &ORVEWINDOW::CmTurnBy},
+    {CM_MIRRORX, &ORVEWINDOW::CmMirrorX},
+    {CM_MIRRORY, &ORVEWINDOW::CmMirrorY},
+    {CM_MIRRORZ, &ORVEWINDOW::CmMirrorZ},
+    {CM_SCALEBY, &ORVEWINDOW::CmScaleBy},
+    {CM_GROUPTEXTURE, &ORVEWINDOW::CmGroupTexture},
+    {CM_GROUPFIT, &ORVEWINDOW::CmGroupFit},
+    {CM_GROUPRESTORE, &ORVEWINDOW::CmGroupRestore},
+    {CM_GROUPWALLTYPE, &ORVEWINDOW::CmGroupWallType},
+    {CM_GRIDFINER, &ORVEWINDOW::CmGridFiner},
+    {CM_GRIDCOARSER, &ORVEWINDOW::CmGridCoarser},
+    {CM_GOTOSEGMENT, &ORVEWINDOW::CmGotoSegment},
+    {CM_HOMECAMERA, &ORVEWINDOW::CmHomeCamera},
+    {CM_HELPTOPICS, &ORVEWINDOW::CmKeys},
+    {CM_HELPABOUT, &ORVEWINDOW::CmAbout},
+    {CM_VIEWLAYOUT, &ORVEWINDOW::CmViewLayout},
+    {CM_GRIDSHOWN, &ORVEWINDOW::CmGridShown},
 };
 
 // Posted at start, so that the question comes over the first frame of the window.
@@ -104,7 +137,7 @@ void KeepBackup(const char* path) {
   std::filesystem::copy_file(path, backup, std::filesystem::copy_options::overwrite_existing, error);
   if (error) {
     const std::string text = "A biztonsági másolat nem készült el: "_cp1250 + Utf8ToCp1250(backup) + " (" +
-                             Utf8ToCp1250(error.message()) + ")";
+                             Utf8ToCp1250(SystemReason(error.value())) + ")";
     ShowMessage(text.c_str(), "HIBA!", MB_ICONERROR);
   }
 }
@@ -118,7 +151,7 @@ ORVEWINDOW::~ORVEWINDOW() {
 }
 
 bool ORVEWINDOW::HasHandler(int command) {
-  return FindHandler(command) != nullptr;
+  return FindHandler(command) != nullptr || (command >= CM_RECENT0 && command < CM_RECENT0 + RECENT_FILE_COUNT);
 }
 
 int ORVEWINDOW::EvCreate() {
@@ -129,9 +162,14 @@ int ORVEWINDOW::EvCreate() {
   menu = BuildEditorMenu();
   EnableCommands(*menu);
   SetMenu(menu.get());
+  settingsPath = EditorSettingsPath();
+  recent = LoadRecentFiles(settingsPath);
+  RefreshRecentMenu();
+  menu->CheckMenuItem(CM_GRIDSHOWN, Kernel->gridShown);
   // The accelerators are a fixed table (ACCELERATORS) that TranslateKey reads.
   ExplosionTexture = new TEXTURE("SmallExplosion.bmp");
   journal.Reset(*CurrentLevel, Kernel->selection);
+  if (!startLevel.empty()) OpenLevel(startLevel.c_str());
   recovery = std::make_unique<RECOVERY>();
   autosaveMs = AutosaveSeconds() * 1000;
   SetSessionEndHook(KeepWorkAtSessionEnd);
@@ -141,6 +179,7 @@ int ORVEWINDOW::EvCreate() {
 
 // The level outlives the window; its textures die with the context.
 void ORVEWINDOW::EvDestroy() {
+  SetPanel(nullptr);
   // A clean end: what the user chose to keep or throw away is decided.
   SetSessionEndHook(nullptr);
   if (recovery) recovery->Remove();
@@ -173,7 +212,7 @@ void ORVEWINDOW::EvPaint() {
   view.SetRestUntilAsked(!IsMenuOpen() && !IsDialogOpen());
   uint32_t blinkDue = 0;
   const bool blinking = Kernel->NextBlink(blinkDue);
-  if (blinking && static_cast<int32_t>(TickCount() - blinkDue) >= 0) view.RequestFrame();
+  if (blinking && static_cast<int32_t>(TickCount() - blinkDue) >= 0) view.RequestBlinkFrame();
   view.Render();
   // Sleep until the next frame, camera step or blink falls due.
   uint32_t frameDue = 0;
@@ -270,18 +309,54 @@ void ORVEWINDOW::EvKeyUp(const KEYSTROKE& key) {
 // A press above the client area is on the menu bar, which the view does not own.
 void ORVEWINDOW::EvLButtonDown(int x, int y) {
   if (y < 0) return;
+  const uint32_t held = HeldModifiers();
+  Kernel->group.Prune(*CurrentLevel);
   journal.BeginEdit(Kernel->selection);
+  // A press in a map view selects there and may start a drag, which is one edit until the
+  // button comes up.
+  if (Kernel->MapPress(x, y, (held & KEYMOD_SHIFT) != 0)) {
+    if (!Kernel->Dragging()) EndClickEdit();
+    return;
+  }
+  // Shift+click gathers a group; in join and fit mode a click keeps its meaning.
+  if ((held & KEYMOD_SHIFT) && !Kernel->JoinMode() && !Kernel->FitMode()) {
+    Kernel->GroupClick(x, y, (held & KEYMOD_CTRL) != 0);
+    Renderer->RequestFrame();
+    return;
+  }
   Kernel->EvLButtonDown(x, y);
   // A click in join or fit mode edits the level.
-  journal.Commit(*CurrentLevel, Kernel->selection);
-  UpdateCaption();
-  Renderer->RequestFrame();
+  EndClickEdit();
 }
 // In join mode the side under the pointer is outlined.
 void ORVEWINDOW::EvMouseMove(int x, int y) {
+  if (Kernel->MapDrag(x, y)) {
+    Renderer->RequestFrame();
+    return;
+  }
   const int segment = Kernel->hoverSegment, side = Kernel->hoverSide;
   Kernel->EvMouseMove(x, y);
   if (Kernel->hoverSegment != segment || Kernel->hoverSide != side) Renderer->RequestFrame();
+}
+void ORVEWINDOW::EvLButtonUp(int, int) {
+  if (!Kernel->Dragging()) return;
+  Kernel->MapRelease();
+  EndClickEdit();
+}
+void ORVEWINDOW::EvMButtonDown(int x, int y) {
+  Kernel->MapPanStart(x, y);
+}
+void ORVEWINDOW::EvMButtonUp(int, int) {
+  if (Kernel->Dragging()) Kernel->MapRelease();
+}
+void ORVEWINDOW::EvMouseWheel(int x, int y, int notches) {
+  if (Kernel->MapWheel(x, y, notches)) Renderer->RequestFrame();
+}
+void ORVEWINDOW::EndClickEdit() {
+  journal.Commit(*CurrentLevel, Kernel->selection);
+  UpdateCaption();
+  RefreshProblems();
+  Renderer->RequestFrame();
 }
 void ORVEWINDOW::EvRButtonDown(int, int) {
   Kernel->EvRButtonDown();
@@ -291,6 +366,11 @@ void ORVEWINDOW::EvRButtonUp(int, int) {
 }
 
 void ORVEWINDOW::EvCommand(int id) {
+  if (id >= CM_RECENT0 && id < CM_RECENT0 + RECENT_FILE_COUNT) {
+    OpenRecent(id - CM_RECENT0);
+    Renderer->RequestFrame();
+    return;
+  }
   if (id == CMD_OFFER_LEFT_WORK) {
     OfferLeftWork();
     Renderer->RequestFrame();
@@ -299,11 +379,14 @@ void ORVEWINDOW::EvCommand(int id) {
   const COMMANDHANDLER* h = FindHandler(id);
   if (!h) return;
   journal.BeginEdit(Kernel->selection);
+  // An undo or a delete may have emptied slots of the group.
+  Kernel->group.Prune(*CurrentLevel);
   (this->*h->handler)();
   // Kilép may have closed the window, and with it the program's last use of the level.
   if (!IsOpen() || !CurrentLevel) return;
   journal.Commit(*CurrentLevel, Kernel->selection);
   UpdateCaption();
+  RefreshProblems();
   // Whatever the command did, the next frame shows it.
   Renderer->RequestFrame();
 }
@@ -352,6 +435,8 @@ void ORVEWINDOW::FollowLevelFolder() {
 
 // A level that was loaded or made anew starts a journal of its own.
 void ORVEWINDOW::LevelReplaced() {
+  // The group named slots of the level that is gone.
+  Kernel->group.Clear();
   FollowLevelFolder();
   CurrentLevel->DisableDisplayList();
   journal.Reset(*CurrentLevel, Kernel->selection);
@@ -394,10 +479,19 @@ void ORVEWINDOW::CmOpen() {
   if (path[0] != '\0') OpenLevel(path);
 }
 
+// The file is read into a level of its own, taken only when it was read whole: a file that
+// fails leaves the old level, its name, its history and its edits, so that the next save
+// cannot land on the file that failed.
 void ORVEWINDOW::OpenLevel(const char* path) {
-  // A file that could not be read at all leaves the old level in place, with its edits.
-  if (!CurrentLevel->LoadLevel(path) && CurrentLevel->path != path) return;
+  ORVLEVEL* opened = new ORVLEVEL("");
+  if (!opened->LoadLevel(path)) {
+    delete opened;
+    return;
+  }
+  delete CurrentLevel;
+  CurrentLevel = opened;
   LevelReplaced();
+  NoteRecent(path);
 }
 
 void ORVEWINDOW::CmSaveAs() {
@@ -413,11 +507,43 @@ void ORVEWINDOW::SaveLevelAs(const char* path) {
   KeepBackup(path);
   if (CurrentLevel->SaveLevel(path)) {
     journal.MarkSaved();
+    // The save is never refused for the level's faults, but the designer hears of them.
+    saveReport = "Mentve: "_cp1250 + CountsLine(CountProblems(Checker().Check(*CurrentLevel)));
     FollowLevelFolder();
     UpdateCaption();
+    NoteRecent(path);
     return;
   }
   CurrentLevel->path = previous;
+}
+
+void ORVEWINDOW::OpenRecent(int n) {
+  if (n < 0 || n >= static_cast<int>(recent.paths.size())) return;
+  // Opening may reorder the list the path is in.
+  const std::string path = recent.paths[static_cast<size_t>(n)];
+  if (!ConfirmDiscard()) return;
+  OpenLevel(path.c_str());
+}
+
+// A list that cannot be kept is said on stderr only: it must not get in the way of the
+// open or save it follows.
+void ORVEWINDOW::NoteRecent(const std::string& path) {
+  recent.Note(path);
+  std::string reason;
+  if (!SaveRecentFiles(settingsPath, recent, reason)) std::fprintf(stderr, "orvbuilder: %s\n", reason.c_str());
+  RefreshRecentMenu();
+}
+
+void ORVEWINDOW::RefreshRecentMenu() {
+  MENU* list = menu ? menu->FindPopup(RECENT_FILES_CAPTION) : nullptr;
+  if (!list) return;
+  list->RemoveAll();
+  if (recent.paths.empty()) list->AppendItem("(még nincs)"_cp1250, CM_RECENT0, false);
+  for (size_t i = 0; i < recent.paths.size(); ++i) {
+    // "&1" to "&8" choose them from the keyboard; the path is shown as the file system has it.
+    const std::string caption = "&" + std::to_string(i + 1) + " " + Utf8ToCp1250(recent.paths[i]);
+    list->AppendItem(caption.c_str(), CM_RECENT0 + static_cast<int>(i), true);
+  }
 }
 
 void ORVEWINDOW::CmSave() {

@@ -6,12 +6,16 @@
 #include <memory>
 #include <string>
 
+#include "builder/recentfiles.h"
 #include "builder/recovery.h"
 #include "orv/edit/journal.h"
 #include "orv/encoding.h"
+#include "orv/levelcheck.h"
 #include "orv/window.h"
 
 class MENU;
+struct GROUP;
+struct GROUPTRANSFORM;
 
 namespace builder {
 
@@ -82,6 +86,56 @@ class ORVEWINDOW : public FRAMEWINDOW {
   void CmPlaceLaserBoost();
   void CmPlaceShipLevel();
   void CmDeleteNearestThing();
+  // The group commands (groupcommands.cpp).
+  void CmSelectAll();
+  void CmSelectNone();
+  void CmCopy();
+  void CmCut();
+  void CmPaste();
+  void CmDuplicate();
+  void CmMoveXPlus();
+  void CmMoveXMinus();
+  void CmMoveYPlus();
+  void CmMoveYMinus();
+  void CmMoveZPlus();
+  void CmMoveZMinus();
+  void CmTurnX();
+  void CmTurnY();
+  void CmTurnZ();
+  void CmTurnBy();
+  void CmMirrorX();
+  void CmMirrorY();
+  void CmMirrorZ();
+  void CmScaleBy();
+  void CmGroupTexture();
+  void CmGroupFit();
+  void CmGroupRestore();
+  void CmGroupWallType();
+  void CmGridFiner();
+  void CmGridCoarser();
+  // Getting around and help (groupcommands.cpp).
+  void CmGotoSegment();
+  void CmHomeCamera();
+  void CmKeys();
+  void CmAbout();
+  void CmViewLayout();
+  void CmGridShown();
+  // The group as the paste made it lands in front of the camera; false (the reason
+  // shown) when it does not fit.
+  bool PasteHere(const GROUP& group);
+  // A transform of the group, refused with its reason in a message.
+  void TransformSelection(const GROUPTRANSFORM& transform);
+  // "Hibák keresése": the level checker's problems in a list beside the view, which stays
+  // open and follows every edit until its close box is clicked.
+  void CmCheckLevel();
+  bool ProblemListOpen() const { return Panel() == &problemPanel; }
+  const std::vector<LEVELPROBLEM>& ListedProblems() const { return listedProblems; }
+  // The click on problem i: its segment and side (or its thing, light or point) are
+  // selected and the camera turns to it.
+  void ShowProblem(int i);
+  // What the last save found in the level, for the status line (Windows-1250; empty
+  // before the first save).
+  std::string saveReport;
 
   // The level's edits since it was made, loaded or saved; every command and click ends
   // with a commit, so each becomes one step.
@@ -92,6 +146,12 @@ class ORVEWINDOW : public FRAMEWINDOW {
   // (saved, or thrown away by choice), false when the user chose to stay.
   bool ConfirmDiscard();
 
+  // The level files opened or saved last, and the settings file that keeps them.
+  RECENTFILES recent;
+  std::string settingsPath;
+  void OpenRecent(int n);
+  // The level named on the command line, opened once the window is made.
+  std::string startLevel;
   // The level as it is goes to the recovery file when it has unsaved changes, and the
   // file goes when it has none: at a session's end that asks nobody, and now and then.
   void KeepWork();
@@ -113,6 +173,10 @@ class ORVEWINDOW : public FRAMEWINDOW {
   void EvKeyDown(const KEYSTROKE& key) override;
   void EvKeyUp(const KEYSTROKE& key) override;
   void EvLButtonDown(int x, int y) override;
+  void EvLButtonUp(int x, int y) override;
+  void EvMButtonDown(int x, int y) override;
+  void EvMButtonUp(int x, int y) override;
+  void EvMouseWheel(int x, int y, int notches) override;
   void EvMouseMove(int x, int y) override;
   void EvRButtonDown(int x, int y) override;
   void EvRButtonUp(int x, int y) override;
@@ -126,6 +190,18 @@ class ORVEWINDOW : public FRAMEWINDOW {
   void UpdateCaption();
   void LevelReplaced();
   void FollowLevelFolder();
+  void NoteRecent(const std::string& path);
+  // What a click (or a drag, once its button is up) changed becomes one step.
+  void EndClickEdit();
+  void RefreshRecentMenu();
+  void RefreshProblems();
+  // Texture files are looked for beside the level and in the data folder.
+  LEVELCHECKER& Checker();
+
+  LISTPANEL problemPanel;
+  std::unique_ptr<LEVELCHECKER> checker;
+  std::string checkerFolder;
+  std::vector<LEVELPROBLEM> listedProblems;
   bool TakeLeftWork(const RECOVERY::LEFTWORK& work);
   // The autosave: the recovery file follows the level every so often while it is modified.
   void FollowRecovery();

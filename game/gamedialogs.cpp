@@ -49,7 +49,7 @@ constexpr const char* BINDING_LABELS[BINDING_COUNT] = {
 
 bool IsReservedKey(uint32_t id) {
   constexpr uint32_t RESERVED[] = {CODE_TOGGLE_SHIP_CONTROL, CODE_TOGGLE_CAMERA_FOLLOW, CODE_SUPPLY_MENU,
-                                   CODE_PAUSE, CODE_PAUSE_KEY};
+                                   CODE_PAUSE, CODE_PAUSE_KEY, CODE_MAP};
   if (id >= static_cast<uint32_t>(CODE_MENU_FIRST) && id <= static_cast<uint32_t>(CODE_MENU_LAST))
     return true;
   for (const uint32_t r : RESERVED) {
@@ -71,8 +71,11 @@ GAMEMENUDIALOG::GAMEMENUDIALOG(bool r) : DIALOG(nullptr, "Orvane"), recording(r)
 void GAMEMENUDIALOG::DrawContents() {
   for (int i = 0; i < GAME_MENU_SIZE; ++i) {
     const bool stop = recording && GAME_MENU[i].id == CHOICE_RECORD;
-    const std::string text = std::string(i == selected ? "> " : "  ") + (stop ? STOP_RECORDING_TEXT : GAME_MENU[i].text);
-    PushButton(GAME_MENU[i].id, text.c_str(), MENU_BUTTON_CHARS);
+    const std::string text =
+        std::string(i == selected ? "> " : "  ") + (stop ? STOP_RECORDING_TEXT : GAME_MENU[i].text);
+    bool pointed = false;
+    MenuEntry(GAME_MENU[i].id, text.c_str(), i == selected, pointed, MENU_BUTTON_CHARS);
+    if (pointed) selected = i;
   }
 }
 
@@ -93,9 +96,11 @@ int GAMEMENUDIALOG::DefaultCommand() const {
   return GAME_MENU[selected].id;
 }
 
-OUTCOMEDIALOG::OUTCOMEDIALOG(int seconds, int bestSeconds) : DIALOG(nullptr, "Orvane"), won(seconds >= 0) {
+OUTCOMEDIALOG::OUTCOMEDIALOG(int seconds, int bestSeconds, bool explored)
+    : DIALOG(nullptr, "Orvane"), won(seconds >= 0) {
   if (won) {
-    lines.push_back("Győztél! Egyetlen ellenséges hajó sem maradt."_cp1250);
+    lines.push_back(explored ? "Győztél! Bejártad az egész pályát."_cp1250
+                             : "Győztél! Egyetlen ellenséges hajó sem maradt."_cp1250);
     lines.push_back("Idő: "_cp1250 + FormatPlayTime(seconds));
     if (bestSeconds < 0 || seconds < bestSeconds) {
       lines.push_back(bestSeconds < 0 ? "Ez az első győzelmed ezen a pályán: ez a legjobb idő."_cp1250
@@ -149,6 +154,8 @@ void SETTINGSDIALOG::ShowValues() {
   SetDlgItemText(SETTINGS_ID_VOLUME,
                  std::to_string(static_cast<int>(settings.volume * 100.0f + 0.5f)).c_str());
   CheckDlgButton(SETTINGS_ID_FPS, settings.showFps);
+  CheckDlgButton(SETTINGS_ID_MAP_PAUSES, settings.mapPauses);
+  SetDlgItemText(SETTINGS_ID_RADAR_RANGE, std::to_string(settings.radarRange).c_str());
   std::snprintf(text, sizeof text, "%g", static_cast<double>(settings.fieldOfView));
   SetDlgItemText(SETTINGS_ID_FOV, text);
   std::snprintf(text, sizeof text, "%g", static_cast<double>(settings.brightness));
@@ -220,6 +227,12 @@ void SETTINGSDIALOG::DrawContents() {
   SameLine();
   EditField(SETTINGS_ID_VOLUME, 6);
   EndGroup();
+  BeginGroup("Térkép és radar"_cp1250);
+  CheckBox(SETTINGS_ID_MAP_PAUSES, "A térkép megállítja a játékot"_cp1250);
+  Label("A radar hatótávolsága (egység)"_cp1250);
+  SameLine();
+  EditField(SETTINGS_ID_RADAR_RANGE, 6);
+  EndGroup();
   PushButton(IDOK, "OK");
   SameLine();
   PushButton(IDCANCEL, "Mégse"_cp1250);
@@ -261,6 +274,11 @@ bool SETTINGSDIALOG::TakeValues() {
     return false;
   }
   s.volume = static_cast<float>(value / 100.0);
+  if (!number(SETTINGS_ID_RADAR_RANGE, RADAR_RANGE_MIN, RADAR_RANGE_MAX, value) || value != std::floor(value)) {
+    MessageBox("A radar hatótávolsága 200 és 20000 közötti egész."_cp1250, "[i]");
+    return false;
+  }
+  s.radarRange = static_cast<int>(value);
   if (!number(SETTINGS_ID_FOV, FIELD_OF_VIEW_MIN, FIELD_OF_VIEW_MAX, value)) {
     MessageBox("A látószög 60 és 110 fok közötti szám."_cp1250, "[i]");
     return false;
@@ -280,6 +298,7 @@ bool SETTINGSDIALOG::TakeValues() {
   s.fullScreen = IsDlgButtonChecked(SETTINGS_ID_FULLSCREEN);
   s.vsync = IsDlgButtonChecked(SETTINGS_ID_VSYNC);
   s.showFps = IsDlgButtonChecked(SETTINGS_ID_FPS);
+  s.mapPauses = IsDlgButtonChecked(SETTINGS_ID_MAP_PAUSES);
   settings = s;
   return true;
 }
@@ -309,7 +328,7 @@ bool SETTINGSDIALOG::EvDialogKey(const KEYSTROKE& key) {
     keys[captureBinding][captureSlot] = 0;
   } else if (key.virtualKey != KEY_ESCAPE) {
     const uint32_t id = KeyIdOf(key.flags);
-    // Keys with a meaning of their own (Esc, the digits, S, V, B, P, Pause) stay theirs.
+    // Keys with a meaning of their own (Esc, the digits, S, V, B, P, Pause, Tab) stay theirs.
     if (id == 0 || IsReservedKey(id)) return true;
     for (auto& binding : keys) {
       for (uint32_t& k : binding) {

@@ -48,8 +48,9 @@ class GAMEMENUDIALOG : public DIALOG {
 class OUTCOMEDIALOG : public DIALOG {
  public:
   // seconds: the time the level took; < 0 for a lost level. bestSeconds: the best time
-  // before this one, < 0 for none.
-  explicit OUTCOMEDIALOG(int seconds, int bestSeconds = -1);
+  // before this one, < 0 for none. explored: won by seeing the whole of a level without
+  // enemies.
+  explicit OUTCOMEDIALOG(int seconds, int bestSeconds = -1, bool explored = false);
   const std::vector<std::string>& Lines() const { return lines; }
 
  protected:
@@ -75,6 +76,8 @@ enum {
   SETTINGS_ID_VOLUME,
   SETTINGS_ID_FPS,
   SETTINGS_ID_DEFAULTS,
+  SETTINGS_ID_MAP_PAUSES,
+  SETTINGS_ID_RADAR_RANGE,
   SETTINGS_ID_MODES,
   SETTINGS_ID_FOV,
   SETTINGS_ID_BRIGHTNESS,

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,10 @@
 #include "orv/simstate.h"
 #include "orv/soundsink.h"
 #include "orv/spaceship.h"
+#include "orv/text.h"
 #include "orv/thing.h"
+#include "orv/timer.h"
+#include "orv/topology.h"
 
 namespace game {
 
@@ -24,6 +28,12 @@ namespace {
 
 constexpr const char* LEVEL_FILTER_DESCRIPTION = "ORV pályák"_cp1250;
 constexpr const char* LEVEL_EXTENSION = "ORVLevel";
+
+// What the map showed of each level when its run ended, by level file, for the session.
+std::map<std::string, SEENSEGMENTS>& SessionMarks() {
+  static std::map<std::string, SEENSEGMENTS> marks;
+  return marks;
+}
 
 }  // namespace
 
@@ -45,23 +55,45 @@ GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* path, DIFFICULTY d
     SeedRandom(mode.playback->header.randomState);
     sim.settings = mode.playback->header.settings;
     difficulty = static_cast<DIFFICULTY>(mode.playback->header.difficulty);
-  } else if (!mode.recordPath.empty()) {
+  }
+  sim.observer = this;
+  // A level that did not load whole is never played: the box has said why, and the player
+  // picks another one (or none, which ends the game as at the start). Loading draws random
+  // numbers: a recording starts from the generator as the level that loads found it.
+  uint32_t randomAtLoad = RandomState();
+  while (!sim.Load(levelPath.c_str(), difficulty)) {
+    levelPath = window.ChooseAnotherLevel();
+    if (levelPath.empty()) EndProgram(0);
+    randomAtLoad = RandomState();
+  }
+  sim.Begin();
+  if (!mode.playback && !mode.recordPath.empty()) {
     recordPath = mode.recordPath;
     recordHeader.levelName = levelPath.substr(levelPath.find_last_of('/') + 1);
     bool readable = false;
     recordHeader.levelHash = FileHash(levelPath, readable);
-    recordHeader.randomState = RandomState();
+    recordHeader.randomState = randomAtLoad;
     recordHeader.difficulty = static_cast<uint8_t>(difficulty);
   }
-  sim.observer = this;
-  sim.Start(levelPath.c_str(), difficulty);
   // The first frame is drawn before the first step: from where that step puts the camera.
   renderer.eye = sim.camera.eye;
   renderer.up = sim.camera.up;
   renderer.forward = sim.camera.forward;
   renderer.right = sim.camera.right;
   window.ShowCursor(false);
-  hadEnemies = OtherTeamShips() > 0;
+  enemiesAtStart = OtherTeamShips();
+  hadEnemies = enemiesAtStart > 0;
+  constexpr const char* NO_MEMORY = "GAMEKERNEL::GAMEKERNEL: not enough mem.";
+  sightWalk.reset(NewOrDie<VISIBLESEGMENTS>(NO_MEMORY));
+  seenThisRun.reset(NewOrDie<SEENSEGMENTS>(NO_MEMORY));
+  seenInSession.reset(NewOrDie<SEENSEGMENTS>(NO_MEMORY));
+  toExplore.reset(new bool[MAX_SEGMENTS]);
+  const auto kept = SessionMarks().find(levelPath);
+  if (kept != SessionMarks().end()) *seenInSession = kept->second;
+  const SPACESHIP* const playerShip = sim.playerShip;
+  const int startSegment = playerShip ? FindSegment(sim.level, playerShip->position, nullptr) : -1;
+  toExploreCount = ReachableSegments(sim.level, startSegment, toExplore.get());
+  MarkSeen();
 
   if (mode.playback) {
     run = std::make_unique<DEMORUN>(*mode.playback, sim);
@@ -82,6 +114,10 @@ void GAMEKERNEL::BeginRecording() {
   if (!recorder.Open(path, recordHeader, SimulationHash(sim), reason)) {
     ShowMessage(Utf8ToCp1250(reason).c_str(), "HIBA!", MB_ICONERROR);
   }
+}
+
+std::string GAMEHOST::ChooseAnotherLevel() {
+  return ChooseLevelFile();
 }
 
 std::string ChooseLevelFile() {
@@ -161,6 +197,8 @@ std::string NextLevelFile(const std::string& levelPath) {
 
 GAMEKERNEL::~GAMEKERNEL() {
   StopRecording();
+  SessionMarks()[levelPath] = *seenInSession;
+  if (largeFontBase != 0) DeleteFontLists(largeFontBase);
   sim.observer = nullptr;
   window.ShowCursor(true);
 }
@@ -228,16 +266,90 @@ int GAMEKERNEL::OtherTeamShips() const {
   return count;
 }
 
+bool GAMEKERNEL::Explored() const {
+  if (toExploreCount == 0) return false;
+  for (int i = 0; i < MAX_SEGMENTS; ++i) {
+    if (toExplore[i] && !seenThisRun->Seen(i)) return false;
+  }
+  return true;
+}
+
+// Only the player's ship sees for the map: a free camera flown about is no exploring.
+void GAMEKERNEL::MarkSeen() {
+  if (!sim.playerShip || sim.playerShip->dying) return;
+  const int before = seenThisRun->Count();
+  seenThisRun->Mark(sim.level, *sightWalk, sim.playerShip->position, sim.playerShip->forward, sim.playerShip->up);
+  if (seenThisRun->Count() != before) seenInSession->Merge(*seenThisRun);
+}
+
 // A dying enemy still counts until the level has removed it: the win waits for its end.
 void GAMEKERNEL::UpdateOutcome() {
   // A playback plays on to its end whatever becomes of the ship.
   if (outcome != LEVEL_PLAYING || run) return;
   if (sim.hadPlayerShip && !sim.playerShip) {
     outcome = LEVEL_LOST;
-  } else if (hadEnemies && sim.playerShip && !sim.playerShip->dying && OtherTeamShips() == 0) {
+  } else if (sim.playerShip && !sim.playerShip->dying && (hadEnemies ? OtherTeamShips() == 0 : Explored())) {
     outcome = LEVEL_WON;
     winningStep = sim.stepsRun;
   }
+}
+
+void GAMEKERNEL::ToggleMap() {
+  mapOpen = !mapOpen;
+  if (mapOpen) {
+    map.Open(sim.playerShip, renderer.eye, renderer.forward, renderer.up, renderer.right);
+    // The ship does not fly on by keys held as the map opened; their key-ups still come.
+    for (uint8_t& k : input.ActionKeys) k = 0;
+    input.FirePrimaryHeld = input.FireSecondaryHeld = 0;
+    for (uint8_t& k : mapTurnKeys) k = 0;
+    mapTurnFrom = TickCount();
+  }
+  // Where the pointer stands now is no turn, of the map or of the ship.
+  recatchPointer = true;
+}
+
+void GAMEKERNEL::MapKeyDown(uint32_t flags) {
+  const int32_t key = static_cast<int32_t>(KeyIdOf(flags));
+  for (const int32_t code : CODE_MAP_ZOOM_IN) {
+    if (key == code) map.Zoom(1);
+  }
+  for (const int32_t code : CODE_MAP_ZOOM_OUT) {
+    if (key == code) map.Zoom(-1);
+  }
+  if (key == CODE_MAP_CENTRE) map.CentreOn(sim.playerShip ? sim.playerShip->position : renderer.eye);
+  const int binding = input.bindings.BindingOf(KeyIdOf(flags));
+  if (binding >= MOTION_TURN_LEFT && binding <= MOTION_NOSE_UP) mapTurnKeys[binding - MOTION_TURN_LEFT] = 1;
+}
+
+void GAMEKERNEL::MapKeyUp(uint32_t flags) {
+  const int binding = input.bindings.BindingOf(KeyIdOf(flags));
+  if (binding >= MOTION_TURN_LEFT && binding <= MOTION_NOSE_UP) mapTurnKeys[binding - MOTION_TURN_LEFT] = 0;
+}
+
+void GAMEKERNEL::RunMap() {
+  if (!mapOpen || paused || !window.IsActiveWindow()) return;
+  const uint32_t now = TickCount();
+  const float seconds = static_cast<float>(static_cast<int32_t>(now - mapTurnFrom)) / 1000.0f;
+  mapTurnFrom = now;
+  const float turn = MAP_TURN_PER_SECOND * std::min(seconds, 0.25f);
+  const float yaw = (mapTurnKeys[1] - mapTurnKeys[0]) * turn;
+  const float pitch = (mapTurnKeys[3] - mapTurnKeys[2]) * turn;
+  int clientRight = 0, clientBottom = 0;
+  window.GetClientRect(clientRight, clientBottom);
+  const int centreX = clientRight / 2, centreY = clientBottom / 2;
+  if (centreX == 0 || centreY == 0) return;
+  int x = 0, y = 0;
+  window.GetCursorPos(x, y);
+  if (recatchPointer) {
+    x = centreX;
+    y = centreY;
+  }
+  const float pitchSense = invertPitch ? -1.0f : 1.0f;
+  map.Turn(yaw + static_cast<float>(x - centreX) * mouseTurnPerPixel,
+           pitch - static_cast<float>(y - centreY) * mouseTurnPerPixel * pitchSense);
+  if (x != centreX || y != centreY || recatchPointer) window.SetCursorPos(centreX, centreY);
+  recatchPointer = false;
+  renderer.RequestFrame();
 }
 
 void GAMEKERNEL::ShipHit(const SPACESHIP& target, const SPACESHIP* shooter, const VECTOR3D& from) {
@@ -267,7 +379,8 @@ STEPINPUT GAMEKERNEL::TakeStepInput(float centreX, float centreY) {
   for (unsigned m = 0; m < MOTION_COUNT; ++m) {
     if (input.ActionKeys[m]) step.motions = static_cast<uint16_t>(step.motions | 1u << m);
   }
-  const GAMEPADINPUT& pad = input.pad;
+  // The open map takes no input of the ship's but its keys.
+  const GAMEPADINPUT pad = mapOpen ? GAMEPADINPUT{} : input.pad;
   step.padLeftX = pad.leftX;
   step.padLeftY = pad.leftY;
   step.padRightX = pad.rightX;
@@ -280,7 +393,8 @@ STEPINPUT GAMEKERNEL::TakeStepInput(float centreX, float centreY) {
 
   // Back from a pause the pointer may stand anywhere: that is no turn, and only the first of
   // a run of due steps reads it.
-  if (readMouse) {
+  // The open map has the pointer.
+  if (readMouse && !mapOpen) {
     int cursorX = 0, cursorY = 0;
     window.GetCursorPos(cursorX, cursorY);
     // A pointer still at the centre stays where it is: a warp there would undo a move that
@@ -300,7 +414,7 @@ STEPINPUT GAMEKERNEL::TakeStepInput(float centreX, float centreY) {
 }
 
 void GAMEKERNEL::Tick() {
-  if (paused) return;
+  if (paused || (mapOpen && mapPauses)) return;
   if (run && run->Done()) {
     if (timedemo) FinishTimedemo();
     return;
@@ -342,6 +456,7 @@ void GAMEKERNEL::Tick() {
 
   if (hitFlashSteps > 0) --hitFlashSteps;
   if (shotHitSteps > 0) --shotHitSteps;
+  MarkSeen();
   UpdateOutcome();
 }
 
@@ -367,7 +482,11 @@ void GAMEKERNEL::EndFrame() {
 }
 
 void GAMEKERNEL::DrawWorld() {
-  sim.level.DrawLevel(false, false, Viewer());
+  if (mapOpen) {
+    map.Draw(sim.level, *seenInSession, sim.playerShip, sim.playerShip ? sim.playerShip->segmentIndex : -1);
+  } else {
+    sim.level.DrawLevel(false, false, Viewer());
+  }
   DrawOverlay();
 }
 

@@ -8,9 +8,11 @@
 #include <string>
 
 #include "game/keycodes.h"
+#include "game/levelmap.h"
 #include "orv/demo.h"
 #include "orv/orvlevel.h"
 #include "orv/render.h"
+#include "orv/seensegments.h"
 #include "orv/simulation.h"
 #include "orv/stepblend.h"
 #include "orv/stepclock.h"
@@ -31,6 +33,15 @@ constexpr int LEVEL_PATH_SIZE = 512;
 constexpr uint32_t PLAYBACK_INTERVALS_MS[] = {160, 80, 40, 20, 10, 5};
 constexpr int PLAYBACK_NORMAL_SPEED = 2;
 constexpr int PLAYBACK_SPEED_COUNT = 6;
+// The level's name and goal stand over the view for this many steps from the start.
+constexpr uint32_t GOAL_STEPS = 3000 / TICK_INTERVAL_MS;
+// The pause sign and the level's name are written large, above the crosshair and the
+// bars: the font's height and the baseline, for a view of the height given with its
+// centre at cy.
+int LargeFontHeight(int viewportHeight);
+float LargeTextBaseline(float cy, int viewportHeight);
+// The goal's line, below the level's name.
+float GoalTextBaseline(float cy, int viewportHeight);
 
 // What the kernel needs of the main window it runs in. Cursor positions are screen
 // coordinates; the client rectangle is empty while the window is minimised.
@@ -41,6 +52,8 @@ class GAMEHOST {
   virtual void GetCursorPos(int& x, int& y) const = 0;
   virtual void SetCursorPos(int x, int y) = 0;
   virtual void ShowCursor(bool visible) = 0;
+  // Another level, after the one asked for could not be read: its path, or "" for none.
+  virtual std::string ChooseAnotherLevel();
 
  protected:
   ~GAMEHOST() = default;
@@ -82,7 +95,8 @@ struct GAMEINPUT {
 enum LEVELOUTCOME {
   LEVEL_PLAYING,
   LEVEL_LOST,  // the player's ship has died and is gone
-  LEVEL_WON,   // no ship of another team is left while the player's ship lives
+  LEVEL_WON,   // no ship of another team is left while the player's ship lives, or, in a
+               // level that had none, every segment the ship can fly to has been seen
 };
 
 // Steps a hit stays on the screen.
@@ -168,6 +182,29 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
   void ShipHit(const SPACESHIP& target, const SPACESHIP* shooter, const VECTOR3D& from) override;
 
   LEVELOUTCOME Outcome() const { return outcome; }
+  // A level without enemies is won by seeing all of it.
+  bool HadEnemies() const { return hadEnemies; }
+  int EnemiesAtStart() const { return enemiesAtStart; }
+  // What the player's ship has seen in this run (the step marks it from the ship's pose),
+  // and what the map shows: that and what earlier runs of the level in this session saw.
+  const SEENSEGMENTS& SeenThisRun() const { return *seenThisRun; }
+  const SEENSEGMENTS& SeenInSession() const { return *seenInSession; }
+  // The segments to see for a level without enemies: those the ship can fly to from
+  // where it starts.
+  bool ToExplore(int segment) const { return segment >= 0 && segment < MAX_SEGMENTS && toExplore[segment]; }
+  int ToExploreCount() const { return toExploreCount; }
+
+  // The map of what was seen (Tab). While it is open the keys and the mouse turn, zoom and
+  // centre the map, and the ship gets none of them; the level goes on unless mapPauses.
+  void ToggleMap();
+  bool MapOpen() const { return mapOpen; }
+  const LEVELMAP& Map() const { return map; }
+  // A key-down while the map is open; a paint pass while it is open turns it by the
+  // pointer and the held turn keys.
+  void MapKeyDown(uint32_t flags);
+  void MapKeyUp(uint32_t flags);
+  void RunMap();
+  bool mapPauses = false;
   // Steps that advanced the level since the kernel was made, and those it had run when it
   // was won.
   uint32_t StepsRun() const { return sim.stepsRun; }
@@ -210,7 +247,12 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
   // The thing the frame is drawn from: in a playback with the view detached, none.
   THING* Viewer() const;
   int OtherTeamShips() const;
+  bool Explored() const;
+  void MarkSeen();
   void DrawOverlay();
+  void DrawGoal(float cx, float cy, int viewportHeight);
+  // The font of the pause sign and the level's name, made at first use for the view's size.
+  unsigned LargeFont(int viewportHeight);
 
   GAMEHOST& window;
   ORVRENDER& renderer;
@@ -233,7 +275,19 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
   uint32_t timedemoFirstFrame = 0;
   // A level without enemies at its start is flown freely, never won.
   bool hadEnemies = false;
+  int enemiesAtStart = 0;
   std::string levelPath;
+  // Made once: the walk's working space is large.
+  std::unique_ptr<VISIBLESEGMENTS> sightWalk;
+  std::unique_ptr<SEENSEGMENTS> seenThisRun, seenInSession;
+  std::unique_ptr<bool[]> toExplore;
+  int toExploreCount = 0;
+  bool mapOpen = false;
+  LEVELMAP map;
+  uint32_t mapTurnFrom = 0;  // when the map was last turned by held keys
+  uint8_t mapTurnKeys[4] = {};  // left, right, nose down, nose up held
+  unsigned largeFontBase = 0;
+  int largeFontHeight = 0;
   LEVELOUTCOME outcome = LEVEL_PLAYING;
   uint32_t winningStep = 0;
   bool paused = false;

@@ -31,6 +31,12 @@ constexpr int32_t CODE_PAUSE_KEY = SCAN_PAUSE;
 // A playback's speed: [ slower, ] faster.
 constexpr int32_t CODE_PLAYBACK_SLOWER = 0x1A;
 constexpr int32_t CODE_PLAYBACK_FASTER = 0x1B;
+// The level map: Tab opens and closes it; while it is open Space centres it on the ship
+// and + and - (on the keypad, or - and = of the main block) zoom.
+constexpr int32_t CODE_MAP = 0x0F;
+constexpr int32_t CODE_MAP_CENTRE = 0x39;
+constexpr int32_t CODE_MAP_ZOOM_IN[2] = {SCAN_KEYPAD_PLUS, 0x0D};
+constexpr int32_t CODE_MAP_ZOOM_OUT[2] = {SCAN_KEYPAD_MINUS, 0x0C};
 
 // The open supply menu takes Esc, which goes back, and the digits 1..9, which choose its
 // entries 0..8.

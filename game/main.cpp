@@ -6,27 +6,24 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "game/gamekernel.h"
 #include "game/orvapp.h"
 #include "game/ratereport.h"
+#include "orv/commandline.h"
 #include "orv/datadir.h"
-#include "orv/encoding.h"
 #include "orv/demo.h"
+#include "orv/encoding.h"
 #include "orv/platform.h"
 #include "orv/thingmodels.h"
 
 namespace {
 
-bool IsFile(const std::string& path) {
+bool Exists(const std::string& path) {
   struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  return stat(path.c_str(), &info) == 0;
 }
-
-constexpr const char* USAGE =
-    "usage: orv [--fps] [LEVEL.ORVLevel]\n"
-    "       orv --record DEMO.ORVDemo [LEVEL.ORVLevel]\n"
-    "       orv --playdemo DEMO.ORVDemo | --timedemo DEMO.ORVDemo | --verifydemo DEMO.ORVDemo\n";
 
 // The data folder, with the demo's path made absolute first.
 std::string EnterDataDirectoryWith(const char* path) {
@@ -49,61 +46,74 @@ void OpenDemoOrEnd(const std::string& demoPath, DEMO& demo, std::string& levelPa
   EndProgram(2);
 }
 
+bool IsDemoOption(const std::string& argument) {
+  return argument == "--record" || argument == "--playdemo" || argument == "--timedemo" ||
+         argument == "--verifydemo";
+}
+
 }  // namespace
 
+constexpr const char* USAGE =
+    "usage: orv [--fps] [LEVEL.ORVLevel]\n"
+    "       orv [--fps] --record DEMO.ORVDemo [LEVEL.ORVLevel]\n"
+    "       orv --playdemo DEMO.ORVDemo | --timedemo DEMO.ORVDemo | --verifydemo DEMO.ORVDemo\n"
+    "  LEVEL.ORVLevel  the level to fly (a bare name not found here is looked for among the\n"
+    "                  installed levels); without it the level chooser asks\n"
+    "  --fps           a line a second on standard output: frames drawn, steps run\n"
+    "  --record        the game recorded into the demo file as it is played\n"
+    "  --playdemo      the demo played back in the window\n"
+    "  --timedemo      the demo played one frame a step, unpaced, then its frame rate\n"
+    "  --verifydemo    the demo checked without a window: ok STEPS HASH, or where it parts\n"
+    "  --help          this text\n"
+    "  --version       the program's name and version\n";
+
 int main(int argc, char** argv) {
-  const std::string option = argc > 1 ? argv[1] : "";
-  if (option == "--verifydemo") {
-    if (argc != 3) {
-      std::fprintf(stderr, "%s", USAGE);
-      return 2;
+  std::vector<char*> arguments{argv[0]};
+  std::string demoOption, demoFile;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "--fps") {
+      game::ReportRates = true;
+    } else if (IsDemoOption(argument)) {
+      // One demo option, and its file after it.
+      if (!demoOption.empty() || i + 1 >= argc) {
+        std::fputs(USAGE, stderr);
+        return 2;
+      }
+      demoOption = argument;
+      demoFile = argv[++i];
+    } else if (IsOption(argument)) {
+      return AnswerOption("orv", USAGE, argument);
+    } else {
+      arguments.push_back(argv[i]);
     }
-    return VerifyDemoCommand(argv[2]);
   }
-  if (option == "--playdemo" || option == "--timedemo") {
-    if (argc != 3) {
-      std::fprintf(stderr, "%s", USAGE);
-      return 2;
-    }
-    SetMessageBoxesEnabled(true);
-    const std::string demoPath = EnterDataDirectoryWith(argv[2]);
+  // Only a recording names a level besides its demo: the others find the demo's own.
+  const bool levelAllowed = demoOption.empty() || demoOption == "--record";
+  if (arguments.size() > 2 || (!levelAllowed && arguments.size() > 1)) {
+    std::fputs(USAGE, stderr);
+    return 2;
+  }
+  if (demoOption == "--verifydemo") return VerifyDemoCommand(demoFile.c_str());
+  SetMessageBoxesEnabled(true);
+  if (demoOption == "--playdemo" || demoOption == "--timedemo") {
+    const std::string demoPath = EnterDataDirectoryWith(demoFile.c_str());
     static DEMO demo;
     std::string levelPath;
     OpenDemoOrEnd(demoPath, demo, levelPath);
     LoadThingModels();
     game::DEMOMODE mode;
     mode.playback = &demo;
-    mode.timedemo = option == "--timedemo";
+    mode.timedemo = demoOption == "--timedemo";
     game::ORVAPP app(levelPath, mode);
     return app.Run();
   }
   game::DEMOMODE mode;
-  if (option == "--record") {
-    if (argc < 3 || argc > 4) {
-      std::fprintf(stderr, "%s", USAGE);
-      return 2;
-    }
-    mode.recordPath = AbsolutePath(argv[2], std::filesystem::current_path().string());
-    // What follows is read as a plain start with the level, or without one.
-    argv[2] = argv[0];
-    argc -= 2;
-    argv += 2;
-  }
-  // --fps before the level: a line a second with the frames drawn and the steps run.
-  if (argc > 1 && std::string(argv[1]) == "--fps") {
-    game::ReportRates = true;
-    argv[1] = argv[0];
-    --argc;
-    ++argv;
-  }
-  if (argc > 2) {
-    std::fprintf(stderr, "%s", USAGE);
-    return 2;
-  }
-  SetMessageBoxesEnabled(true);
-  const std::string levelPath = EnterDataDirectory(argc, argv);
-  // The chooser takes only files that exist; a level named on the command line obeys the same rule.
-  if (!levelPath.empty() && !IsFile(levelPath)) {
+  if (demoOption == "--record") mode.recordPath = AbsolutePath(demoFile, std::filesystem::current_path().string());
+  const std::string levelPath = EnterDataDirectory(static_cast<int>(arguments.size()), arguments.data());
+  // The chooser takes only files that exist; a level named on the command line obeys the same
+  // rule. Whatever else is there is the loader's to judge (and to say what it is).
+  if (!levelPath.empty() && !Exists(levelPath)) {
     const std::string text = Utf8ToCp1250(levelPath) + " nem található!"_cp1250;
     ShowMessage(text.c_str(), "HIBA!", MB_ICONERROR);
     EndProgram(1);

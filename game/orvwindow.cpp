@@ -15,6 +15,7 @@
 #include "orv/gamepad.h"
 #include "orv/objectal.h"
 #include "orv/platform.h"
+#include "orv/radar.h"
 #include "orv/texture.h"
 
 namespace game {
@@ -151,6 +152,8 @@ void ORVWINDOW::ApplySettings() {
   Kernel->mouseTurnPerPixel = settings.mouseTurnPerPixel;
   Kernel->invertPitch = settings.invertPitch;
   Kernel->showFps = settings.showFps;
+  Kernel->mapPauses = settings.mapPauses;
+  RadarRange = static_cast<float>(settings.radarRange);
   SetListenerGain(settings.volume);
   GameRenderer->fieldOfView = settings.fieldOfView;
   GameRenderer->brightness = settings.brightness;
@@ -228,6 +231,11 @@ bool ORVWINDOW::ChooseLevel(std::string& path, const char* cancelText) {
     SaveSettingsOrTell();
   }
   return true;
+}
+
+std::string ORVWINDOW::ChooseAnotherLevel() {
+  std::string path;
+  return ChooseLevel(path, "Kilépés (Esc)"_cp1250) ? path : std::string();
 }
 
 bool ORVWINDOW::ChooseAndStartLevel() {
@@ -315,7 +323,7 @@ void ORVWINDOW::RunOutcome() {
     best.Offer(Kernel->LevelPath(), difficulty, Kernel->WinningStep());
   }
   for (;;) {
-    OUTCOMEDIALOG message(seconds, bestSeconds);
+    OUTCOMEDIALOG message(seconds, bestSeconds, won && !Kernel->HadEnemies());
     switch (Show(message)) {
       case CHOICE_NEXT_LEVEL:
         StartLevel(NextLevelFile(Kernel->LevelPath()));
@@ -385,7 +393,7 @@ void ORVWINDOW::EvGamepadButton(int button, bool down) {
     Kernel->SetPaused(!Kernel->Paused());
     return;
   }
-  if (Kernel->Paused()) return;
+  if (Kernel->Paused() || Kernel->MapOpen()) return;
   int32_t& code = Kernel->input.LastKeyCode;
   // Y opens the menu, and in the open menu takes the third entry.
   if (button == PAD_Y) code = Kernel->SupplyMenuOpen() ? SupplyMenuEntryCode(2) : CODE_SUPPLY_MENU;
@@ -404,6 +412,7 @@ void ORVWINDOW::EvSize(int width, int height) {
 void ORVWINDOW::EvPaint() {
   CatchPointerInPlay();
   ReadPad();
+  Kernel->RunMap();
   Kernel->Run();
   GameRenderer->Render();
   if (Kernel->Outcome() != LEVEL_PLAYING && !outcomePosted && !shownDialog) {
@@ -447,6 +456,14 @@ void ORVWINDOW::EvKeyDown(const KEYSTROKE& key) {
     Kernel->input.KeyDown(key.flags);
     return;
   }
+  if (code == CODE_MAP) {
+    Kernel->ToggleMap();
+    return;
+  }
+  if (Kernel->MapOpen()) {
+    Kernel->MapKeyDown(key.flags);
+    return;
+  }
   if (code == CODE_TOGGLE_SHIP_CONTROL) {
     Kernel->ToggleShipControl();
   } else if (code == CODE_TOGGLE_CAMERA_FOLLOW) {
@@ -456,6 +473,7 @@ void ORVWINDOW::EvKeyDown(const KEYSTROKE& key) {
 }
 
 void ORVWINDOW::EvKeyUp(const KEYSTROKE& key) {
+  Kernel->MapKeyUp(key.flags);
   Kernel->input.KeyUp(key.flags);
 }
 
@@ -465,6 +483,7 @@ void ORVWINDOW::EvLButtonDown(int, int) {
     Kernel->SetPaused(false);
     return;
   }
+  if (Kernel->MapOpen()) return;
   Kernel->input.FirePrimaryHeld = 1;
 }
 void ORVWINDOW::EvLButtonUp(int, int) {
@@ -475,6 +494,7 @@ void ORVWINDOW::EvRButtonDown(int, int) {
     Kernel->SetPaused(false);
     return;
   }
+  if (Kernel->MapOpen()) return;
   Kernel->input.FireSecondaryHeld = 1;
 }
 void ORVWINDOW::EvRButtonUp(int, int) {

@@ -51,6 +51,8 @@ class ORVWINDOW : public FRAMEWINDOW, public GAMEHOST {
   void GetCursorPos(int& x, int& y) const override;
   void SetCursorPos(int x, int y) override;
   void ShowCursor(bool visible) override;
+  // The level menu again, leaving it (Esc) ending the game.
+  std::string ChooseAnotherLevel() override;
 
  protected:
   int EvCreate() override;

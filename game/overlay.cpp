@@ -1,13 +1,17 @@
 // What the game draws over the view besides the ship's own display: the flash of a hit
-// taken, the mark of a hit made, the pause sign and the frame counter.
+// taken, the mark of a hit made, the level's name and goal at its start, the dimmed
+// pause with its sign and the frame counter.
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "game/gamekernel.h"
 #include "orv/encoding.h"
+#include "orv/render.h"
 #include "orv/spaceship.h"
 #include "orv/text.h"
 
@@ -17,6 +21,12 @@ namespace {
 
 constexpr const char* PAUSE_TEXT = "Szünet"_cp1250;
 constexpr const char* PLAYBACK_SPEED_NAMES[PLAYBACK_SPEED_COUNT] = {"×1/4", "×1/2", "×1", "×2", "×4", "×8"};
+constexpr const char* GOAL_ENEMIES_TEXT = "Pusztítsd el mind az %d ellenséges hajót."_cp1250;
+constexpr const char* GOAL_EXPLORE_TEXT = "Fedezd fel a pályát."_cp1250;
+// The paused scene shows through at this share of its brightness.
+constexpr float PAUSE_DIM_ALPHA = 0.55f;
+// The large font of the pause sign and the level's name, in heights of the HUD's.
+constexpr float LARGE_FONT_FACTOR = 3.0f;
 constexpr float FLASH_ALPHA = 0.55f;
 // The mark of a hit made: four short strokes between the crosshair's arms.
 constexpr float MARK_INNER = 6.0f, MARK_OUTER = 14.0f;
@@ -43,16 +53,81 @@ void EdgeBand(float x0, float y0, float x1, float y1, bool fadeAlongX, bool soli
   glEnd();
 }
 
+// The width in window pixels the text takes, measured by drawing it nowhere.
+float TextWidth(const char* text, unsigned base) {
+  glPushAttrib(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_CURRENT_BIT);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glDepthMask(GL_FALSE);
+  GLint viewport[4];
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  // A raster position inside the view, or glBitmap moves nothing.
+  GLfloat from[4], to[4];
+  DrawText2D(static_cast<float>(viewport[2] / 2), static_cast<float>(viewport[3] / 2), "", base);
+  glGetFloatv(GL_CURRENT_RASTER_POSITION, from);
+  DrawText2D(static_cast<float>(viewport[2] / 2), static_cast<float>(viewport[3] / 2), text, base);
+  glGetFloatv(GL_CURRENT_RASTER_POSITION, to);
+  glPopAttrib();
+  return to[0] - from[0];
+}
+
+// The text with its middle at x.
+void CentredText(float x, float y, const char* text, unsigned base) {
+  DrawText2D(std::floor(x - TextWidth(text, base) / 2.0f), y, text, base);
+}
+
 }  // namespace
+
+int LargeFontHeight(int viewportHeight) {
+  return std::max(2 * FONT_PIXEL_HEIGHT,
+                  static_cast<int>(std::lround(FONT_PIXEL_HEIGHT * HudScale(viewportHeight) * LARGE_FONT_FACTOR)));
+}
+
+float LargeTextBaseline(float cy, int viewportHeight) {
+  return cy - std::min(3.0f * static_cast<float>(LargeFontHeight(viewportHeight)), 0.6f * cy);
+}
+
+float GoalTextBaseline(float cy, int viewportHeight) {
+  const float normal = std::max(static_cast<float>(FONT_PIXEL_HEIGHT), FONT_PIXEL_HEIGHT * HudScale(viewportHeight));
+  return LargeTextBaseline(cy, viewportHeight) + 0.3f * static_cast<float>(LargeFontHeight(viewportHeight)) +
+         1.3f * normal;
+}
+
+unsigned GAMEKERNEL::LargeFont(int viewportHeight) {
+  const int height = LargeFontHeight(viewportHeight);
+  if (largeFontBase != 0 && height == largeFontHeight) return largeFontBase;
+  if (largeFontBase == 0) largeFontBase = glGenLists(256);
+  if (largeFontBase == 0) return FONT_LIST_BASE;
+  BuildFontLists(largeFontBase, height);
+  largeFontHeight = height;
+  return largeFontBase;
+}
+
+void GAMEKERNEL::DrawGoal(float cx, float cy, int viewportHeight) {
+  const unsigned large = LargeFont(viewportHeight);
+  glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
+  // A name read from a file need not end inside its field.
+  char name[sizeof sim.level.name + 1] = {};
+  std::memcpy(name, sim.level.name, strnlen(sim.level.name, sizeof sim.level.name));
+  CentredText(cx, LargeTextBaseline(cy, viewportHeight), name, large);
+  char goal[96];
+  if (hadEnemies) {
+    std::snprintf(goal, sizeof goal, GOAL_ENEMIES_TEXT, enemiesAtStart);
+  } else {
+    std::snprintf(goal, sizeof goal, "%s", GOAL_EXPLORE_TEXT);
+  }
+  glColor4f(1.0f, 0.9f, 0.3f, 1.0f);
+  CentredText(cx, GoalTextBaseline(cy, viewportHeight), goal, FONT_LIST_BASE);
+}
 
 void GAMEKERNEL::DrawOverlay() {
   const SPACESHIP* const playerShip = sim.playerShip;
   const bool riding = playerShip && Viewer() == static_cast<const THING*>(playerShip);
-  const bool flash = riding && hitFlashSteps > 0 && hitEdges != 0;
-  const bool mark = riding && shotHitSteps > 0;
+  const bool flash = riding && hitFlashSteps > 0 && hitEdges != 0 && !mapOpen;
+  const bool mark = riding && shotHitSteps > 0 && !mapOpen;
   const bool sign = paused && pauseSign;
-  const bool demoLine = run || recorder.IsOpen();
-  if (!flash && !mark && !sign && !showFps && !demoLine) return;
+  const bool goal = sim.stepsRun < GOAL_STEPS && outcome == LEVEL_PLAYING && !mapOpen;
+  const bool demoLine = (run || recorder.IsOpen()) && !mapOpen;
+  if (!flash && !mark && !sign && !goal && !showFps && !demoLine) return;
   int w = 0, h = 0;
   window.GetClientRect(w, h);
   if (w <= 0 || h <= 0) return;
@@ -94,11 +169,17 @@ void GAMEKERNEL::DrawOverlay() {
     }
     glEnd();
   }
+  if (goal && !sign) DrawGoal(cx, cy, h);
   if (sign) {
+    glColor4f(0.0f, 0.0f, 0.0f, PAUSE_DIM_ALPHA);
+    glBegin(GL_QUADS);
+    glVertex2f(0.0f, 0.0f);
+    glVertex2f(fw, 0.0f);
+    glVertex2f(fw, fh);
+    glVertex2f(0.0f, fh);
+    glEnd();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    // About half the word's width to the left of the centre.
-    DrawText2D(cx - 3.0f * FONT_PIXEL_HEIGHT / 2.0f, cy - 2.0f * FONT_PIXEL_HEIGHT, PAUSE_TEXT,
-               FONT_LIST_BASE);
+    CentredText(cx, LargeTextBaseline(cy, h), PAUSE_TEXT, LargeFont(h));
   }
   if (demoLine) {
     // Where the playback stands, or that the game is being recorded.

@@ -12,6 +12,7 @@
 
 #include "game/levelcatalog.h"
 #include "orv/replacefile.h"
+#include "orv/systemreason.h"
 
 namespace game {
 
@@ -104,6 +105,14 @@ bool ApplyLine(SETTINGS& s, const std::string& section, const std::string& key, 
     if (key == "volume") return ParseFloat(value, 0.0f, 1.0f, s.volume);
     return false;
   }
+  if (section == "map") {
+    if (key == "pauses") return ParseBool(value, s.mapPauses);
+    return false;
+  }
+  if (section == "radar") {
+    if (key == "range") return ParseInt(value, RADAR_RANGE_MIN, RADAR_RANGE_MAX, s.radarRange);
+    return false;
+  }
   return false;
 }
 
@@ -121,7 +130,7 @@ bool MakeFolders(const std::string& folder, std::string& reason) {
     if (at < folder.size() && folder[at] != '/') continue;
     const std::string part = folder.substr(0, at);
     if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
-      reason = part + ": " + std::strerror(errno);
+      reason = part + ": " + SystemReason(errno);
       return false;
     }
   }
@@ -186,6 +195,8 @@ std::string FormatSettings(const SETTINGS& s) {
   text += "hud = " + std::to_string(s.hudSize) + "\n";
   std::snprintf(number, sizeof number, "%g", static_cast<double>(s.volume));
   text += "\n[sound]\nvolume = " + std::string(number) + "\n";
+  text += std::string("\n[map]\npauses = ") + (s.mapPauses ? "1" : "0") + "\n";
+  text += "\n[radar]\nrange = " + std::to_string(s.radarRange) + "\n";
   text += std::string("\n[game]\ndifficulty = ") + DifficultyName(s.difficulty) + "\n";
   return text;
 }
@@ -193,7 +204,7 @@ std::string FormatSettings(const SETTINGS& s) {
 SETTINGS LoadSettings(const std::string& path, std::vector<std::string>& problems) {
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    if (errno != ENOENT) problems.push_back(path + ": " + std::strerror(errno));
+    if (errno != ENOENT) problems.push_back(path + ": " + SystemReason(errno));
     return SETTINGS{};
   }
   std::stringstream text;

@@ -21,6 +21,9 @@ struct SETTINGS {
   int frameCap = 120;   // frames a second with vsync off; 0 for no cap
   float volume = 1.0f;  // 0..1
   bool showFps = false;
+  // The level stands still while the map is open.
+  bool mapPauses = false;
+  int radarRange = 2500;  // units: enemies farther away have no blip
   // The view's vertical angle in degrees, a gamma over the picture (1: none) and the
   // head-up display's size in per cent of its own.
   float fieldOfView = 60.0f;
@@ -33,6 +36,7 @@ struct SETTINGS {
 constexpr float MOUSE_TURN_MIN = 0.0001f, MOUSE_TURN_MAX = 0.01f;
 constexpr int WINDOW_SIZE_MIN = 320, WINDOW_SIZE_MAX = 16384;
 constexpr int FRAME_CAP_MAX = 1000;
+constexpr int RADAR_RANGE_MIN = 200, RADAR_RANGE_MAX = 20000;
 constexpr float FIELD_OF_VIEW_MIN = 60.0f, FIELD_OF_VIEW_MAX = 110.0f;
 constexpr float BRIGHTNESS_MIN = 0.5f, BRIGHTNESS_MAX = 2.0f;
 constexpr int HUD_SIZE_MIN = 75, HUD_SIZE_MAX = 200;

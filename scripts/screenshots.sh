@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's pictures of the real programs on a virtual screen: the game on the
-# first level (docs/orv.png) and the editor with the demo level open (docs/orvbuilder.png).
+# first level (docs/orv.png) and its map (docs/orv-map.png), and the editor with the demo
+# level open (docs/orvbuilder.png).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -42,6 +43,10 @@ sleep 2
 xdotool keydown 80 sleep 0.6 keyup 80  # keypad 8 by its key code: forward
 sleep 1
 shoot docs/orv.png
+# The map of what the ship has seen so far, from behind and above it.
+xdotool key Tab
+sleep 1
+shoot docs/orv-map.png
 xdotool key alt+F4
 wait
 
@@ -58,4 +63,4 @@ sleep 2
 shoot docs/orvbuilder.png
 kill "$pid"
 wait || true
-echo "screenshots: docs/orv.png docs/orvbuilder.png"
+echo "screenshots: docs/orv.png docs/orv-map.png docs/orvbuilder.png"

@@ -27,6 +27,10 @@ bool ConfirmOddJoin(bool sameSegment) {
   return AskQuestion(text, "Orvane Builder") == IDYES;
 }
 
+bool ConfirmTwistingJoin() {
+  return AskQuestion("A csatlakozás kicsavarja a szegmenst. Mégis összekötöd?"_cp1250, "Orvane Builder") == IDYES;
+}
+
 ORVELEVELNAMEDLG::ORVELEVELNAMEDLG(FRAMEWINDOW* parent, ORVLEVEL& level)
     : EDITORDIALOG(parent, "Pálya neve"_cp1250, ID_OK, ID_CANCEL), level_(level) {}
 

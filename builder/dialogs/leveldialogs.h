@@ -13,6 +13,8 @@ enum SAVEANSWER { SAVE_YES, SAVE_NO, SAVE_CANCEL };
 SAVEANSWER AskToSaveChanges();
 // Whether to make a join that JoinNeedsConfirmation doubts; sameSegment names the reason.
 bool ConfirmOddJoin(bool sameSegment);
+// A join that would leave a segment twisted, concave or inside out, asked about.
+bool ConfirmTwistingJoin();
 
 // "Pálya neve": up to 29 characters of the code page, the level file's name field.
 class ORVELEVELNAMEDLG : public EDITORDIALOG {

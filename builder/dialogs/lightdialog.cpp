@@ -11,6 +11,14 @@ namespace builder {
 namespace {
 
 constexpr uint32_t WHITE_RGB = 0xFFFFFF;
+constexpr const char* INFO_CAPTION = "[i]";
+constexpr const char* COLOUR_RANGE_MESSAGE = "A szín összetevőinek 0 és 255 közé kell esniük."_cp1250;
+constexpr const char* BRIGHTNESS_RANGE_MESSAGE = "A fényességnek 0 és 1000000 közé kell esnie."_cp1250;
+
+// Also false for what is not a number at all.
+bool InRange(float v, float low, float high) {
+  return v >= low && v <= high;
+}
 
 }  // namespace
 
@@ -35,10 +43,21 @@ void LIGHTDIALOG::EvCommand(int id) {
     case ID_CUSTOM:
       SetColourFields(ID_RED, ID_GREEN, ID_BLUE, ChooseColour(Parent(), ChooserStart()));
       return;
-    case ID_OK:
-      Apply(FieldFloat(ID_RED), FieldFloat(ID_GREEN), FieldFloat(ID_BLUE), FieldFloat(ID_BRIGHTNESS));
+    case ID_OK: {
+      const float red = FieldFloat(ID_RED), green = FieldFloat(ID_GREEN), blue = FieldFloat(ID_BLUE);
+      const float brightness = FieldFloat(ID_BRIGHTNESS);
+      if (!InRange(red, 0.0f, 255.0f) || !InRange(green, 0.0f, 255.0f) || !InRange(blue, 0.0f, 255.0f)) {
+        MessageBox(COLOUR_RANGE_MESSAGE, INFO_CAPTION, MB_ICONINFORMATION);
+        return;
+      }
+      if (!InRange(brightness, 0.0f, MAX_LIGHT_BRIGHTNESS)) {
+        MessageBox(BRIGHTNESS_RANGE_MESSAGE, INFO_CAPTION, MB_ICONINFORMATION);
+        return;
+      }
+      Apply(red, green, blue, brightness);
       Close(IDOK);
       return;
+    }
     default:
       EDITORDIALOG::EvCommand(id);
   }

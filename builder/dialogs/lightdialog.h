@@ -7,6 +7,10 @@
 
 namespace builder {
 
+// The brightest light the dialogs take: one that gives a corner 1000 units straight ahead
+// full colour. A brighter one washes out a whole level; a typing slip is far likelier.
+constexpr float MAX_LIGHT_BRIGHTNESS = 1000000.0f;
+
 // What both light dialogs are: the colour fields with a chooser for them, the brightness,
 // OK and Mégse. They differ in where the chooser starts and in what OK does.
 class LIGHTDIALOG : public EDITORDIALOG {
@@ -28,7 +32,8 @@ class LIGHTDIALOG : public EDITORDIALOG {
   void EvCommand(int id) override;
   // The colour the chooser shows first.
   virtual uint32_t ChooserStart() const = 0;
-  // OK, with the fields as numbers.
+  // OK, with the fields as numbers: colours 0..255 and a brightness of 0..MAX_LIGHT_BRIGHTNESS,
+  // else an "[i]" box names the range and the dialog stays open.
   virtual void Apply(float red, float green, float blue, float brightness) = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "builder/dialogs/segmentdialogs.h"
 
+#include <string>
+
 #include "orv/edit/segments.h"
 #include "orv/encoding.h"
 
@@ -9,7 +11,7 @@ ORVESETMERGESHIFTDLG::ORVESETMERGESHIFTDLG(FRAMEWINDOW* parent, int shift)
     : EDITORDIALOG(parent, "Két szegmens összekötése"_cp1250, ID_OK), shift_(shift) {}
 
 void ORVESETMERGESHIFTDLG::SetupWindow() {
-  SetDlgItemText(ID_CORNER, "3");
+  SetDlgItemText(ID_CORNER, std::to_string(MergeCornerFromShift(shift_)).c_str());
 }
 
 void ORVESETMERGESHIFTDLG::DrawContents() {

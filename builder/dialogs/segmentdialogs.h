@@ -13,7 +13,8 @@ class ORVESETMERGESHIFTDLG : public EDITORDIALOG {
  public:
   enum : int { ID_CORNER = 101, ID_OK = 102 };
 
-  // shift: what the join uses when the dialog is left without OK.
+  // shift: the join proposed, shown as its corner number; also what Shift() gives when
+  // the dialog is left without OK.
   ORVESETMERGESHIFTDLG(FRAMEWINDOW* parent, int shift);
   // After OK, 3 minus the number typed; otherwise the shift it was given.
   int Shift() const { return shift_; }

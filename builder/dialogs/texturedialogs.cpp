@@ -1,10 +1,13 @@
 #include "builder/dialogs/texturedialogs.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "orv/edit/textures.h"
 #include "orv/encoding.h"
 #include "orv/filedialog.h"
+#include "orv/filelookup.h"
+#include "orv/services.h"
 #include "orv/texture.h"
 
 namespace builder {
@@ -43,6 +46,12 @@ std::string ORVETEXTUREDLG::ChooseBitmap() {
   return path;
 }
 
+bool ORVETEXTUREDLG::ConfirmDeleteUsed(int sides) {
+  const std::string text = "A textúrát "_cp1250 + std::to_string(sides) +
+                           " oldal használja. Törlöd, és azok az oldalak textúra nélkül maradnak?"_cp1250;
+  return AskQuestion(text.c_str(), "Orvane Builder") == IDYES;
+}
+
 void ORVETEXTUREDLG::DrawContents() {
   Label("Textúrafájlok:"_cp1250);
   // A double-click chooses the texture, as Alkalmaz does.
@@ -64,15 +73,18 @@ void ORVETEXTUREDLG::EvCommand(int id) {
     case ID_LOAD: {
       const std::string path = ChooseBitmap();
       if (path.empty()) return;
-      AddTextureFile(level_, RelativePath(path).c_str());
+      AddTextureFile(level_, StoredTextureName(path, level_.Folder()).c_str());
       FillList();
       return;
     }
-    case ID_DELETE:
+    case ID_DELETE: {
       if (selected < 0) return;
+      const int sides = SidesUsingTextureAt(level_, selected);
+      if (sides > 0 && !ConfirmDeleteUsed(sides)) return;
       DeleteTextureAt(level_, selected);
       FillList();
       return;
+    }
     case ID_REFRESH:
       FillList();
       return;
@@ -80,7 +92,7 @@ void ORVETEXTUREDLG::EvCommand(int id) {
       if (selected < 0) return;
       const std::string path = ChooseBitmap();
       if (path.empty()) return;
-      ReplaceTextureAt(level_, RelativePath(path).c_str(), selected);
+      ReplaceTextureAt(level_, StoredTextureName(path, level_.Folder()).c_str(), selected);
       FillList();
       return;
     }

@@ -31,6 +31,8 @@ class ORVETEXTUREDLG : public EDITORDIALOG {
   void EvCommand(int id) override;
   // The chooser of the bitmap files: the chosen path, or "" when cancelled.
   virtual std::string ChooseBitmap();
+  // Whether a texture that sides show goes all the same, they left untextured: Igen.
+  virtual bool ConfirmDeleteUsed(int sides);
 
  private:
   void FillList();

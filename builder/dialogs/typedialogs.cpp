@@ -1,6 +1,7 @@
 #include "builder/dialogs/typedialogs.h"
 
 #include <cmath>
+#include <utility>
 
 #include "orv/colourdialog.h"
 #include "orv/edit/segments.h"
@@ -38,13 +39,19 @@ ORVEWALLTYPESDLG::ORVEWALLTYPESDLG(FRAMEWINDOW* parent, ORVLEVEL& level, const S
       level_(level),
       selection_(selection) {}
 
+ORVEWALLTYPESDLG::ORVEWALLTYPESDLG(FRAMEWINDOW* parent, ORVLEVEL& level, const SELECTION& selection,
+                                   std::function<void(int32_t)> apply)
+    : ORVEWALLTYPESDLG(parent, level, selection) {
+  apply_ = std::move(apply);
+}
+
 void ORVEWALLTYPESDLG::SetupWindow() {
   const SIDE* side = SelectedSide(level_, selection_);
-  if (!side) {
+  if (!side && !apply_) {
     RefuseToOpen();
     return;
   }
-  CheckRadioButton(ID_FIRST_TYPE, ID_LAST_TYPE, ID_FIRST_TYPE + side->wallType);
+  CheckRadioButton(ID_FIRST_TYPE, ID_LAST_TYPE, ID_FIRST_TYPE + (side ? side->wallType : WALL_NORMAL));
 }
 
 void ORVEWALLTYPESDLG::DrawContents() {
@@ -62,7 +69,10 @@ void ORVEWALLTYPESDLG::EvCommand(int id) {
   if (id == ID_APPLY) {
     for (int button = ID_FIRST_TYPE; button <= ID_LAST_TYPE; ++button) {
       if (!IsDlgButtonChecked(button)) continue;
-      SetSelectedWallType(level_, selection_, button - ID_FIRST_TYPE);
+      if (apply_)
+        apply_(button - ID_FIRST_TYPE);
+      else
+        SetSelectedWallType(level_, selection_, button - ID_FIRST_TYPE);
       Close(IDOK);
       return;
     }

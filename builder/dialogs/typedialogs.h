@@ -2,6 +2,8 @@
 // the four corner colours.
 #pragma once
 
+#include <functional>
+
 #include "builder/dialogs/editordialog.h"
 #include "orv/orvlevel.h"
 #include "orv/selection.h"
@@ -14,6 +16,9 @@ class ORVEWALLTYPESDLG : public EDITORDIALOG {
   enum : int { ID_FIRST_TYPE = 101, ID_LAST_TYPE = 105, ID_APPLY = 106, ID_CANCEL = 107 };
 
   ORVEWALLTYPESDLG(FRAMEWINDOW* parent, ORVLEVEL& level, const SELECTION& selection);
+  // The same choice for many sides at once: apply gets the wall type chosen.
+  ORVEWALLTYPESDLG(FRAMEWINDOW* parent, ORVLEVEL& level, const SELECTION& selection,
+                   std::function<void(int32_t)> apply);
 
  protected:
   void SetupWindow() override;
@@ -23,6 +28,7 @@ class ORVEWALLTYPESDLG : public EDITORDIALOG {
  private:
   ORVLEVEL& level_;
   const SELECTION& selection_;
+  std::function<void(int32_t)> apply_;
 };
 
 // "SegmentTypes": one radio button per segment type.

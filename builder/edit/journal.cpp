@@ -72,6 +72,8 @@ void DecodeThing(THINGTABLE& table, int slot, const std::vector<uint8_t>& record
   table.Put(slot, thing);
 }
 
+// The name, its terminator, then the folder the name is for: a texture comes back able to
+// find its file, whichever folder the level has gone to since.
 void EncodeTexture(const TEXTURE* texture, std::vector<uint8_t>& out) {
   out.clear();
   if (!texture) return;
@@ -79,16 +81,18 @@ void EncodeTexture(const TEXTURE* texture, std::vector<uint8_t>& out) {
   // The terminator keeps a texture with an empty name apart from a free slot.
   out.assign(texture->fileName, texture->fileName + n);
   out.push_back('\0');
+  out.insert(out.end(), texture->folder.begin(), texture->folder.end());
 }
 
 void DecodeTexture(TEXTURETABLE& table, int slot, const std::vector<uint8_t>& record) {
   const TEXTURE* kept = table[slot];
-  if (!record.empty() && kept &&
-      std::strcmp(kept->fileName, reinterpret_cast<const char*>(record.data())) == 0)
-    return;
+  const char* name = reinterpret_cast<const char*>(record.data());
+  const size_t nameLength = record.empty() ? 0 : strnlen(name, record.size());
+  const std::string folder = record.empty() ? std::string() : std::string(name + nameLength + 1, name + record.size());
+  if (!record.empty() && kept && std::strcmp(kept->fileName, name) == 0 && kept->folder == folder) return;
   table.Remove(slot);
   if (record.empty()) return;
-  TEXTURE* texture = NewOrDie<TEXTURE>(OUT_OF_MEMORY, reinterpret_cast<const char*>(record.data()));
+  TEXTURE* texture = NewOrDie<TEXTURE>(OUT_OF_MEMORY, name, folder);
   table.Put(slot, texture);
 }
 
@@ -186,6 +190,9 @@ bool EDITJOURNAL::Commit(ORVLEVEL& level, const SELECTION& selection) {
   step.before = shadowSelection;
   step.after = shadowSelection = selection;
   if (step.changes.empty()) return false;
+  // Edits change vertices, corners and wall types in place: what is made from the level's
+  // shape is to be made again.
+  level.NoteShapeEdit();
 
   // A new edit after undos ends the other future; the saved state may have been in it.
   if (savedPosition > position) savedReachable = false;
@@ -209,6 +216,7 @@ void EDITJOURNAL::Exchange(ORVLEVEL& level, STEP& step) {
     stepBytes += c.record.size();
     Decode(level, c.table, c.slot, shadow[c.table][c.slot]);
   }
+  level.NoteShapeEdit();
 }
 
 bool EDITJOURNAL::Undo(ORVLEVEL& level, SELECTION& selection) {

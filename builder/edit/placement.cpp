@@ -4,6 +4,7 @@
 #include "orv/pickup.h"
 #include "orv/platform.h"
 #include "orv/spaceship.h"
+#include "orv/topology.h"
 
 namespace {
 
@@ -32,7 +33,50 @@ int NearestSlot(const FIXEDTABLE<T, N>& table, const VECTOR3D& eye) {
   return nearest;
 }
 
+// How many radii ahead of the eye a placed thing appears, and in how many steps the way
+// back to the eye is tried for a free point.
+constexpr float PLACE_RADII_AHEAD = 3.0f;
+constexpr int PLACE_STEPS = 24;
+
+// Inside a segment, and at least the radius away from each of its sides that a thing
+// cannot pass.
+bool FreeAt(const ORVLEVEL& level, const VECTOR3D& p, float radius) {
+  SEGMENT* segment = nullptr;
+  if (FindSegmentScan(level, p, &segment) < 0 || !segment) return false;
+  for (int s = 0; s < SIDE_COUNT; ++s) {
+    const int next = segment->neighbour[s];
+    if (segment->side[s].wallType == WALL_PASSABLE && next >= 0 && next < MAX_SEGMENTS && level.segments[next])
+      continue;
+    VECTOR3D c[4];
+    SideCornerPositions(level, *segment, s, c);
+    const VECTOR3D n = PlaneNormal(c[0], c[1], c[2]);
+    if (Dot(p - c[0], n) < radius) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+int PlaceInView(ORVLEVEL& level, int slot, const EDITCAMERA& camera) {
+  if (slot < 0 || slot >= MAX_THINGS || !level.things[slot]) return slot;
+  THING& thing = *level.things[slot];
+  const float radius = thing.radius > 0.0f ? thing.radius : 0.0f;
+  const float ahead = PLACE_RADII_AHEAD * radius;
+  VECTOR3D at = camera.eye;
+  for (int step = 0; step <= PLACE_STEPS; ++step) {
+    const VECTOR3D p = camera.eye + camera.forward * (ahead * static_cast<float>(PLACE_STEPS - step) / PLACE_STEPS);
+    if (FreeAt(level, p, radius)) {
+      at = p;
+      break;
+    }
+  }
+  thing.position = thing.prevPosition = at;
+  thing.up = thing.prevUp = camera.up;
+  thing.right = thing.prevRight = camera.right;
+  thing.forward = thing.prevForward = camera.forward;
+  if (auto* ship = dynamic_cast<SPACESHIP*>(&thing)) ship->goal = at;
+  return slot;
+}
 
 int PlaceEnemyShip(ORVLEVEL& level, const EDITCAMERA& camera) {
   SPACESHIP* ship = NewOrDie<SPACESHIP>("PlaceEnemyShip: not enough mem.");

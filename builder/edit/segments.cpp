@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <set>
 #include <vector>
 
+#include "orv/edit/group.h"
+#include "orv/levelcheck.h"
 #include "orv/platform.h"
 
 namespace {
@@ -12,6 +15,11 @@ namespace {
 SEGMENT* SegmentAt(const ORVLEVEL& level, int i) {
   if (i < 0 || i >= MAX_SEGMENTS) return nullptr;
   return level.segments[i];
+}
+
+// The corner of side sb that corner i of side sa goes to.
+int JoinedCorner(int shift, int i) {
+  return 3 - ((shift + i) % 4 + 4) % 4;
 }
 
 void MakePassage(SIDE& side) {
@@ -84,8 +92,7 @@ bool JoinSides(ORVLEVEL& level, int a, int sa, int b, int sb, int shift) {
   int replaced[4], by[4];
   for (int i = 0; i < 4; ++i) {
     // Any number typed into the join dialog still names a corner of the side.
-    const int m = ((shift + i) % 4 + 4) % 4;
-    int32_t& corner = second->vertex[sideCorners[sb][3 - m]];
+    int32_t& corner = second->vertex[sideCorners[sb][JoinedCorner(shift, i)]];
     replaced[i] = corner;
     by[i] = first->vertex[sideCorners[sa][i]];
     corner = by[i];
@@ -110,6 +117,66 @@ bool JoinSides(ORVLEVEL& level, int a, int sa, int b, int sb, int shift) {
   first->neighbour[sa] = b;
   RemoveUnusedVertices(level);
   return true;
+}
+
+int NearestJoinShift(const ORVLEVEL& level, int a, int sa, int b, int sb) {
+  VECTOR3D pa[4], pb[4];
+  if (!level.SideCornerPoints(a, sa, pa) || !level.SideCornerPoints(b, sb, pb)) return 0;
+  int best = 0;
+  float bestSum = 0.0f;
+  for (int shift = 0; shift < 4; ++shift) {
+    float sum = 0.0f;
+    for (int i = 0; i < 4; ++i) sum += Length(pa[i] - pb[JoinedCorner(shift, i)]);
+    if (shift == 0 || sum < bestSum) {
+      best = shift;
+      bestSum = sum;
+    }
+  }
+  return best;
+}
+
+bool JoinSpoilsShape(const ORVLEVEL& level, int a, int sa, int b, int sb, int shift) {
+  const SEGMENT* first = SegmentAt(level, a);
+  const SEGMENT* second = SegmentAt(level, b);
+  if (!first || !second || sa < 0 || sa >= SIDE_COUNT || sb < 0 || sb >= SIDE_COUNT) return false;
+  int replaced[4], by[4];
+  for (int i = 0; i < 4; ++i) {
+    replaced[i] = second->vertex[sideCorners[sb][JoinedCorner(shift, i)]];
+    by[i] = first->vertex[sideCorners[sa][i]];
+  }
+  // The segments JoinSides moves: b by its side's corners, every other one but a by the
+  // vertices it shared with them.
+  for (int k = 0; k < MAX_SEGMENTS; ++k) {
+    const SEGMENT* segment = level.segments[k];
+    if (!segment || (k == a && k != b)) continue;
+    int vertex[CORNER_COUNT];
+    std::copy(segment->vertex, segment->vertex + CORNER_COUNT, vertex);
+    bool moved = false;
+    if (k == b) {
+      for (int i = 0; i < 4; ++i) vertex[sideCorners[sb][JoinedCorner(shift, i)]] = by[i];
+      moved = true;
+    } else {
+      for (int& v : vertex) {
+        for (int i = 0; i < 4; ++i) {
+          if (v == replaced[i] && replaced[i] != by[i]) {
+            v = by[i];
+            moved = true;
+            break;
+          }
+        }
+      }
+    }
+    if (!moved) continue;
+    VECTOR3D corners[CORNER_COUNT];
+    bool valid = true;
+    for (int c = 0; c < CORNER_COUNT; ++c) {
+      const int v = vertex[c];
+      valid = valid && v >= 0 && v < MAX_VERTICES && level.vertices[v];
+      if (valid) corners[c] = *level.vertices[v];
+    }
+    if (valid && ShapeOfCorners(corners) != SHAPE_SOUND) return true;
+  }
+  return false;
 }
 
 bool JoinNeedsConfirmation(const ORVLEVEL& level, int a, int sa, int b, int sb) {
@@ -209,6 +276,10 @@ bool SameCorners(const SEGMENT& x, int sx, const SEGMENT& y, int sy) {
   return std::equal(cx, cx + 4, cy);
 }
 
+// Every segment names the lowest vertex of its cluster, the others go, and passages whose
+// far side lost its link back get it again.
+void RelinkWelded(ORVLEVEL& level, std::vector<int>& parent);
+
 }  // namespace
 
 int WeldVertices(ORVLEVEL& level) {
@@ -238,7 +309,19 @@ int WeldVertices(ORVLEVEL& level) {
   for (const int v : present) {
     if (Root(parent, v) != v) ++welded;
   }
-  if (welded == 0) return 0;
+  if (welded > 0) RelinkWelded(level, parent);
+  // Sides that now lie on the same corners, facing each other, become a passage.
+  std::set<int> all;
+  for (int k = 0; k < MAX_SEGMENTS; ++k) {
+    if (level.segments[k]) all.insert(k);
+  }
+  JoinMeetingSides(level, all);
+  return welded;
+}
+
+namespace {
+
+void RelinkWelded(ORVLEVEL& level, std::vector<int>& parent) {
   for (int k = 0; k < MAX_SEGMENTS; ++k) {
     SEGMENT* segment = level.segments[k];
     if (!segment) continue;
@@ -266,5 +349,6 @@ int WeldVertices(ORVLEVEL& level) {
       }
     }
   }
-  return welded;
 }
+
+}  // namespace

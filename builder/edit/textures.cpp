@@ -91,9 +91,27 @@ void SelectTextureAt(const ORVLEVEL& level, int32_t& currentTexture, int n) {
   if (slot >= 0) currentTexture = slot;
 }
 
+int SidesUsingTextureAt(const ORVLEVEL& level, int n) {
+  const int slot = TextureSlotAt(level, n);
+  int count = 0;
+  for (int i = 0; slot >= 0 && i < MAX_SEGMENTS; ++i) {
+    const SEGMENT* segment = level.segments[i];
+    if (!segment) continue;
+    for (const SIDE& side : segment->side) count += side.texture == slot;
+  }
+  return count;
+}
+
 void DeleteTextureAt(ORVLEVEL& level, int n) {
   const int slot = TextureSlotAt(level, n);
   if (slot < 0) return;
+  for (int i = 0; i < MAX_SEGMENTS; ++i) {
+    SEGMENT* segment = level.segments[i];
+    if (!segment) continue;
+    for (SIDE& side : segment->side) {
+      if (side.texture == slot) side.texture = -1;
+    }
+  }
   level.textures.Remove(slot);
 }
 
@@ -116,7 +134,7 @@ int AddTextureFile(ORVLEVEL& level, const char* name) {
 void ReplaceTextureAt(ORVLEVEL& level, const char* name, int n) {
   const int slot = TextureSlotAt(level, n);
   if (slot < 0 || !name) return;
-  TEXTURE* replacement = NewOrDie<TEXTURE>("ReplaceTextureAt: not enough mem.", name);
+  TEXTURE* replacement = NewOrDie<TEXTURE>("ReplaceTextureAt: not enough mem.", name, level.Folder());
   // A name the texture refused would be saved as no name at all, and a file it cannot
   // read would show nothing: the slot keeps its old file instead (the texture has said why).
   if (replacement->fileName[0] == '\0' || Unreadable(*replacement)) {

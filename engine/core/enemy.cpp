@@ -39,11 +39,6 @@ THING* ThingInSlot(const ORVLEVEL& level, int32_t index) {
   return level.things[index];
 }
 
-const SEGMENT* SegmentInSlot(const ORVLEVEL& level, int32_t index) {
-  if (index < 0 || index >= MAX_SEGMENTS) return nullptr;
-  return level.segments[index];
-}
-
 bool IsEnemy(int32_t ownTeam, int32_t otherTeam) {
   return otherTeam == 0 || otherTeam != ownTeam;
 }
@@ -79,7 +74,6 @@ void SPACESHIP::SelectTarget() {
     goal = current->position;
     return;
   }
-  const SEGMENT* hint = SegmentInSlot(level, segmentIndex);
   // Only the slots that can hold a ship, still in slot order.
   const SHIPSLOTS slots = ShipSlots(level);
   for (int k = 0; k < slots.count; ++k) {
@@ -94,7 +88,7 @@ void SPACESHIP::SelectTarget() {
     if (!t || t == this || (!slots.list && !IsExactlySpaceship(t))) continue;
     const SPACESHIP& ship = static_cast<const SPACESHIP&>(*t);
     if (ship.dying || !IsEnemy(team, ship.team)) continue;
-    if (!LineOfSight(level, position, ship.position, hint)) continue;
+    if (!LineOfSightFromSlot(level, position, ship.position, segmentIndex)) continue;
     target = i;
     return;
   }
@@ -109,7 +103,7 @@ void SPACESHIP::Attack() {
     target = -1;
     return;
   }
-  if (!LineOfSight(level, position, aim->position, SegmentInSlot(level, segmentIndex))) {
+  if (!LineOfSightFromSlot(level, position, aim->position, segmentIndex)) {
     target = -1;
     return;
   }

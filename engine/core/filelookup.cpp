@@ -8,6 +8,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::string g_textureDataFolder;
+
+// Absolute and without "." or ".." parts, against the working directory.
+fs::path Absolute(const std::string& path) {
+  std::error_code error;
+  const fs::path absolute = fs::absolute(path.empty() ? fs::path(".") : fs::path(path), error);
+  fs::path normal = (error ? fs::path(path) : absolute).lexically_normal();
+  // "/a/b/" names the folder "/a/b", as the parent of its files does.
+  return normal.has_filename() ? normal : normal.parent_path();
+}
+
+std::string WindowsSeparators(std::string path) {
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
+
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
            const auto lower = [](char c) {
@@ -55,4 +71,34 @@ std::string FindFileIgnoringCase(const std::string& name) {
     if (!FindEntry(found, component, found)) return std::string();
   }
   return fs::is_regular_file(found, error) ? found.string() : std::string();
+}
+
+void SetTextureDataFolder(const std::string& folder) {
+  g_textureDataFolder = folder;
+}
+
+const std::string& TextureDataFolder() {
+  return g_textureDataFolder;
+}
+
+std::string FindTextureFile(const std::string& storedName, const std::string& levelFolder) {
+  std::string host = storedName;
+  std::replace(host.begin(), host.end(), '\\', '/');
+  if (host.empty()) return std::string();
+  if (host.front() == '/') return FindFileIgnoringCase(host);
+  if (!levelFolder.empty()) {
+    const std::string beside = FindFileIgnoringCase((fs::path(levelFolder) / host).string());
+    if (!beside.empty()) return beside;
+  }
+  const std::string& data = g_textureDataFolder;
+  return FindFileIgnoringCase(data.empty() ? host : (fs::path(data) / host).string());
+}
+
+std::string StoredTextureName(const std::string& file, const std::string& levelFolder) {
+  const fs::path absolute = Absolute(file);
+  const fs::path data = Absolute(g_textureDataFolder);
+  if (absolute.parent_path() == data) return absolute.filename().string();
+  const fs::path base = levelFolder.empty() ? data : Absolute(levelFolder);
+  const fs::path relative = absolute.lexically_relative(base);
+  return WindowsSeparators(relative.empty() ? absolute.string() : relative.string());
 }

@@ -16,6 +16,7 @@
 #include "orv/bytestream.h"
 #include "orv/encoding.h"
 #include "orv/explosion.h"
+#include "orv/filelookup.h"
 #include "orv/lasershot.h"
 #include "orv/orvlevel.h"
 #include "orv/pickup.h"
@@ -23,6 +24,7 @@
 #include "orv/services.h"
 #include "orv/spaceship.h"
 #include "orv/spark.h"
+#include "orv/systemreason.h"
 #include "orv/tempest.h"
 #include "orv/texturerecord.h"
 #include "orv/thing.h"
@@ -75,17 +77,24 @@ void ShowError(const std::string& utf8Text) {
   ShowMessage(Utf8ToCp1250(utf8Text).c_str(), "HIBA!", MB_ICONERROR);
 }
 
+// A folder opens for reading here, and only its first read fails, with a reason that says
+// nothing to someone who picked it by mistake.
+bool IsFolder(const char* path) {
+  struct stat info;
+  return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 bool ReadWholeFile(const char* path, std::vector<uint8_t>& bytes, std::string& reason) {
   std::FILE* file = std::fopen(path, "rb");
   if (!file) {
-    reason = std::strerror(errno);
+    reason = SystemReason(errno);
     return false;
   }
   uint8_t chunk[65536];
   size_t got;
   while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
   const bool failed = std::ferror(file) != 0;
-  if (failed) reason = std::strerror(errno);
+  if (failed) reason = SystemReason(errno);
   std::fclose(file);
   return !failed;
 }
@@ -248,7 +257,7 @@ class LEVELREADER {
       if (static_cast<const char*>(end) - nameBuffer >= TEXTURE_NAME_FIELD) {
         return Damaged("a(z) " + std::to_string(slot) + ". textúra neve hosszabb 511 karakternél"), false;
       }
-      TEXTURE* texture = NewOrDie<TEXTURE>(LOAD_OUT_OF_MEMORY, nameBuffer);
+      TEXTURE* texture = NewOrDie<TEXTURE>(LOAD_OUT_OF_MEMORY, nameBuffer, level.Folder());
       level.textures.Put(slot, texture);
     }
   }
@@ -308,7 +317,21 @@ class LEVELREADER {
   int32_t tailSize = SIDE_TAIL_SIZE;
 };
 
+// The name that finds the texture's file from the folder the level goes to. A name given
+// for that very folder, or one whose file is nowhere, stays as it is.
+void TextureNameField(const TEXTURE& texture, const std::string& folder, char (&field)[TEXTURE_NAME_SIZE]) {
+  std::memcpy(field, texture.fileName, TEXTURE_NAME_SIZE);
+  if (texture.folder == folder) return;
+  const std::string found = FindTextureFile(texture.fileName, texture.folder);
+  if (found.empty()) return;
+  const std::string name = StoredTextureName(found, folder);
+  if (name.size() >= TEXTURE_NAME_SIZE) return;
+  std::memset(field, 0, TEXTURE_NAME_SIZE);
+  std::memcpy(field, name.data(), name.size());
+}
+
 void WriteLevel(ORVLEVEL& level, BYTEWRITER& out) {
+  const std::string folder = level.Folder();
   out.Bytes(MAGIC, sizeof MAGIC);
   char nameField[LEVEL_NAME_SIZE] = {};
   std::memcpy(nameField, level.name, strnlen(level.name, LEVEL_NAME_SIZE - 1));
@@ -338,7 +361,9 @@ void WriteLevel(ORVLEVEL& level, BYTEWRITER& out) {
     if (!level.textures[i]) continue;
     out.Int32(i);
     out.Int32(TEXTURE_NAME_FIELD);
-    out.Bytes(level.textures[i]->fileName, TEXTURE_NAME_SIZE);
+    char field[TEXTURE_NAME_SIZE];
+    TextureNameField(*level.textures[i], folder, field);
+    out.Bytes(field, TEXTURE_NAME_SIZE);
   }
   out.Int32(END_OF_LIST);
 
@@ -376,6 +401,10 @@ bool ORVLEVEL::LoadLevel(const char* levelPath) {
   const std::string file(levelPath ? levelPath : "");
   std::vector<uint8_t> bytes;
   std::string reason;
+  if (IsFolder(file.c_str())) {
+    ShowError(file + " egy mappa, nem pályafájl.");
+    return false;
+  }
   if (!ReadWholeFile(file.c_str(), bytes, reason)) {
     ShowError("A pályafájl nem olvasható: " + file + " (" + reason + ")");
     return false;

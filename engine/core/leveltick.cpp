@@ -22,7 +22,7 @@ float RandomUnit() {
 }
 
 // The side of the segment behind side k that leads back, or null.
-SIDE* PartnerSide(ORVLEVEL& level, int segmentIndex, int k) {
+SIDE* PartnerSide(const ORVLEVEL& level, int segmentIndex, int k) {
   const int neighbour = level.segments[segmentIndex]->neighbour[k];
   if (neighbour < 0) return nullptr;
   const int back = level.SideTowards(neighbour, segmentIndex);
@@ -277,7 +277,34 @@ void ORVLEVEL::StepUpdate(const LISTENER* listener) {
   }
 }
 
+void DOORLIST::Refresh(const ORVLEVEL& level) {
+  const uint64_t now = level.ShapeVersion();
+  if (made && version == now) return;
+  made = true;
+  version = now;
+  ++builds;
+  count = 0;
+  for (int i = 0; i < MAX_SEGMENTS; ++i) {
+    SEGMENT* segment = level.segments[i];
+    if (!segment) continue;
+    for (int k = 0; k < SIDE_COUNT; ++k) {
+      if (segment->side[k].wallType == WALL_DOOR)
+        doors[count++] = {i, k, &segment->side[k], PartnerSide(level, i, k)};
+    }
+  }
+}
+
 void ORVLEVEL::StepDoors() {
+  if (!plainScans) {
+    // The doors in the walk's order, with the same partners: the same steps.
+    doorList->Refresh(*this);
+    const DOORLIST::DOOR* doors = doorList->Doors();
+    for (int d = 0; d < doorList->Count(); ++d) {
+      // A closed door stays as it is; the others move or count their hold time down.
+      if (doors[d].self->doorState != DOOR_CLOSED) AnimateDoor(*doors[d].self, doors[d].partner);
+    }
+    return;
+  }
   for (int i = 0; i < MAX_SEGMENTS; ++i) {
     if (i + PREFETCH_AHEAD < MAX_SEGMENTS) PrefetchSides(segments[i + PREFETCH_AHEAD]);
     SEGMENT* segment = segments[i];

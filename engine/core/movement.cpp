@@ -221,7 +221,12 @@ bool SweepSegmentIn(ORVLEVEL& level, const VECTOR3D& start, SEGMENT& segment, in
     const SIDE& side = segment.side[k];
     if (side.wallType == WALL_PASSABLE) continue;
     SIDETRIANGLE triangles[2];
-    SideTriangles(level, segment, k, triangles);
+    // The grid's copy of the corners lies together; the vertex table points all over.
+    if (skipFar) {
+      SideTrianglesFromCorners(segment, grid->Corners(slot), k, triangles);
+    } else {
+      SideTriangles(level, segment, k, triangles);
+    }
     const SIDETRIANGLE& a = triangles[0];
     const SIDETRIANGLE& b = triangles[1];
     const bool sideHit = SweepTriangle(start, a.V0, a.V1, a.V2, radius, sweep, end, slide) ||

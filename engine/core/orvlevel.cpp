@@ -39,6 +39,7 @@ ORVLEVEL::ORVLEVEL(const char* levelPath) {
   // The step's indexes are made once here, so that the step itself never allocates.
   segmentGrid = NewOrDie<SEGMENTGRID>(CREATE_FAILED);
   thingGrid = NewOrDie<THINGGRID>(CREATE_FAILED);
+  doorList = NewOrDie<DOORLIST>(CREATE_FAILED);
   visibility = NewOrDie<VISIBLESEGMENTS>(CREATE_FAILED);
   BuildDefaultCube();
   if (levelPath && levelPath[0] != '\0') LoadLevel(levelPath);
@@ -48,6 +49,7 @@ ORVLEVEL::~ORVLEVEL() {
   DestroyContents();
   delete segmentGrid;
   delete thingGrid;
+  delete doorList;
   delete visibility;
   if (CurrentLevel == this) CurrentLevel = nullptr;
 }
@@ -95,6 +97,11 @@ int ORVLEVEL::Add(const VECTOR3D& vertex) {
   return AddCopy(vertices, vertex, "ORVLEVEL::Add(VECTOR3D): not enough mem.");
 }
 
+std::string ORVLEVEL::Folder() const {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash == 0 ? 1 : slash);
+}
+
 int ORVLEVEL::Add(const char* textureFile) {
   if (!textureFile || std::strlen(textureFile) >= TEXTURE_NAME_SIZE) {
     // The file stores the name in a fixed field: a longer one could not be saved.
@@ -103,7 +110,7 @@ int ORVLEVEL::Add(const char* textureFile) {
   }
   const int slot = textures.FirstFree();
   if (slot < 0) return -1;
-  TEXTURE* texture = NewOrDie<TEXTURE>("ORVLEVEL::Add(const char*): not enough mem.", textureFile);
+  TEXTURE* texture = NewOrDie<TEXTURE>("ORVLEVEL::Add(const char*): not enough mem.", textureFile, Folder());
   textures.Put(slot, texture);
   return slot;
 }

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "orv/systemreason.h"
+
 namespace {
 
 // The file a path names in the end, through any symbolic links: a save through a link
@@ -23,7 +25,7 @@ bool LinkTarget(const std::string& path, std::string& target, std::string& reaso
     std::vector<char> buffer(static_cast<size_t>(info.st_size > 0 ? info.st_size : PATH_MAX) + 1);
     const ssize_t n = readlink(target.c_str(), buffer.data(), buffer.size());
     if (n < 0) {
-      reason = std::strerror(errno);
+      reason = SystemReason(errno);
       return false;
     }
     const std::string link(buffer.data(), static_cast<size_t>(n));
@@ -32,7 +34,7 @@ bool LinkTarget(const std::string& path, std::string& target, std::string& reaso
                  ? link
                  : target.substr(0, slash + 1) + link;
   }
-  reason = std::strerror(ELOOP);
+  reason = SystemReason(ELOOP);
   return false;
 }
 
@@ -45,13 +47,13 @@ bool ReplaceFile(const std::string& name, const std::vector<uint8_t>& bytes, std
   // A file that may not be written stays as it is, as it would if it were written in
   // place: the rename below would replace even a read-only file.
   if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0) {
-    reason = std::strerror(errno);
+    reason = SystemReason(errno);
     return false;
   }
   std::string temp = path + ".XXXXXX";
   const int fd = mkstemp(temp.data());
   if (fd < 0) {
-    reason = std::strerror(errno);
+    reason = SystemReason(errno);
     return false;
   }
   struct stat existing;
@@ -68,14 +70,14 @@ bool ReplaceFile(const std::string& name, const std::vector<uint8_t>& bytes, std
     written += static_cast<size_t>(n);
   }
   ok = ok && fsync(fd) == 0;
-  if (!ok) reason = std::strerror(errno);
+  if (!ok) reason = SystemReason(errno);
   if (close(fd) != 0 && ok) {
     ok = false;
-    reason = std::strerror(errno);
+    reason = SystemReason(errno);
   }
   if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
     ok = false;
-    reason = std::strerror(errno);
+    reason = SystemReason(errno);
   }
   if (!ok) unlink(temp.c_str());
   return ok;

@@ -115,22 +115,15 @@ bool WithinSlide(float slide) {
 // hit turns a door and its partner to opening (the partner then slides by its position
 // whatever state it had).
 bool DoorsStayTame(const ORVLEVEL& level) {
-  for (int i = 0; i < MAX_SEGMENTS; ++i) {
-    if (i + PREFETCH_AHEAD < MAX_SEGMENTS) PrefetchSides(level.segments[i + PREFETCH_AHEAD]);
-    const SEGMENT* segment = level.segments[i];
-    if (!segment) continue;
-    for (int k = 0; k < SIDE_COUNT; ++k) {
-      const SIDE& side = segment->side[k];
-      if (side.wallType != WALL_DOOR) continue;
-      if (!WithinSlide(SlideOf(side))) return false;
-      if (side.doorState != DOOR_CLOSED && side.doorState != DOOR_CLOSING) continue;
-      const int n = segment->neighbour[k];
-      if (n < 0 || n >= MAX_SEGMENTS || !level.segments[n]) continue;
-      const int back = level.SideTowardsSegment(n, segment);
-      if (back < 0) continue;
-      const SIDE& partner = level.segments[n]->side[back];
-      if (partner.wallType == WALL_DOOR && !WithinSlide(partner.doorPosition)) return false;
-    }
+  DOORLIST& list = *level.doorList;
+  list.Refresh(level);
+  const DOORLIST::DOOR* doors = list.Doors();
+  for (int d = 0; d < list.Count(); ++d) {
+    const SIDE& side = *doors[d].self;
+    if (!WithinSlide(SlideOf(side))) return false;
+    if (side.doorState != DOOR_CLOSED && side.doorState != DOOR_CLOSING) continue;
+    const SIDE* partner = doors[d].partner;
+    if (partner && partner->wallType == WALL_DOOR && !WithinSlide(partner->doorPosition)) return false;
   }
   return true;
 }
@@ -152,6 +145,12 @@ bool HoldsPoint(const VECTOR3D (&corner)[CORNER_COUNT], const VECTOR3D (&normal)
 SEGMENTGRID::SEGMENTGRID() = default;
 
 void SEGMENTGRID::Refresh(const ORVLEVEL& level) {
+  doorsJudged = false;
+  // Nothing of the shape changed since the grid was last found to match it.
+  const uint64_t now = level.ShapeVersion();
+  if (built && refreshed == &level && version == now) return;
+  version = now;
+  refreshed = &level;
   // The corners are functions of the segments' vertex slots and of what those slots hold.
   bool same = built;
   for (int i = 0; i < MAX_SEGMENTS && same; ++i) {
@@ -170,8 +169,6 @@ void SEGMENTGRID::Refresh(const ORVLEVEL& level) {
            (!vertex || std::memcmp(vertex, &usedValue[k], sizeof(VECTOR3D)) == 0);
   }
   if (!same) Build(level);
-  refreshed = &level;
-  doorsJudged = false;
 }
 
 bool SEGMENTGRID::SweepsIndexed() const {

@@ -36,9 +36,18 @@ SPACESHIP* SIMULATION::PlaceShip(const VECTOR3D& position) {
   return nullptr;
 }
 
-bool SIMULATION::Start(const char* levelPath, DIFFICULTY difficulty) {
+bool SIMULATION::Load(const char* levelPath, DIFFICULTY difficulty) {
   level.difficulty = difficulty;
-  const bool loaded = level.LoadLevel(levelPath);
+  return level.LoadLevel(levelPath);
+}
+
+bool SIMULATION::Start(const char* levelPath, DIFFICULTY difficulty) {
+  const bool loaded = Load(levelPath, difficulty);
+  Begin();
+  return loaded;
+}
+
+void SIMULATION::Begin() {
   VECTOR3D start;
   if (level.FindStartPoint(start)) {
     SPACESHIP* ship = PlaceShip(start);
@@ -52,13 +61,11 @@ bool SIMULATION::Start(const char* levelPath, DIFFICULTY difficulty) {
   }
   level.watcher = this;
   CurrentLevel = &level;
-  return loaded;
 }
 
 bool SIMULATION::StartShared(const char* levelPath, DIFFICULTY difficulty, int peers, int local) {
   if (peers < 1 || peers > MOST_PEERS || local < 0 || local >= peers) return false;
-  level.difficulty = difficulty;
-  const bool loaded = level.LoadLevel(levelPath);
+  const bool loaded = Load(levelPath, difficulty);
   peerCount = peers;
   localPeer = local;
   VECTOR3D starts[MOST_PEERS];

@@ -1,6 +1,7 @@
 #include "orv/texturerecord.h"
 
 #include <cstring>
+#include <utility>
 
 #include "orv/encoding.h"
 #include "orv/services.h"
@@ -19,7 +20,7 @@ TEXTUREUPLOADER* TextureUploader() {
   return g_uploader;
 }
 
-TEXTURE::TEXTURE(const char* file) {
+TEXTURE::TEXTURE(const char* file, std::string levelFolder) : folder(std::move(levelFolder)) {
   if (!file || std::strlen(file) >= TEXTURE_NAME_SIZE) {
     ShowMessage("A textúra fájlneve túl hosszú (legfeljebb 511 karakter)."_cp1250, "HIBA!", MB_ICONERROR);
     return;

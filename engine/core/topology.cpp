@@ -85,14 +85,27 @@ void SideCornerPositions(const ORVLEVEL& level, const SEGMENT& segment, int side
   for (int i = 0; i < 4; ++i) out[i] = CornerSlot(level, segment, sideCorners[side][i]);
 }
 
-void DisplacedSideCorners(const ORVLEVEL& level, const SEGMENT& segment, int side, VECTOR3D out[4]) {
-  SideCornerPositions(level, segment, side, out);
+namespace {
+
+// A damaged file can hold any value here; it must still name one of the four corners.
+int WrappedDoorCorner(const SIDE& record) {
+  return ((record.doorCorner % 4) + 4) % 4;
+}
+
+void DisplaceDoorCorners(const SEGMENT& segment, int side, VECTOR3D out[4]) {
   const SIDE& record = segment.side[side];
   if (record.wallType != WALL_DOOR) return;
-  const int d = DoorCornerOf(level, segment, side);
+  const int d = WrappedDoorCorner(record);
   const VECTOR3D offset = DoorOffsetOf(record, d, out);
   out[(d + 1) % 4] += offset;
   out[(d + 2) % 4] += offset;
+}
+
+}  // namespace
+
+void DisplacedSideCorners(const ORVLEVEL& level, const SEGMENT& segment, int side, VECTOR3D out[4]) {
+  SideCornerPositions(level, segment, side, out);
+  DisplaceDoorCorners(segment, side, out);
 }
 
 VECTOR3D DoorOffset(const ORVLEVEL& level, const SEGMENT& segment, int side) {
@@ -104,8 +117,7 @@ VECTOR3D DoorOffset(const ORVLEVEL& level, const SEGMENT& segment, int side) {
 }
 
 int DoorCornerOf(const ORVLEVEL&, const SEGMENT& segment, int side) {
-  // A damaged file can hold any value here; it must still name one of the four corners.
-  return ((segment.side[side].doorCorner % 4) + 4) % 4;
+  return WrappedDoorCorner(segment.side[side]);
 }
 
 void DoorTexCoords(const ORVLEVEL& level, const SEGMENT& segment, int side, TEXCOORD out[4]) {
@@ -125,6 +137,14 @@ void DoorTexCoords(const ORVLEVEL& level, const SEGMENT& segment, int side, TEXC
 void SideTriangles(const ORVLEVEL& level, const SEGMENT& segment, int side, SIDETRIANGLE out[2]) {
   VECTOR3D c[4];
   DisplacedSideCorners(level, segment, side, c);
+  out[0] = {c[0], c[1], c[3], side, nullptr};
+  out[1] = {c[1], c[2], c[3], side, nullptr};
+}
+
+void SideTrianglesFromCorners(const SEGMENT& segment, const VECTOR3D* corners, int side, SIDETRIANGLE out[2]) {
+  VECTOR3D c[4];
+  for (int i = 0; i < 4; ++i) c[i] = corners[sideCorners[side][i]];
+  DisplaceDoorCorners(segment, side, c);
   out[0] = {c[0], c[1], c[3], side, nullptr};
   out[1] = {c[1], c[2], c[3], side, nullptr};
 }
@@ -210,7 +230,7 @@ class PAIRSIDES {
 
 // FirstExitSide from the grid's corners. A door side stands where its panel has slid to, so
 // it keeps its own triangles; the other sides share their corner pairs.
-int FirstExitSideIndexed(const ORVLEVEL& level, const SEGMENT& segment, const VECTOR3D* corners,
+int FirstExitSideIndexed(const ORVLEVEL&, const SEGMENT& segment, const VECTOR3D* corners,
                          const VECTOR3D& a, const VECTOR3D& b) {
   const VECTOR3D direction = b - a;
   const PLUCKERLINE line = PluckerLine(a, a + direction);
@@ -220,7 +240,7 @@ int FirstExitSideIndexed(const ORVLEVEL& level, const SEGMENT& segment, const VE
     float t, u, v;
     if (segment.side[k].wallType == WALL_DOOR) {
       SIDETRIANGLE triangles[2];
-      SideTriangles(level, segment, k, triangles);
+      SideTrianglesFromCorners(segment, corners, k, triangles);
       for (const SIDETRIANGLE& tri : triangles) {
         if (RayTriangle(line, tri.V0, tri.V1, tri.V2, a, direction, t, u, v) && t < 1.0f) return k;
       }
@@ -280,6 +300,11 @@ bool LineOfSight(const ORVLEVEL& level, const VECTOR3D& a, const VECTOR3D& b, co
     if (s < 0) return false;
   }
   return TraceSight(level, a, b, s) == -1;
+}
+
+bool LineOfSightFromSlot(const ORVLEVEL& level, const VECTOR3D& a, const VECTOR3D& b, int hintSlot) {
+  if (!SegmentAt(level, hintSlot)) return LineOfSight(level, a, b, nullptr);
+  return TraceSight(level, a, b, hintSlot) == -1;
 }
 
 VECTOR3D RandomPointInSegment(const ORVLEVEL& level, const SEGMENT& segment) {

@@ -164,6 +164,12 @@ VIEWCAMERA ViewCamera(const double modelView[16], const double projection[16], i
   return camera;
 }
 
+void VISIBLESEGMENTS::FindBySides(const ORVLEVEL& level, const VIEWCAMERA& camera) {
+  bySides = true;
+  Find(level, camera, false);
+  bySides = false;
+}
+
 void VISIBLESEGMENTS::Find(const ORVLEVEL& level, const VIEWCAMERA& camera, bool drawUntextured) {
   everything = true;
   reachedCount = 0;
@@ -321,11 +327,15 @@ void VISIBLESEGMENTS::Visit(const ORVLEVEL& level, int segmentIndex, bool drawUn
     VECTOR3D corner[4];
     SideCornerPositions(level, segment, s, corner);
     const bool ajar = DoorAjar(side);
-    const bool covers = SideCovers(level, side, drawUntextured) && !ajar;
     const bool near = !(DistanceToBox(eye, corner) >= nearReach);
     const int next = segment.neighbour[s];
     const bool joined = next >= 0 && next < MAX_SEGMENTS && level.segments[next];
-    const bool passes = ViewPasses(side) || !covers;
+    // By the sides alone the view goes only from segment to segment, through an open side
+    // that has no texture or a door that has moved: a texture is never taken to show what
+    // lies behind it, nor an outer side the space beyond.
+    const bool covers = bySides ? !(joined && (ajar || (ViewPasses(side) && side.texture == -1)))
+                                : SideCovers(level, side, drawUntextured) && !ajar;
+    const bool passes = bySides ? !covers : ViewPasses(side) || !covers;
     if (!passes || (!joined && covers)) {
       // What hides the view here hides it only beyond the near plane.
       if (near) {

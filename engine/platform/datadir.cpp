@@ -41,8 +41,13 @@ std::string AbsolutePath(const std::string& path, const std::string& base) {
 std::string EnterDataDirectoryFrom(const std::string& exeDir, const char* argument) {
   std::error_code ec;
   const std::string start = fs::current_path(ec).string();
-  const std::string absolute = argument && *argument ? AbsolutePath(argument, start) : std::string();
+  std::string absolute = argument && *argument ? AbsolutePath(argument, start) : std::string();
   const std::string data = FindDataDirectory(exeDir);
+  // "orv Arena.ORVLevel" from anywhere: a bare name that is not here is one of the data's.
+  const bool bare = argument && *argument && std::string(argument).find('/') == std::string::npos;
+  if (bare && !data.empty() && !fs::exists(absolute, ec) && fs::exists(fs::path(data) / argument, ec)) {
+    absolute = AbsolutePath(argument, data);
+  }
   if (data.empty() || (fs::current_path(data, ec), ec)) {
     std::string text = "Az erőforrásfájlok mappája nem található: "_cp1250;
     text += Utf8ToCp1250((fs::path(exeDir) / DATA_FOLDERS[0]).string()) + ", ";

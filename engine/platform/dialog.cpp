@@ -295,6 +295,18 @@ bool DIALOG::PushButton(int id, const char* text, int widthChars) {
   return clicked;
 }
 
+bool DIALOG::MenuEntry(int id, const char* text, bool lit, bool& pointed, int widthChars) {
+  const ImGuiStyle& style = ImGui::GetStyle();
+  const ImVec4 face = style.Colors[lit ? ImGuiCol_ButtonHovered : ImGuiCol_Button];
+  ImGui::PushStyleColor(ImGuiCol_Button, face);
+  ImGui::PushStyleColor(ImGuiCol_ButtonHovered, face);
+  const bool clicked = PushButton(id, text, widthChars);
+  ImGui::PopStyleColor(2);
+  const ImVec2 moved = ImGui::GetIO().MouseDelta;
+  pointed = ImGui::IsItemHovered() && (moved.x != 0.0f || moved.y != 0.0f);
+  return clicked;
+}
+
 bool DIALOG::ListBox(int id, int visibleRows, int widthChars, int doubleClickCommand) {
   CONTROL& c = Control(id);
   bool changed = false;

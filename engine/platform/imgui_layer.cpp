@@ -219,6 +219,14 @@ bool IMGUILAYER::MenuOpen() const {
   return false;
 }
 
+bool IMGUILAYER::HasGlyph(uint32_t codePoint) const {
+  Select();
+  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  if (!atlas.IsBuilt()) atlas.Build();
+  const ImFont* font = atlas.Fonts.empty() ? nullptr : atlas.Fonts[0];
+  return font && codePoint <= 0xFFFF && font->FindGlyphNoFallback(static_cast<ImWchar>(codePoint)) != nullptr;
+}
+
 int IMGUILAYER::MenuBarHeight() const {
   Select();
   const ImGuiStyle& style = ImGui::GetStyle();

@@ -32,12 +32,16 @@ class IMGUILAYER {
   // a point has reached the widgets once the second count reaches the first's value then.
   uint64_t KeysQueued() const { return keysQueued_; }
   uint64_t KeysFed() const { return keysFed_; }
+  // Pointer moves or button changes wait for a later frame.
+  bool PointerQueued() const { return !pointerQueue_.empty(); }
   // Drops the text that waits for the next frame: a dialog that opens takes only what is
   // typed from then on (the text of the key that opened it belonged to the window).
   void DropQueuedText();
   // A menu of the menu bar is open now, as the last frame left it: menus close in the
   // frame that takes their item, so this is never stale.
   bool MenuOpen() const;
+  // Whether the dialogs' font draws the character itself, not a stand-in.
+  bool HasGlyph(uint32_t codePoint) const;
   // Height of a menu bar in pixels with the loaded font.
   int MenuBarHeight() const;
 

@@ -42,8 +42,8 @@ constexpr KEYROW KEY_TABLE[] = {
     {SDL_SCANCODE_I, 0x17, false, 'I'},
     {SDL_SCANCODE_O, 0x18, false, 'O'},
     {SDL_SCANCODE_P, 0x19, false, 'P'},
-    {SDL_SCANCODE_LEFTBRACKET, 0x1A, false, KEY_OEM},
-    {SDL_SCANCODE_RIGHTBRACKET, 0x1B, false, KEY_OEM},
+    {SDL_SCANCODE_LEFTBRACKET, 0x1A, false, KEY_LEFTBRACKET},
+    {SDL_SCANCODE_RIGHTBRACKET, 0x1B, false, KEY_RIGHTBRACKET},
     {SDL_SCANCODE_RETURN, 0x1C, false, KEY_RETURN},
     {SDL_SCANCODE_LCTRL, 0x1D, false, KEY_CTRL},
     {SDL_SCANCODE_A, 0x1E, false, 'A'},
@@ -177,6 +177,15 @@ KEYSTROKE MakeKeystroke(int sdlScancode, int32_t sdlKeycode, uint32_t sdlModifie
   k.down = down;
   k.repeat = repeat && down;
   return k;
+}
+
+uint32_t HeldModifiers() {
+  const SDL_Keymod held = SDL_GetModState();
+  uint32_t modifiers = 0;
+  if (held & KMOD_SHIFT) modifiers |= KEYMOD_SHIFT;
+  if (held & KMOD_CTRL) modifiers |= KEYMOD_CTRL;
+  if (held & KMOD_ALT) modifiers |= KEYMOD_ALT;
+  return modifiers;
 }
 
 const char* KeyIdName(uint32_t keyId) {

@@ -59,6 +59,15 @@ bool MENU::IsEnabled(int id) const {
   return item && item->enabled;
 }
 
+MENU* MENU::FindPopup(const char* caption) {
+  for (ITEM& item : items_) {
+    if (!item.popup) continue;
+    if (item.caption == caption) return item.popup.get();
+    if (MENU* inner = item.popup->FindPopup(caption)) return inner;
+  }
+  return nullptr;
+}
+
 void SplitMenuCaption(const std::string& caption, std::string& text, std::string& accelerator) {
   text.clear();
   accelerator.clear();

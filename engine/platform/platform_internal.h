@@ -52,6 +52,9 @@ struct WINDOWACCESS {
   // more events: what came after the close belongs to whoever is below it, in order.
   static void SetDialogEnding(bool ending);
   static bool IsInnermost(const FRAMEWINDOW& window, const DIALOG* dialog);
+  // The dialog (or message box) on top, null when none is open: tests answer each dialog
+  // once it is shown.
+  static DIALOG* Innermost(const FRAMEWINDOW& window);
 };
 
 struct DIALOGACCESS {

@@ -8,17 +8,19 @@
 #include <cstring>
 #include <filesystem>
 
+#include "orv/systemreason.h"
+
 bool StartDetached(const std::string& program, const std::string& argument, std::string& reason) {
   // The grandchild runs the program; the child ends at once, so the grandchild belongs to
   // init and its end needs nobody's wait. A pipe that closes on exec tells an exec failure.
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) {
-    reason = std::strerror(errno);
+    reason = SystemReason(errno);
     return false;
   }
   const pid_t child = fork();
   if (child < 0) {
-    reason = std::strerror(errno);
+    reason = SystemReason(errno);
     close(report[0]);
     close(report[1]);
     return false;
@@ -51,17 +53,31 @@ bool StartDetached(const std::string& program, const std::string& argument, std:
   }
   close(report[0]);
   if (got == static_cast<ssize_t>(sizeof error)) {
-    reason = std::strerror(error);
+    reason = SystemReason(error);
     return false;
   }
   return true;
 }
 
-std::string TemporaryFilePath(const std::string& name) {
+namespace {
+
+std::filesystem::path TemporaryFolder() {
   std::error_code error;
   std::filesystem::path folder = std::filesystem::temp_directory_path(error);
   if (error) folder = "/tmp";
-  folder /= "orvane-" + std::to_string(getpid());
+  return folder / ("orvane-" + std::to_string(getpid()));
+}
+
+}  // namespace
+
+std::string TemporaryFilePath(const std::string& name) {
+  const std::filesystem::path folder = TemporaryFolder();
+  std::error_code error;
   std::filesystem::create_directories(folder, error);
   return (folder / name).string();
+}
+
+void RemoveTemporaryFiles() {
+  std::error_code error;
+  std::filesystem::remove_all(TemporaryFolder(), error);
 }

@@ -38,7 +38,10 @@ struct PENDINGCOMMAND {
   FRAMEWINDOW* window;
   DIALOG* dialog;  // null: the window's own command
   int id;
+  // A click on the window's panel instead: its line, or PANEL_CLOSED for its close box.
+  LISTPANEL* panel = nullptr;
 };
+constexpr int PANEL_CLOSED = -1;
 
 // Windows in creation order; the first one is the main window.
 std::vector<FRAMEWINDOW*> g_windows;
@@ -193,14 +196,27 @@ struct FRAMEWINDOW::IMPL {
   // sends after it is not typing, and must not reach a field that the command opens.
   bool keyWasCommand = false;
   TIMER dialogFrameTimer;
+  // The panel's lines as the last frame drew them, in window pixels.
+  std::vector<RECT> panelLines;
 
   int ClientTop(const FRAMEWINDOW& owner) const { return owner.menu_ && imgui ? imgui->MenuBarHeight() : 0; }
+
+  // The panel's place follows from the window's size alone, so that whether it takes a
+  // click is known when the click arrives.
+  bool PanelHolds(const FRAMEWINDOW& owner, int windowX, int windowY) const {
+    if (!owner.panel_) return false;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    return windowX >= w - owner.panel_->width && windowY >= ClientTop(owner) &&
+           windowY < h - owner.panel_->bottomMargin;
+  }
 
   // Decided for each event by what is open at that moment, not by ImGui's capture flags of
   // the last frame: those still hold a dialog that closed since, and the click after it
   // would be lost. A click while a menu is open closes the menu and goes no further.
-  bool InterfaceTakesPointer(const FRAMEWINDOW& owner, int windowY) const {
-    return !dialogs.empty() || imgui->MenuOpen() || windowY < ClientTop(owner);
+  bool InterfaceTakesPointer(const FRAMEWINDOW& owner, int windowX, int windowY) const {
+    return !dialogs.empty() || imgui->MenuOpen() || windowY < ClientTop(owner) ||
+           PanelHolds(owner, windowX, windowY);
   }
 };
 
@@ -416,6 +432,7 @@ void FRAMEWINDOW::SwapBuffers() {
   impl_->menuOpen = impl_->dialogs.empty() && ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopup);
   // The frame after a menu opened or closed settles what the bar shows.
   if (impl_->menuOpen != menuWasOpen) impl_->repaintRequested = true;
+  DrawPanel();
   if (!impl_->dialogs.empty()) {
     DIALOGACCESS::DrawFrame(*impl_->dialogs.front(), impl_->dialogs.data() + 1, impl_->dialogs.size() - 1);
   }
@@ -438,6 +455,8 @@ void FRAMEWINDOW::SwapBuffers() {
   imgui.EndFrame();
   // Keys wait in the layer's queue for frames to take them, one editing key a frame.
   if (imgui.KeysQueued() > imgui.KeysFed()) impl_->repaintRequested = true;
+  // So do the pointer's: a click's release comes a frame after its press.
+  if (imgui.PointerQueued()) impl_->repaintRequested = true;
   g_inUiFrame = false;
   SDL_GL_SwapWindow(impl_->window);
 }
@@ -616,6 +635,60 @@ void FRAMEWINDOW::PostCommand(int id) {
   g_commands.push_back({this, nullptr, id});
 }
 
+void FRAMEWINDOW::SetPanel(LISTPANEL* panel) {
+  panel_ = panel;
+  if (impl_) impl_->panelLines.clear();
+  // Clicks of the panel that went are not handed to another.
+  g_commands.erase(std::remove_if(g_commands.begin(), g_commands.end(),
+                                  [this](const PENDINGCOMMAND& c) { return c.window == this && c.panel; }),
+                   g_commands.end());
+  if (impl_) impl_->repaintRequested = true;
+}
+
+bool FRAMEWINDOW::PanelLineRect(int line, RECT& out) const {
+  if (!panel_ || !impl_ || line < 0 || line >= static_cast<int>(impl_->panelLines.size())) return false;
+  const RECT r = impl_->panelLines[static_cast<size_t>(line)];
+  if (r.bottom <= r.top) return false;
+  const int top = impl_->ClientTop(*this);
+  out = {r.left, r.top - top, r.right, r.bottom - top};
+  return true;
+}
+
+void FRAMEWINDOW::DrawPanel() {
+  impl_->panelLines.clear();
+  if (!panel_) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(impl_->window, &w, &h);
+  const float top = static_cast<float>(impl_->ClientTop(*this));
+  ImGui::SetNextWindowPos(ImVec2(static_cast<float>(w - panel_->width), top));
+  ImGui::SetNextWindowSize(
+      ImVec2(static_cast<float>(panel_->width), static_cast<float>(h - panel_->bottomMargin) - top));
+  bool open = true;
+  const std::string title = Cp1250ToUtf8(panel_->title) + "###panel";
+  if (ImGui::Begin(title.c_str(), &open,
+                   ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse |
+                       ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoFocusOnAppearing |
+                       ImGuiWindowFlags_HorizontalScrollbar)) {
+    const ImVec2 clipMin = ImGui::GetWindowPos();
+    const ImVec2 clipMax(clipMin.x + ImGui::GetWindowWidth(), clipMin.y + ImGui::GetWindowHeight());
+    for (size_t i = 0; i < panel_->lines.size(); ++i) {
+      ImGui::PushID(static_cast<int>(i));
+      const bool clicked = ImGui::Selectable(Cp1250ToUtf8(panel_->lines[i]).c_str());
+      const ImVec2 a = ImGui::GetItemRectMin();
+      const ImVec2 b = ImGui::GetItemRectMax();
+      // Only what shows inside the panel can be clicked.
+      const bool shown = a.y >= clipMin.y && b.y <= clipMax.y;
+      impl_->panelLines.push_back(shown ? RECT{static_cast<int>(a.x), static_cast<int>(a.y),
+                                               static_cast<int>(std::min(b.x, clipMax.x)), static_cast<int>(b.y)}
+                                        : RECT{0, 0, 0, 0});
+      if (clicked) g_commands.push_back({this, nullptr, static_cast<int>(i), panel_});
+      ImGui::PopID();
+    }
+  }
+  ImGui::End();
+  if (!open) g_commands.push_back({this, nullptr, PANEL_CLOSED, panel_});
+}
+
 void FRAMEWINDOW::EvSysCommand(uint32_t command) {
   if (command == SC_CLOSE) Destroy();
 }
@@ -652,6 +725,10 @@ void WINDOWACCESS::ForgetCommands(DIALOG* dialog) {
 
 bool WINDOWACCESS::IsInnermost(const FRAMEWINDOW& window, const DIALOG* dialog) {
   return !window.impl_->dialogs.empty() && window.impl_->dialogs.back() == dialog;
+}
+
+DIALOG* WINDOWACCESS::Innermost(const FRAMEWINDOW& window) {
+  return window.impl_->dialogs.empty() ? nullptr : window.impl_->dialogs.back();
 }
 
 void WINDOWACCESS::SetDialogEnding(bool ending) {
@@ -705,15 +782,17 @@ struct WINDOWROUTER {
   }
 
   static void Button(FRAMEWINDOW& w, const SDL_MouseButtonEvent& e) {
-    if (e.button != SDL_BUTTON_LEFT && e.button != SDL_BUTTON_RIGHT) return;
+    if (e.button != SDL_BUTTON_LEFT && e.button != SDL_BUTTON_RIGHT && e.button != SDL_BUTTON_MIDDLE) return;
     const bool down = e.type == SDL_MOUSEBUTTONDOWN;
     const int x = e.x, y = e.y - w.impl_->ClientTop(w);
     bool& delivered = w.impl_->buttonDelivered[e.button];
     if (down) {
-      if (w.impl_->InterfaceTakesPointer(w, e.y)) return;
+      if (w.impl_->InterfaceTakesPointer(w, e.x, e.y)) return;
       delivered = true;
       if (e.button == SDL_BUTTON_LEFT)
         w.EvLButtonDown(x, y);
+      else if (e.button == SDL_BUTTON_MIDDLE)
+        w.EvMButtonDown(x, y);
       else
         w.EvRButtonDown(x, y);
       return;
@@ -722,6 +801,8 @@ struct WINDOWROUTER {
     delivered = false;
     if (e.button == SDL_BUTTON_LEFT)
       w.EvLButtonUp(x, y);
+    else if (e.button == SDL_BUTTON_MIDDLE)
+      w.EvMButtonUp(x, y);
     else
       w.EvRButtonUp(x, y);
   }
@@ -849,7 +930,7 @@ struct WINDOWROUTER {
     // What the bar, its menus and the dialogs show may follow any key, click or wheel, and
     // a motion over them (or off them); a motion over the view alone changes none of it.
     if (e.type == SDL_MOUSEMOTION) {
-      const bool onInterface = w->impl_->InterfaceTakesPointer(*w, e.motion.y);
+      const bool onInterface = w->impl_->InterfaceTakesPointer(*w, e.motion.x, e.motion.y);
       if (onInterface || w->impl_->pointerOnInterface) w->impl_->repaintRequested = true;
       w->impl_->pointerOnInterface = onInterface;
     } else if (e.type != SDL_WINDOWEVENT) {
@@ -871,8 +952,14 @@ struct WINDOWROUTER {
         if (w->impl_->pointerCaptured) {
           w->impl_->motionX += e.motion.xrel;
           w->impl_->motionY += e.motion.yrel;
-        } else if (!w->impl_->InterfaceTakesPointer(*w, e.motion.y)) {
+        } else if (!w->impl_->InterfaceTakesPointer(*w, e.motion.x, e.motion.y)) {
           w->EvMouseMove(e.motion.x, e.motion.y - w->impl_->ClientTop(*w));
+        }
+        break;
+      case SDL_MOUSEWHEEL:
+        if (!w->impl_->InterfaceTakesPointer(*w, e.wheel.mouseX, e.wheel.mouseY)) {
+          const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+          if (notches != 0) w->EvMouseWheel(e.wheel.mouseX, e.wheel.mouseY - w->impl_->ClientTop(*w), notches);
         }
         break;
       default:
@@ -944,6 +1031,16 @@ void WINDOWROUTER::RunCommands() {
   g_commands.clear();
   for (const PENDINGCOMMAND& c : commands) {
     if (!IsLive(c.window)) continue;
+    if (c.panel) {
+      // The panel may have been taken away or replaced by an earlier command of the pass.
+      if (c.window->panel_ != c.panel) continue;
+      if (c.id == PANEL_CLOSED) {
+        if (c.panel->onClose) c.panel->onClose();
+      } else if (c.panel->onClick) {
+        c.panel->onClick(c.id);
+      }
+      continue;
+    }
     if (!c.dialog) {
       c.window->EvCommand(c.id);
       continue;

@@ -7,6 +7,7 @@
 
 #include "orv/encoding.h"
 #include "orv/orvlevel.h"
+#include "orv/radar.h"
 #include "orv/render.h"
 #include "orv/services.h"
 #include "orv/spaceship.h"
@@ -20,10 +21,11 @@ constexpr const char* PRIMARY_LABEL = "%d. szintű lézer"_cp1250;
 constexpr const char* NO_PRIMARY_LABEL = "-";
 constexpr const char* TEMPEST_LABEL = "TEMPEST rakéta"_cp1250;
 constexpr const char* SHIP_LEVEL_TEXT = "%d. szintű a hajó."_cp1250;
-constexpr const char* MISSILE_COUNT_TEXT = "2nd: %d";
+constexpr const char* MISSILE_COUNT_TEXT = "Rakéta: %d"_cp1250;
 // Left-justified without a width, "%-0.1f" and "%-0.0f" print exactly what these do.
 constexpr const char* VALUE_TEXT = "%.1f";
 constexpr const char* CREDITS_TEXT = "%.0f.-";
+constexpr const char* ENEMIES_TEXT = "Ellenség: %d"_cp1250;
 constexpr const char* SUPPLY_HINT[2] = {"Ezen a helyen szerezhetsz be hajó cuccokat."_cp1250,
                                         "Nyomj 'b'-t a menühöz."_cp1250};
 constexpr const char* SUPPLY_MAIN_PAGE[3] = {
@@ -205,6 +207,12 @@ void DrawShipHud(SPACESHIP& ship) {
 
   ship.DrawMessages();
   ship.DrawSupplyText();
+  if (CurrentLevel) {
+    DrawRadar(*CurrentLevel, ship);
+    glColor4fv(TEXT_COLOUR);
+    std::snprintf(text, sizeof text, ENEMIES_TEXT, EnemiesLeft(*CurrentLevel, ship));
+    Text(ENEMY_COUNT_X, ENEMY_COUNT_Y, text);
+  }
 
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();

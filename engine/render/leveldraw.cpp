@@ -28,6 +28,29 @@ void Label(const VECTOR3D& at, const char* text) {
   DrawText3D(at.x, at.y, at.z, text, FONT_LIST_BASE);
 }
 
+// The marker labels of one frame. A label whose anchor lies within a marker's width of
+// an earlier one's (a light and a start point put in one place) goes a line lower for each
+// such, so that each reads.
+class LABELSTACK {
+ public:
+  void Draw(const VECTOR3D& at, const char* text) {
+    int below = 0;
+    for (int i = 0; i < count_; ++i) below += Length(anchors_[i] - at) < 2.0f * MARKER_HALF_SIZE;
+    if (count_ < CAPACITY) anchors_[count_++] = at;
+    if (below == 0) {
+      Label(at, text);
+    } else {
+      DrawText3DShifted(at.x, at.y, at.z, 0.0f, -static_cast<float>(below * FONT_PIXEL_HEIGHT), text,
+                        FONT_LIST_BASE);
+    }
+  }
+
+ private:
+  static constexpr int CAPACITY = 64;
+  VECTOR3D anchors_[CAPACITY];
+  int count_ = 0;
+};
+
 // The smallest list name not in use, or 0 when every one below the limit is taken.
 unsigned FreeListName() {
   for (unsigned n = 1; n < LEVEL_LIST_NAME_LIMIT; ++n) {
@@ -75,7 +98,52 @@ bool BindSideTexture(const ORVLEVEL& level, const SIDE& side, bool drawUntexture
   return true;
 }
 
-void DrawSide(const ORVLEVEL& level, const SEGMENT& segment, int s, bool dimmed) {
+// How the editor shows a side that has no texture yet, so that the level's structure reads
+// before it is dressed: an open passage as an outline, through which the next segment
+// shows; a door, a grate one shoots through and a window each in a colour of its own over
+// the invisible-side texture; a plain wall (or an opening into nothing) as it is.
+enum UNTEXTUREDLOOK { LOOK_PLAIN, LOOK_OUTLINE, LOOK_DOOR, LOOK_SHOOTTHROUGH, LOOK_SEETHROUGH };
+
+constexpr VECTOR3D LOOK_TINTS[] = {
+    {1.0f, 1.0f, 1.0f},    // plain
+    {0.3f, 1.0f, 0.4f},    // the passage's outline
+    {1.0f, 0.55f, 0.15f},  // door
+    {1.0f, 0.3f, 0.3f},    // shoot-through
+    {0.35f, 0.75f, 1.0f},  // see-through
+};
+
+UNTEXTUREDLOOK UntexturedLook(const ORVLEVEL& level, const SEGMENT& segment, int s) {
+  const SIDE& side = segment.side[s];
+  const int next = segment.neighbour[s];
+  const bool joined = next >= 0 && next < MAX_SEGMENTS && level.segments[next];
+  switch (side.wallType) {
+    case WALL_PASSABLE: return joined ? LOOK_OUTLINE : LOOK_PLAIN;
+    case WALL_DOOR: return LOOK_DOOR;
+    case WALL_SHOOTTHROUGH: return LOOK_SHOOTTHROUGH;
+    case WALL_SEETHROUGH: return LOOK_SEETHROUGH;
+    default: return LOOK_PLAIN;
+  }
+}
+
+void DrawOutline(const ORVLEVEL& level, const SEGMENT& segment, int s, bool dimmed) {
+  VECTOR3D corner[4];
+  SideCornerPositions(level, segment, s, corner);
+  const VECTOR3D& tint = LOOK_TINTS[LOOK_OUTLINE];
+  const float shade = dimmed ? 0.5f : 1.0f;
+  BindTexture(0);
+  glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT);
+  glDisable(GL_TEXTURE_2D);
+  glLineWidth(2.0f);
+  glColor3f(tint.x * shade, tint.y * shade, tint.z * shade);
+  glBegin(GL_LINE_LOOP);
+  for (const VECTOR3D& c : corner) Vertex(c);
+  glEnd();
+  glPopAttrib();
+  glColor3f(1.0f, 1.0f, 1.0f);
+}
+
+void DrawSide(const ORVLEVEL& level, const SEGMENT& segment, int s, bool dimmed,
+              const VECTOR3D& tint = LOOK_TINTS[LOOK_PLAIN]) {
   const SIDE& side = segment.side[s];
   VECTOR3D corner[4];
   SideCornerPositions(level, segment, s, corner);
@@ -87,7 +155,7 @@ void DrawSide(const ORVLEVEL& level, const SEGMENT& segment, int s, bool dimmed)
   glBegin(GL_QUADS);
   for (int j = 0; j < 4; ++j) {
     const VECTOR3D& c = side.cornerColour[j];
-    glColor3f(c.x * shade, c.y * shade, c.z * shade);
+    glColor3f(c.x * shade * tint.x, c.y * shade * tint.y, c.z * shade * tint.z);
     glTexCoord2f(tex[j].s, tex[j].t);
     glNormal3f(normal.x, normal.y, normal.z);
     Vertex(corner[j]);
@@ -111,7 +179,9 @@ void DrawThings(const ORVLEVEL& level, THING* viewer, const VISIBLESEGMENTS* vie
   if (viewerInTable) viewer->DrawHud();
 }
 
-void DrawLightsAndPoints(const ORVLEVEL& level) {
+// The boxes first and the labels over them, so that a box drawn in one place with another
+// marker does not cross out that marker's label.
+void DrawLightsAndPoints(const ORVLEVEL& level, LABELSTACK& labels) {
   const VECTOR3D half{MARKER_HALF_SIZE, MARKER_HALF_SIZE, MARKER_HALF_SIZE};
   char text[64];
   BindTexture(0);
@@ -120,18 +190,25 @@ void DrawLightsAndPoints(const ORVLEVEL& level) {
     if (!light) continue;
     glColor3f(light->colour.x, light->colour.y, light->colour.z);
     DrawWireBox(light->position - half, light->position + half);
-    std::snprintf(text, sizeof text, "%.0f", light->brightness);
-    Label(light->position, text);
   }
   glColor3f(1.0f, 1.0f, 1.0f);
   for (int i = 0; i < MAX_SPECPOINTS; ++i) {
     const SPECPOINT* point = level.specPoints[i];
-    if (!point) continue;
-    DrawWireBox(point->position - half, point->position + half);
-    if (point->kind == SPECPOINT_START) {
-      std::snprintf(text, sizeof text, "%s", "SP start");
-      Label(point->position, text);
-    }
+    if (point) DrawWireBox(point->position - half, point->position + half);
+  }
+  for (int i = 0; i < MAX_STATICLIGHTS; ++i) {
+    const STATICLIGHT* light = level.staticLights[i];
+    if (!light) continue;
+    glColor3f(light->colour.x, light->colour.y, light->colour.z);
+    std::snprintf(text, sizeof text, "%.0f", light->brightness);
+    labels.Draw(light->position, text);
+  }
+  glColor3f(1.0f, 1.0f, 1.0f);
+  for (int i = 0; i < MAX_SPECPOINTS; ++i) {
+    const SPECPOINT* point = level.specPoints[i];
+    if (!point || point->kind != SPECPOINT_START) continue;
+    std::snprintf(text, sizeof text, "%s", "SP start");
+    labels.Draw(point->position, text);
   }
 }
 
@@ -142,7 +219,8 @@ constexpr VECTOR3D CROSS_DIAGONALS[4][2] = {
     {{1, 1, -1}, {-1, -1, 1}},
 };
 
-void DrawSelectionMarker(const ORVLEVEL& level, const SELECTION& selection, const VECTOR3D& p) {
+void DrawSelectionMarker(const ORVLEVEL& level, const SELECTION& selection, const VECTOR3D& p,
+                         LABELSTACK& labels) {
   glDisable(GL_TEXTURE_2D);
   glColor3f(1.0f, 1.0f, 1.0f);
   glBegin(GL_LINES);
@@ -164,7 +242,7 @@ void DrawSelectionMarker(const ORVLEVEL& level, const SELECTION& selection, cons
   }
   const TEXCOORD& t = segment.side[selection.side].texCoord[selection.corner];
   std::snprintf(text, sizeof text, "[%.1f,%.1f,%.1f][%.1f,%.1f]", p.x, p.y, p.z, t.s, t.t);
-  Label(p, text);
+  labels.Draw(p, text);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_TEXTURE_2D);
 }
@@ -180,8 +258,21 @@ void DrawSides(const ORVLEVEL& level, int i, bool drawUntextured, SIDESET which,
     const SIDE& side = segment.side[s];
     const bool door = side.wallType == WALL_DOOR;
     if ((which == STATIC_SIDES && door) || (which == DOOR_SIDES && !door)) continue;
+    const bool dim = dimmed && i == dimmed->segment && s == dimmed->side;
+    if (side.texture == -1 && drawUntextured) {
+      const UNTEXTUREDLOOK look = UntexturedLook(level, segment, s);
+      // A selected passage blinks between its outline and a dimmed fill, so that it shows
+      // which side is selected.
+      if (look == LOOK_OUTLINE && !dim) {
+        DrawOutline(level, segment, s, dim);
+        continue;
+      }
+      if (!BindSideTexture(level, side, drawUntextured)) continue;
+      DrawSide(level, segment, s, dim, LOOK_TINTS[look == LOOK_OUTLINE ? LOOK_PLAIN : look]);
+      continue;
+    }
     if (!BindSideTexture(level, side, drawUntextured)) continue;
-    DrawSide(level, segment, s, dimmed && i == dimmed->segment && s == dimmed->side);
+    DrawSide(level, segment, s, dim);
   }
   BindTexture(0);
 }
@@ -313,8 +404,9 @@ void ORVLEVEL::DrawLevel(bool drawUntextured, bool drawMarkers, THING* viewer, c
   const bool marked = selection && SelectedCorner(*this, *selection, markerPoint);
 
   DrawThings(*this, viewer, perSegment ? view : nullptr);
-  if (drawMarkers) DrawLightsAndPoints(*this);
-  if (marked) DrawSelectionMarker(*this, *selection, markerPoint);
+  LABELSTACK labels;
+  if (drawMarkers) DrawLightsAndPoints(*this, labels);
+  if (marked) DrawSelectionMarker(*this, *selection, markerPoint, labels);
 }
 
 void ORVLEVEL::DisableDisplayList() {

@@ -159,6 +159,12 @@ void DrawText2DShifted(float x, float y, float dx, float dy, const char* text, u
   CallTextLists(text, base);
 }
 
+void DrawText3DShifted(float x, float y, float z, float dx, float dy, const char* text, unsigned base) {
+  glRasterPos3f(x, y, z);
+  glBitmap(0, 0, 0.0f, 0.0f, dx, dy, nullptr);
+  CallTextLists(text, base);
+}
+
 void DrawText3D(float x, float y, float z, const char* text, unsigned base) {
   glRasterPos3f(x, y, z);
   CallTextLists(text, base);

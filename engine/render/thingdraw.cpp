@@ -47,10 +47,11 @@ class GLTHINGPAINTER : public THINGPAINTER {
       light = CurrentLevel->AverageCornerColour(CurrentLevel->segments[ship.segmentIndex]);
     }
     TRIMESH& model = LoadShipModel();
-    if (ship.segmentIndex != ship.litSegment) {
-      ship.litSegment = ship.segmentIndex;
-      model.listDirty = 1;
-    }
+    // The segment's light is the ambient colour set round the list's call, not part of the
+    // list: a ship that flew into another segment needs no list recorded again (recording
+    // one is hundreds of allocations in Mesa, and with a dozen ships in sight it came to
+    // several a frame).
+    ship.litSegment = ship.segmentIndex;
     model.DrawMesh(Renderer->eye, Renderer->forward, Renderer->up, ship.position, ship.forward, ship.up,
                    ship.right, light.x, light.y, light.z);
     BindTexture(0);
@@ -68,10 +69,8 @@ class GLTHINGPAINTER : public THINGPAINTER {
 
   void DrawMissile(TEMPEST& missile) override {
     const VECTOR3D colour = SegmentLight(missile);
-    if (missile.segmentIndex != missile.litSegment) {
-      missile.litSegment = missile.segmentIndex;
-      if (MissileModel) MissileModel->listDirty = 1;
-    }
+    // As for ships: the light is no part of the list.
+    missile.litSegment = missile.segmentIndex;
     DrawThingModel(MissileModel, missile.position, missile.forward, missile.up, missile.right, colour);
   }
 

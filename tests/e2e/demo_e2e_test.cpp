@@ -29,9 +29,10 @@ class Demos : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(x.Ok()) << "no X server"; }
 
-  // A few seconds of the demo level flown and fired in, then Alt+F4.
+  // A few seconds of the first level flown and fired in, then Alt+F4. (The demo level,
+  // which has no enemies, would be won by the flight's first look round.)
   void Record(const std::string& demoPath) {
-    PROGRAM game(x, {BinPath("orv"), "--record", demoPath, DataPath("Demo.ORVLevel")});
+    PROGRAM game(x, {BinPath("orv"), "--record", demoPath, DataPath("Training.ORVLevel")});
     const XWINDOW window = x.WaitForWindow("Orvane");
     ASSERT_NE(window, 0u) << game.Log();
     ASSERT_TRUE(x.Focus(window));
@@ -89,7 +90,7 @@ TEST_F(Demos, ARecordedGameVerifiesWithTheRecordingsLastHashAndTimesFrameForFram
 TEST_F(Demos, ARecordingOutlivesTheGameUpToItsLastSecond) {
   const std::string demoPath = dir.File("cut.ORVDemo");
   {
-    PROGRAM game(x, {BinPath("orv"), "--record", demoPath, DataPath("Demo.ORVLevel")});
+    PROGRAM game(x, {BinPath("orv"), "--record", demoPath, DataPath("Training.ORVLevel")});
     const XWINDOW window = x.WaitForWindow("Orvane");
     ASSERT_NE(window, 0u) << game.Log();
     ASSERT_TRUE(x.Focus(window));

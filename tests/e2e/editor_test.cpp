@@ -17,6 +17,7 @@
 #include "e2e_support.h"
 #include "orv/moveframe.h"
 #include "orv/orvlevel.h"
+#include "room_builder.h"
 #include "test_support.h"
 
 namespace {
@@ -184,6 +185,11 @@ class Editor : public ::testing::Test {
   bool ClientSame(const SCREENSHOT& a, const SCREENSHOT& b) const {
     return a.SameIn(b, wx, wy + top, wx + ww, wy + wh);
   }
+  // The same above the status line, which says what a save found.
+  bool ViewSame(const SCREENSHOT& a, const SCREENSHOT& b) const {
+    constexpr int STATUS_LINE = 52;
+    return a.SameIn(b, wx, wy + top, wx + ww, wy + wh - STATUS_LINE);
+  }
   bool ClientChangedFrom(const SCREENSHOT& before) const {
     const SCREENSHOT now = Shot();
     return !now.Empty() && !ClientSame(before, now);
@@ -340,7 +346,7 @@ TEST_F(Editor, StartsNamedOrvaneBuilderShowingTheCubeFromACornerWithTheAxesAndNo
   EXPECT_GT(Patch(s, cx - 60, cy - 40), 40.0);
   EXPECT_GT(Patch(s, cx + 60, cy - 40), 40.0);
   // Above the status line, which fills the bottom of the view.
-  constexpr int STATUS_LINE = 36;
+  constexpr int STATUS_LINE = 52;
   EXPECT_EQ(Patch(s, wx + 10, wy + wh - 10 - STATUS_LINE), 0.0);
   EXPECT_EQ(Patch(s, wx + ww - 10, wy + wh - 10 - STATUS_LINE), 0.0);
   // Nothing is selected: no side blinks.
@@ -349,12 +355,12 @@ TEST_F(Editor, StartsNamedOrvaneBuilderShowingTheCubeFromACornerWithTheAxesAndNo
 
 TEST_F(Editor, MenusOpenWithTheirItemsAndOnlyTheItemsWithoutAHandlerDisabled) {
   // The titles' places on the bar: "Fájl", "Objektumok", "Világítás", "Cuccok",
-  // "Szerkesztés", "Súgó", and the rows their popups show.
+  // "Szerkesztés", "Csoport", "Nézet", "Súgó", and the rows their popups show.
   const struct {
     int x;
     std::string rows;
-  } menus[] = {{22, "EEEEEEE"}, {92, std::string(22, 'E')}, {180, "EEEEE"}, {250, "EEEE"}, {330, "EE"},
-               {415, "dd"}};
+  } menus[] = {{22, "EEEEEEEEE"}, {92, std::string(22, 'E')}, {180, "EEEEE"}, {250, "EEEE"},
+               {330, std::string(8, 'E')}, {415, std::string(20, 'E')}, {478, "EEEE"}, {530, "EE"}};
   for (const auto& m : menus) {
     SCOPED_TRACE(m.x);
     const POPUP popup = OpenMenu(m.x);
@@ -485,7 +491,7 @@ TEST_F(Editor, SavesWithF2OpensWithF3AndCancellingChangesNothing) {
   TypeIntoChooser(saved);
   ASSERT_TRUE(WaitUntil([&] { return server.WindowName(window) == saved + " - Orvane Builder"; },
                         CHANGE_TIMEOUT_MS));
-  ASSERT_TRUE(WaitUntil([&] { return ClientSame(view, Shot()); }, CHANGE_TIMEOUT_MS)) << "the chooser stayed";
+  ASSERT_TRUE(WaitUntil([&] { return ViewSame(view, Shot()); }, CHANGE_TIMEOUT_MS)) << "the chooser stayed";
   // The letters typed went to the chooser's name field, not to the accelerators (plain
   // S, W and T would have run their commands; with nothing selected they beep).
   EXPECT_EQ(Beeps(), 0);
@@ -515,7 +521,7 @@ TEST_F(Editor, SavesWithF2OpensWithF3AndCancellingChangesNothing) {
   };
   Key(KEY_F2);
   ASSERT_TRUE(WaitUntil([&] { return modifiedSince(before); }, CHANGE_TIMEOUT_MS));
-  EXPECT_TRUE(ClientSame(view, Shot())) << "a chooser opened";
+  EXPECT_TRUE(ViewSame(view, Shot())) << "a chooser opened";
   EXPECT_EQ(ReadFileBytes(saved), bytes);
 
   // With the -x wall selected (its corner 0 is the vertex (-100, 100, -100)), Ctrl+S moves
@@ -576,6 +582,76 @@ TEST_F(Editor, SavesWithF2OpensWithF3AndCancellingChangesNothing) {
   EXPECT_EQ(server.WindowName(window), red + " - Orvane Builder");
 }
 
+// A file picked by mistake must not become the target of the next save: the editor keeps
+// the level it had, with its file's name, and F2 writes there.
+TEST_F(Editor, AFailedOpenKeepsTheLevelAndItsFileSoThatTheNextSaveGoesThere) {
+  const std::string good = temp.File("good.ORVLevel");
+  const std::string damaged = temp.File("damaged.ORVLevel");
+  {
+    ORVLEVEL level;
+    ASSERT_TRUE(level.SaveLevel(good.c_str()));
+  }
+  // A level cut short inside its segments, as a copy that stopped half-way leaves it.
+  std::vector<unsigned char> bytes = ReadFileBytes(good);
+  bytes.resize(400);
+  WriteFileBytes(damaged, bytes);
+
+  // The view as it stands once the first frames are done with (two looks in a row agree).
+  SCREENSHOT view;
+  ASSERT_TRUE(WaitUntil([&] {
+    const SCREENSHOT first = Shot();
+    view = Shot();
+    return ClientSame(first, view);
+  }));
+  Key(KEY_F3);
+  ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(view); }, CHANGE_TIMEOUT_MS)) << "no open chooser";
+  TypeIntoChooser(good);
+  const std::string goodCaption = good + " - Orvane Builder";
+  ASSERT_TRUE(WaitUntil([&] { return server.WindowName(window) == goodCaption; }, CHANGE_TIMEOUT_MS));
+  ASSERT_TRUE(WaitUntil([&] { return ClientSame(view, Shot()); }, CHANGE_TIMEOUT_MS)) << "the chooser stayed";
+
+  Key(KEY_F3);
+  ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(view); }, CHANGE_TIMEOUT_MS)) << "no open chooser";
+  TypeIntoChooser(damaged);
+  // The box is drawn from its second frame on, and until then the screen may still show
+  // the chooser: the box is known by its title bar across the middle of the view (the
+  // chooser's is at the top), and only then answered, so that the view's coming back means
+  // the box has gone.
+  const auto boxShows = [&] {
+    const SCREENSHOT shot = Shot();
+    const uint8_t title[3] = {41, 74, 122};
+    for (int y = wy + top + ClientHeight() / 4; y < wy + top + ClientHeight() / 2; ++y) {
+      int run = 0;
+      for (int x = wx; x < wx + ww; ++x) {
+        run = std::memcmp(shot.At(x, y), title, 3) == 0 ? run + 1 : 0;
+        if (run > ww / 3) return true;
+      }
+    }
+    return false;
+  };
+  ASSERT_TRUE(WaitUntil(
+      [&] { return program->Log().find("sérült pályafájl") != std::string::npos && boxShows(); },
+      CHANGE_TIMEOUT_MS))
+      << "no box";
+  Key(KEY_RETURN);
+  ASSERT_TRUE(WaitUntil([&] { return ClientSame(view, Shot()); }, CHANGE_TIMEOUT_MS)) << "a box stayed open";
+  EXPECT_EQ(server.WindowName(window), goodCaption);
+
+  struct stat before {};
+  ASSERT_EQ(stat(good.c_str(), &before), 0);
+  Key(KEY_F2);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        struct stat now {};
+        return stat(good.c_str(), &now) == 0 &&
+               (now.st_mtim.tv_sec != before.st_mtim.tv_sec || now.st_mtim.tv_nsec != before.st_mtim.tv_nsec);
+      },
+      CHANGE_TIMEOUT_MS))
+      << "F2 did not save the level to its file";
+  EXPECT_EQ(ReadFileBytes(damaged), bytes);
+  EXPECT_EQ(ReadFileBytes(good).size(), 1451u);
+}
+
 TEST_F(Editor, ResizingKeepsTheNinetyDegreeViewAcrossAndSquarePixels) {
   // The y axis meets the floor at (0, -100, 0): seen from the start camera that point lies
   // 0.1716 half-widths below the centre, whatever the window's height, if the view spans
@@ -596,4 +672,129 @@ TEST_F(Editor, ResizingKeepsTheNinetyDegreeViewAcrossAndSquarePixels) {
         << "drop " << GreenDropBelowCentre(Shot()) << ", expected " << expected;
     EXPECT_NEAR(greenColumn, ww / 2, 1);
   }
+}
+
+// A level of twenty segments from a room of four: the room is cut, then pasted five times,
+// each copy moved along x by whole grid steps (32 units) to meet the one before, and the
+// copies welded into one corridor in which the level tool finds nothing wrong.
+TEST_F(Editor, FiveCopiesOfARoomPastedMovedAndJoinedMakeOneSoundLevel) {
+  constexpr int KEY_ALT = 64, KEY_A = 38, KEY_X = 53, KEY_V = 55, KEY_W = 25, KEY_LEFT = 113, KEY_RIGHT = 114;
+  TempDir temp;
+  const std::string room = temp.File("Room.ORVLevel");
+  {
+    ORVLEVEL level;
+    BuildRoom(level);
+    ASSERT_TRUE(level.SaveLevel(room.c_str()));
+  }
+  const SCREENSHOT view = Shot();
+  Key(KEY_F3);
+  ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(view); }, CHANGE_TIMEOUT_MS)) << "no open chooser";
+  TypeIntoChooser(room);
+  ASSERT_TRUE(
+      WaitUntil([&] { return server.WindowName(window) == room + " - Orvane Builder"; }, CHANGE_TIMEOUT_MS));
+
+  Chord(KEY_CTRL, 0, KEY_A);
+  Chord(KEY_CTRL, 0, KEY_X);
+  ASSERT_TRUE(
+      WaitUntil([&] { return server.WindowName(window) == "*" + room + " - Orvane Builder"; }, CHANGE_TIMEOUT_MS))
+      << "the cut changed nothing";
+  // Every paste lands on the same place before the camera; copy k goes that many room
+  // lengths (25 grid steps each) right, left, then twice as far right and left. After
+  // each copy F2 saves, and the file shows the copy where it went.
+  struct stat saved {};
+  ASSERT_EQ(stat(room.c_str(), &saved), 0);
+  const auto savedAgain = [&] {
+    struct stat now {};
+    if (stat(room.c_str(), &now) != 0 ||
+        (now.st_mtim.tv_sec == saved.st_mtim.tv_sec && now.st_mtim.tv_nsec == saved.st_mtim.tv_nsec))
+      return false;
+    saved = now;
+    return true;
+  };
+  const int steps[] = {0, 25, -25, 50, -50};
+  float firstX = 0.0f;
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE("copy " + std::to_string(k));
+    const int n = steps[k];
+    Chord(KEY_CTRL, 0, KEY_V);
+    // Alt held down through the steps, as a hand does: pressed and released around each
+    // step at the speed of XTest, its releases would pass for the keyboard's repeats.
+    server.KeyDown(KEY_ALT);
+    for (int i = 0; i < std::abs(n); ++i) Key(n > 0 ? KEY_RIGHT : KEY_LEFT);
+    server.KeyUp(KEY_ALT);
+    Key(KEY_F2);
+    ASSERT_TRUE(WaitUntil(savedAgain, CHANGE_TIMEOUT_MS)) << "not saved";
+    ORVLEVEL level(room.c_str());
+    ASSERT_EQ(level.segments.Count(), (k + 1) * ROOM_SEGMENTS);
+    // The copy's first segment takes the lowest free slots, 4 k on.
+    const float x = level.vertices[level.segments[4 * k]->vertex[0]]->x;
+    if (k == 0) firstX = x;
+    EXPECT_EQ(x, firstX + 32.0f * static_cast<float>(n));
+  }
+  Chord(KEY_CTRL, KEY_ALT, KEY_W);
+  Key(KEY_F2);
+  ASSERT_TRUE(WaitUntil(savedAgain, CHANGE_TIMEOUT_MS)) << "not saved";
+
+  ORVLEVEL level(room.c_str());
+  EXPECT_EQ(level.segments.Count(), 5 * ROOM_SEGMENTS);
+  EXPECT_EQ(level.things.Count(), 5);
+  EXPECT_EQ(level.staticLights.Count(), 5);
+  // Four passages in each copy, and one at each of the four places where copies meet.
+  int passages = 0;
+  for (int i = 0; i < MAX_SEGMENTS; ++i) {
+    if (!level.segments[i]) continue;
+    for (const int n : level.segments[i]->neighbour) passages += n >= 0 ? 1 : 0;
+  }
+  EXPECT_EQ(passages, 2 * (5 * 3 + 4));
+  int status = -1;
+  const std::string report = server.Run(BinPath("orvlevel") + " check '" + room + "'", &status);
+  EXPECT_EQ(status, 0) << report;
+  EXPECT_EQ(report, "0 hiba, 0 figyelmeztetés") << "the copies overlap nowhere and every passage leads back";
+}
+
+// The clipboard is the desktop's: a room copied in one editor is pasted into another.
+TEST_F(Editor, ARoomCopiedInOneEditorIsPastedInAnother) {
+  constexpr int KEY_A = 38, KEY_C = 54, KEY_V = 55, KEY_ESCAPE = 9;
+  TempDir temp;
+  const std::string room = temp.File("Room.ORVLevel"), pasted = temp.File("Pasted.ORVLevel");
+  {
+    ORVLEVEL level;
+    BuildRoom(level);
+    ASSERT_TRUE(level.SaveLevel(room.c_str()));
+  }
+  SCREENSHOT view = Shot();
+  Key(KEY_F3);
+  ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(view); }, CHANGE_TIMEOUT_MS)) << "no open chooser";
+  TypeIntoChooser(room);
+  ASSERT_TRUE(
+      WaitUntil([&] { return server.WindowName(window) == room + " - Orvane Builder"; }, CHANGE_TIMEOUT_MS));
+  ASSERT_TRUE(WaitUntil([&] { return ClientStaysFor(600); }, CHANGE_TIMEOUT_MS));
+  view = Shot();
+  Chord(KEY_CTRL, 0, KEY_A);
+  ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(view); }, CHANGE_TIMEOUT_MS)) << "no group outline";
+  const SCREENSHOT outlined = Shot();
+  // Esc after the copy takes the outline away: once it has gone the copy was made.
+  Chord(KEY_CTRL, 0, KEY_C);
+  Key(KEY_ESCAPE);
+  ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(outlined); }, CHANGE_TIMEOUT_MS));
+
+  // The second editor starts with its one cube; the first one keeps the clipboard.
+  PROGRAM second(server, {BinPath("orvbuilder")});
+  window = server.WaitForWindow("Orvane Builder");
+  ASSERT_NE(window, 0u) << second.Log();
+  ASSERT_TRUE(WaitUntil([&] { return ReadLayout(); }, START_TIMEOUT_MS)) << second.Log();
+  Focus();
+  view = Shot();
+  Chord(KEY_CTRL, 0, KEY_V);
+  ASSERT_TRUE(WaitUntil([&] { return server.WindowName(window) == "*Orvane Builder"; }, CHANGE_TIMEOUT_MS))
+      << "nothing pasted: " << second.Log();
+  Key(KEY_F2);
+  ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(view); }, CHANGE_TIMEOUT_MS)) << "no save chooser";
+  TypeIntoChooser(pasted);
+  ASSERT_TRUE(
+      WaitUntil([&] { return server.WindowName(window) == pasted + " - Orvane Builder"; }, CHANGE_TIMEOUT_MS));
+  ORVLEVEL level(pasted.c_str());
+  EXPECT_EQ(level.segments.Count(), 1 + ROOM_SEGMENTS);
+  EXPECT_EQ(level.things.Count(), 1);
+  EXPECT_EQ(level.staticLights.Count(), 1);
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -598,6 +599,57 @@ TEST_F(Game, ALevelFileThatDoesNotExistIsRefusedWithAFailureStatus) {
   ASSERT_TRUE(game.WaitForExit(status));
   EXPECT_NE(status, 0);
   EXPECT_NE(game.Log().find("Nowhere.ORVLevel nem tal"), std::string::npos) << game.Log();
+}
+
+// A level that did not load whole is never flown: after the box the chooser asks for
+// another (cancelling it ends the game, as cancelling the first chooser does).
+TEST_F(Game, ALevelThatFailsToLoadLeadsBackToTheChooser) {
+  TempDir dir;
+  std::vector<unsigned char> bytes = ReadFileBytes(DataPath("Demo.ORVLevel"));
+  bytes.resize(1000);  // inside the segments
+  WriteFileBytes(dir.File("Cut.ORVLevel"), bytes);
+  std::filesystem::create_directory(dir.File("Folder.ORVLevel"));
+  const struct {
+    std::string level, told;
+  } cases[] = {
+      {dir.File("Cut.ORVLevel"), "sérült pályafájl"},
+      {dir.File("Folder.ORVLevel"), "Folder.ORVLevel egy mappa, nem pályafájl."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    PROGRAM game(x, {BinPath("orv"), c.level});
+    const XWINDOW w = x.WaitForWindow("Orvane");
+    ASSERT_NE(w, 0u) << game.Log();
+    ASSERT_TRUE(x.Focus(w));
+    // A box or a chooser lays itself out over its first frames: each is judged once two looks
+    // in a row see it the same.
+    const auto steady = [&](IMAGE& shot) {
+      const IMAGE first = x.Screenshot();
+      shot = x.Screenshot();
+      return Lit(shot) > 0.01 && Sameness(first, shot, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT) == 1.0;
+    };
+    IMAGE box;
+    ASSERT_TRUE(WaitUntil([&] { return game.Log().find(c.told) != std::string::npos && steady(box); }))
+        << game.Log();
+    x.Key(KEY_RETURN);
+    // The chooser, not the level: a window's title bar, unlike the box.
+    const auto titleBar = [](const IMAGE& shot) {
+      const uint8_t title[3] = {41, 74, 122};
+      for (int y = 0; y < shot.height; ++y) {
+        int run = 0;
+        for (int x = 0; x < shot.width; ++x) {
+          run = std::memcmp(shot.At(x, y), title, 3) == 0 ? run + 1 : 0;
+          if (run > 300) return true;
+        }
+      }
+      return false;
+    };
+    IMAGE chooser;
+    ASSERT_TRUE(WaitUntil([&] {
+      return steady(chooser) && titleBar(chooser) && Sameness(chooser, box, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT) < 0.99;
+    })) << "no chooser after the box: " << SaveFailureScreenshot(x, "ALevelThatFailsToLoad");
+    EXPECT_TRUE(game.Running());
+  }
 }
 
 }  // namespace

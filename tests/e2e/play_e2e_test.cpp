@@ -77,6 +77,9 @@ class LEVELMAKER {
     s.segmentType = type;
     if (boxes++ == 0) {
       *level->segments[0] = s;
+      firstHalf = half;
+      firstNearZ = nearZ;
+      firstFarZ = farZ;
       return 0;
     }
     return level->Add(s);
@@ -97,6 +100,27 @@ class LEVELMAKER {
   void Thing(THING* thing) { ASSERT_GE(level->Add(thing), 0); }
 
   std::string Save(const TempDir& dir) {
+    // A level without enemies is won once all of it has been seen: a dark closet under the
+    // start box's floor, behind a door that no flight of these tests touches, keeps these
+    // levels going.
+    if (level->segments[0]->neighbour[FLOOR] == -1) {
+      SEGMENT closet;
+      for (int k = 0; k < 8; ++k) {
+        const VECTOR3D corner{(k & 1) ? firstHalf : -firstHalf, (k & 2) ? -3.0f * firstHalf : -firstHalf,
+                              (k & 4) ? firstFarZ : firstNearZ};
+        closet.vertex[k] = Vertex(corner);
+      }
+      for (SIDE& side : closet.side) {
+        side.texture = -1;
+        side.wallType = WALL_NORMAL;
+      }
+      const int index = level->Add(closet);
+      level->segments[index]->neighbour[CEILING] = 0;
+      level->segments[0]->neighbour[FLOOR] = index;
+      level->segments[index]->side[CEILING].wallType = WALL_DOOR;
+      level->segments[0]->side[FLOOR].wallType = WALL_DOOR;
+      level->segments[0]->side[FLOOR].texture = -1;
+    }
     const std::string path = dir.File("Play.ORVLevel");
     std::strcpy(level->name, "Play");
     EXPECT_TRUE(level->SaveLevel(path.c_str()));
@@ -113,6 +137,7 @@ class LEVELMAKER {
 
   std::unique_ptr<ORVLEVEL> level;
   int boxes = 0;
+  float firstHalf = 100.0f, firstNearZ = 100.0f, firstFarZ = -100.0f;
 };
 
 // A level whose start box (z from 100 to -100) is followed by a long one, all black.

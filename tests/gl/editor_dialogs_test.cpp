@@ -11,6 +11,7 @@
 #include "builder/dialogs/texturedialogs.h"
 #include "builder/dialogs/typedialogs.h"
 #include "orv/edit/textures.h"
+#include "orv/encoding.h"
 #include "orv/orvlevel.h"
 #include "orv/selection.h"
 #include "orv/texture.h"
@@ -40,7 +41,7 @@ TEST(MergeShiftDialog, NumberBecomesThreeMinusIt) {
     int shift;
   } cases[] = {{nullptr, 0}, {"1", 2}, {"0", 3}, {"7", -4}, {"2x", 1}, {"abc", 3}};
   for (const auto& c : cases) {
-    DRIVEN<ORVESETMERGESHIFTDLG> dialog(nullptr, 9);
+    DRIVEN<ORVESETMERGESHIFTDLG> dialog(nullptr, 0);
     dialog.Open();
     EXPECT_EQ(dialog.GetDlgItemText(ORVESETMERGESHIFTDLG::ID_CORNER), "3");
     if (c.typed) dialog.SetDlgItemText(ORVESETMERGESHIFTDLG::ID_CORNER, c.typed);
@@ -48,6 +49,18 @@ TEST(MergeShiftDialog, NumberBecomesThreeMinusIt) {
     dialog.Press(ORVESETMERGESHIFTDLG::ID_OK);
     EXPECT_EQ(dialog.ClosedWith(), IDOK);
     EXPECT_EQ(dialog.Shift(), c.shift) << (c.typed ? c.typed : "(as shown)");
+  }
+}
+
+// The dialog opens on the join it proposes, shown as the number it asks for.
+TEST(MergeShiftDialog, ShowsTheProposedShiftAsItsCorner) {
+  const char* const shown[4] = {"3", "2", "1", "0"};
+  for (int shift = 0; shift < 4; ++shift) {
+    DRIVEN<ORVESETMERGESHIFTDLG> dialog(nullptr, shift);
+    dialog.Open();
+    EXPECT_EQ(dialog.GetDlgItemText(ORVESETMERGESHIFTDLG::ID_CORNER), shown[shift]);
+    dialog.Press(ORVESETMERGESHIFTDLG::ID_OK);
+    EXPECT_EQ(dialog.Shift(), shift);
   }
 }
 
@@ -243,6 +256,12 @@ struct TEXTUREDLGWITHPATH : ORVETEXTUREDLG {
     ++asked;
     return answer;
   }
+  // The question about a used texture answers Igen, and remembers the count it named.
+  int usedSides = 0;
+  bool ConfirmDeleteUsed(int sides) override {
+    usedSides = sides;
+    return true;
+  }
 };
 
 TEST(TextureManagerDialog, ListsInSlotOrderAndSelectsTheCurrentTexture) {
@@ -294,9 +313,12 @@ TEST(TextureManagerDialog, LoadReplaceDeleteAndRefresh) {
   dialog.Press(ORVETEXTUREDLG::ID_REPLACE);
   EXPECT_STREQ(level.textures[1]->fileName, "SmallExplosion.bmp");
 
+  // The cube's six sides show the first texture: asked, they are left untextured.
   dialog.ListSetSelIndex(ORVETEXTUREDLG::ID_LIST, 0);
   dialog.Press(ORVETEXTUREDLG::ID_DELETE);
+  EXPECT_EQ(dialog.usedSides, 6);
   EXPECT_EQ(level.textures[0], nullptr);
+  for (const SIDE& side : level.segments[0]->side) EXPECT_EQ(side.texture, -1);
   EXPECT_EQ(dialog.ListCount(ORVETEXTUREDLG::ID_LIST), 1);
 
   level.Add("WallTex.bmp");  // behind the dialog's back: Frissítés shows it
@@ -304,6 +326,32 @@ TEST(TextureManagerDialog, LoadReplaceDeleteAndRefresh) {
   EXPECT_EQ(dialog.ListCount(ORVETEXTUREDLG::ID_LIST), 2);
   dialog.Press(IDCANCEL);
   EXPECT_EQ(dialog.ClosedWith(), IDCANCEL);
+}
+
+// Without an Igen a texture that sides show stays, and so do they; the question says how
+// many there are. A texture that no side shows goes without a question.
+TEST(TextureManagerDialog, AUsedTextureIsDeletedOnlyAfterAQuestionNamingItsSides) {
+  ORVLEVEL level;
+  level.Add("InvSide.bmp");
+  level.segments[0]->side[2].texture = 1;
+  int32_t currentTexture = 0;
+  DRIVEN<ORVETEXTUREDLG> dialog(nullptr, level, currentTexture);
+  dialog.Open();
+  MessageCapture messages;
+  dialog.ListSetSelIndex(ORVETEXTUREDLG::ID_LIST, 1);
+  dialog.Press(ORVETEXTUREDLG::ID_DELETE);
+  ASSERT_EQ(messages.messages().size(), 1u);
+  EXPECT_EQ(messages.messages()[0].text,
+            "A textúrát 1 oldal használja. Törlöd, és azok az oldalak textúra nélkül maradnak?"_cp1250);
+  ASSERT_NE(level.textures[1], nullptr);
+  EXPECT_EQ(level.segments[0]->side[2].texture, 1);
+
+  level.segments[0]->side[2].texture = 0;
+  messages.clear();
+  dialog.Press(ORVETEXTUREDLG::ID_DELETE);
+  EXPECT_TRUE(messages.messages().empty());
+  EXPECT_EQ(level.textures[1], nullptr);
+  for (const SIDE& side : level.segments[0]->side) EXPECT_EQ(side.texture, 0);
 }
 
 TEST(WallTypesDialog, ShowsTheStoredTypeAndSetsTheChosenOne) {
@@ -436,6 +484,48 @@ TEST(NewLightDialog, AddsTheTypedLightWhereTheCameraIsOnOk) {
   EXPECT_EQ(light.brightness, 10000.0f);
 }
 
+// A value outside its range is named in an "[i]" box and the dialog stays open for it.
+TEST(NewLightDialog, ColoursOutside0To255AndBrightnessesOutsideTheRangeAreRefused) {
+  const struct {
+    int field;
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {ORVENEWLIGHTDLG::ID_RED, "25255", "A szín összetevőinek 0 és 255 közé kell esniük."},
+      {ORVENEWLIGHTDLG::ID_GREEN, "-1", "A szín összetevőinek 0 és 255 közé kell esniük."},
+      {ORVENEWLIGHTDLG::ID_BLUE, "255.5", "A szín összetevőinek 0 és 255 közé kell esniük."},
+      {ORVENEWLIGHTDLG::ID_BRIGHTNESS, "100020000", "A fényességnek 0 és 1000000 közé kell esnie."},
+      {ORVENEWLIGHTDLG::ID_BRIGHTNESS, "-5", "A fényességnek 0 és 1000000 közé kell esnie."},
+      {ORVENEWLIGHTDLG::ID_BRIGHTNESS, "nan", "A fényességnek 0 és 1000000 közé kell esnie."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ORVLEVEL level;
+    const VECTOR3D eye;
+    DRIVEN<ORVENEWLIGHTDLG> dialog(nullptr, level, eye);
+    dialog.Open();
+    dialog.SetDlgItemText(c.field, c.text);
+    MessageCapture messages;
+    dialog.Press(ORVENEWLIGHTDLG::ID_OK);
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].caption, "[i]");
+    EXPECT_EQ(messages.messages()[0].text, Utf8ToCp1250(c.message));
+    EXPECT_EQ(dialog.ClosedWith(), 0);
+    EXPECT_EQ(level.staticLights[0], nullptr);
+  }
+  // The ends of the ranges are taken.
+  ORVLEVEL level;
+  const VECTOR3D eye;
+  DRIVEN<ORVENEWLIGHTDLG> dialog(nullptr, level, eye);
+  dialog.Open();
+  dialog.SetDlgItemText(ORVENEWLIGHTDLG::ID_RED, "0");
+  dialog.SetDlgItemText(ORVENEWLIGHTDLG::ID_BRIGHTNESS, "1000000");
+  dialog.Press(ORVENEWLIGHTDLG::ID_OK);
+  EXPECT_EQ(dialog.ClosedWith(), IDOK);
+  ASSERT_NE(level.staticLights[0], nullptr);
+  EXPECT_EQ(level.staticLights[0]->brightness, 1000000.0f);
+}
+
 TEST(NewLightDialog, CustomStartsFromWhiteAndCancelAddsNothing) {
   ORVLEVEL level;
   const VECTOR3D eye;
@@ -477,6 +567,23 @@ TEST(LightSettingsDialog, ShowsTheNearestLightAndChangesOnlyItsColourAndBrightne
   EXPECT_FLOAT_EQ(changed.colour.z, 0.2f);
   EXPECT_EQ(changed.brightness, 8000.0f);
   EXPECT_EQ(level.staticLights[0]->brightness, 0.0f) << "the far light stays";
+}
+
+TEST(LightSettingsDialog, RefusesWhatTheNewLightDialogRefuses) {
+  ORVLEVEL level;
+  STATICLIGHT light;
+  light.brightness = 2500.0f;
+  ASSERT_EQ(level.Add(light), 0);
+  DRIVEN<ORVELIGHTSETTINGSDLG> dialog(nullptr, level, VECTOR3D());
+  dialog.Open();
+  dialog.SetDlgItemText(ORVELIGHTSETTINGSDLG::ID_RED, "25255");
+  MessageCapture messages;
+  dialog.Press(ORVELIGHTSETTINGSDLG::ID_OK);
+  ASSERT_EQ(messages.messages().size(), 1u);
+  EXPECT_EQ(messages.messages()[0].caption, "[i]");
+  EXPECT_EQ(dialog.ClosedWith(), 0);
+  EXPECT_EQ(level.staticLights[0]->brightness, 2500.0f);
+  EXPECT_EQ(level.staticLights[0]->colour, light.colour);
 }
 
 TEST(LightSettingsDialog, WithoutLightsItRefusesToOpen) {

@@ -5,21 +5,79 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 #include <typeinfo>
 
 #include "builder/commands.h"
 #include "builder/kernel.h"
 #include "builder/orverender.h"
 #include "builder/orvewindow.h"
+#include "builder/dialogs/segmentdialogs.h"
+#include "orv/levelcheck.h"
 #include "orv/menu.h"
 #include "orv/orvlevel.h"
 #include "orv/pickup.h"
 #include "orv/platform.h"
 #include "orv/spaceship.h"
+#include "platform_internal.h"
 
 using namespace builder;
 
 namespace {
+
+// Answers, one after another, each dialog or box that opens over the window with the keys
+// given: a key goes to a dialog once it is shown, for what comes after a dialog's close
+// belongs to the window below it.
+class DIALOGANSWERS {
+ public:
+  struct ANSWER {
+    SDL_Scancode scancode;
+    SDL_Keycode sym;
+    // What the user does in the dialog before the key, if anything.
+    std::function<void(DIALOG&)> before = nullptr;
+  };
+  DIALOGANSWERS(FRAMEWINDOW& window, Uint32 windowId, std::vector<ANSWER> answers)
+      : window_(window), id_(windowId), answers_(std::move(answers)) {
+    current = this;
+    SetPassHook(&Hook);
+  }
+  ~DIALOGANSWERS() {
+    SetPassHook(nullptr);
+    current = nullptr;
+  }
+  size_t Given() const { return next_; }
+
+ private:
+  static void Hook() { current->Look(); }
+  void Look() {
+    DIALOG* top = WINDOWACCESS::Innermost(window_);
+    if (!top || top == answered_ || next_ >= answers_.size()) return;
+    answered_ = top;
+    if (answers_[next_].before) answers_[next_].before(*top);
+    for (const bool down : {true, false}) {
+      SDL_Event e{};
+      e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+      e.key.windowID = id_;
+      e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+      e.key.keysym.scancode = answers_[next_].scancode;
+      e.key.keysym.sym = answers_[next_].sym;
+      SDL_PushEvent(&e);
+    }
+    ++next_;
+  }
+
+  static inline DIALOGANSWERS* current = nullptr;
+  FRAMEWINDOW& window_;
+  Uint32 id_;
+  std::vector<ANSWER> answers_;
+  size_t next_ = 0;
+  const DIALOG* answered_ = nullptr;
+};
+const DIALOGANSWERS::ANSWER ENTER = {SDL_SCANCODE_RETURN, SDLK_RETURN};
+const DIALOGANSWERS::ANSWER NO = {SDL_SCANCODE_N, SDLK_n};
 
 class EditorEditing : public ::testing::Test {
  protected:
@@ -83,13 +141,13 @@ TEST_F(EditorEditing, AcceleratorsReachTheSegmentAndTextureOperations) {
   EXPECT_EQ(level.segments[0]->neighbour[4], 1);
 
   const VECTOR3D before = *SelectedCornerVertex(level, Kernel->selection);
-  Press(SDL_SCANCODE_D, SDLK_d, KMOD_LCTRL);
+  Press(SDL_SCANCODE_D, SDLK_d, KMOD_LCTRL | KMOD_LSHIFT);
   Press(SDL_SCANCODE_S, SDLK_s, KMOD_LCTRL);  // not Save: the corner down z
   Press(SDL_SCANCODE_E, SDLK_e, KMOD_LCTRL);
   EXPECT_EQ(*SelectedCornerVertex(level, Kernel->selection), before + VECTOR3D(1, 1, -1));
-  Press(SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL);
+  Press(SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL | KMOD_LSHIFT);
   Press(SDL_SCANCODE_W, SDLK_w, KMOD_LCTRL);
-  Press(SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL);
+  Press(SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL | KMOD_LSHIFT);
   EXPECT_EQ(*SelectedCornerVertex(level, Kernel->selection), before);
 
   Select(0, 2);
@@ -175,7 +233,7 @@ TEST_F(EditorEditing, DialogCommandsOpenOverTheWindow) {
 // Segment 1 is grown out of segment 0's +z side; segment 2, a cube of its own, lies right
 // beyond it. From inside segment 2, looking back along -z, the click at the view's centre
 // meets its side 5, which the join lays onto segment 1's far side, corners 0-3, 1-2, 2-1,
-// 3-0 (the dialog's 3, which fits these two sides).
+// 3-0 (the dialog proposes the nearest pairing, and Enter takes it).
 TEST_F(EditorEditing, AJoinClickJoinsTheClickedSideToTheSelectedOne) {
   ORVLEVEL& level = *CurrentLevel;
   Select(0, 4);
@@ -194,10 +252,10 @@ TEST_F(EditorEditing, AJoinClickJoinsTheClickedSideToTheSelectedOne) {
   view.up = {0, 1, 0};
   view.right = {1, 0, 0};
   Select(1, 4);
-  AnswerWithEnter();
   window.CmJoinMode();
   ASSERT_TRUE(window.Menu()->IsChecked(CM_JOINMODE));
   const RECT client = window.GetClientRect();
+  AnswerWithEnter();
   Kernel->EvLButtonDown(client.right / 2, client.bottom / 2);
   EXPECT_FALSE(window.Menu()->IsChecked(CM_JOINMODE)) << "a join ends join mode";
   EXPECT_EQ(level.segments[1]->neighbour[4], 2);
@@ -210,9 +268,73 @@ TEST_F(EditorEditing, AJoinClickJoinsTheClickedSideToTheSelectedOne) {
   EXPECT_EQ(vertices, 16) << "the four the cube had on the joined side are gone";
 }
 
+// As above, but the cube beyond is turned half round about z: its corner slots run the
+// other way, so the corners that meet are the dialog's 1, not the 3 it always showed. The
+// 3 typed over it would twist the cube: asked, Nem keeps join mode and the level; the
+// proposal then joins.
+TEST_F(EditorEditing, TheJoinDialogProposesTheNearestCornersAndATwistingJoinIsAsked) {
+  ORVLEVEL& level = *CurrentLevel;
+  Select(0, 4);
+  Press(SDL_SCANCODE_S, SDLK_s, KMOD_LALT);
+  ASSERT_NE(level.segments[1], nullptr);
+  SEGMENT cube;
+  for (int k = 0; k < 8; ++k) {
+    const VECTOR3D c = DefaultCubeCorner(k);
+    cube.vertex[k] = level.Add(VECTOR3D(-c.x, -c.y, c.z + 400));
+  }
+  for (SIDE& side : cube.side) {
+    side.texture = 0;
+    side.wallType = WALL_NORMAL;
+  }
+  ASSERT_EQ(level.Add(cube), 2);
+  ORVERENDER& view = *EditorView();
+  view.eye = {0, 0, 450};
+  view.forward = {0, 0, -1};
+  view.up = {0, 1, 0};
+  view.right = {1, 0, 0};
+  Select(1, 4);
+  window.CmJoinMode();
+  const RECT client = window.GetClientRect();
+  const int before = level.segments[2]->vertex[sideCorners[5][0]];
+  SetMessageBoxesEnabled(true);
+
+  std::string proposed;
+  {
+    DIALOGANSWERS answers(window, id,
+                          {{SDL_SCANCODE_RETURN, SDLK_RETURN,
+                            [&](DIALOG& d) {
+                              proposed = d.GetDlgItemText(ORVESETMERGESHIFTDLG::ID_CORNER);
+                              d.SetDlgItemText(ORVESETMERGESHIFTDLG::ID_CORNER, "3");
+                            }},
+                           NO});
+    testing::internal::CaptureStderr();
+    Kernel->EvLButtonDown(client.right / 2, client.bottom / 2);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(answers.Given(), 2u);
+    EXPECT_NE(err.find("A csatlakozás kicsavarja a szegmenst. Mégis összekötöd?"), std::string::npos) << err;
+  }
+  EXPECT_EQ(proposed, "1");
+  EXPECT_TRUE(window.Menu()->IsChecked(CM_JOINMODE));
+  EXPECT_EQ(level.segments[1]->neighbour[4], -1);
+  EXPECT_EQ(level.segments[2]->vertex[sideCorners[5][0]], before);
+  EXPECT_EQ(Kernel->selection.segment, 1);
+  EXPECT_EQ(Kernel->selection.side, 4);
+
+  {
+    DIALOGANSWERS answers(window, id, {ENTER});
+    Kernel->EvLButtonDown(client.right / 2, client.bottom / 2);
+    EXPECT_EQ(answers.Given(), 1u);
+  }
+  EXPECT_FALSE(window.Menu()->IsChecked(CM_JOINMODE));
+  EXPECT_EQ(level.segments[1]->neighbour[4], 2);
+  EXPECT_EQ(ShapeOfSegment(level, *level.segments[2]), SHAPE_SOUND);
+  SetMessageBoxesEnabled(false);
+}
+
 // From inside the default cube looking along -z, the click meets the cube's own side 5: a
 // join of one segment's two sides, which the editor asks about. Nem forgets the click and
-// keeps join mode with the remembered side; Igen makes the join.
+// keeps join mode with the remembered side; Igen, the proposed corners and Igen to the
+// flattened segment make the join.
 TEST_F(EditorEditing, AJoinOfOneSegmentsOwnSidesIsAskedAbout) {
   ORVLEVEL& level = *CurrentLevel;
   ORVERENDER& view = *EditorView();
@@ -221,7 +343,6 @@ TEST_F(EditorEditing, AJoinOfOneSegmentsOwnSidesIsAskedAbout) {
   view.up = {0, 1, 0};
   view.right = {1, 0, 0};
   Select(0, 4);
-  AnswerWithEnter();
   window.CmJoinMode();
   const RECT client = window.GetClientRect();
   const int before = level.segments[0]->vertex[sideCorners[5][0]];
@@ -235,8 +356,11 @@ TEST_F(EditorEditing, AJoinOfOneSegmentsOwnSidesIsAskedAbout) {
   EXPECT_EQ(level.segments[0]->vertex[sideCorners[5][0]], before);
   EXPECT_EQ(Kernel->selection.side, 4);
 
-  AnswerWithEnter();
-  Kernel->EvLButtonDown(client.right / 2, client.bottom / 2);
+  {
+    DIALOGANSWERS answers(window, id, {ENTER, ENTER, ENTER});
+    Kernel->EvLButtonDown(client.right / 2, client.bottom / 2);
+    EXPECT_EQ(answers.Given(), 3u);
+  }
   EXPECT_FALSE(window.Menu()->IsChecked(CM_JOINMODE));
   EXPECT_EQ(level.segments[0]->neighbour[5], 0) << "asked for, the join is made";
   SetMessageBoxesEnabled(false);

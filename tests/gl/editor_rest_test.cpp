@@ -1,10 +1,15 @@
 // The editor's view draws only when what it shows changed: a camera step that moved the
-// camera, an edit, the blink of a selected side. The clock is frozen and moved by hand, so
-// that every frame drawn is counted against the time that passed.
+// camera, an edit, the blink of a selected side, whose frames show pictures drawn before.
+// The clock is frozen and moved by hand, so that every frame drawn is counted against the
+// time that passed.
+#include <GL/gl.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "builder/commands.h"
 #include "builder/kernel.h"
@@ -64,6 +69,29 @@ class EditorRest : public ::testing::Test {
     SDL_PushEvent(&e);
   }
 
+  // The next blink falls due and asks for its frame, as the loop does.
+  void Blink() {
+    now += BLINK_INTERVAL_MS + 1;
+    SetTickCount(now);
+    EditorView()->RequestBlinkFrame();
+  }
+
+  // A frame of the view as Render would draw it, and the view's pixels it left.
+  std::vector<uint8_t> Frame() {
+    EditorView()->Draw();
+    const RECT client = window.GetClientRect();
+    std::vector<uint8_t> rgb(static_cast<size_t>(client.right) * client.bottom * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, client.right, client.bottom, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    return rgb;
+  }
+
+  // A redraw of everything, as any change asks for it.
+  std::vector<uint8_t> FullFrame() {
+    Renderer->RequestFrame();
+    return Frame();
+  }
+
   ORVEWINDOW window;
   Uint32 id = 0;
   uint32_t now = 0;
@@ -95,9 +123,12 @@ TEST_F(EditorRest, ASelectedSideDrawsOnlyItsBlinks) {
   // The command that would have selected it asks for its frame.
   Renderer->RequestFrame();
   Run(100);
+  const uint32_t shownBefore = EditorView()->keptFramesShown;
   const uint32_t frames = Run(3000);
   EXPECT_GE(frames, 5u);
   EXPECT_LE(frames, 7u);
+  // Only the first blink of each phase draws the level; the others show what it drew.
+  EXPECT_GE(EditorView()->keptFramesShown - shownBefore, frames - 2);
 }
 
 // An edit is shown at once, by one frame.
@@ -106,4 +137,88 @@ TEST_F(EditorRest, AnEditIsDrawnOnce) {
   EXPECT_EQ(Run(100), 1u);
   EXPECT_NE(CurrentLevel->specPoints[0], nullptr);
   EXPECT_EQ(Run(2000), 0u);
+}
+
+// The blink's frames at rest show a picture kept from the frame that drew it: the same
+// pixels as drawing the whole level again, in both phases.
+TEST_F(EditorRest, ABlinkShowsThePictureOfAFullRedrawInBothPhases) {
+  ORVERENDER& view = *EditorView();
+  Kernel->selection = {0, 2, 0};
+  FullFrame();
+  // The first blink of each phase draws everything and keeps it; the next ones show it.
+  Blink();
+  Frame();
+  Blink();
+  Frame();
+  const uint32_t keptBefore = view.keptFramesShown;
+  std::vector<uint8_t> kept[2];
+  bool dimmed[2];
+  for (int i = 0; i < 2; ++i) {
+    Blink();
+    kept[i] = Frame();
+    dimmed[i] = Kernel->Blink();
+  }
+  ASSERT_EQ(view.keptFramesShown, keptBefore + 2);
+  ASSERT_NE(dimmed[0], dimmed[1]);
+  EXPECT_TRUE(kept[0] != kept[1]) << "the selected side does not blink";
+
+  EXPECT_TRUE(FullFrame() == kept[1]) << "phase dimmed=" << dimmed[1];
+  // The redraw asked for a change: the next blink draws everything again.
+  Blink();
+  EXPECT_TRUE(Frame() == kept[0]) << "phase dimmed=" << dimmed[0];
+  EXPECT_EQ(view.keptFramesShown, keptBefore + 2);
+}
+
+// Whatever changes what the view shows makes the kept pictures stale: the next blink
+// shows the change, never the picture from before it.
+TEST_F(EditorRest, AChangeIsNeverHiddenByAKeptPicture) {
+  struct CASE {
+    const char* change;
+    std::function<void()> make;
+  };
+  const CASE cases[] = {
+      // Commands edit the level or the selection and ask for their frames; camera and
+      // size stay.
+      {"a corner moved",
+       [this] {
+         window.PostCommand(CM_POINTXPLUS);
+         Run(10);
+       }},
+      {"the next corner",
+       [this] {
+         window.PostCommand(CM_NEXTCORNER);
+         Run(10);
+       }},
+      // The desktop's resize asks for a repaint, not for a change.
+      {"a wider window",
+       [this] {
+         window.SetWindowPos(0, 0, EDITOR_WIDTH + 64, EDITOR_HEIGHT);
+         Run(10);
+       }},
+  };
+  ORVERENDER& view = *EditorView();
+  Kernel->selection = {0, 2, 0};
+  for (const CASE& c : cases) {
+    SCOPED_TRACE(c.change);
+    FullFrame();
+    // Both phases kept, then the one shown next taken from its kept picture.
+    Blink();
+    Frame();
+    Blink();
+    Frame();
+    Blink();
+    const uint32_t keptBefore = view.keptFramesShown;
+    const std::vector<uint8_t> before = Frame();
+    ASSERT_EQ(view.keptFramesShown, keptBefore + 1);
+
+    c.make();
+    // Back to the phase of the picture from before, two blinks on; a frame the change
+    // itself brought may have been kept by then, drawn afresh.
+    Blink();
+    Frame();
+    Blink();
+    const std::vector<uint8_t> after = Frame();
+    EXPECT_TRUE(after != before);
+    EXPECT_TRUE(after == FullFrame());
+  }
 }

@@ -19,6 +19,7 @@
 #include "orv/edit/textures.h"
 #include "orv/filedialog.h"
 #include "orv/orvlevel.h"
+#include "orv/texturerecord.h"
 #include "orv/window.h"
 #include "test_support.h"
 #include "window_events.h"
@@ -215,7 +216,7 @@ TEST_F(EditorUndo, KeysAndMenuUndoAndRedoAndTheCaptionMarksUnsavedWork) {
   Press(SDL_SCANCODE_S, SDLK_s, KMOD_LALT);  // grow
   ASSERT_NE(level.segments[1], nullptr);
   EXPECT_EQ(window.Caption(), "*Orvane Builder");
-  Press(SDL_SCANCODE_D, SDLK_d, KMOD_LCTRL);  // corner x+1
+  Press(SDL_SCANCODE_D, SDLK_d, KMOD_LCTRL | KMOD_LSHIFT);  // corner x+1
   const VECTOR3D moved = *SelectedCornerVertex(level, Kernel->selection);
 
   Press(SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL);
@@ -265,6 +266,29 @@ TEST_F(EditorUndo, AnEditAfterUndoEndsTheRedoFuture) {
   EXPECT_FALSE(window.journal.CanRedo());
   Command(CM_UNDO);
   EXPECT_EQ(*SelectedCornerVertex(level, Kernel->selection), DefaultCubeCorner(1));
+}
+
+// Undo back to the saved level leaves nothing to save; an edit made then is unsaved work
+// again, whether the undos reached the saved state or went past it.
+TEST_F(EditorUndo, NewEditsAfterUndosMarkTheLevelModifiedAgain) {
+  Kernel->selection.segment = 0;
+  Kernel->selection.side = 0;
+  const std::string file = dir.File("saved.ORVLevel");
+  window.SaveLevelAs(file.c_str());
+  Command(CM_POINTXPLUS);
+  Command(CM_UNDO);
+  ASSERT_FALSE(window.Modified());
+  Command(CM_POINTYPLUS);
+  EXPECT_TRUE(window.Modified());
+  EXPECT_EQ(window.Caption(), "*" + file + " - Orvane Builder");
+
+  window.SaveLevelAs(file.c_str());
+  Command(CM_UNDO);  // past the save
+  ASSERT_TRUE(window.Modified());
+  Command(CM_POINTZPLUS);
+  EXPECT_TRUE(window.Modified());
+  Command(CM_UNDO);  // the new edit undone: still not the saved level
+  EXPECT_TRUE(window.Modified());
 }
 
 // How the question "A pálya változott. Mented?" is answered: a key queued before the
@@ -369,6 +393,27 @@ TEST_F(EditorUndo, TheChoosersStartInTheFolderOfTheLevel) {
   EXPECT_EQ(std::filesystem::path(ChooserFolder(LEVEL_EXTENSION)), std::filesystem::path(dir.path()));
   EXPECT_EQ(ChooserFolder("bmp"), "") << "the bitmaps keep their own folder";
   SetChooserFolder(LEVEL_EXTENSION, "");
+}
+
+// A texture named for the level's folder comes back from an undo still named for it, and
+// its sides with it, in the one step its deletion took.
+TEST(EditJournal, AnUndoneTextureDeletionBringsBackTheTextureForItsFolderAndItsSides) {
+  ORVLEVEL level;
+  level.path = "/home/u/work/Eight.ORVLevel";
+  ASSERT_EQ(level.Add("tex\\brick24.bmp"), 1);
+  level.segments[0]->side[3].texture = 1;
+  SELECTION selection;
+  EDITJOURNAL journal(UNDO_DEPTH, 1 << 20);
+  journal.Reset(level, selection);
+  DeleteTextureAt(level, 1);
+  ASSERT_TRUE(journal.Commit(level, selection));
+  ASSERT_EQ(level.textures[1], nullptr);
+  ASSERT_TRUE(journal.Undo(level, selection));
+  ASSERT_NE(level.textures[1], nullptr);
+  EXPECT_STREQ(level.textures[1]->fileName, "tex\\brick24.bmp");
+  EXPECT_EQ(level.textures[1]->folder, "/home/u/work");
+  EXPECT_EQ(level.segments[0]->side[3].texture, 1);
+  EXPECT_FALSE(journal.CanUndo());
 }
 
 TEST(EditJournal, PastItsByteBudgetTheOldestStepsGoFirstAndTheNewestStays) {

@@ -16,9 +16,11 @@
 #include "builder/orverender.h"
 #include "builder/orvewindow.h"
 #include "builder/statusline.h"
+#include "orv/levelcheck.h"
 #include "orv/menu.h"
 #include "orv/moveframe.h"
 #include "orv/orvlevel.h"
+#include "orv/platform.h"
 #include "orv/texture.h"
 #include "test_support.h"
 
@@ -139,13 +141,10 @@ TEST_F(EditorWindow, StartsWithTheDefaultCubeSeenFromACornerAndNothingSelected) 
   EXPECT_FLOAT_EQ(view.aspect, static_cast<float>(client.bottom) / client.right);
 }
 
-TEST_F(EditorWindow, OnlyTheHelpItemsAreDisabled) {
+TEST_F(EditorWindow, EveryItemHasAHandlerButTheEmptyRecentList) {
   MENU& menu = *window.Menu();
-  for (const int id : {CM_HELPTOPICS, CM_HELPABOUT}) EXPECT_FALSE(menu.IsEnabled(id)) << id;
-  for (int id = CM_FILENEW; id <= CM_LIGHTSETTINGS; ++id) {
-    if (id == CM_HELPTOPICS || id == CM_HELPABOUT) continue;
-    EXPECT_TRUE(menu.IsEnabled(id)) << id;
-  }
+  for (int id = CM_FILENEW; id <= CM_LIGHTSETTINGS; ++id) EXPECT_TRUE(menu.IsEnabled(id)) << id;
+  for (int id = CM_SELECTALL; id <= CM_GROUPRESTORE; ++id) EXPECT_TRUE(menu.IsEnabled(id)) << id;
 }
 
 TEST_F(EditorWindow, TheFrameShowsTheThreeAxesThroughTheCube) {
@@ -304,14 +303,10 @@ TEST_F(EditorWindow, TheModesNeedASelectionAndLiveInTheMenuCheckMarks) {
   Click(x, y);
   EXPECT_EQ(Kernel->selection.side, 5);
 
-  // Join mode asks for the corner shift (Enter takes the shown 3, shift 0); a click that
-  // cannot join (the selected side itself) beeps, keeps the mode and still picks.
-  window.mergeShift = 2;
-  Key(SDL_SCANCODE_RETURN, SDLK_RETURN, true);
-  Key(SDL_SCANCODE_RETURN, SDLK_RETURN, false);
+  // A click in join mode that cannot join (the selected side itself) beeps, keeps the
+  // mode and still picks.
   window.CmJoinMode();
   EXPECT_TRUE(menu.IsChecked(CM_JOINMODE));
-  EXPECT_EQ(window.mergeShift, 0);
   // Under this driver the interface keeps the pointer where the dialog had it, so a queued
   // click would go to the interface: the click goes to the kernel directly.
   testing::internal::CaptureStderr();
@@ -393,7 +388,7 @@ TEST_F(EditorWindow, OpenAndSaveAsNameTheFileInTheCaptionAndAFailedSaveAsKeepsTh
   EXPECT_EQ(window.Caption(), first + " - Orvane Builder");
   EXPECT_EQ(CurrentLevel->path, first);
 
-  // Opening replaces the level in the same object, draws it without a list, names it.
+  // Opening puts the level read in place, draws it without a list, names it.
   {
     ORVLEVEL other;
     ASSERT_EQ(other.Add(VECTOR3D{1, 2, 3}), 8);  // one vertex more than the cube's eight
@@ -403,7 +398,7 @@ TEST_F(EditorWindow, OpenAndSaveAsNameTheFileInTheCaptionAndAFailedSaveAsKeepsTh
   Kernel->selection.segment = 0;
   Kernel->selection.side = 4;
   window.OpenLevel(temp.File("other.ORVLevel").c_str());
-  EXPECT_EQ(CurrentLevel, level);
+  EXPECT_NE(CurrentLevel, level);
   ASSERT_NE(CurrentLevel->vertices[8], nullptr);
   EXPECT_EQ(*CurrentLevel->vertices[8], (VECTOR3D{1, 2, 3}));
   EXPECT_EQ(window.Caption(), temp.File("other.ORVLevel") + " - Orvane Builder");
@@ -414,6 +409,48 @@ TEST_F(EditorWindow, OpenAndSaveAsNameTheFileInTheCaptionAndAFailedSaveAsKeepsTh
   window.OpenLevel(temp.File("missing.ORVLevel").c_str());
   EXPECT_EQ(messages.messages().size(), 2u);
   EXPECT_EQ(window.Caption(), temp.File("other.ORVLevel") + " - Orvane Builder");
+}
+
+// A file that fails half-way is not half taken: the level, its file, its history and its
+// unsaved edits stay as they were, whatever the reader met.
+TEST_F(EditorWindow, AFailedOpenKeepsTheLevelItsFileItsHistoryAndItsEdits) {
+  TempDir temp;
+  const std::string own = temp.File("own.ORVLevel");
+  window.SaveLevelAs(own.c_str());
+  Kernel->selection.segment = 0;
+  Kernel->selection.side = 4;
+  Press(SDL_SCANCODE_S, SDLK_s, KMOD_LALT);
+  ASSERT_NE(CurrentLevel->segments[1], nullptr);
+  ASSERT_TRUE(window.Modified());
+  ORVLEVEL* const level = CurrentLevel;
+  const std::string caption = window.Caption();
+
+  const std::vector<unsigned char> whole = ReadFileBytes(own);
+  std::vector<unsigned char> wrongMagicAndCut(whole.begin(), whole.begin() + 400);
+  wrongMagicAndCut[0] = 'X';
+  std::vector<unsigned char> badSlot = whole;
+  badSlot[42] = 0x40;  // the first vertex index becomes far out of the table
+  WriteFileBytes(temp.File("cut.ORVLevel"), wrongMagicAndCut);
+  WriteFileBytes(temp.File("slot.ORVLevel"), badSlot);
+  std::filesystem::create_directory(temp.File("folder.ORVLevel"));
+  MessageCapture messages;
+  for (const char* name : {"cut.ORVLevel", "slot.ORVLevel", "folder.ORVLevel", "missing.ORVLevel"}) {
+    SCOPED_TRACE(name);
+    messages.clear();
+    window.OpenLevel(temp.File(name).c_str());
+    EXPECT_FALSE(messages.messages().empty());
+    EXPECT_EQ(CurrentLevel, level);
+    EXPECT_EQ(CurrentLevel->path, own);
+    EXPECT_EQ(window.Caption(), caption);
+    EXPECT_TRUE(window.Modified());
+    EXPECT_NE(CurrentLevel->segments[1], nullptr);
+  }
+  Press(SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL);
+  EXPECT_EQ(CurrentLevel->segments[1], nullptr);
+  EXPECT_FALSE(window.Modified());
+  Press(SDL_SCANCODE_F2, SDLK_F2);
+  EXPECT_EQ(ReadFileBytes(own), whole);
+  EXPECT_EQ(ReadFileBytes(temp.File("cut.ORVLevel")), wrongMagicAndCut);
 }
 
 TEST_F(EditorWindow, AltAndATitlesLetterOpenItsMenuAndEscapeClosesIt) {
@@ -441,7 +478,8 @@ TEST_F(EditorWindow, TheStatusLineSaysWhereTheCameraIsAndWhatIsSelected) {
   StatusLines(*CurrentLevel, view, Kernel, lines);
   EXPECT_EQ(std::string(lines[0]), "Kamera (100, 100, 100) ir\xE1ny (-0.50, -0.71, -0.50)  szegmens: 0");
   EXPECT_EQ(std::string(lines[1]),
-            "Kijel\xF6lve: nincs  text\xFAra: WallTex.bmp  m\xF3"
+            "Kijel\xF6lve: nincs  r\xE1"
+            "cs: 32  text\xFAra: WallTex.bmp  m\xF3"
             "d: kijel\xF6l\xE9s  p\xE1lya: UNNAMED");
   view.eye = {0, 0, 0};
   Kernel->selection.segment = 0;
@@ -476,6 +514,33 @@ TEST_F(EditorWindow, InJoinModeTheSideUnderThePointerIsTheOneAClickWouldTake) {
   Kernel->EvMouseMove(client.right / 2, client.bottom / 2);
   EXPECT_EQ(Kernel->hoverSegment, 0);
   EXPECT_EQ(Kernel->hoverSide, 5);
+  // The side's corner numbers stand just inside its corners, for the join dialog's number;
+  // from near the opposite wall the whole side is in view.
+  view.eye = {0, 0, 90};
+  Kernel->EvMouseMove(client.right / 2, client.bottom / 2);
+  ASSERT_EQ(Kernel->hoverSide, 5);
+  view.Draw();
+  std::vector<unsigned char> rgb(static_cast<size_t>(client.right) * client.bottom * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, client.right, client.bottom, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+  VECTOR3D c[4];
+  ASSERT_TRUE(CurrentLevel->SideCornerPoints(0, 5, c));
+  const VECTOR3D middle = (c[0] + c[1] + c[2] + c[3]) * 0.25f;
+  for (int i = 0; i < 4; ++i) {
+    int x, y;
+    Project(c[i] + (middle - c[i]) * 0.15f, x, y);
+    int yellow = 0;
+    for (int dy = -14; dy <= 2; ++dy) {
+      for (int dx = -2; dx <= 12; ++dx) {
+        const int px = x + dx, py = client.bottom - 1 - (y + dy);
+        if (px < 0 || py < 0 || px >= client.right || py >= client.bottom) continue;
+        const unsigned char* p = &rgb[(static_cast<size_t>(py) * client.right + px) * 3];
+        yellow += p[0] > 200 && p[1] > 200 && p[2] < 80;
+      }
+    }
+    EXPECT_GT(yellow, 4) << "corner " << i;
+  }
+  view.eye = {0, 0, 0};
   view.forward = {1, 0, 0};
   view.right = {0, 0, 1};
   Kernel->EvMouseMove(client.right / 2, client.bottom / 2);
@@ -522,3 +587,67 @@ TEST_F(EditorWindow, TheTypeDialogsNameEachTypeOnItsButton) {
     EXPECT_EQ(segments.GetDlgItemText(ORVESEGMENTTYPESDLG::ID_FIRST_TYPE + type), label)
         << "segment type " << type;
 }
+
+namespace {
+
+// Passes until the condition holds, for at most ten seconds of the clock.
+template <typename CONDITION>
+bool PassUntil(CONDITION condition) {
+  const uint32_t start = TickCount();
+  while (!condition()) {
+    if (TickCount() - start > 10000) return false;
+    RunPass();
+    WaitForNextPass();
+  }
+  return true;
+}
+
+int ProblemAt(const std::vector<LEVELPROBLEM>& problems, PROBLEMKIND kind, int segment, int side) {
+  for (size_t i = 0; i < problems.size(); ++i) {
+    const LEVELPROBLEM& p = problems[i];
+    if (p.kind == kind && p.place.segment == segment && p.place.side == side) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// F7 lists the level's problems beside the view; a click on one selects its side (the view
+// under the list does not take the click) and turns the camera to it. The list follows the
+// next edit, and a save says what it found without refusing.
+TEST_F(EditorWindow, TheProblemListSelectsTheFaultySideAndFollowsEdits) {
+  ORVLEVEL& level = *CurrentLevel;
+  level.segments[0]->side[3].wallType = WALL_PASSABLE;  // an opening into nothing, at -x
+  Press(SDL_SCANCODE_F7, SDLK_F7);
+  Pass();
+  ASSERT_TRUE(window.ProblemListOpen());
+  const int line = ProblemAt(window.ListedProblems(), PROBLEM_OPEN_INTO_NOTHING, 0, 3);
+  ASSERT_GE(line, 0);
+  RECT r{};
+  ASSERT_TRUE(PassUntil([&] { return window.PanelLineRect(line, r); }));
+  ASSERT_EQ(Kernel->selection.segment, -1);
+
+  Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  ASSERT_TRUE(PassUntil([&] { return Kernel->selection.segment != -1; }));
+  EXPECT_EQ(Kernel->selection.segment, 0);
+  EXPECT_EQ(Kernel->selection.side, 3);
+  const ORVERENDER& view = *EditorView();
+  const VECTOR3D towards = VECTOR3D(-100, 0, 0) - view.eye;
+  EXPECT_GT(Dot(view.forward, towards) / Length(towards), 0.999f);
+  EXPECT_NEAR(Dot(view.forward, view.up), 0.0f, 1e-4f);
+
+  // A command after the fault is mended: the list no longer holds it.
+  level.segments[0]->side[3].wallType = WALL_NORMAL;
+  window.PostCommand(CM_NEXTCORNER);
+  Pass();
+  EXPECT_EQ(ProblemAt(window.ListedProblems(), PROBLEM_OPEN_INTO_NOTHING, 0, 3), -1);
+  EXPECT_FALSE(window.ListedProblems().empty()) << "the level still has no start point";
+
+  TempDir temp;
+  window.SaveLevelAs(temp.File("faulty.ORVLevel").c_str());
+  EXPECT_TRUE(std::filesystem::exists(temp.File("faulty.ORVLevel")));
+  char lines[STATUS_LINE_COUNT][STATUS_LINE_SIZE];
+  StatusLines(level, view, Kernel, lines);
+  EXPECT_NE(std::string(lines[2]).find("Mentve: 1 hiba, 0 figyelmeztet\xE9s"), std::string::npos) << lines[2];
+  EXPECT_NE(std::string(lines[2]).find("Fal: Norm\xE1l fal  szegmens: Norm\xE1l"), std::string::npos) << lines[2];
+}
+
+}  // namespace

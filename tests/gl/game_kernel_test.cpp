@@ -393,8 +393,9 @@ TEST_F(GameKernel, InvertedPitchTurnsTheNoseTheOtherWay) {
   EXPECT_NEAR(Ship().forward.y, 0.0f, 1e-3f);
 }
 
-TEST_F(GameKernel, ALevelWithoutEnemiesIsNeverWonAndALostShipEndsIt) {
+TEST_F(GameKernel, ALevelWithoutEnemiesIsNotWonWhileAPartIsUnseenAndALostShipEndsIt) {
   for (int i = 0; i < 5; ++i) kernel.Tick();
+  EXPECT_LT(kernel.SeenThisRun().Count(), kernel.ToExploreCount());
   EXPECT_EQ(kernel.Outcome(), LEVEL_PLAYING);
   Ship().shield = -5.0f;
   // Dying takes 100 steps and the ship is removed in the last; the camera has left it.
@@ -551,18 +552,50 @@ TEST_F(GameKernelOverlay, TheLaserHittingAnEnemyMarksTheCrosshairButAHitOnAnothe
   EXPECT_EQ(kernel.ShotHitSteps(), 0);
 }
 
-TEST_F(GameKernelOverlay, PauseShowsSzunetInTheMiddle) {
+// The mean of r, g and b below the centre, where neither the sign nor the goal is written.
+double LowerHalfBrightness(const TestGLContext& gl) {
+  double sum = 0.0;
+  int n = 0;
+  for (int y = gl.height() / 2 + 1; y < gl.height(); ++y) {
+    for (int x = 0; x < gl.width(); ++x, ++n) {
+      const RGB8 p = gl.Pixel(x, y);
+      sum += (p.r + p.g + p.b) / 3.0;
+    }
+  }
+  return sum / n;
+}
+
+TEST_F(GameKernelOverlay, PauseDimsTheSceneAndWritesSzunetLargeAboveTheCrosshair) {
   const std::string text = Utf8ToCp1250("Szünet");
-  const float x = 100.0f - 3.0f * FONT_PIXEL_HEIGHT / 2.0f, y = 75.0f + 2.0f * FONT_PIXEL_HEIGHT;
+  const int large = LargeFontHeight(gl.height());
+  const float baseline = LargeTextBaseline(75.0f, gl.height());
+  // The sign is centred: somewhere left of the centre it starts. (The masks count rows from
+  // the bottom.)
+  const auto signAt = [&]() -> int {
+    for (int x = 0; x < 100; ++x) {
+      if (TextShown(gl, text, static_cast<float>(x), 150.0f - baseline, {255, 255, 255}, large)) return x;
+    }
+    return -1;
+  };
+  for (uint32_t i = 0; i < GOAL_STEPS; ++i) kernel.Tick();  // past the goal's time
   Frame();
-  EXPECT_FALSE(TextShown(gl, text, x, y, {255, 255, 255}));
+  const double lit = LowerHalfBrightness(gl);
+  ASSERT_GT(lit, 20.0);
+  EXPECT_EQ(signAt(), -1);
+
   kernel.SetPaused(true);
   Frame();
-  EXPECT_TRUE(TextShown(gl, text, x, y, {255, 255, 255}));
-  // A menu over the level pauses it without the sign.
+  EXPECT_LT(LowerHalfBrightness(gl), lit * 0.6);
+  const int x = signAt();
+  EXPECT_GT(x, 100 - 3 * large);
+  // Clear of the crosshair's arms (11 pixels about the centre).
+  EXPECT_LT(baseline, 75.0f - 11.0f);
+
+  // A menu over the level pauses it without the sign and without dimming it.
   kernel.SetPaused(true, false);
   Frame();
-  EXPECT_FALSE(TextShown(gl, text, x, y, {255, 255, 255}));
+  EXPECT_EQ(signAt(), -1);
+  EXPECT_NEAR(LowerHalfBrightness(gl), lit, lit * 0.05);
 }
 
 TEST(GameKernelLevels, ALevelWithoutAStartPointIsFlownWithTheFreeCamera) {

@@ -208,6 +208,69 @@ TEST_F(GameWindow, EscOpensTheGameMenuWhichGoesOnOrRestartsTheLevelFromItsFile) 
       .Run();
 }
 
+TEST_F(GameWindow, InTheGameMenuThePointerMovedOverAnItemMakesItTheOneEnterTakes) {
+  Open(DataPath("Demo.ORVLevel"));
+  const auto menu = [&] { return dynamic_cast<const GAMEMENUDIALOG*>(window->ShownDialog()); };
+  SCRIPT()
+      .Then("the level runs", Running(), [] { Tap(SDL_SCANCODE_ESCAPE); })
+      .Then(
+          // The menu finds its size and place in its first frames.
+          "the menu drawn where it stays",
+          [&, lastX = -1.0f, lastY = -1.0f, stillFor = 0]() mutable {
+            float x = 0.0f, y = 0.0f;
+            if (!menu() || !menu()->ControlPosition(CHOICE_SETTINGS, x, y)) return false;
+            stillFor = x == lastX && y == lastY ? stillFor + 1 : 0;
+            lastX = x;
+            lastY = y;
+            return stillFor >= 2;
+          },
+          [&] {
+            EXPECT_EQ(menu()->Selected(), 0);
+            float x = 0.0f, y = 0.0f;
+            menu()->ControlPosition(CHOICE_SETTINGS, x, y);
+            QueueMouseMotion(static_cast<int>(x) + 6, static_cast<int>(y) + 6);
+          })
+      .Then("Beállítások lit", [&] { return menu() && menu()->Selected() == 3; },
+            [] { Tap(SDL_SCANCODE_DOWN); })
+      // The keys go on from the item the pointer chose.
+      .Then("Kilépés lit", [&] { return menu() && menu()->Selected() == 4; }, [] { Tap(SDL_SCANCODE_UP); })
+      .Then("Beállítások again", [&] { return menu() && menu()->Selected() == 3; },
+            [] { Tap(SDL_SCANCODE_RETURN); })
+      .Then("the settings", [&] { return Showing<SETTINGSDIALOG>(*window); },
+            [] { Tap(SDL_SCANCODE_ESCAPE); })
+      .Then("the menu back", [&] { return menu() != nullptr; }, [] { Tap(SDL_SCANCODE_ESCAPE); })
+      .Then("back in the level", [&] { return !window->ShownDialog() && !Kernel->Paused(); })
+      .Run();
+}
+
+TEST_F(GameWindow, TabOpensTheMapWhoseKeysAndButtonsAreItsOwnAndTabGoesBackToTheShip) {
+  Open(DataPath("Demo.ORVLevel"));
+  float distance = 0.0f;
+  VECTOR3D position;
+  SCRIPT()
+      .Then("the level runs", Running(), [] { Tap(SDL_SCANCODE_TAB); })
+      .Then(
+          "the map", [] { return Kernel->MapOpen(); },
+          [&] {
+            distance = Kernel->Map().Distance();
+            position = Ship()->position;
+            QueueKey(SDL_SCANCODE_KP_8, SDLK_KP_8, true);  // would fly the ship
+            QueueMouseButton(1, true, 10, 10);              // would fire
+            Tap(SDL_SCANCODE_KP_PLUS);
+          })
+      .Then("zoomed in", [&] { return Kernel->Map().Distance() < distance; })
+      .Then("the level going on", Running(),
+            [&] {
+              EXPECT_EQ(Ship()->position, position);
+              EXPECT_EQ(LaserShots(), 0);
+              QueueKey(SDL_SCANCODE_KP_8, SDLK_KP_8, false);
+              QueueMouseButton(1, false, 10, 10);
+              Tap(SDL_SCANCODE_TAB);
+            })
+      .Then("back at the ship", [] { return !Kernel->MapOpen(); })
+      .Run();
+}
+
 struct ENDED {
   int status;
 };

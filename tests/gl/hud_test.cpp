@@ -14,6 +14,7 @@
 #include "orv/lasershot.h"
 #include "orv/orvlevel.h"
 #include "orv/pickup.h"
+#include "orv/radar.h"
 #include "orv/render.h"
 #include "orv/spaceship.h"
 #include "orv/tempest.h"
@@ -179,7 +180,7 @@ TEST_F(Hud, ValuesLabelsCreditsAndShipLevel) {
   EXPECT_TRUE(Shows("100.0", -100, 115));
   EXPECT_TRUE(Shows("42.2", 80, 115));
   EXPECT_TRUE(Shows("1. szintű lézer", -100, 145));
-  EXPECT_TRUE(Shows("2nd: 10", 80, 130));
+  EXPECT_TRUE(Shows("Rakéta: 10", 80, 130));
   EXPECT_TRUE(Shows("TEMPEST rakéta", 80, 145));
   EXPECT_TRUE(Shows("5000.-", 80, -200));
   EXPECT_TRUE(Shows("1. szintű a hajó.", -80, -200));
@@ -397,6 +398,61 @@ TEST_F(Hud, TextKeepsItsColourInsideADarkEdgeOverABrightWall) {
   EXPECT_TRUE(matched) << "no placement of the text shows a dark edge all round";
 }
 
+// Ships around the player's: ahead and behind in the cube (in sight), above it outside the
+// cube (out of sight), one far away, one dying, one of the player's team, and an item.
+TEST_F(Hud, TheRadarShowsEnemiesAheadAndBehindBrightInSightAndCountsThoseLeft) {
+  ship->right = {1, 0, 0};
+  RadarRange = 600.0f;
+  const auto add = [&](const VECTOR3D& at, int32_t team) {
+    SPACESHIP* s = new SPACESHIP;
+    s->position = s->prevPosition = at;
+    s->team = team;
+    s->skill = 0;
+    EXPECT_GE(level.Add(s), 0);
+    return s;
+  };
+  SPACESHIP* ahead = add({0, 0, -80}, 3);
+  add({60, 0, 80}, 3);            // behind, to the right
+  add({0, 300, -300}, 0);         // ahead and up, beyond the cube's walls
+  add({-600, 0, -600}, 3);        // out of the radar's range
+  add({-50, 0, -50}, 1);          // the player's own team
+  SPACESHIP* dying = add({0, -50, 80}, 3);
+  dying->dying = 1;
+  ASSERT_GE(level.Add(new P_SHIELD({50, 0, -50})), 0);
+  Draw();
+
+  const auto at = [&](float x, float y) { return At(static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y))); };
+  const auto red = [](RGB8 c) { return c.r > c.g + 40 && c.r > c.b + 40; };
+  // Ahead in sight: the front scope's centre, bright.
+  EXPECT_TRUE(red(at(RADAR_FRONT_X, RADAR_Y)));
+  EXPECT_GT(at(RADAR_FRONT_X, RADAR_Y).r, 200);
+  // Behind to the right: right of the back scope's centre.
+  EXPECT_TRUE(red(at(RADAR_BACK_X + 0.6f * RADAR_RADIUS, RADAR_Y)));
+  EXPECT_GT(at(RADAR_BACK_X + 0.6f * RADAR_RADIUS, RADAR_Y).r, 200);
+  // Ahead and up, behind a wall: above the front centre, and faint.
+  const RGB8 hidden = at(RADAR_FRONT_X, RADAR_Y - 0.7071f * RADAR_RADIUS);
+  EXPECT_TRUE(red(hidden));
+  EXPECT_LT(hidden.r, 160);
+  // The item, right of the front centre, in cyan.
+  const RGB8 item = at(RADAR_FRONT_X + 0.7071f * RADAR_RADIUS, RADAR_Y);
+  EXPECT_GT(item.b, 150);
+  EXPECT_GT(item.g, 150);
+  EXPECT_LT(item.r, 120);
+  // No blip for the far ship (whose place the team mate shares, left of the centre), nor for
+  // the team mate, nor for the dying ship below the back centre.
+  EXPECT_FALSE(red(at(RADAR_FRONT_X - 0.7071f * RADAR_RADIUS, RADAR_Y)));
+  EXPECT_FALSE(red(at(RADAR_BACK_X, RADAR_Y + 0.5f * RADAR_RADIUS)));
+  // Every enemy not yet dying counts, far or near.
+  EXPECT_TRUE(Shows("Ellenség: 4", ENEMY_COUNT_X, ENEMY_COUNT_Y));
+
+  // The count falls as a ship starts dying, in the step that finds its shield gone.
+  ahead->shield = -5.0f;
+  Step();
+  Draw();
+  EXPECT_TRUE(Shows("Ellenség: 3", ENEMY_COUNT_X, ENEMY_COUNT_Y));
+  RadarRange = 2500.0f;
+}
+
 TEST_F(Hud, ColourScaleRunsFromRedThroughGreenToBlue) {
   const struct {
     float x, r, g, b;
@@ -565,6 +621,16 @@ TEST(ScreenShapes, TheViewKeepsItsVerticalFieldAndTheOverlayScalesWithTheHeight)
         if (Near(gl.Pixel(px, py + dy), {0, 0, 255}, 8)) return true;
       return false;
     };
+    // The scopes' rims are translucent green lines.
+    const auto greenNear = [&](float x, float y) {
+      const int px = cx + static_cast<int>(std::lround(x * scale)),
+                py = cy + static_cast<int>(std::lround(y * scale));
+      for (int dx = -1; dx <= 1; ++dx) {
+        const RGB8 c = gl.Pixel(px + dx, py);
+        if (c.g > 100 && c.g > c.r + 60 && c.g > c.b + 60) return true;
+      }
+      return false;
+    };
     EXPECT_TRUE(blueNear(-90, -101));
     EXPECT_TRUE(blueNear(90, 101));
     const RGB8 bar = BarColour(0, 1, 0);
@@ -574,6 +640,14 @@ TEST(ScreenShapes, TheViewKeepsItsVerticalFieldAndTheOverlayScalesWithTheHeight)
     const int glyphs = static_cast<int>(std::lround(FONT_PIXEL_HEIGHT * scale));
     EXPECT_TRUE(TextShown(gl, "5000.-", static_cast<float>(cx) + 80 * scale,
                           static_cast<float>(cy) + 200 * scale, TEXT, glyphs));
+    // The radar's scopes and its count, at their scaled places and size: the rim's
+    // rightmost point on either scope, the count's glyphs.
+    for (const float scopeX : {RADAR_FRONT_X, RADAR_BACK_X}) {
+      EXPECT_TRUE(greenNear(scopeX + RADAR_RADIUS, RADAR_Y)) << scopeX;
+      EXPECT_FALSE(greenNear(scopeX + RADAR_RADIUS + 3.0f, RADAR_Y)) << scopeX;
+    }
+    EXPECT_TRUE(TextShown(gl, Utf8ToCp1250("Ellenség: 0"), static_cast<float>(cx) + ENEMY_COUNT_X * scale,
+                          static_cast<float>(cy) - ENEMY_COUNT_Y * scale, TEXT, glyphs));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     CurrentLevel = nullptr;
     Renderer = nullptr;

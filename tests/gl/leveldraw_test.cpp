@@ -518,3 +518,103 @@ TEST(LevelDrawContexts, ANewContextBuildsItsOwnListAndTextures) {
     EXPECT_TRUE(Shows(gl.Pixel(160, 120), GREEN)) << round << ", over the list";
   }
 }
+
+namespace {
+
+// In the editor an open passage is an outline: through it the view reaches the segment
+// beyond (whose far wall is green here), where the invisible-side texture once hid it.
+// Untextured doors, grates and windows each have a look of their own, unlike a wall's.
+TEST_F(LevelDraw, InTheEditorAPassageShowsTheSegmentBeyondAndEachWallTypeItsOwnLook) {
+  level.DisableDisplayList();
+  untextured = true;
+  SEGMENT beyond = *level.segments[0];
+  for (int k = 0; k < CORNER_COUNT; ++k) {
+    // Slots of the -z face (bit 2) are new, 200 further on; the others are segment 0's
+    // -z face, so that side 4 of the new segment lies on segment 0's side 5.
+    const VECTOR3D c = DefaultCubeCorner(k);
+    beyond.vertex[k] = (k & 4) ? level.Add(VECTOR3D(c.x, c.y, c.z - 200)) : level.segments[0]->vertex[k | 4];
+  }
+  beyond.neighbour[4] = 0;
+  beyond.side[4].texture = -1;
+  beyond.side[4].wallType = WALL_PASSABLE;
+  beyond.side[5].texture = AddTexture("green.bmp", [](int, int) { return GREEN; });
+  const int b = level.Add(beyond);
+  level.segments[0]->neighbour[5] = b;
+  Wall().texture = -1;
+
+  struct LOOK {
+    int32_t wallType;
+    RGB8 seen;
+  } looks[] = {{WALL_PASSABLE, {}}, {WALL_NORMAL, {}}, {WALL_DOOR, {}}, {WALL_SHOOTTHROUGH, {}},
+               {WALL_SEETHROUGH, {}}};
+  for (LOOK& look : looks) {
+    Wall().wallType = look.wallType;
+    level.segments[b]->side[4].wallType = look.wallType;
+    Frame();
+    look.seen = At(160, 120);
+  }
+  EXPECT_TRUE(Shows(looks[0].seen, GREEN)) << "the passage lets the segment beyond show";
+  for (size_t i = 1; i < std::size(looks); ++i) {
+    EXPECT_FALSE(Shows(looks[i].seen, GREEN)) << looks[i].wallType;
+    for (size_t j = 0; j < i; ++j) {
+      EXPECT_FALSE(Near(looks[i].seen, looks[j].seen, 12))
+          << "wall types " << looks[j].wallType << " and " << looks[i].wallType << " look alike";
+    }
+  }
+  // Selected, the passage blinks: in the dimmed phase it is filled, so it shows as selected.
+  Wall().wallType = WALL_PASSABLE;
+  level.segments[b]->side[4].wallType = WALL_PASSABLE;
+  selection.segment = 0;
+  selection.side = 5;
+  marked = &selection;
+  dimmed = true;
+  Frame();
+  EXPECT_FALSE(Shows(At(160, 120), GREEN));
+  dimmed = false;
+  Frame();
+  EXPECT_TRUE(Shows(At(160, 120), GREEN));
+  marked = nullptr;
+  // The game draws none of them: the passage shows the segment beyond there as well.
+  untextured = false;
+  Frame();
+  EXPECT_TRUE(Shows(At(160, 120), GREEN));
+}
+
+}  // namespace
+
+namespace {
+
+// A light and a start point put in one place: the later label goes a line lower, so that
+// the light's reads in full in its colour and the point's (crossed only by the edge of the
+// boxes in front of it) in white.
+TEST_F(LevelDraw, LabelsOfMarkersInOnePlaceAreOffsetSoEachReads) {
+  level.DisableDisplayList();
+  untextured = markers = true;
+  Colour(Wall(), {0.2f, 0.2f, 0.2f});
+  Wall().texture = 7;
+  ASSERT_GE(level.Add(STATICLIGHT{{0, 0, -60}, {1, 0, 1}, 10000.0f}), 0);
+  ASSERT_GE(level.Add(SPECPOINT{{0, 0, -60}, SPECPOINT_START}), 0);
+  Frame();
+  double x, y;
+  Project({0, 0, -60}, x, y);
+  EXPECT_TRUE(TextShown(gl, "10000", x, y, MAGENTA));
+  const int px = static_cast<int>(std::lround(x)), py = static_cast<int>(std::lround(y)) - FONT_PIXEL_HEIGHT;
+  const std::vector<uint8_t> mask = TextMask(std::string("SP start"), px, py, W, H);
+  int lit = 0, white = 0;
+  for (int row = 0; row < H; ++row) {
+    for (int col = 0; col < W; ++col) {
+      if (!mask[static_cast<size_t>(row) * W + col]) continue;
+      ++lit;
+      // The raster position may round a pixel either way.
+      bool shown = false;
+      for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) shown = shown || Shows(At(col + dx, H - 1 - (row + dy)), WHITE);
+      }
+      white += shown;
+    }
+  }
+  ASSERT_GT(lit, 20);
+  EXPECT_GT(white, lit * 9 / 10);
+}
+
+}  // namespace

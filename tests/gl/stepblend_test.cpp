@@ -15,6 +15,7 @@
 #include "orv/orvlevel.h"
 #include "orv/platform.h"
 #include "orv/render.h"
+#include "orv/spaceship.h"
 #include "orv/thing.h"
 #include "test_support.h"
 #include "test_surface.h"
@@ -178,6 +179,49 @@ TEST(StepBlend, TheSimulationComesOutTheSameToTheBitWithFramesBlendedOrNot) {
   EXPECT_EQ(blended.randomState, plain.randomState);
   // Halfway between two steps of turning, the blended frame shows another view.
   EXPECT_NE(blended.midStepFrame, plain.midStepFrame);
+}
+
+// Half-way between two steps in time, the frame shows the flying ship, and the camera that
+// follows it, half-way between where the two steps put them.
+TEST(StepBlend, HalfWayBetweenTwoStepsTheShipAndTheCameraAreShownHalfWay) {
+  TestGLContext gl{16, 16};
+  TestSurface surface{gl};
+  ORVRENDER renderer(&surface);
+  renderer.SetVsync(false);
+  ACTIVEHOST host;
+  SetTickCount(1000);
+  SeedRandom(7);
+  auto kernel = std::make_unique<GAMEKERNEL>(host, renderer, DataPath("Demo.ORVLevel").c_str());
+  renderer.SetScene(kernel.get());
+  kernel->interpolate = true;
+  kernel->input.ActionKeys[MOTION_FORWARD] = 1;
+  const THING* ship = nullptr;
+  for (int i = 0; i < MAX_THINGS && !ship; ++i) {
+    const THING* t = kernel->Level().things[i];
+    if (IsExactlySpaceship(t) && static_cast<const SPACESHIP*>(t)->playerControlled) ship = t;
+  }
+  ASSERT_NE(ship, nullptr);
+  kernel->Run();
+  SetTickCount(1040);
+  kernel->Run();
+  const VECTOR3D shipFrom = ship->position, eyeFrom = renderer.eye;
+  SetTickCount(1080);
+  kernel->Run();
+  const VECTOR3D shipTo = ship->position, eyeTo = renderer.eye;
+  ASSERT_GT(Length(shipTo - shipFrom), 5.0f) << "the ship did not fly";
+
+  SetTickCount(1100);
+  kernel->BeginFrame();
+  const VECTOR3D shipMiddle = (shipFrom + shipTo) * 0.5f, eyeMiddle = (eyeFrom + eyeTo) * 0.5f;
+  EXPECT_NEAR(ship->position.x, shipMiddle.x, 1e-3f);
+  EXPECT_NEAR(ship->position.y, shipMiddle.y, 1e-3f);
+  EXPECT_NEAR(ship->position.z, shipMiddle.z, 1e-3f);
+  EXPECT_NEAR(renderer.eye.x, eyeMiddle.x, 1e-3f);
+  EXPECT_NEAR(renderer.eye.y, eyeMiddle.y, 1e-3f);
+  EXPECT_NEAR(renderer.eye.z, eyeMiddle.z, 1e-3f);
+  kernel->EndFrame();
+  EXPECT_EQ(ship->position, shipTo);
+  renderer.SetScene(nullptr);
 }
 
 }  // namespace

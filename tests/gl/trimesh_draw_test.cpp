@@ -111,7 +111,7 @@ TEST_F(MeshDrawTest, SurfaceColoursTimesTheAmbientColour) {
   };
   for (const Case& c : cases) {
     Clear();
-    mesh.listDirty = 1;  // as a ship does when it flies into another segment
+    mesh.listDirty = 1;  // recorded afresh, so that the ambient colour is seen to stay outside the list
     Draw(mesh, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}, c.ambient);
     ExpectColour(gl_.Pixel(42, 32), c.orange[0], c.orange[1], c.orange[2], "coloured surface");
     if (c.white >= 0) ExpectColour(gl_.Pixel(21, 32), c.white, c.white, c.white, "surface without colour");

@@ -1,5 +1,8 @@
 #include "level_builders.h"
 
+#include "orv/edit/segments.h"
+#include "orv/selection.h"
+
 int StackCubeOnTop(ORVLEVEL& level, int32_t sharedWallType) {
   SEGMENT top;
   for (int k = 0; k < 8; ++k) {
@@ -24,4 +27,15 @@ int StackCubeOnTop(ORVLEVEL& level, int32_t sharedWallType) {
   level.segments[index]->neighbour[2] = 0;
   level.segments[index]->side[2].wallType = sharedWallType;
   return index;
+}
+
+int GrowCube(ORVLEVEL& level, int segment, int side) {
+  SELECTION selection;
+  selection.segment = segment;
+  selection.side = side;
+  const int before = level.segments.Count();
+  if (!GrowSegment(level, selection)) return -1;
+  return level.segments[segment]->neighbour[side] >= 0 && level.segments.Count() == before + 1
+             ? level.segments[segment]->neighbour[side]
+             : -1;
 }

@@ -40,6 +40,14 @@ void QueueMouseButton(int button, bool down, int x, int y) {
   SDL_PushEvent(&e);
 }
 
+void QueueMouseMotion(int x, int y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.x = x;
+  e.motion.y = y;
+  SDL_PushEvent(&e);
+}
+
 void QueueWindowEvent(int event) {
   SDL_Event e{};
   e.type = SDL_WINDOWEVENT;

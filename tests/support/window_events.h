@@ -11,6 +11,7 @@ void QueueKeyTap(int scancode, int32_t keycode, uint16_t modifiers = 0);
 void QueueText(const char* utf8);
 // button: 1 left, 2 middle, 3 right.
 void QueueMouseButton(int button, bool down, int x, int y);
+void QueueMouseMotion(int x, int y);
 // SDL_WINDOWEVENT_CLOSE, SDL_WINDOWEVENT_FOCUS_GAINED, ...
 void QueueWindowEvent(int event);
 void RunPasses(int count);

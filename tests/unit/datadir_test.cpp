@@ -47,6 +47,31 @@ TEST(DataDirectory, TheArgumentIsMadeAbsoluteBeforeTheFolderChanges) {
   EXPECT_EQ(EnterDataDirectoryFrom(t.File("bin"), ""), "");
 }
 
+// "orv Arena.ORVLevel" started from elsewhere flies the installed level; a file of that
+// name where the program was started, or a name with a folder, stays the user's.
+TEST(DataDirectory, ABareNameNotFoundHereIsTheDataFoldersLevel) {
+  KEEPCWD keep;
+  TempDir t;
+  fs::create_directories(t.File("bin/data"));
+  fs::create_directories(t.File("here/sub"));
+  WriteFileBytes(t.File("bin/data/Arena.ORVLevel"), {1});
+  WriteFileBytes(t.File("bin/data/Mine.ORVLevel"), {1});
+  WriteFileBytes(t.File("here/Mine.ORVLevel"), {2});
+  const struct {
+    const char* argument;
+    std::string path;
+  } cases[] = {
+      {"Arena.ORVLevel", t.File("bin/data/Arena.ORVLevel")},
+      {"Mine.ORVLevel", t.File("here/Mine.ORVLevel")},
+      {"sub/Arena.ORVLevel", t.File("here/sub/Arena.ORVLevel")},
+      {"Nowhere.ORVLevel", t.File("here/Nowhere.ORVLevel")},
+  };
+  for (const auto& c : cases) {
+    fs::current_path(t.File("here"));
+    EXPECT_EQ(EnterDataDirectoryFrom(t.File("bin"), c.argument), c.path) << c.argument;
+  }
+}
+
 TEST(DataDirectory, TheRunningTestProgramFindsTheBuildsData) {
   EXPECT_EQ(FindDataDirectory(ExecutableDirectory()), fs::path(ORV_DATA_DIR).lexically_normal().string());
 }

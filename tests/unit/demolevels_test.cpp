@@ -81,7 +81,7 @@ TEST(DemoLevels, EachPassesTheLevelCheckWithNothingToReport) {
         BinPath("orvlevel") + " check " + DataPath(name) + " >" + dir.File("out") + " 2>&1";
     const int raw = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << name;
-    EXPECT_EQ(ReadText(dir.File("out")), "ok\n") << name;
+    EXPECT_EQ(ReadText(dir.File("out")), "0 hiba, 0 figyelmeztetés\n") << name;
   }
 }
 

@@ -188,6 +188,44 @@ TEST(Placement, ItemsFaceAlongPlusZWhateverTheCamera) {
   EXPECT_EQ(level.things.Count(), 5);
 }
 
+// What the editor's commands place shows in front of the camera, three radii ahead, facing
+// as the camera faces; near a wall it stops where it still keeps its radius from the wall,
+// and with no free point on the way it stays at the eye.
+TEST(Placement, InViewThreeRadiiAheadOrTheNearestFreePointOnTheWay) {
+  const struct {
+    const char* what;
+    VECTOR3D eye;
+    VECTOR3D expected;
+  } cases[] = {
+      {"open space ahead", {0, 0, 50}, {0, 0, 20}},
+      {"a wall 30 ahead", {0, 0, -70}, {0, 0, -90}},
+      {"outside the level", {0, 0, 500}, {0, 0, 500}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ORVLEVEL level;
+    EDITCAMERA camera = TiltedCamera();
+    camera.eye = c.eye;
+    for (const bool ship : {true, false}) {
+      const int slot = ship ? PlaceEnemyShip(level, camera) : PlaceItem(level, ITEM_SHIELD, camera.eye);
+      ASSERT_GE(slot, 0);
+      THING& thing = *level.things[slot];
+      thing.radius = 10.0f;
+      EXPECT_EQ(PlaceInView(level, slot, camera), slot);
+      EXPECT_NEAR(Length(thing.position - c.expected), 0.0f, 1e-3f) << thing.position.z;
+      EXPECT_EQ(thing.prevPosition, thing.position);
+      EXPECT_EQ(thing.forward, camera.forward);
+      EXPECT_EQ(thing.up, camera.up);
+      EXPECT_EQ(thing.right, camera.right);
+      if (ship) {
+        EXPECT_EQ(dynamic_cast<SPACESHIP&>(thing).goal, thing.position) << "heads for where it shows";
+      }
+    }
+  }
+  ORVLEVEL level;
+  EXPECT_EQ(PlaceInView(level, -1, TiltedCamera()), -1);
+}
+
 TEST(Placement, FullThingTableKeepsNothing) {
   ORVLEVEL level;
   while (PlaceItem(level, ITEM_ENERGY, {}) >= 0) {

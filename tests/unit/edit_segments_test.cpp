@@ -5,6 +5,7 @@
 
 #include "level_builders.h"
 #include "orv/edit/segments.h"
+#include "orv/levelcheck.h"
 #include "orv/orvlevel.h"
 #include "orv/selection.h"
 
@@ -359,6 +360,40 @@ TEST_F(JoinTest, OnlyJoinsOfOneSegmentOrOfSidesNotFacingNeedAQuestion) {
   for (const auto& c : cases) {
     EXPECT_EQ(JoinNeedsConfirmation(level, c.a, c.sa, c.b, c.sb), c.asks)
         << c.a << "," << c.sa << " " << c.b << "," << c.sb;
+  }
+}
+
+// The cube beyond segment 1, turned half round about the axis the two sides share: its
+// corner slots run the other way round, so the pairing that fits is the dialog's 1.
+TEST(NearestJoin, IsProposedAndTheHalfTurnedPairingIsFoundTwisting) {
+  for (const bool turned : {false, true}) {
+    SCOPED_TRACE(turned ? "turned" : "straight");
+    ORVLEVEL level;
+    SELECTION selection;
+    Select(selection, 0, 4);
+    ASSERT_TRUE(GrowSegment(level, selection));
+    SEGMENT cube;
+    for (int k = 0; k < 8; ++k) {
+      VECTOR3D c = DefaultCubeCorner(k);
+      if (turned) c = {-c.x, -c.y, c.z};
+      cube.vertex[k] = level.Add(c + VECTOR3D(0, 0, 400));
+    }
+    for (SIDE& side : cube.side) {
+      side.texture = 0;
+      side.wallType = WALL_NORMAL;
+    }
+    const int b = level.Add(cube);
+    const int nearest = NearestJoinShift(level, 1, 4, b, 5);
+    EXPECT_EQ(MergeCornerFromShift(nearest), turned ? 1 : 3);
+    EXPECT_FALSE(JoinSpoilsShape(level, 1, 4, b, 5, nearest));
+    EXPECT_TRUE(JoinSpoilsShape(level, 1, 4, b, 5, (nearest + 2) % 4));
+    // A quarter turn of the pairing bends the sides out of shape as well.
+    EXPECT_TRUE(JoinSpoilsShape(level, 1, 4, b, 5, (nearest + 1) % 4));
+
+    // The old default, corner 3, made the join: sound for the straight cube, twisted for
+    // the turned one, as the level checker then says.
+    ASSERT_TRUE(JoinSides(level, 1, 4, b, 5, MergeShiftFromCorner(3)));
+    EXPECT_EQ(ShapeOfSegment(level, *level.segments[b]), turned ? SHAPE_TWISTED : SHAPE_SOUND);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 
 namespace {
 
@@ -99,6 +100,59 @@ TEST(FixedTable, WhatADestructorAddsLandsBesideTheSlotBeingEmptied) {
   EXPECT_EQ(HEIR::slotTaken, 1);
   EXPECT_EQ(table[0], nullptr);
   EXPECT_EQ(table.Count(), 1);
+}
+
+// The lowest empty slot as the spec's scan finds it.
+template <typename T, int N>
+int ScanFirstFree(const FIXEDTABLE<T, N>& table) {
+  for (int i = 0; i < N; ++i) {
+    if (!table[i]) return i;
+  }
+  return -1;
+}
+
+// Random runs of adds, removals, releases and puts, some filling the table and some
+// emptying it, in tables whose sizes end inside a word, on a word and past a second-level
+// word of the free slots' bits.
+template <int N>
+void CheckFirstFreeAgainstScan(unsigned seed) {
+  FIXEDTABLE<TRACKED, N> table;
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> anySlot(0, N - 1);
+  for (int round = 0; round < 300; ++round) {
+    const int op = static_cast<int>(random() % 8);
+    const int times = static_cast<int>(random() % (op == 0 ? N + 2 : 40)) + 1;
+    for (int n = 0; n < times; ++n) {
+      const int expected = ScanFirstFree(table);
+      ASSERT_EQ(table.FirstFree(), expected) << "seed " << seed << " round " << round;
+      if (op <= 2) {
+        TRACKED* element = new TRACKED;
+        const int slot = table.Add(element);
+        ASSERT_EQ(slot, expected);
+        if (slot < 0) delete element;
+      } else if (op <= 4) {
+        table.Remove(anySlot(random));
+      } else if (op == 5) {
+        delete table.Release(anySlot(random));
+      } else if (op == 6) {
+        table.Put(anySlot(random), random() % 2 ? new TRACKED : nullptr);
+      } else {
+        // Emptying the low slots of a full table: the next adds come back there.
+        table.Remove(static_cast<int>(random() % 3));
+      }
+    }
+  }
+  EXPECT_EQ(table.FirstFree(), ScanFirstFree(table));
+}
+
+TEST(FixedTable, TheFreeSlotFoundIsTheLowestOneAsTheScanFindsIt) {
+  for (unsigned seed = 1; seed <= 4; ++seed) {
+    CheckFirstFreeAgainstScan<1>(seed);
+    CheckFirstFreeAgainstScan<63>(seed);
+    CheckFirstFreeAgainstScan<128>(seed);
+    CheckFirstFreeAgainstScan<4097>(seed);
+  }
+  EXPECT_EQ(TRACKED::alive, 0);
 }
 
 }  // namespace

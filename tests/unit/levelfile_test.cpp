@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
+#include "orv/encoding.h"
 #include "orv/explosion.h"
 #include "orv/lasershot.h"
 #include "orv/orvlevel.h"
@@ -14,6 +16,7 @@
 #include "orv/soundeffect.h"
 #include "orv/spaceship.h"
 #include "orv/spark.h"
+#include "orv/systemreason.h"
 #include "orv/tempest.h"
 #include "orv/texture.h"
 #include "test_support.h"
@@ -530,19 +533,41 @@ TEST(LevelFile, UnknownThingClassEndsTheProgram) {
   EXPECT_EXIT(ORVLEVEL level(path.c_str()), testing::ExitedWithCode(1), std::string(40, 'Q') + ": Undefined");
 }
 
+// The box says why in the user's language; a folder is not "missing", it is a folder.
 TEST(LevelFile, UnreadableFileLeavesTheLevelUnchanged) {
   TempDir dir;
-  ORVLEVEL level;
-  level.Add(VECTOR3D(1, 1, 1));
-  MessageCapture messages;
-  const std::string missing = dir.File("missing.orv");
-  EXPECT_FALSE(level.LoadLevel(missing.c_str()));
-  ASSERT_EQ(messages.messages().size(), 1u);
-  EXPECT_EQ(messages.messages()[0].caption, "HIBA!");
-  EXPECT_NE(messages.messages()[0].text.find(missing), std::string::npos);
-  EXPECT_NE(messages.messages()[0].text.find("No such file"), std::string::npos);
-  EXPECT_EQ(level.vertices.Count(), 9);
-  EXPECT_EQ(level.path, "");
+  std::filesystem::create_directory(dir.File("levels.ORVLevel"));
+  WriteFileBytes(dir.File("plain"), {1});
+  const struct {
+    std::string path, text;
+  } cases[] = {
+      {dir.File("missing.orv"), "A pályafájl nem olvasható: " + dir.File("missing.orv") +
+                                    " (nincs ilyen fájl vagy mappa)"},
+      {dir.File("plain/level.orv"),
+       "A pályafájl nem olvasható: " + dir.File("plain/level.orv") + " (az útvonal egy tagja nem mappa)"},
+      {dir.File("levels.ORVLevel"), dir.File("levels.ORVLevel") + " egy mappa, nem pályafájl."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    ORVLEVEL level;
+    level.Add(VECTOR3D(1, 1, 1));
+    MessageCapture messages;
+    EXPECT_FALSE(level.LoadLevel(c.path.c_str()));
+    ASSERT_EQ(messages.messages().size(), 1u);
+    EXPECT_EQ(messages.messages()[0].caption, "HIBA!");
+    EXPECT_EQ(messages.messages()[0].text, Utf8ToCp1250(c.text));
+    EXPECT_EQ(level.vertices.Count(), 9);
+    EXPECT_EQ(level.path, "");
+  }
+}
+
+TEST(LevelFile, CommonSystemReasonsAreHungarianAndTheRestKeepTheSystemsWords) {
+  EXPECT_EQ(SystemReason(EACCES), "nincs hozzáférési jog");
+  EXPECT_EQ(SystemReason(EISDIR), "ez egy mappa");
+  EXPECT_EQ(SystemReason(EROFS), "csak olvasható fájlrendszer");
+  EXPECT_EQ(SystemReason(ENOSPC), "nincs több hely a lemezen");
+  EXPECT_EQ(SystemReason(EIO), "bemeneti/kimeneti hiba");
+  EXPECT_EQ(SystemReason(EFBIG), std::strerror(EFBIG));
 }
 
 TEST(LevelFile, LoadingKeepsTheDisplayListStateAndStoresThePath) {

@@ -127,8 +127,15 @@ TEST(SegmentGrid, EveryGeometryChangeIsNoticedAtTheNextScope) {
   ExpectSameEverywhere(level, shape, random, 200);
   EXPECT_EQ(level.segmentGrid->builds, builds) << "an unchanged level keeps its grid";
 
-  // A vertex moved far, a segment gone, a segment's corner renumbered: each is seen.
+  // An edit told without a change keeps the grid as well.
+  level.NoteShapeEdit();
+  ExpectSameEverywhere(level, shape, random, 50);
+  EXPECT_EQ(level.segmentGrid->builds, builds);
+
+  // A vertex moved far (told), a segment gone (seen by the table), a segment's corner
+  // renumbered (told): each is seen.
   *level.vertices[30] = {900.0f, 900.0f, 900.0f};
+  level.NoteShapeEdit();
   ExpectSameEverywhere(level, shape, random, 500);
   ExpectSameLocation(level, {899.0f, 899.0f, 899.0f});
   for (int s = 0; s < MAX_SEGMENTS; ++s) {
@@ -139,6 +146,7 @@ TEST(SegmentGrid, EveryGeometryChangeIsNoticedAtTheNextScope) {
   }
   ExpectSameEverywhere(level, shape, random, 500);
   level.segments[63]->vertex[0] = 0;
+  level.NoteShapeEdit();
   ExpectSameEverywhere(level, shape, random, 500);
   EXPECT_EQ(level.segmentGrid->builds, builds + 3);
   // Outside a scope FindSegment never trusts the grid.
@@ -485,6 +493,57 @@ TEST(ThingPairs, GameStepsWithTouchQueriesMatchThePlainScans) {
 }  // namespace
 
 namespace {
+
+// The list of doors against the walk over every side: doors opened at random, some one-way
+// (a door facing a wall), a wall made a door and a door made passable while the doors run,
+// both told; every door field stays the same to the bit.
+TEST(DoorList, DoorStepsMatchTheWalkOverEverySide) {
+  const LATTICE shape{6, 5, 4, 100.0f, 0.1f, 0.1f, true};
+  for (uint32_t seed = 1; seed <= 3; ++seed) {
+    SCOPED_TRACE(seed);
+    ORVLEVEL listed;
+    ORVLEVEL walked;
+    walked.plainScans = true;
+    std::mt19937 a(seed), b(seed);
+    BuildLattice(listed, shape, a);
+    BuildLattice(walked, shape, b);
+    std::mt19937 random(seed);
+    int doors = 0;
+    for (int step = 0; step < 700; ++step) {
+      const int what = static_cast<int>(random() % 10);
+      const int count = listed.doorList->Count();
+      if (what < 3 && count > 0) {
+        const DOORLIST::DOOR& door = listed.doorList->Doors()[random() % count];
+        listed.OpenDoor(listed.segments[door.segment], door.side);
+        walked.OpenDoor(walked.segments[door.segment], door.side);
+      } else if (what == 3) {
+        const int s = static_cast<int>(random() % 120);
+        const int k = static_cast<int>(random() % SIDE_COUNT);
+        if (listed.segments[s] && listed.segments[s]->neighbour[k] >= 0) {
+          const int32_t type = listed.segments[s]->side[k].wallType == WALL_DOOR ? WALL_PASSABLE : WALL_DOOR;
+          listed.segments[s]->side[k].wallType = type;
+          walked.segments[s]->side[k].wallType = type;
+          listed.NoteShapeEdit();
+        }
+      }
+      listed.StepDoors();
+      walked.StepDoors();
+      for (int i = 0; i < MAX_SEGMENTS; ++i) {
+        if (!listed.segments[i]) continue;
+        for (int side = 0; side < SIDE_COUNT; ++side) {
+          const SIDE& x = listed.segments[i]->side[side];
+          const SIDE& y = walked.segments[i]->side[side];
+          doors += step == 699 && x.wallType == WALL_DOOR;
+          ASSERT_EQ(x.doorState, y.doorState) << "segment " << i << " side " << side << " step " << step;
+          ASSERT_TRUE(std::memcmp(&x.doorPosition, &y.doorPosition, sizeof(float)) == 0)
+              << "segment " << i << " side " << side << " step " << step;
+        }
+      }
+    }
+    EXPECT_GT(doors, 0);
+    EXPECT_GT(listed.doorList->builds, 1) << "the told edits made the list again";
+  }
+}
 
 TEST(SegmentGrid, SegmentIndexAsTheScan) {
   std::mt19937 random(21);

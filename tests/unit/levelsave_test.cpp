@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "orv/encoding.h"
 #include "orv/orvlevel.h"
+#include "orv/systemreason.h"
 #include "test_support.h"
 
 namespace {
@@ -129,7 +131,7 @@ TEST(LevelSave, ALockedFolderOrAReadOnlyFileIsNotWritten) {
   const int status = InChild(true, f.dir.path(), [&] {
     for (const std::string& target : {inLocked, readOnly}) {
       SCOPED_TRACE(target);
-      ExpectRefusedSave(f, target, std::strerror(EACCES));
+      ExpectRefusedSave(f, target, Utf8ToCp1250(SystemReason(EACCES)));
     }
   });
   chmod(locked.c_str(), 0755);

@@ -6,8 +6,10 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "bmp_support.h"
 #include "orv/orvlevel.h"
 #include "orv/pickup.h"
 #include "orv/spaceship.h"
@@ -32,12 +34,6 @@ RUN Tool(const TempDir& dir, const std::string& args) {
   const int raw = std::system(command.c_str());
   return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(dir.File("out.txt")),
           ReadText(dir.File("err.txt"))};
-}
-
-int Lines(const std::string& text) {
-  int n = 0;
-  for (char c : text) n += c == '\n';
-  return n;
 }
 
 TEST(OrvlevelTool, NewWritesTheLevelANewEditorSessionHas) {
@@ -114,16 +110,18 @@ void JoinedPair(ORVLEVEL& level) {
     }
   }
   second.neighbour[3] = 0;
+  second.side[3].wallType = WALL_PASSABLE;
   level.segments[0]->neighbour[1] = level.Add(second);
+  level.segments[0]->side[1].wallType = WALL_PASSABLE;
   level.Add(SPECPOINT{{0, 0, 0}, SPECPOINT_START});
 }
 
-TEST(OrvlevelTool, CheckPassesGoodLevelsAndWarnsWithoutAStart) {
+TEST(OrvlevelTool, CheckPrintsALinePerProblemAndTheCountsAndItsStatusFollowsTheErrors) {
   TempDir dir;
   Tool(dir, "new " + dir.File("n.orv"));
   RUN run = Tool(dir, "check " + dir.File("n.orv"));
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "warning: the level has no start point\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "hiba: nincs kezdőpont\n1 hiba, 0 figyelmeztetés\n");
 
   ORVLEVEL level;
   JoinedPair(level);
@@ -133,26 +131,98 @@ TEST(OrvlevelTool, CheckPassesGoodLevelsAndWarnsWithoutAStart) {
   level.SaveLevel(dir.File("pair.orv").c_str());
   run = Tool(dir, "check " + dir.File("pair.orv"));
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "ok\n");
+  EXPECT_EQ(run.out, "0 hiba, 0 figyelmeztetés\n");
+
+  // Warnings alone leave the status at 0.
+  level.Add("WallTex.bmp");
+  level.SaveLevel(dir.File("warned.orv").c_str());
+  run = Tool(dir, "check " + dir.File("warned.orv"));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "figyelmeztetés: 1. textúra: egyik oldal sem használja (WallTex.bmp)\n0 hiba, 1 figyelmeztetés\n");
+  run = Tool(dir, "check --json " + dir.File("warned.orv"));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "[\n  {\"severity\": \"figyelmeztetés\", \"kind\": \"unused-texture\", \"place\": \"1. textúra\", "
+            "\"texture\": 1, \"text\": \"egyik oldal sem használja (WallTex.bmp)\"}\n]\n");
 }
 
 // Texture names are looked for as the programs look: beside the level and in the data
-// folder, exactly and then without regard to case.
-TEST(OrvlevelTool, CheckWarnsOnceForEachTextureFileThatIsNowhere) {
+// folder, exactly and then without regard to case; each name of the table is judged.
+TEST(OrvlevelTool, CheckFindsTextureFilesBesideTheLevelAndInTheDataFolder) {
   TempDir dir;
   ORVLEVEL level;
   JoinedPair(level);
-  WriteFileBytes(dir.File("Beside.bmp"), {1});
-  for (const char* name : {"walltex.BMP", "Beside.bmp", "Gone.bmp", "sub\\Gone.bmp", "Gone.bmp"}) {
-    level.Add(name);
+  WriteFileBytes(dir.File("Beside.bmp"), Bmp24(2, 2, std::vector<BMPPIXEL>(4, BMPPIXEL{9, 9, 9})));
+  int side = 0;
+  for (const char* name : {"walltex.BMP", "Beside.bmp", "Gone.bmp", "sub\\Gone.bmp"}) {
+    level.segments[1]->side[side++].texture = level.Add(name);
   }
   level.SaveLevel(dir.File("t.orv").c_str());
   const RUN run = Tool(dir, "check " + dir.File("t.orv"));
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(
-      run.out,
-      "warning: texture 3: the file Gone.bmp is neither beside the level nor in the data folder\n"
-      "warning: texture 4: the file sub\\Gone.bmp is neither beside the level nor in the data folder\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            "hiba: 3. textúra: a textúrafájl nem található: Gone.bmp\n"
+            "hiba: 4. textúra: a textúrafájl nem található: sub\\Gone.bmp\n"
+            "2 hiba, 0 figyelmeztetés\n");
+}
+
+// The faults a designer really makes, each once in a good level; the last line is
+// always the counts.
+TEST(OrvlevelTool, CheckFindsTheFaultsDesignersMake) {
+  TempDir dir;
+  WriteFileBytes(dir.File("fake.bmp"), {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13});
+  std::vector<unsigned char> rle = BmpHeader(4, 4, 8, 0);
+  rle[30] = 1;  // BI_RLE8
+  WriteFileBytes(dir.File("rle8.bmp"), rle);
+  struct FAULT {
+    const char* what;
+    const char* expected;
+    std::function<void(ORVLEVEL&)> plant;
+  };
+  const FAULT faults[] = {
+      {"an opening into nothing",
+       "hiba: 0. szegmens, 5. oldal: átjárható oldal, mögötte nincs szegmens: a hajó kirepül a pályáról\n",
+       [](ORVLEVEL& l) { l.segments[0]->side[5].wallType = WALL_PASSABLE; }},
+      {"a shoot-through outer wall",
+       "hiba: 1. szegmens, 4. oldal: átlőhető oldal, mögötte nincs szegmens: a lövések kirepülnek a pályáról\n",
+       [](ORVLEVEL& l) { l.segments[1]->side[4].wallType = WALL_SHOOTTHROUGH; }},
+      {"a door on one side of a passage only",
+       "hiba: 0. szegmens, 1. oldal: ajtó az átjárónak csak ezen az oldalán: a túloldal (1. szegmens, 3. oldal) "
+       "átjárható\n",
+       [](ORVLEVEL& l) { l.segments[0]->side[1].wallType = WALL_DOOR; }},
+      {"a door with one side untextured",
+       "hiba: 1. szegmens, 3. oldal: az ajtó oldala textúrázatlan: a játékban nem látszik\n",
+       [](ORVLEVEL& l) {
+         l.segments[0]->side[1].wallType = WALL_DOOR;
+         l.segments[1]->side[3].wallType = WALL_DOOR;
+         l.segments[1]->side[3].texture = -1;
+       }},
+      {"a join that twists a segment",
+       "hiba: 1. szegmens, 0. oldal: a szegmens ki van csavarva: az oldal önmagát metszi\n",
+       [](ORVLEVEL& l) {
+         // The far side's corners turned half round, as a join with the wrong number lays them.
+         SEGMENT& s = *l.segments[1];
+         std::swap(s.vertex[1], s.vertex[7]);
+         std::swap(s.vertex[3], s.vertex[5]);
+       }},
+      {"a PNG named .bmp",
+       "hiba: 1. textúra: a textúrafájl nem tölthető be: fake.bmp (nem BMP fájl)\n",
+       [](ORVLEVEL& l) { l.segments[0]->side[4].texture = l.Add("fake.bmp"); }},
+      {"a run-length coded BMP",
+       "hiba: 1. textúra: a textúrafájl nem tölthető be: rle8.bmp (RLE-tömörítésű kép)\n",
+       [](ORVLEVEL& l) { l.segments[0]->side[4].texture = l.Add("rle8.bmp"); }},
+  };
+  for (const FAULT& fault : faults) {
+    SCOPED_TRACE(fault.what);
+    ORVLEVEL level;
+    JoinedPair(level);
+    fault.plant(level);
+    level.SaveLevel(dir.File("f.orv").c_str());
+    const RUN run = Tool(dir, "check " + dir.File("f.orv"));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out.find(fault.expected), 0u) << run.out;
+    EXPECT_NE(run.out.rfind(" hiba, "), std::string::npos);
+  }
 }
 
 TEST(OrvlevelTool, HelpListsEachCommandOnALine) {
@@ -174,49 +244,6 @@ TEST(OrvlevelTool, HelpListsEachCommandOnALine) {
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(c.onStdout ? run.out : run.err, help.out);
     EXPECT_EQ(c.onStdout ? run.err : run.out, "");
-  }
-}
-
-TEST(OrvlevelTool, CheckNamesEachPlantedFault) {
-  struct FAULT {
-    const char* expected;
-    std::function<void(ORVLEVEL&)> plant;
-  };
-  const FAULT faults[] = {
-      {"segment 0: corner 3 names vertex 77", [](ORVLEVEL& l) { l.segments[0]->vertex[3] = 77; }},
-      {"segment 0: corner 2 names vertex -1", [](ORVLEVEL& l) { l.segments[0]->vertex[2] = -1; }},
-      {"segment 0 side 0: neighbour 9 does not exist", [](ORVLEVEL& l) { l.segments[0]->neighbour[0] = 9; }},
-      {"segment 1 side 3: neighbour 0 does not lead back",
-       [](ORVLEVEL& l) { l.segments[0]->neighbour[1] = -1; }},
-      {"segment 0 side 1: neighbour 1 has no side back with the same four vertices",
-       [](ORVLEVEL& l) { l.segments[1]->vertex[0] = 7; }},
-      {"segment 0 side 2: texture 5 is not loaded", [](ORVLEVEL& l) { l.segments[0]->side[2].texture = 5; }},
-      {"segment 1 side 4: texture -2 is not loaded",
-       [](ORVLEVEL& l) { l.segments[1]->side[4].texture = -2; }},
-      {"segment 0 side 5: wall type 7", [](ORVLEVEL& l) { l.segments[0]->side[5].wallType = 7; }},
-      {"segment 1: segment type 9", [](ORVLEVEL& l) { l.segments[1]->segmentType = 9; }},
-      {"segment 0 side 0: door state 5", [](ORVLEVEL& l) { l.segments[0]->side[0].doorState = 5; }},
-      {"segment 0 side 3: door corner 4", [](ORVLEVEL& l) { l.segments[0]->side[3].doorCorner = 4; }},
-      {"special point 0 (kind 0) at (0, 0, 150) is in no segment",
-       [](ORVLEVEL& l) {
-         l.specPoints[0]->position = {0, 0, 150};
-       }},
-      {"thing 1 (P_ENERGY) at (500, 0, 0) is in no segment",
-       [](ORVLEVEL& l) {
-         l.Add(new SPACESHIP());
-         l.Add(new P_ENERGY({500, 0, 0}));
-       }},
-  };
-  TempDir dir;
-  for (const FAULT& fault : faults) {
-    SCOPED_TRACE(fault.expected);
-    ORVLEVEL level;
-    JoinedPair(level);
-    fault.plant(level);
-    level.SaveLevel(dir.File("f.orv").c_str());
-    const RUN run = Tool(dir, "check " + dir.File("f.orv"));
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.out.find(fault.expected), std::string::npos) << run.out;
   }
 }
 
@@ -255,7 +282,7 @@ TEST(OrvlevelTool, CheckCountsLoaderMessagesAsProblems) {
   const RUN run = Tool(dir, "check " + dir.File("m.orv"));
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("HIBA!: Nem Orvane p\xC3\xA1lya ez."), std::string::npos) << run.err;
-  EXPECT_EQ(Lines(run.out), 2);  // the start point warning and the loader line
+  EXPECT_EQ(run.out, "hiba: Nem Orvane pálya ez.\nhiba: nincs kezdőpont\n2 hiba, 0 figyelmeztetés\n");
 }
 
 }  // namespace

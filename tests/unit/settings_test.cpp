@@ -30,6 +30,8 @@ void ExpectSame(const SETTINGS& a, const SETTINGS& b) {
   EXPECT_EQ(a.frameCap, b.frameCap);
   EXPECT_FLOAT_EQ(a.volume, b.volume);
   EXPECT_EQ(a.showFps, b.showFps);
+  EXPECT_EQ(a.mapPauses, b.mapPauses);
+  EXPECT_EQ(a.radarRange, b.radarRange);
   EXPECT_FLOAT_EQ(a.fieldOfView, b.fieldOfView);
   EXPECT_FLOAT_EQ(a.brightness, b.brightness);
   EXPECT_EQ(a.hudSize, b.hudSize);
@@ -66,6 +68,8 @@ TEST(Settings, TheDefaultsAreTheGamesOwnAndEverySettingSurvivesTheFile) {
   s.frameCap = 0;
   s.volume = 0.35f;
   s.showFps = true;
+  s.mapPauses = true;
+  s.radarRange = 800;
   s.fieldOfView = 92.5f;
   s.brightness = 1.4f;
   s.hudSize = 175;
@@ -93,7 +97,11 @@ TEST(Settings, ADamagedLineKeepsItsDefaultAndIsNamedTheOthersStillCount) {
       "[sound\n"                       // 14
       "volume = 2\n"                   // a key of the last good section, [keys]: unknown
       "[sound]\n"
-      "volume = 0.5\n";
+      "volume = 0.5\n"
+      "[radar]\n"
+      "range = 50\n"  // 19: below the least range
+      "[map]\n"
+      "pauses = 1\n";
   std::vector<std::string> problems;
   const SETTINGS s = ParseSettings(text, problems);
   const SETTINGS defaults;
@@ -108,11 +116,14 @@ TEST(Settings, ADamagedLineKeepsItsDefaultAndIsNamedTheOthersStillCount) {
   EXPECT_EQ(s.frameCap, defaults.frameCap);
   EXPECT_EQ(s.bindings.keys[0][1], defaults.bindings.keys[0][1]);
   EXPECT_EQ(s.bindings.keys[6][0], defaults.bindings.keys[6][0]);
-  ASSERT_EQ(problems.size(), 8u);
+  EXPECT_EQ(s.radarRange, defaults.radarRange);
+  EXPECT_TRUE(s.mapPauses);
+  ASSERT_EQ(problems.size(), 9u);
   EXPECT_EQ(problems[0], "3. sor: sensitivity = fast");
   EXPECT_EQ(problems[1].rfind("6. sor", 0), 0u);
   EXPECT_EQ(problems[4].rfind("11. sor", 0), 0u);
   EXPECT_EQ(problems[7].rfind("15. sor", 0), 0u);
+  EXPECT_EQ(problems[8].rfind("19. sor", 0), 0u);
 }
 
 // The view's and the game's settings take their ranges' ends and nothing beyond.
@@ -135,6 +146,32 @@ TEST(Settings, ViewAndDifficultyValuesOutsideTheirRangesKeepTheDefault) {
     const bool changed = s.fieldOfView != defaults.fieldOfView || s.hudSize != defaults.hudSize ||
                          s.brightness != defaults.brightness || s.difficulty != defaults.difficulty;
     EXPECT_EQ(changed, c.taken) << c.line;
+  }
+}
+
+// An empty first place stays the first: the key named after it keeps the second place.
+TEST(Settings, AnEmptyFirstKeyPlaceKeepsTheSecondKeyInTheSecondPlace) {
+  const struct {
+    const char* line;
+    uint32_t first, second;
+  } cases[] = {
+      {"forward = none, W\n", 0, KeyIdFromName("W")},
+      {"forward = , W\n", 0, KeyIdFromName("W")},
+      {"forward = W, none\n", KeyIdFromName("W"), 0},
+      {"forward = W\n", KeyIdFromName("W"), 0},
+      {"forward = none, none\n", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::vector<std::string> problems;
+    const SETTINGS s = ParseSettings(std::string("[keys]\n") + c.line, problems);
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ(s.bindings.keys[0][0], c.first);
+    EXPECT_EQ(s.bindings.keys[0][1], c.second);
+    // And the file written for it reads back the same.
+    const SETTINGS again = ParseSettings(FormatSettings(s), problems);
+    EXPECT_EQ(again.bindings.keys[0][0], c.first);
+    EXPECT_EQ(again.bindings.keys[0][1], c.second);
   }
 }
 

@@ -6,10 +6,11 @@
 #include <cstring>
 #include <filesystem>
 
-#include "levelcheck.h"
 #include "orv/edit/lighting.h"
 #include "orv/edit/segments.h"
 #include "orv/edit/textures.h"
+#include "orv/encoding.h"
+#include "orv/levelcheck.h"
 #include "orv/spaceship.h"
 #include "orv/texture.h"
 
@@ -311,7 +312,26 @@ void LEVELKIT::Start(const VECTOR3D& at) {
 
 bool LEVELKIT::Finish(const std::string& path) {
   ComputeLighting(level);
-  if (CheckLevel(level, {FolderOf(path)}, stderr) != 0) {
+  // The texture a new level starts with stays in the table when every wall was given
+  // another: a designer opening the level would find an entry that nothing uses.
+  bool used[MAX_TEXTURES] = {};
+  for (int i = 0; i < MAX_SEGMENTS; ++i) {
+    const SEGMENT* segment = level.segments[i];
+    if (!segment) continue;
+    for (const SIDE& side : segment->side) {
+      if (side.texture >= 0 && side.texture < MAX_TEXTURES) used[side.texture] = true;
+    }
+  }
+  for (int t = 0; t < MAX_TEXTURES; ++t) {
+    if (!used[t]) level.textures.Remove(t);
+  }
+  // A bundled level is a designer's example: not even a warning may stand.
+  LEVELCHECKER checker({LevelFolder(path)});
+  const std::vector<LEVELPROBLEM>& problems = checker.Check(level);
+  for (const LEVELPROBLEM& problem : problems) {
+    std::fprintf(stderr, "%s\n", Cp1250ToUtf8(ProblemLine(problem)).c_str());
+  }
+  if (!problems.empty()) {
     std::fprintf(stderr, "orvdemolevels: %s is not sound\n", path.c_str());
     return false;
   }

@@ -4,6 +4,8 @@
 // user can be looked up without a range test of its own.
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <new>
 
 template <typename T, int N>
@@ -11,7 +13,9 @@ class FIXEDTABLE {
  public:
   static constexpr int CAPACITY = N;
 
-  FIXEDTABLE() : slots(new (std::nothrow) T*[N]()) {}
+  FIXEDTABLE() : slots(new (std::nothrow) T*[N]()) {
+    for (int i = 0; i < N; ++i) MarkFree(i);
+  }
   ~FIXEDTABLE() {
     Clear();
     delete[] slots;
@@ -27,11 +31,19 @@ class FIXEDTABLE {
   T* operator[](int i) const { return InRange(i) ? slots[i] : nullptr; }
   // How many slots hold an element.
   int Count() const { return count; }
+  // Grows with every change of what a slot holds, so that what is made from the table can
+  // tell that it still stands.
+  uint32_t Changes() const { return changes; }
 
-  // The lowest empty slot, or -1 when the table is full.
+  // The lowest empty slot, or -1 when the table is full. Filling a table of 40000 slots
+  // one by one must not cost a scan from slot 0 for each: the empty slots are kept as bits,
+  // with a second level telling which words hold any, so that at most N / 4096 + 2 words
+  // are read.
   int FirstFree() const {
-    for (int i = 0; i < N; ++i) {
-      if (!slots[i]) return i;
+    for (int s = 0; s < SUMMARY_WORDS; ++s) {
+      if (!summary[s]) continue;
+      const int word = s * 64 + std::countr_zero(summary[s]);
+      return word * 64 + std::countr_zero(freeBits[word]);
     }
     return -1;
   }
@@ -58,7 +70,9 @@ class FIXEDTABLE {
     if (!InRange(i) || !slots[i]) return nullptr;
     T* element = slots[i];
     slots[i] = nullptr;
+    MarkFree(i);
     --count;
+    ++changes;
     return element;
   }
   // Destroys slot i's element. The slot stays taken while the destructor runs, so that
@@ -68,7 +82,9 @@ class FIXEDTABLE {
     if (!InRange(i) || !slots[i]) return;
     delete slots[i];
     slots[i] = nullptr;
+    MarkFree(i);
     --count;
+    ++changes;
   }
   void Clear() {
     if (!slots) return;
@@ -76,11 +92,27 @@ class FIXEDTABLE {
   }
 
  private:
+  static constexpr int WORDS = (N + 63) / 64;
+  static constexpr int SUMMARY_WORDS = (WORDS + 63) / 64;
+
   void Occupy(int i, T* element) {
     slots[i] = element;
+    uint64_t& word = freeBits[i / 64];
+    word &= ~(uint64_t{1} << (i % 64));
+    if (!word) summary[i / 4096] &= ~(uint64_t{1} << (i / 64 % 64));
     ++count;
+    ++changes;
+  }
+  void MarkFree(int i) {
+    freeBits[i / 64] |= uint64_t{1} << (i % 64);
+    summary[i / 4096] |= uint64_t{1} << (i / 64 % 64);
   }
 
   T** slots;
   int count = 0;
+  uint32_t changes = 0;
+  // Bit i % 64 of word i / 64 is set while slot i is empty; bit w % 64 of summary word
+  // w / 64 while word w has any bit set. Bits past N stay clear.
+  uint64_t freeBits[WORDS] = {};
+  uint64_t summary[SUMMARY_WORDS] = {};
 };

@@ -126,6 +126,8 @@ class SEGMENTGRID {
   int everywhere[MAX_SEGMENTS] = {};
   int everywhereCount = 0;
   bool built = false;
+  // The level's shape version when the grid was last found to match it.
+  uint64_t version = 0;
 
   // The same cells listing the segments by the boxes their sides can reach.
   float sweepReach[MAX_SEGMENTS][6] = {};
@@ -144,6 +146,31 @@ class SEGMENTGRID {
   // The cells a box covers, clamped to the grid; returns their count.
   long CellRange(const double box[6], int from[3], int to[3]) const;
   static constexpr int MAX_SWEEP_QUERY_CELLS = 4096;
+};
+
+// The level's door sides in the order of a walk over every segment's sides, each with the
+// side that faces it (as StepDoors finds it), so that the step looks at the doors alone
+// instead of at every side. Made again when the level's shape version has changed; states
+// and positions are read where they stand, so changing them needs no notice.
+class DOORLIST {
+ public:
+  struct DOOR {
+    int segment;
+    int side;
+    SIDE* self;
+    SIDE* partner;  // null: none
+  };
+  void Refresh(const ORVLEVEL& level);
+  int Count() const { return count; }
+  const DOOR* Doors() const { return doors; }
+  // How many times the list was made; the tests watch that edits are noticed.
+  int builds = 0;
+
+ private:
+  DOOR doors[MAX_SEGMENTS * SIDE_COUNT];
+  int count = 0;
+  bool made = false;
+  uint64_t version = 0;
 };
 
 // While one lives, FindSegment answers from the level's grid. It refreshes the grid on entry;

@@ -18,6 +18,7 @@ class THING;
 class SPACESHIP;
 class SEGMENTGRID;
 class THINGGRID;
+class DOORLIST;
 class VISIBLESEGMENTS;
 struct SELECTION;
 
@@ -184,7 +185,8 @@ class ORVLEVEL {
   // full (nothing changes then).
   int Add(const SEGMENT& segment);
   int Add(const VECTOR3D& vertex);
-  // A texture made from the file; -1 also for a name longer than a TEXTURE can hold.
+  // A texture made from the file; -1 also for a name longer than a TEXTURE can hold. A
+  // relative name is one for this level's folder (StoredTextureName).
   int Add(const char* textureFile);
   int Add(const STATICLIGHT& light);
   int Add(const SPECPOINT& point);
@@ -206,6 +208,8 @@ class ORVLEVEL {
   // and keeps the entries read so far when the file is damaged; both report through a
   // "HIBA!" message and return false.
   bool LoadLevel(const char* path);
+  // Texture names are written as StoredTextureName gives them for the folder saved to, so
+  // that the file finds its textures wherever it goes with them.
   bool SaveLevel(const char* path);
   bool SaveLevel();
 
@@ -244,6 +248,15 @@ class ORVLEVEL {
   // new things to it then.
   bool IsClearing() const { return clearing; }
 
+  // What the step keeps made from the level's shape (the segment grid, the list of doors)
+  // is made again only when this changes. It follows every change of the vertex and segment
+  // tables' slots by itself; whoever changes in place a vertex, a segment's corners or
+  // neighbours, or a side's wall type calls NoteShapeEdit.
+  uint64_t ShapeVersion() const {
+    return uint64_t{vertices.Changes()} + segments.Changes() + shapeEdits;
+  }
+  void NoteShapeEdit() { ++shapeEdits; }
+
   VERTEXTABLE vertices;
   SEGMENTTABLE segments;
   TEXTURETABLE textures;
@@ -254,6 +267,8 @@ class ORVLEVEL {
   TEXTURE* invisibleSideTexture = nullptr;
   // The file the level was last loaded from or saved to; empty for none.
   std::string path;
+  // The folder of path; empty without one.
+  std::string Folder() const;
   int32_t sparkCountdown = 0;
   bool listCompiled = false;
   int32_t displayList = 0;
@@ -270,6 +285,7 @@ class ORVLEVEL {
   // The indexes of the step (orv/levelindex.h), owned by the level; they change no answer.
   SEGMENTGRID* segmentGrid = nullptr;
   THINGGRID* thingGrid = nullptr;
+  DOORLIST* doorList = nullptr;
   // True makes the three steps use the plain scans throughout, to compare against.
   bool plainScans = false;
   // Told of every dead thing StepUpdate destroys; not owned, may be null.
@@ -287,6 +303,7 @@ class ORVLEVEL {
 
   bool clearing = false;
   bool removingDead = false;
+  uint32_t shapeEdits = 0;
 };
 
 // The running level: things add the things they create to it.

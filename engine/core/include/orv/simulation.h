@@ -56,8 +56,13 @@ class SIMULATION : private THINGWATCHER {
   SIMULATION(const SIMULATION&) = delete;
   SIMULATION& operator=(const SIMULATION&) = delete;
 
-  // Loads the level file, at the difficulty, and puts the player's ship at its start
-  // point; the level becomes CurrentLevel. Without a start point the camera is flown freely.
+  // Loads the level file at the difficulty; false when it did not load whole (its box has
+  // said why), and it may be loaded again from another file.
+  bool Load(const char* levelPath, DIFFICULTY difficulty = DIFFICULTY_NORMAL);
+  // Puts the player's ship at the level's start point; the level becomes CurrentLevel.
+  // Without a start point the camera is flown freely.
+  void Begin();
+  // Load, then Begin whatever it found.
   bool Start(const char* levelPath, DIFFICULTY difficulty = DIFFICULTY_NORMAL);
   // One 40 ms step with this input. The camera switches the input names were taken
   // already (the window takes them as they come); PlayStep takes them first. True when a

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 constexpr size_t TEXTURE_NAME_SIZE = 512;
 
@@ -24,7 +25,8 @@ TEXTUREUPLOADER* TextureUploader();
 struct TEXTURE {
   // A name longer than fileName can hold is refused with a "HIBA!" message: the texture
   // keeps an empty name and no image.
-  explicit TEXTURE(const char* file);
+  // A relative name is looked up beside the level in levelFolder first (FindTextureFile).
+  explicit TEXTURE(const char* file, std::string levelFolder = {});
   virtual ~TEXTURE();
   TEXTURE(const TEXTURE&) = delete;
   TEXTURE& operator=(const TEXTURE&) = delete;
@@ -41,6 +43,8 @@ struct TEXTURE {
   // Known once the image was uploaded somewhere (glName non-zero).
   bool seeThrough = false;
   char fileName[TEXTURE_NAME_SIZE] = {};
+  // The folder of the level the name was given for; empty for the data folder alone.
+  std::string folder;
   // False while the file is missing or undecodable: the texture keeps its name and slot,
   // and its sides are drawn as untextured sides are.
   bool hasImage = false;

@@ -49,6 +49,9 @@ void DoorTexCoords(const ORVLEVEL& level, const SEGMENT& segment, int side, TEXC
 
 // (c0', c1', c3') and (c1', c2', c3') of the displaced corners; data is left null.
 void SideTriangles(const ORVLEVEL& level, const SEGMENT& segment, int side, SIDETRIANGLE out[2]);
+// The same from the segment's eight corners as SegmentCorner reads them (the segment grid's
+// copy), so that the vertex table is not read again.
+void SideTrianglesFromCorners(const SEGMENT& segment, const VECTOR3D* corners, int side, SIDETRIANGLE out[2]);
 
 // Offers the sides' triangles in order (side 0 first triangle, second triangle, side 1 ...)
 // until the callback accepts one; out is -1 and the result false when none is accepted.
@@ -70,6 +73,9 @@ int TraceSight(const ORVLEVEL& level, const VECTOR3D& a, const VECTOR3D& b, int 
 int TraceSightScan(const ORVLEVEL& level, const VECTOR3D& a, const VECTOR3D& b, int segmentIndex);
 // True when the line from a to b is free; hint is the segment holding a when known.
 bool LineOfSight(const ORVLEVEL& level, const VECTOR3D& a, const VECTOR3D& b, const SEGMENT* hint);
+// LineOfSight with the hint segments[hintSlot] (none for -1 or an empty slot), whose slot
+// needs no looking up: a segment is held by one slot only.
+bool LineOfSightFromSlot(const ORVLEVEL& level, const VECTOR3D& a, const VECTOR3D& b, int hintSlot);
 
 // Trilinear mix of the eight corners by three random fractions: always inside a convex
 // segment, not uniformly spread.

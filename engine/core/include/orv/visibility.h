@@ -40,6 +40,11 @@ class VISIBLESEGMENTS {
   // drawn (the editor) or left out, so that the view passes through them (the game).
   // Allocation-free.
   void Find(const ORVLEVEL& level, const VIEWCAMERA& camera, bool drawUntextured);
+  // The same walk from the level's data alone, going only from segment to segment through
+  // untextured open sides and doors that have moved: what a player is sure to have seen,
+  // without asking the drawing which textures it has uploaded or which have keyed-out
+  // texels. Allocation-free.
+  void FindBySides(const ORVLEVEL& level, const VIEWCAMERA& camera);
   // Every segment and every thing must be drawn: the camera is outside the level, too
   // close to a side that hides, or looks through a side into nothing.
   bool Everything() const { return everything; }
@@ -60,6 +65,7 @@ class VISIBLESEGMENTS {
   void LookThroughWindows(const ORVLEVEL& level);
 
   bool everything = true;
+  bool bySides = false;
   VECTOR3D eye;
   double clip[16] = {};
   // The six planes of the view volume, a x + b y + c z + d >= 0 inside, with (a, b, c) of

@@ -6,7 +6,8 @@
 #include <string>
 
 // Turns argv[1], if given, into an absolute path against the directory the program was
-// started in, then enters the data directory. Returns that path ("" without an argument).
+// started in (a bare name that is not there but in the data directory: against that one),
+// then enters the data directory. Returns that path ("" without an argument).
 // Without a data directory the program ends with a message naming the places looked at.
 std::string EnterDataDirectory(int argc, char** argv);
 

@@ -84,6 +84,10 @@ class DIALOG {
   bool EditField(int id, int widthChars = 0);
   // widthChars: at least this wide, in average characters (a column of equal buttons).
   bool PushButton(int id, const char* text, int widthChars = 0);
+  // A push button of a menu in which one entry is lit, however it was chosen: only that
+  // one looks pointed at, the others stay plain even under the pointer. pointed is set when
+  // the pointer moves over this entry, so that the caller can make it the lit one.
+  bool MenuEntry(int id, const char* text, bool lit, bool& pointed, int widthChars = 0);
   // doubleClickCommand: posted when an entry is double-clicked (0: none). Entries with a
   // picture are drawn as rows of LIST_IMAGE_SIZE pixels.
   bool ListBox(int id, int visibleRows, int widthChars = 30, int doubleClickCommand = 0);

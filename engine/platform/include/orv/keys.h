@@ -54,6 +54,9 @@ enum VIRTUALKEY : int32_t {
   KEY_NUMLOCK,
   KEY_SCROLLLOCK,
   KEY_OEM,  // punctuation and the other keys of the main block
+  // The two keys right of P, by their place: on a US keyboard [ and ].
+  KEY_LEFTBRACKET,
+  KEY_RIGHTBRACKET,
 };
 
 // The set-1 scan codes that the programs' key tables name. The cursor block shares its codes
@@ -109,6 +112,9 @@ struct KEYSTROKE {
   bool down;
   bool repeat;  // an auto-repeated key-down
 };
+
+// The KEYMOD_* held now, as the keyboard last told them: clicks carry no modifiers.
+uint32_t HeldModifiers();
 
 // The flags word: first key-down has neither state bit, an auto-repeat has the
 // previous-state bit, a key-up has both.

@@ -23,6 +23,10 @@ class MENU {
   MENU& AppendPopup(const char* caption);
   void AppendItem(const char* caption, int id, bool enabled = true);
   void AppendSeparator();
+  // Empties the popup, for lists that change while the program runs.
+  void RemoveAll() { items_.clear(); }
+  // The popup item with this caption, or null.
+  MENU* FindPopup(const char* caption);
 
   // These look through every popup; false when no item has the id.
   bool CheckMenuItem(int id, bool checked);

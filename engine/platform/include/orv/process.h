@@ -11,3 +11,5 @@ bool StartDetached(const std::string& program, const std::string& argument, std:
 // A path for a file of this run of the program, in a folder of its own under the system's
 // temporary folder (made when missing).
 std::string TemporaryFilePath(const std::string& name);
+// Removes that folder with everything in it, for the end of the run.
+void RemoveTemporaryFiles();

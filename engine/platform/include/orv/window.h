@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,20 @@ void FlashMainWindow();
 // next pass has pumped its events.
 void GetScreenCursorPos(int& x, int& y);
 void SetScreenCursorPos(int x, int y);
+
+// A list that stays open beside the view while the window is worked (not a dialog: the
+// view, the menu and the keys go on as before). It covers the right-hand part of the
+// client area above bottomMargin; a click on it goes to it and never to the view. The
+// texts are Windows-1250. A click on a line, or on its close box, is handed over in the
+// next pass, outside any drawing.
+struct LISTPANEL {
+  std::string title;
+  std::vector<std::string> lines;
+  std::function<void(int line)> onClick;
+  std::function<void()> onClose;
+  int width = 320;
+  int bottomMargin = 0;
+};
 
 class FRAMEWINDOW : public GLSURFACE {
  public:
@@ -133,6 +148,13 @@ class FRAMEWINDOW : public GLSURFACE {
   // Queues a command for EvCommand, delivered in the next pass outside any drawing.
   void PostCommand(int id);
 
+  // The panel shown beside the view, null for none; the window does not own it.
+  void SetPanel(LISTPANEL* panel);
+  LISTPANEL* Panel() const { return panel_; }
+  // Where the panel's line was drawn in the last frame, in client coordinates; false when
+  // it was not drawn (scrolled away, or no panel).
+  bool PanelLineRect(int line, RECT& out) const;
+
  protected:
   // The handlers. Coordinates are client coordinates in pixels.
   virtual int EvCreate() { return 0; }
@@ -147,6 +169,10 @@ class FRAMEWINDOW : public GLSURFACE {
   virtual void EvLButtonUp(int, int) {}
   virtual void EvRButtonDown(int, int) {}
   virtual void EvRButtonUp(int, int) {}
+  virtual void EvMButtonDown(int, int) {}
+  virtual void EvMButtonUp(int, int) {}
+  // The wheel turned by notches (positive away from the user) with the pointer there.
+  virtual void EvMouseWheel(int, int, int) {}
   virtual void EvMouseMove(int, int) {}
   virtual void EvSize(int, int) {}
   virtual void EvActivate(bool) {}
@@ -162,6 +188,7 @@ class FRAMEWINDOW : public GLSURFACE {
   friend struct WINDOWROUTER;
   friend void RunPass();
   friend void GetScreenCursorPos(int& x, int& y);
+  void DrawPanel();
   friend void FlashMainWindow();
   struct IMPL;
   std::unique_ptr<IMPL> impl_;
@@ -170,6 +197,7 @@ class FRAMEWINDOW : public GLSURFACE {
   WINDOWSTYLE style_ = WS_OVERLAPPEDWINDOW;
   int x_ = 0, y_ = 0, width_ = 640, height_ = 480;
   MENU* menu_ = nullptr;
+  LISTPANEL* panel_ = nullptr;
 };
 
 // The loop. RunMessageLoop returns the status given to QuitMessageLoop, or 0 when the

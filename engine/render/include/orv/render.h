@@ -68,7 +68,10 @@ class GLRENDERINGCONTEXT {
   void SetRestUntilAsked(bool on);
   // One frame at the next Render, resting or not: for what changes while the program
   // rests (a menu over the paused game answering a key).
-  void RequestFrame() { repaintWanted = true; }
+  void RequestFrame() {
+    repaintWanted = true;
+    ++framesRequested;
+  }
   bool Resting() const;
 
   // One of the twelve frame motions applied to the camera.
@@ -77,6 +80,9 @@ class GLRENDERINGCONTEXT {
   int32_t framesThisSecond = 0;
   int32_t framesPerSecond = 0;
   uint32_t framesDrawn = 0;  // since the context was made
+  // Since the context was made: a view that keeps what it drew tells from this whether
+  // anything asked for a change since.
+  uint32_t framesRequested = 0;
 
   // The camera. Both programs' renderers fly one; drawing, the sound listener and the
   // editor's searches read it through Renderer.

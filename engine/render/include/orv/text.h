@@ -22,6 +22,8 @@ void DrawText3D(float x, float y, float z, const char* text, unsigned base);
 // DrawText2D from the raster position (x, y) moved by (dx, dy) window pixels, whatever the
 // matrices' scale.
 void DrawText2DShifted(float x, float y, float dx, float dy, const char* text, unsigned base);
+// The same from a point of the level.
+void DrawText3DShifted(float x, float y, float z, float dx, float dy, const char* text, unsigned base);
 // What DrawText2DShifted draws for each of the shifts, in one image: a pixel that several
 // of them light is drawn once. For untextured text under the default depth range; leaves
 // the raster position where the image was drawn.

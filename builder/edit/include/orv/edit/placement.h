@@ -11,6 +11,11 @@ int PlaceEnemyShip(ORVLEVEL& level, const EDITCAMERA& camera);
 // Items face (0, 0, 1) whatever the camera's orientation.
 int PlaceItem(ORVLEVEL& level, ITEMKIND kind, const VECTOR3D& eye);
 int PlaceStartPoint(ORVLEVEL& level, const VECTOR3D& eye);
+// The thing just placed at the eye (slot; -1 does nothing) moves to where the camera shows
+// it: three of its radii ahead on the camera's axis, or, where that point is not free
+// (outside every segment, or nearer a wall than its radius), the free point nearest to it
+// on the way back to the eye; and it faces the way the camera faces. Returns the slot.
+int PlaceInView(ORVLEVEL& level, int slot, const EDITCAMERA& camera);
 
 // Of equal distances the lowest slot goes.
 void DeleteNearestSpecPoint(ORVLEVEL& level, const VECTOR3D& eye);

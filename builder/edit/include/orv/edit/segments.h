@@ -24,10 +24,20 @@ bool JoinSides(ORVLEVEL& level, int a, int sa, int b, int sb, int shift);
 // of one segment, or sides that do not face each other (their inward normals point the
 // same way, or b's side lies inside a). Such joins are allowed, after a question.
 bool JoinNeedsConfirmation(const ORVLEVEL& level, int a, int sa, int b, int sb);
+// The shift that pairs the corners of the two sides with the least total distance (of
+// equal sums the lowest shift): what a designer joining two sides that face each other
+// means. 0 when either side is missing.
+int NearestJoinShift(const ORVLEVEL& level, int a, int sa, int b, int sb);
+// Whether the join would leave a segment it moves (b, and those sharing b's old corners)
+// twisted, concave, inside out or flat, judged as the level checker judges shapes.
+bool JoinSpoilsShape(const ORVLEVEL& level, int a, int sa, int b, int sb, int shift);
 // The join dialog's number N (the corner of the clicked side that meets corner 0)
 // becomes the shift JoinSides takes.
 constexpr int MergeShiftFromCorner(long corner) {
   return static_cast<int>(3 - corner);
+}
+constexpr int MergeCornerFromShift(int shift) {
+  return ((3 - shift) % 4 + 4) % 4;
 }
 constexpr int DEFAULT_MERGE_SHIFT = 0;
 
@@ -48,6 +58,7 @@ void SetSelectedWallType(ORVLEVEL& level, const SELECTION& selection, int32_t wa
 // Vertices closer than this are one point to the welding.
 constexpr float WELD_DISTANCE = 0.01f;
 // Every vertex within WELD_DISTANCE of a lower slot's becomes that one (the lowest of a
-// cluster), unused vertices go, and each passage gets its partner's link back where the
-// two sides now have the same corners. Returns the number of vertices welded away.
+// cluster), unused vertices go, each passage gets its partner's link back where the two
+// sides now have the same corners, and two open sides on the same corners that face each
+// other become a passage. Returns the number of vertices welded away.
 int WeldVertices(ORVLEVEL& level);

@@ -22,6 +22,10 @@ bool SelectedSideCornerPoints(const ORVLEVEL& level, const SELECTION& selection,
 int TextureSlotAt(const ORVLEVEL& level, int n);
 // The texture at list position n becomes currentTexture; no such position changes nothing.
 void SelectTextureAt(const ORVLEVEL& level, int32_t& currentTexture, int n);
+// The sides that show the texture at list position n (0 for no such position).
+int SidesUsingTextureAt(const ORVLEVEL& level, int n);
+// Takes the texture at list position n out of the table; the sides that showed it are
+// left untextured, so that none names a texture the level no longer has.
 void DeleteTextureAt(ORVLEVEL& level, int n);
 // A file chosen in the manager must be one the texture reader can decode: one it cannot
 // (it has said why) is refused, leaving the table as it was. AddTextureFile returns the
