@@ -69,8 +69,8 @@ class SIMULATION : private THINGWATCHER {
   // thing was under control as the step acted on the key code: the code is spent then.
   bool Step(const STEPINPUT& input);
   bool PlayStep(const STEPINPUT& input);
-  // A game of several players: one ship for each peer near the level's start point, all
-  // on the players' team, each flown only by that peer's input. The camera follows the
+  // A game of several players: one ship for each peer, at the level's start points and,
+  // for peers past them, behind the first one; all on the players' team, each flown only by that peer's input. The camera follows the
   // local peer's ship and is no part of the shared state: every peer must reach the same
   // state from the same inputs, whoever it watches.
   bool StartShared(const char* levelPath, DIFFICULTY difficulty, int peers, int local);
@@ -78,7 +78,8 @@ class SIMULATION : private THINGWATCHER {
   // codes too. The camera switches are not taken, the camera being each peer's own; a
   // peer without a ship flies nothing.
   void StepShared(const STEPINPUT* inputs);
-  // A peer gone from the game: its ship leaves the level at once.
+  // A peer gone from the game: nobody flies its ship any more, and the level removes it
+  // in the next step.
   void DropPeer(int peer);
   // Ship <-> free camera.
   void ToggleShipControl();
