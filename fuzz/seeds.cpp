@@ -16,6 +16,8 @@
 #include "orv/netpacket.h"
 #include "orv/orvlevel.h"
 #include "orv/pickup.h"
+#include "orv/savegame.h"
+#include "orv/simulation.h"
 #include "orv/spaceship.h"
 #include "orv/spark.h"
 #include "orv/tempest.h"
@@ -251,6 +253,36 @@ void WritePackets(const std::string& folder) {
 
 }  // namespace
 
+// A save of the default level with a ship of each side, a shot of the player's in the air
+// and an item, whole and as its bare state.
+void WriteSaves(const std::string& folder) {
+  SIMULATION sim;
+  SPACESHIP* player = new SPACESHIP;
+  player->playerControlled = 1;
+  player->team = PLAYER_TEAM;
+  SPACESHIP* enemy = new SPACESHIP;
+  enemy->position = {50.0f, 0.0f, 0.0f};
+  LASERSHOT* shot = new LASERSHOT;
+  shot->owner = player;
+  shot->position = {0.0f, 0.0f, -20.0f};
+  for (THING* t : {static_cast<THING*>(player), static_cast<THING*>(enemy), static_cast<THING*>(shot),
+                   static_cast<THING*>(new P_SHIELD({0.0f, 30.0f, 0.0f}))}) {
+    t->segmentIndex = 0;
+    sim.level.Add(t);
+  }
+  sim.viewThing = sim.controlledThing = player;
+  sim.playerShip = player;
+  sim.hadPlayerShip = true;
+  SAVEGAME save;
+  save.levelPath = "/levels/Cube.ORVLevel";
+  save.levelName = "Cube";
+  save.savedAt = 1767225600;
+  save.hadEnemies = true;
+  TakeSimulationState(sim, save);
+  Write(folder + "/game.ORVSave", WriteSaveGame(save));
+  Write(folder + "/state.bin", save.state);
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: orvfuzzseeds FOLDER\n");
@@ -259,12 +291,13 @@ int main(int argc, char** argv) {
   // Things take their boxes from the models in the data folder, as in the programs.
   const std::string root = EnterDataDirectory(argc, argv);
   LoadThingModels();
-  for (const char* kind : {"level", "bmp", "lwob", "wave", "packet"})
+  for (const char* kind : {"level", "bmp", "lwob", "wave", "save", "packet"})
     std::filesystem::create_directories(root + "/" + kind);
   WriteLevels(root + "/level");
   WriteTextures(root + "/bmp");
   WriteModels(root + "/lwob");
   WriteSounds(root + "/wave");
+  WriteSaves(root + "/save");
   WritePackets(root + "/packet");
   return 0;
 }

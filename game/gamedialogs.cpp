@@ -22,6 +22,8 @@ constexpr MENUITEM GAME_MENU[] = {
     {CHOICE_SETTINGS, "Beállítások"_cp1250},
     {CHOICE_RECORD, "Felvétel indítása"_cp1250},
     {CHOICE_PLAY_DEMO, "Felvétel lejátszása…"_cp1250},
+    {CHOICE_SAVE, "Mentés"_cp1250},
+    {CHOICE_LOAD, "Betöltés"_cp1250},
     {CHOICE_QUIT, "Kilépés"_cp1250},
 };
 constexpr const char* STOP_RECORDING_TEXT = "Felvétel leállítása"_cp1250;
