@@ -13,7 +13,7 @@ packages=(
   libenet-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  libx11-dev libxtst-dev
+  libx11-dev libxtst-dev libxrandr-dev
   xvfb xauth xdotool x11-utils imagemagick
 )
 
