@@ -338,13 +338,16 @@ void ORVWINDOW::RunSettings() {
   const SETTINGS before = settings;
   settings = dialog.Result();
   ApplySettings();
-  // A framed window takes its new size at once; full screen or not waits for the next start.
+  // A framed window takes its new size at once, and full screen its new mode; full screen or
+  // not waits for the next start.
   if (framed && (settings.windowWidth != before.windowWidth || settings.windowHeight != before.windowHeight)) {
     int width = 0, height = 0;
     ScreenSize(width, height);
     SetWindowPos(std::max(0, (width - settings.windowWidth) / 2), std::max(0, (height - settings.windowHeight) / 2),
                  settings.windowWidth, settings.windowHeight);
   }
+  if (!framed && (settings.screenWidth != before.screenWidth || settings.screenHeight != before.screenHeight))
+    SetScreenMode(settings.screenWidth, settings.screenHeight);
   SaveSettingsOrTell();
 }
 

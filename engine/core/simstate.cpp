@@ -55,6 +55,12 @@ void WriteSimulationState(SIMULATION& sim, BYTEWRITER& out) {
     }
   }
   out.Int32(-1);
+  if (sim.peerCount > 0) {
+    // The camera and the local ship are each peer's own: only who flies what is shared.
+    out.Int32(sim.peerCount);
+    for (int i = 0; i < sim.peerCount; ++i) out.Int32(sim.SlotOf(sim.peerShips[i]));
+    return;
+  }
   const THING* const playerShip = sim.playerShip;
   const THING* const refs[] = {sim.viewThing, sim.controlledThing, sim.savedViewThing,
                                sim.savedControlledThing, playerShip};

@@ -674,6 +674,33 @@ TEST(SettingsDialog, OkTakesTheFieldsAndRefusesANumberOutOfRange) {
   EXPECT_EQ(dialog.Result().windowWidth, 800);
 }
 
+// The full screen's list: the desktop's own first; a kept mode the display does not list
+// stays until another is picked.
+TEST(SettingsDialog, TheResolutionListKeepsAnUnlistedModeUntilTheDesktopsOrAnotherIsPicked) {
+  SETTINGS kept;
+  kept.screenWidth = 16000;
+  kept.screenHeight = 9000;
+  DRIVEN<SETTINGSDIALOG> dialog{kept};
+  dialog.Open();
+  EXPECT_EQ(dialog.ListGetSelIndex(SETTINGS_ID_RESOLUTION), -1);
+  dialog.Press(IDOK);
+  EXPECT_EQ(dialog.Result().screenWidth, 16000);
+  EXPECT_EQ(dialog.Result().screenHeight, 9000);
+  dialog.ListSetSelIndex(SETTINGS_ID_RESOLUTION, 0);
+  dialog.Press(IDOK);
+  EXPECT_EQ(dialog.Result().screenWidth, 0);
+  EXPECT_EQ(dialog.Result().screenHeight, 0);
+
+  const std::vector<SCREENMODE> modes = ScreenModes();
+  ASSERT_FALSE(modes.empty());
+  dialog.ListSetSelIndex(SETTINGS_ID_RESOLUTION, 1);
+  dialog.Press(IDOK);
+  EXPECT_EQ(dialog.Result().screenWidth, modes[0].width);
+  EXPECT_EQ(dialog.Result().screenHeight, modes[0].height);
+  dialog.Press(SETTINGS_ID_DEFAULTS);
+  EXPECT_EQ(dialog.ListGetSelIndex(SETTINGS_ID_RESOLUTION), 0);
+}
+
 }  // namespace
 
 // Felvétel indítása plays the level afresh into a demo of the user's demo folder, and
