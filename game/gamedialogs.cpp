@@ -20,8 +20,13 @@ constexpr MENUITEM GAME_MENU[] = {
     {CHOICE_RESTART, "Újrakezdés"_cp1250},
     {CHOICE_CHOOSE_LEVEL, "Pálya választása"_cp1250},
     {CHOICE_SETTINGS, "Beállítások"_cp1250},
+    {CHOICE_RECORD, "Felvétel indítása"_cp1250},
+    {CHOICE_PLAY_DEMO, "Felvétel lejátszása…"_cp1250},
+    {CHOICE_SAVE, "Mentés"_cp1250},
+    {CHOICE_LOAD, "Betöltés"_cp1250},
     {CHOICE_QUIT, "Kilépés"_cp1250},
 };
+constexpr const char* STOP_RECORDING_TEXT = "Felvétel leállítása"_cp1250;
 constexpr int GAME_MENU_SIZE = sizeof GAME_MENU / sizeof GAME_MENU[0];
 // Wide enough for the longest entry, so the menu is one column of equal buttons.
 constexpr int MENU_BUTTON_CHARS = 20;
@@ -63,11 +68,13 @@ std::string FormatPlayTime(int seconds) {
   return text;
 }
 
-GAMEMENUDIALOG::GAMEMENUDIALOG() : DIALOG(nullptr, "Orvane") {}
+GAMEMENUDIALOG::GAMEMENUDIALOG(bool r) : DIALOG(nullptr, "Orvane"), recording(r) {}
 
 void GAMEMENUDIALOG::DrawContents() {
   for (int i = 0; i < GAME_MENU_SIZE; ++i) {
-    const std::string text = std::string(i == selected ? "> " : "  ") + GAME_MENU[i].text;
+    const bool stop = recording && GAME_MENU[i].id == CHOICE_RECORD;
+    const std::string text =
+        std::string(i == selected ? "> " : "  ") + (stop ? STOP_RECORDING_TEXT : GAME_MENU[i].text);
     bool pointed = false;
     MenuEntry(GAME_MENU[i].id, text.c_str(), i == selected, pointed, MENU_BUTTON_CHARS);
     if (pointed) selected = i;
@@ -133,6 +140,11 @@ void SETTINGSDIALOG::SetupWindow() {
   for (const SCREENMODE& m : modes) {
     ListAddString(SETTINGS_ID_MODES, (std::to_string(m.width) + " x " + std::to_string(m.height)).c_str());
   }
+  // The full screen's list: the desktop's own mode first, then the display's.
+  ListAddString(SETTINGS_ID_RESOLUTION, "Asztali felbontás"_cp1250);
+  for (const SCREENMODE& m : modes) {
+    ListAddString(SETTINGS_ID_RESOLUTION, (std::to_string(m.width) + " x " + std::to_string(m.height)).c_str());
+  }
   ShowValues();
 }
 
@@ -162,6 +174,13 @@ void SETTINGSDIALOG::ShowValues() {
       mode = static_cast<int>(i);
   }
   ListSetSelIndex(SETTINGS_ID_MODES, mode);
+  // A mode the display no longer offers shows no line, and is kept until another is picked.
+  int resolution = settings.screenWidth > 0 ? -1 : 0;
+  for (size_t i = 0; i < modes.size() && settings.screenWidth > 0; ++i) {
+    if (modes[i].width == settings.screenWidth && modes[i].height == settings.screenHeight)
+      resolution = static_cast<int>(i) + 1;
+  }
+  ListSetSelIndex(SETTINGS_ID_RESOLUTION, resolution);
 }
 
 void SETTINGSDIALOG::DrawContents() {
@@ -187,6 +206,8 @@ void SETTINGSDIALOG::DrawContents() {
   EndGroup();
   BeginGroup("Kép"_cp1250);
   CheckBox(SETTINGS_ID_FULLSCREEN, "Teljes képernyő (a következő indításkor)"_cp1250);
+  Label("Felbontás teljes képernyőn"_cp1250);
+  ListBox(SETTINGS_ID_RESOLUTION, 4, 20);
   Label("Ablak mérete a kijelző módjai közül vagy tetszőleges"_cp1250);
   // A mode picked from the display's list fills in the size.
   if (ListBox(SETTINGS_ID_MODES, 4, 14)) {
@@ -289,6 +310,13 @@ bool SETTINGSDIALOG::TakeValues() {
     return false;
   }
   s.hudSize = static_cast<int>(value);
+  const int resolution = ListGetSelIndex(SETTINGS_ID_RESOLUTION);
+  if (resolution == 0) {
+    s.screenWidth = s.screenHeight = 0;
+  } else if (resolution > 0 && resolution <= static_cast<int>(modes.size())) {
+    s.screenWidth = modes[resolution - 1].width;
+    s.screenHeight = modes[resolution - 1].height;
+  }
   s.invertPitch = IsDlgButtonChecked(SETTINGS_ID_INVERT);
   s.fullScreen = IsDlgButtonChecked(SETTINGS_ID_FULLSCREEN);
   s.vsync = IsDlgButtonChecked(SETTINGS_ID_VSYNC);

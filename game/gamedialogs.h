@@ -19,13 +19,19 @@ enum GAMECHOICE {
   CHOICE_SETTINGS,
   CHOICE_QUIT,
   CHOICE_NEXT_LEVEL,
+  CHOICE_RECORD,     // starts a recording, or stops the one going on
+  CHOICE_PLAY_DEMO,
+  CHOICE_SAVE,
+  CHOICE_LOAD,
 };
 
-// Folytatás, Újrakezdés, Pálya választása, Beállítások, Kilépés. Esc goes on playing;
+// Folytatás, Újrakezdés, Pálya választása, Beállítások, Felvétel indítása (leállítása while
+// recording), Felvétel lejátszása…, Mentés, Betöltés, Kilépés. Esc goes on playing;
 // the arrow keys move the choice that Enter takes.
 class GAMEMENUDIALOG : public DIALOG {
  public:
-  GAMEMENUDIALOG();
+  // recording: the entry that starts a recording stops the one going on instead.
+  explicit GAMEMENUDIALOG(bool recording = false);
   int Selected() const { return selected; }
 
  protected:
@@ -36,6 +42,7 @@ class GAMEMENUDIALOG : public DIALOG {
 
  private:
   int selected = 0;
+  bool recording = false;
 };
 
 // The end of a level: lost (Enter plays it again) or won in the time given (Enter goes
@@ -77,6 +84,7 @@ enum {
   SETTINGS_ID_FOV,
   SETTINGS_ID_BRIGHTNESS,
   SETTINGS_ID_HUD,
+  SETTINGS_ID_RESOLUTION,
   SETTINGS_KEY_BUTTON_FIRST = 300,
 };
 

@@ -1,7 +1,12 @@
 #include "game/gamekernel.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,6 +16,7 @@
 #include "orv/encoding.h"
 #include "orv/filedialog.h"
 #include "orv/platform.h"
+#include "orv/simstate.h"
 #include "orv/soundsink.h"
 #include "orv/spaceship.h"
 #include "orv/text.h"
@@ -24,7 +30,6 @@ namespace {
 
 constexpr const char* LEVEL_FILTER_DESCRIPTION = "ORV pályák"_cp1250;
 constexpr const char* LEVEL_EXTENSION = "ORVLevel";
-constexpr int32_t PLAYER_TEAM = 1;
 
 // What the map showed of each level when its run ended, by level file, for the session.
 std::map<std::string, SEENSEGMENTS>& SessionMarks() {
@@ -34,45 +39,50 @@ std::map<std::string, SEENSEGMENTS>& SessionMarks() {
 
 }  // namespace
 
-GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* path, DIFFICULTY difficulty)
-    : window(w), renderer(r) {
-  level.name[0] = '\0';
-  level.difficulty = difficulty;
+static_assert(CODE_MISSILE_SIDE == SHIP_CODE_MISSILE_SIDE && CODE_SUPPLY_MENU == SHIP_CODE_SUPPLY_MENU &&
+              CODE_MENU_FIRST == SHIP_CODE_MENU_FIRST && CODE_MENU_LAST == SHIP_CODE_MENU_LAST &&
+              SupplyMenuEntry(CODE_MENU_LAST) == ShipMenuEntry(SHIP_CODE_MENU_LAST));
+static_assert(HIGHEST_KEY_CODE == 254, "key codes are the flags word modulo 255");
+
+GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* path, DIFFICULTY difficulty, const DEMOMODE& mode)
+    : window(w), renderer(r), timedemo(mode.timedemo && mode.playback) {
   if (path && path[0] != '\0') {
     levelPath = path;
   } else {
     levelPath = ChooseLevelFile();
     if (levelPath.empty()) EndProgram(0);
   }
+  if (mode.playback) {
+    // A playback is flown as it was recorded.
+    SeedRandom(mode.playback->header.randomState);
+    sim.settings = mode.playback->header.settings;
+    difficulty = static_cast<DIFFICULTY>(mode.playback->header.difficulty);
+  }
+  sim.observer = this;
   // A level that did not load whole is never played: the box has said why, and the player
-  // picks another one (or none, which ends the game as at the start).
-  while (!level.LoadLevel(levelPath.c_str())) {
+  // picks another one (or none, which ends the game as at the start). Loading draws random
+  // numbers: a recording starts from the generator as the level that loads found it.
+  uint32_t randomAtLoad = RandomState();
+  while (!sim.Load(levelPath.c_str(), difficulty)) {
     levelPath = window.ChooseAnotherLevel();
     if (levelPath.empty()) EndProgram(0);
+    randomAtLoad = RandomState();
   }
+  sim.Begin();
+  if (!mode.playback && !mode.recordPath.empty()) {
+    recordPath = mode.recordPath;
+    recordHeader.levelName = levelPath.substr(levelPath.find_last_of('/') + 1);
+    bool readable = false;
+    recordHeader.levelHash = FileHash(levelPath, readable);
+    recordHeader.randomState = randomAtLoad;
+    recordHeader.difficulty = static_cast<uint8_t>(difficulty);
+  }
+  // The first frame is drawn before the first step: from where that step puts the camera.
+  renderer.eye = sim.camera.eye;
+  renderer.up = sim.camera.up;
+  renderer.forward = sim.camera.forward;
+  renderer.right = sim.camera.right;
   window.ShowCursor(false);
-
-  VECTOR3D start;
-  if (level.FindStartPoint(start)) {
-    SPACESHIP* ship = NewOrDie<SPACESHIP>("GAMEKERNEL::GAMEKERNEL: not enough mem.");
-    ship->position = start;
-    ship->up = {0.0f, 1.0f, 0.0f};
-    ship->right = {1.0f, 0.0f, 0.0f};
-    ship->forward = {0.0f, 0.0f, -1.0f};
-    ship->playerControlled = 1;
-    ship->team = PLAYER_TEAM;
-    ship->goal = start;
-    if (level.Add(ship) >= 0) {
-      viewThing = controlledThing = ship;
-      playerShip = ship;
-      hadPlayerShip = true;
-      // The first frame is drawn before the first step: from where that step puts the camera.
-      renderer.SetCamera(ship);
-    } else {
-      // A full thing table: the level could not take the ship, so nobody may refer to it.
-      delete ship;
-    }
-  }
   enemiesAtStart = OtherTeamShips();
   hadEnemies = enemiesAtStart > 0;
   constexpr const char* NO_MEMORY = "GAMEKERNEL::GAMEKERNEL: not enough mem.";
@@ -82,11 +92,30 @@ GAMEKERNEL::GAMEKERNEL(GAMEHOST& w, ORVRENDER& r, const char* path, DIFFICULTY d
   toExplore.reset(new bool[MAX_SEGMENTS]);
   const auto kept = SessionMarks().find(levelPath);
   if (kept != SessionMarks().end()) *seenInSession = kept->second;
-  const int startSegment = playerShip ? FindSegment(level, playerShip->position, nullptr) : -1;
-  toExploreCount = ReachableSegments(level, startSegment, toExplore.get());
+  const SPACESHIP* const playerShip = sim.playerShip;
+  const int startSegment = playerShip ? FindSegment(sim.level, playerShip->position, nullptr) : -1;
+  toExploreCount = ReachableSegments(sim.level, startSegment, toExplore.get());
   MarkSeen();
-  level.watcher = this;
-  CurrentLevel = &level;
+
+  if (mode.playback) {
+    run = std::make_unique<DEMORUN>(*mode.playback, sim);
+    if (run->Desynced()) ReportDesync(run->DesyncStep());
+  }
+}
+
+void GAMEKERNEL::RecordStep(const STEPINPUT& step) {
+  if (!recorder.IsOpen()) return;
+  if (recorder.Step(step)) recorder.Checkpoint(SimulationHash(sim));
+}
+
+void GAMEKERNEL::BeginRecording() {
+  recordHeader.settings = sim.settings;
+  std::string reason;
+  const std::string path = recordPath;
+  recordPath.clear();
+  if (!recorder.Open(path, recordHeader, SimulationHash(sim), reason)) {
+    ShowMessage(Utf8ToCp1250(reason).c_str(), "HIBA!", MB_ICONERROR);
+  }
 }
 
 std::string GAMEHOST::ChooseAnotherLevel() {
@@ -97,6 +126,54 @@ std::string ChooseLevelFile() {
   char path[LEVEL_PATH_SIZE] = {};
   OpenFileDialog(path, LEVEL_PATH_SIZE, LEVEL_EXTENSION, LEVEL_FILTER_DESCRIPTION);
   return path;
+}
+
+std::string ChooseDemoFile() {
+  // The first chooser of a run opens where the game keeps its recordings.
+  if (ChooserFolder(DEMO_EXTENSION).empty()) {
+    std::error_code error;
+    if (std::filesystem::is_directory(UserDemoFolder(), error)) SetChooserFolder(DEMO_EXTENSION, UserDemoFolder());
+  }
+  char path[LEVEL_PATH_SIZE] = {};
+  OpenFileDialog(path, LEVEL_PATH_SIZE, DEMO_EXTENSION, "Felvételek"_cp1250);
+  return path;
+}
+
+std::string NewDemoPath(const std::string& levelPath) {
+  const std::string folder = UserDemoFolder();
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (!std::filesystem::is_directory(folder, error)) return "";
+  std::string name = levelPath.substr(levelPath.find_last_of('/') + 1);
+  const size_t dot = name.find_last_of('.');
+  if (dot != std::string::npos && dot > 0) name.resize(dot);
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
+  const std::string base = folder + "/" + name + "_" + stamp;
+  std::string path = base + "." + DEMO_EXTENSION;
+  // Two recordings begun within one second keep apart.
+  for (int n = 2; std::filesystem::exists(path, error); ++n) {
+    path = base + "_" + std::to_string(n) + "." + DEMO_EXTENSION;
+  }
+  return path;
+}
+
+bool OpenDemo(const std::string& demoPath, DEMO& demo, std::string& levelPath, std::string& reason) {
+  if (!LoadDemo(demoPath, demo, reason)) return false;
+  switch (FindDemoLevel(demoPath, demo.header, levelPath)) {
+    case DEMO_LEVEL_FOUND:
+      return true;
+    case DEMO_LEVEL_OTHER:
+      reason = "A felvétel egy másik pályához készült.";
+      return false;
+    case DEMO_LEVEL_MISSING:
+      break;
+  }
+  reason = "A felvétel pályája (" + demo.header.levelName + ") nem található.";
+  return false;
 }
 
 std::string NextLevelFile(const std::string& levelPath) {
@@ -121,14 +198,36 @@ std::string NextLevelFile(const std::string& levelPath) {
 }
 
 GAMEKERNEL::~GAMEKERNEL() {
+  StopRecording();
   SessionMarks()[levelPath] = *seenInSession;
   if (largeFontBase != 0) DeleteFontLists(largeFontBase);
-  level.watcher = nullptr;
+  sim.observer = nullptr;
   window.ShowCursor(true);
 }
 
+void GAMEKERNEL::StopRecording() {
+  recordPath.clear();
+  if (recorder.IsOpen()) recorder.Close(SimulationHash(sim));
+}
+
+void GAMEKERNEL::ReportDesync(uint32_t step) {
+  const std::string text = "Eltérés a(z) " + std::to_string(step) + ". lépésnél.";
+  ShowMessage(Utf8ToCp1250(text).c_str(), "HIBA!", MB_ICONWARNING);
+}
+
+void GAMEKERNEL::ChangePlaybackSpeed(int by) {
+  if (!run) return;
+  playbackSpeed = std::clamp(playbackSpeed + by, 0, PLAYBACK_SPEED_COUNT - 1);
+  stepClock.interval = PLAYBACK_INTERVALS_MS[playbackSpeed];
+}
+
+THING* GAMEKERNEL::Viewer() const {
+  return viewDetached ? nullptr : sim.viewThing;
+}
+
 void GAMEKERNEL::Run() {
-  const int due = stepClock.TakeDue();
+  // A timedemo takes one step a pass, however long the frames take.
+  const int due = timedemo ? 1 : stepClock.TakeDue();
   for (int i = 0; i < due; ++i) {
     // The pointer was put back by the first step of a run of steps, and the desktop may
     // not have told its new place yet: the others would take the same offset again.
@@ -137,15 +236,6 @@ void GAMEKERNEL::Run() {
   }
   readMouse = true;
   if (due > 0) renderer.StepTaken();
-}
-
-void GAMEKERNEL::Apply(unsigned action, float amount) {
-  if (controlledThing) {
-    THING& t = *controlledThing;
-    t.Control(action, amount, t.position, t.forward, t.up, t.right);
-  } else {
-    renderer.MoveCamera(action, amount);
-  }
 }
 
 void GAMEKERNEL::SetPaused(bool on, bool sign) {
@@ -164,15 +254,15 @@ void GAMEKERNEL::SetPaused(bool on, bool sign) {
 }
 
 bool GAMEKERNEL::SupplyMenuOpen() const {
-  if (!IsExactlySpaceship(controlledThing)) return false;
-  const SPACESHIP& ship = *static_cast<const SPACESHIP*>(controlledThing);
+  if (!IsExactlySpaceship(sim.controlledThing)) return false;
+  const SPACESHIP& ship = *static_cast<const SPACESHIP*>(sim.controlledThing);
   return ship.menuState != -1 && ship.InSupportSegment();
 }
 
 int GAMEKERNEL::OtherTeamShips() const {
   int count = 0;
   for (int i = 0; i < MAX_THINGS; ++i) {
-    const THING* t = level.things[i];
+    const THING* t = sim.level.things[i];
     if (IsExactlySpaceship(t) && static_cast<const SPACESHIP*>(t)->team != PLAYER_TEAM) ++count;
   }
   return count;
@@ -188,27 +278,28 @@ bool GAMEKERNEL::Explored() const {
 
 // Only the player's ship sees for the map: a free camera flown about is no exploring.
 void GAMEKERNEL::MarkSeen() {
-  if (!playerShip || playerShip->dying) return;
+  if (!sim.playerShip || sim.playerShip->dying) return;
   const int before = seenThisRun->Count();
-  seenThisRun->Mark(level, *sightWalk, playerShip->position, playerShip->forward, playerShip->up);
+  seenThisRun->Mark(sim.level, *sightWalk, sim.playerShip->position, sim.playerShip->forward, sim.playerShip->up);
   if (seenThisRun->Count() != before) seenInSession->Merge(*seenThisRun);
 }
 
 // A dying enemy still counts until the level has removed it: the win waits for its end.
 void GAMEKERNEL::UpdateOutcome() {
-  if (outcome != LEVEL_PLAYING) return;
-  if (hadPlayerShip && !playerShip) {
+  // A playback plays on to its end whatever becomes of the ship.
+  if (outcome != LEVEL_PLAYING || run) return;
+  if (sim.hadPlayerShip && !sim.playerShip) {
     outcome = LEVEL_LOST;
-  } else if (playerShip && !playerShip->dying && (hadEnemies ? OtherTeamShips() == 0 : Explored())) {
+  } else if (sim.playerShip && !sim.playerShip->dying && (hadEnemies ? OtherTeamShips() == 0 : Explored())) {
     outcome = LEVEL_WON;
-    winningStep = stepsRun;
+    winningStep = sim.stepsRun;
   }
 }
 
 void GAMEKERNEL::ToggleMap() {
   mapOpen = !mapOpen;
   if (mapOpen) {
-    map.Open(playerShip, renderer.eye, renderer.forward, renderer.up, renderer.right);
+    map.Open(sim.playerShip, renderer.eye, renderer.forward, renderer.up, renderer.right);
     // The ship does not fly on by keys held as the map opened; their key-ups still come.
     for (uint8_t& k : input.ActionKeys) k = 0;
     input.FirePrimaryHeld = input.FireSecondaryHeld = 0;
@@ -227,7 +318,7 @@ void GAMEKERNEL::MapKeyDown(uint32_t flags) {
   for (const int32_t code : CODE_MAP_ZOOM_OUT) {
     if (key == code) map.Zoom(-1);
   }
-  if (key == CODE_MAP_CENTRE) map.CentreOn(playerShip ? playerShip->position : renderer.eye);
+  if (key == CODE_MAP_CENTRE) map.CentreOn(sim.playerShip ? sim.playerShip->position : renderer.eye);
   const int binding = input.bindings.BindingOf(KeyIdOf(flags));
   if (binding >= MOTION_TURN_LEFT && binding <= MOTION_NOSE_UP) mapTurnKeys[binding - MOTION_TURN_LEFT] = 1;
 }
@@ -264,6 +355,7 @@ void GAMEKERNEL::RunMap() {
 }
 
 void GAMEKERNEL::ShipHit(const SPACESHIP& target, const SPACESHIP* shooter, const VECTOR3D& from) {
+  const SPACESHIP* const playerShip = sim.playerShip;
   if (!playerShip) return;
   if (shooter == playerShip && &target != playerShip) shotHitSteps = SHOT_HIT_MARK_STEPS;
   if (&target != playerShip) return;
@@ -283,44 +375,23 @@ void GAMEKERNEL::ShipHit(const SPACESHIP& target, const SPACESHIP* shooter, cons
   hitFlashSteps = HIT_FLASH_STEPS;
 }
 
-void GAMEKERNEL::ApplyGamepad() {
-  const GAMEPADINPUT& pad = input.pad;
-  const float pitchSense = invertPitch ? -1.0f : 1.0f;
-  if (pad.leftY != 0.0f) Apply(MOTION_FORWARD, -pad.leftY * MOVE_AMOUNT);
-  if (pad.leftX != 0.0f) Apply(MOTION_SLIDE_RIGHT, pad.leftX * MOVE_AMOUNT);
-  if (pad.rightX != 0.0f) Apply(MOTION_TURN_RIGHT, pad.rightX * TURN_AMOUNT);
-  if (pad.rightY != 0.0f) Apply(MOTION_NOSE_DOWN, pad.rightY * TURN_AMOUNT * pitchSense);
-  if (pad.rollLeft) Apply(MOTION_ROLL_LEFT, TURN_AMOUNT);
-  if (pad.rollRight) Apply(MOTION_ROLL_RIGHT, TURN_AMOUNT);
-}
-
-void GAMEKERNEL::Tick() {
-  if (paused || (mapOpen && mapPauses)) return;
-  if (!window.IsActiveWindow()) return;
-  int clientRight = 0, clientBottom = 0;
-  window.GetClientRect(clientRight, clientBottom);
-  const float centreX = static_cast<float>(clientRight / 2);
-  const float centreY = static_cast<float>(clientBottom / 2);
-  if (centreX == 0.0f || centreY == 0.0f) return;
-  blend.Remember(level, renderer);
-  // Blended from the moment the step was taken: its own frame shows it as it left things.
-  blendFrom = TickCount();
-
-  if (viewThing) renderer.SetCamera(viewThing);
-  if (viewThing && viewThing->dead) viewThing = nullptr;
-  if (controlledThing && controlledThing->dead) controlledThing = nullptr;
-  if (IsExactlySpaceship(viewThing) && static_cast<const SPACESHIP*>(viewThing)->dying) {
-    renderer.MoveCamera(MOTION_BACKWARD, DYING_CAMERA_RETREAT);
-    viewThing = nullptr;
-    controlledThing = nullptr;
-  }
-
+STEPINPUT GAMEKERNEL::TakeStepInput(float centreX, float centreY) {
+  STEPINPUT step = toggles;
+  toggles = STEPINPUT{};
   for (unsigned m = 0; m < MOTION_COUNT; ++m) {
-    if (input.ActionKeys[m]) Apply(m, IsTurn(m) ? TURN_AMOUNT : MOVE_AMOUNT);
+    if (input.ActionKeys[m]) step.motions = static_cast<uint16_t>(step.motions | 1u << m);
   }
-
-  // The open map takes no input of the ship's.
-  if (!mapOpen) ApplyGamepad();
+  // The open map takes no input of the ship's but its keys.
+  const GAMEPADINPUT pad = mapOpen ? GAMEPADINPUT{} : input.pad;
+  step.padLeftX = pad.leftX;
+  step.padLeftY = pad.leftY;
+  step.padRightX = pad.rightX;
+  step.padRightY = pad.rightY;
+  if (pad.rollLeft) step.buttons |= STEP_PAD_ROLL_LEFT;
+  if (pad.rollRight) step.buttons |= STEP_PAD_ROLL_RIGHT;
+  if (input.FirePrimaryHeld || pad.firePrimary) step.buttons |= STEP_FIRE_PRIMARY;
+  if (input.FireSecondaryHeld || pad.fireSecondary) step.buttons |= STEP_FIRE_SECONDARY;
+  step.keyCode = input.LastKeyCode;
 
   // Back from a pause the pointer may stand anywhere: that is no turn, and only the first of
   // a run of due steps reads it.
@@ -336,91 +407,151 @@ void GAMEKERNEL::Tick() {
       cursorY = static_cast<int>(centreY);
       recatchPointer = false;
     }
-    const float pitchSense = invertPitch ? -1.0f : 1.0f;
-    Apply(MOTION_TURN_RIGHT, (static_cast<float>(cursorX) - centreX) * mouseTurnPerPixel);
-    Apply(MOTION_NOSE_DOWN, (static_cast<float>(cursorY) - centreY) * mouseTurnPerPixel * pitchSense);
+    step.buttons |= STEP_MOUSE_READ;
+    step.mouseX = cursorX - static_cast<int>(centreX);
+    step.mouseY = cursorY - static_cast<int>(centreY);
     if (!centred) window.SetCursorPos(static_cast<int>(centreX), static_cast<int>(centreY));
   }
+  return step;
+}
 
-  if (IsExactlySpaceship(controlledThing)) {
-    SPACESHIP& ship = *static_cast<SPACESHIP*>(controlledThing);
-    if (input.FirePrimaryHeld || (input.pad.firePrimary && !mapOpen)) ship.FirePrimary(level);
-    if (input.FireSecondaryHeld || (input.pad.fireSecondary && !mapOpen)) ship.FireSecondary(level);
-    if (input.LastKeyCode == CODE_MISSILE_SIDE) ship.ToggleMissileSide();
-    if (input.LastKeyCode == CODE_SUPPLY_MENU) ship.OpenSupplyMenu();
-    if (input.LastKeyCode >= CODE_MENU_FIRST && input.LastKeyCode <= CODE_MENU_LAST) {
-      ship.SupplyMenuChoice(SupplyMenuEntry(input.LastKeyCode));
-    }
+void GAMEKERNEL::Tick() {
+  if (paused || (mapOpen && mapPauses)) return;
+  if (run && run->Done()) {
+    if (timedemo) FinishTimedemo();
+    return;
   }
-  // In free-camera mode the code waits for the next key-down.
-  if (controlledThing) input.LastKeyCode = 0;
+  if (!timedemo && !window.IsActiveWindow()) return;
+  int clientRight = 0, clientBottom = 0;
+  window.GetClientRect(clientRight, clientBottom);
+  const float centreX = static_cast<float>(clientRight / 2);
+  const float centreY = static_cast<float>(clientBottom / 2);
+  if (centreX == 0.0f || centreY == 0.0f) return;
+  blend.Remember(sim.level, renderer);
+  // Blended from the moment the step was taken: its own frame shows it as it left things.
+  blendFrom = TickCount();
+
+  if (run) {
+    if (timedemo && sim.stepsRun == 0) {
+      timedemoStart = TickCount();
+      timedemoFirstFrame = renderer.framesDrawn;
+    }
+    if (!run->Next() && run->Desynced()) ReportDesync(run->DesyncStep());
+  } else {
+    // A recording holds one set of step settings: changed, they end it.
+    const bool changed = sim.settings.mouseTurnPerPixel != mouseTurnPerPixel || sim.settings.invertPitch != invertPitch;
+    if (changed && recorder.IsOpen()) StopRecording();
+    sim.settings.mouseTurnPerPixel = mouseTurnPerPixel;
+    sim.settings.invertPitch = invertPitch;
+    if (!recordPath.empty() && sim.stepsRun == 0) BeginRecording();
+    const STEPINPUT step = TakeStepInput(centreX, centreY);
+    // In free-camera mode the code waits for the next key-down.
+    if (sim.Step(step)) input.LastKeyCode = 0;
+    RecordStep(step);
+  }
+  if (!viewDetached) {
+    renderer.eye = sim.camera.eye;
+    renderer.up = sim.camera.up;
+    renderer.forward = sim.camera.forward;
+    renderer.right = sim.camera.right;
+  }
 
   if (hitFlashSteps > 0) --hitFlashSteps;
   if (shotHitSteps > 0) --shotHitSteps;
-
-  level.StepCollide();
-  // The level is heard from where it is seen.
-  if (Renderer) {
-    const LISTENER listener{Renderer->eye, Renderer->forward, Renderer->up};
-    level.StepUpdate(&listener);
-  } else {
-    level.StepUpdate();
-  }
-  level.StepDoors();
-  ++stepsRun;
   MarkSeen();
   UpdateOutcome();
+}
+
+void GAMEKERNEL::FinishTimedemo() {
+  const double seconds = static_cast<double>(TickCount() - timedemoStart) / 1000.0;
+  const uint32_t frames = renderer.framesDrawn - timedemoFirstFrame;
+  const double rate = seconds > 0.0 ? frames / seconds : 0.0;
+  std::printf("timedemo: %u steps, %u frames, %.2f s, %.1f frames/s\n", sim.stepsRun, frames, seconds, rate);
+  EndProgram(run->Desynced() ? 1 : 0);
 }
 
 void GAMEKERNEL::BeginFrame() {
   float amount = 1.0f;
   if (interpolate && stepClock.started) {
     const int32_t since = static_cast<int32_t>(TickCount() - blendFrom);
-    amount = static_cast<float>(since) / static_cast<float>(TICK_INTERVAL_MS);
+    amount = static_cast<float>(since) / static_cast<float>(stepClock.interval);
   }
-  blend.Apply(level, renderer, amount);
+  blend.Apply(sim.level, renderer, amount);
 }
 
 void GAMEKERNEL::EndFrame() {
-  blend.Restore(level, renderer);
+  blend.Restore(sim.level, renderer);
 }
 
 void GAMEKERNEL::DrawWorld() {
   if (mapOpen) {
-    map.Draw(level, *seenInSession, playerShip, playerShip ? playerShip->segmentIndex : -1);
+    map.Draw(sim.level, *seenInSession, sim.playerShip, sim.playerShip ? sim.playerShip->segmentIndex : -1);
   } else {
-    level.DrawLevel(false, false, viewThing);
+    sim.level.DrawLevel(false, false, Viewer());
   }
   DrawOverlay();
 }
 
-void GAMEKERNEL::ToggleShipControl() {
-  if (controlledThing) {
-    savedControlledThing = controlledThing;
-    controlledThing = nullptr;
-    savedViewThing = viewThing;
-    viewThing = nullptr;
-  } else {
-    controlledThing = savedControlledThing;
-    viewThing = savedViewThing;
+SAVEGAME GAMEKERNEL::TakeSave() {
+  SAVEGAME save;
+  std::error_code error;
+  save.levelPath = std::filesystem::absolute(levelPath, error).string();
+  if (save.levelPath.empty()) save.levelPath = levelPath;
+  bool readable = false;
+  save.levelHash = FileHash(levelPath, readable);
+  // The name field is full to its end when the name is as long as it allows.
+  save.levelName.assign(sim.level.name, strnlen(sim.level.name, LEVEL_NAME_SIZE));
+  save.savedAt = std::chrono::duration_cast<std::chrono::seconds>(
+                     std::chrono::system_clock::now().time_since_epoch())
+                     .count();
+  save.difficulty = sim.level.difficulty;
+  save.hadEnemies = hadEnemies;
+  for (int i = 0; i < MAX_SEGMENTS; ++i) {
+    if (seenThisRun->Seen(i)) save.seenThisRun.push_back(i);
+    if (seenInSession->Seen(i)) save.seenInSession.push_back(i);
   }
+  TakeSimulationState(sim, save);
+  return save;
+}
+
+bool GAMEKERNEL::RestoreSave(const SAVEGAME& save, std::string& reason) {
+  if (!RestoreSimulationState(sim, save, reason)) return false;
+  hadEnemies = save.hadEnemies;
+  // The map keeps what this session saw of the level besides what the saved game had.
+  seenThisRun->Clear();
+  for (const int32_t segment : save.seenThisRun) seenThisRun->MarkSegment(segment);
+  for (const int32_t segment : save.seenInSession) seenInSession->MarkSegment(segment);
+  seenInSession->Merge(*seenThisRun);
+  outcome = LEVEL_PLAYING;
+  winningStep = 0;
+  renderer.eye = sim.camera.eye;
+  renderer.up = sim.camera.up;
+  renderer.forward = sim.camera.forward;
+  renderer.right = sim.camera.right;
+  return true;
+}
+
+void GAMEKERNEL::ShowNotice(const std::string& text) {
+  notice = text;
+  noticeUntil = TickCount() + NOTICE_MS;
+}
+
+void GAMEKERNEL::ToggleShipControl() {
+  // A playback's steps are the recording's alone.
+  if (run) return;
+  if (toggles.AddToggle(TOGGLE_SHIP_CONTROL)) sim.ToggleShipControl();
 }
 
 void GAMEKERNEL::ToggleCameraFollow() {
-  if (viewThing) {
-    savedViewThing = viewThing;
-    viewThing = nullptr;
-  } else {
-    viewThing = savedViewThing;
+  if (run) {
+    viewDetached = !viewDetached;
+    return;
   }
+  if (toggles.AddToggle(TOGGLE_CAMERA_FOLLOW)) sim.ToggleCameraFollow();
 }
 
 void GAMEKERNEL::ThingRemoved(const THING* thing) {
   blend.Forget(thing);
-  for (THING** ref : {&viewThing, &controlledThing, &savedViewThing, &savedControlledThing}) {
-    if (*ref == thing) *ref = nullptr;
-  }
-  if (thing == playerShip) playerShip = nullptr;
 }
 
 }  // namespace game

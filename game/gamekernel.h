@@ -1,5 +1,6 @@
-// The game's simulation owner: the level chosen at start, the player's ship, the camera
-// modes and the fixed 40 ms step that turns the input state into control actions.
+// The game's kernel: the simulation of the level chosen at start (orv/simulation.h) run on
+// the fixed 40 ms step clock from the window's input state, the frames blended between
+// steps, the pause, the end of the level, and the demos it records or plays back.
 #pragma once
 
 #include <cstdint>
@@ -8,9 +9,12 @@
 
 #include "game/keycodes.h"
 #include "game/levelmap.h"
+#include "orv/demo.h"
 #include "orv/orvlevel.h"
 #include "orv/render.h"
+#include "orv/savegame.h"
 #include "orv/seensegments.h"
+#include "orv/simulation.h"
 #include "orv/stepblend.h"
 #include "orv/stepclock.h"
 
@@ -25,12 +29,12 @@ inline int SecondsOfSteps(int64_t steps) {
 }
 // A program that fell behind runs at most this many due steps back to back.
 constexpr int MOST_STEPS_IN_A_ROW = 5;
-constexpr float MOVE_AMOUNT = 10.0f;  // units per step of a shift
-constexpr float TURN_AMOUNT = 0.1f;   // radians per step of a turn
-constexpr float MOUSE_TURN_PER_PIXEL = 0.001f;
-// How far the camera falls back from a ship that starts dying.
-constexpr float DYING_CAMERA_RETREAT = 100.0f;
 constexpr int LEVEL_PATH_SIZE = 512;
+constexpr uint32_t NOTICE_MS = 2500;
+// Playback speeds, as step intervals: x1/4 .. x8.
+constexpr uint32_t PLAYBACK_INTERVALS_MS[] = {160, 80, 40, 20, 10, 5};
+constexpr int PLAYBACK_NORMAL_SPEED = 2;
+constexpr int PLAYBACK_SPEED_COUNT = 6;
 // The level's name and goal stand over the view for this many steps from the start.
 constexpr uint32_t GOAL_STEPS = 3000 / TICK_INTERVAL_MS;
 // The pause sign and the level's name are written large, above the crosshair and the
@@ -111,17 +115,35 @@ enum HITEDGE : uint8_t {
 
 // The level chooser, starting in the working directory; empty when cancelled.
 std::string ChooseLevelFile();
+// The demo chooser, starting in the user's demo folder; empty when cancelled.
+std::string ChooseDemoFile();
+// A new demo's file in the user's demo folder, named after the level and the time; the
+// folder is made if need be. Empty when it cannot be made.
+std::string NewDemoPath(const std::string& levelPath);
+// Reads the demo and finds the level it was recorded on (by name and hash); false with
+// the reason (UTF-8) for a damaged demo, a missing level or another level of its name.
+bool OpenDemo(const std::string& demoPath, DEMO& demo, std::string& levelPath, std::string& reason);
 // The level after the given one among the level files of its folder, in the chooser's
 // order; after the last comes the first.
 std::string NextLevelFile(const std::string& levelPath);
+
+// What a kernel does besides playing: record the game into a file from its first step,
+// or play a demo back (the level path is then the demo's level, found and checked).
+struct DEMOMODE {
+  std::string recordPath;
+  const DEMO* playback = nullptr;  // not owned; outlives the kernel
+  // One step and one frame a pass, as fast as they go, then the figures and the end.
+  bool timedemo = false;
+};
 
 class GAMEKERNEL : public SCENE, private THINGWATCHER {
  public:
   // Plays the level file given, or the one the player picks in the level chooser; a
   // cancelled chooser ends the program with status 0 before anything is drawn.
-  // The difficulty goes onto the level, where the step reads it.
+  // The difficulty goes onto the level, where the step reads it; a playback takes the
+  // demo's instead.
   GAMEKERNEL(GAMEHOST& window, ORVRENDER& renderer, const char* levelPath,
-             DIFFICULTY difficulty = DIFFICULTY_NORMAL);
+             DIFFICULTY difficulty = DIFFICULTY_NORMAL, const DEMOMODE& mode = {});
   ~GAMEKERNEL() override;
   GAMEKERNEL(const GAMEKERNEL&) = delete;
   GAMEKERNEL& operator=(const GAMEKERNEL&) = delete;
@@ -135,8 +157,19 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
   void EndFrame() override;
   // Ship <-> free camera.
   void ToggleShipControl();
-  // Ship <-> detached camera.
+  // Ship <-> detached camera; in a playback only the view leaves the ship.
   void ToggleCameraFollow();
+
+  // Recording: the demo is closed with the state of the last step taken.
+  bool Recording() const { return recorder.IsOpen() || !recordPath.empty(); }
+  void StopRecording();
+  // Playback: x1/4 .. x8 by one step; the step where it parted from the recording.
+  bool PlayingBack() const { return run != nullptr; }
+  void ChangePlaybackSpeed(int by);
+  int PlaybackSpeed() const { return playbackSpeed; }
+  bool PlaybackEnded() const { return run && run->Done(); }
+  bool PlaybackDesynced() const { return run && run->Desynced(); }
+  bool Timedemo() const { return timedemo; }
 
   // A paused level takes no steps and leaves the pointer to the player; going on, the
   // pointer is caught again without turning the ship by where it was left.
@@ -149,6 +182,15 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
   // THINGWATCHER: a hit on the player's ship flashes the edge it came from; the player's
   // own hit marks the crosshair.
   void ShipHit(const SPACESHIP& target, const SPACESHIP* shooter, const VECTOR3D& from) override;
+
+  // Saving: a level in play may be saved, a playback or a level already decided not.
+  bool CanSave() const { return !run && outcome == LEVEL_PLAYING; }
+  SAVEGAME TakeSave();
+  // A kernel just made on the saved level at the saved difficulty takes the saved game's
+  // state; on false (reason in UTF-8) it stays as it started.
+  bool RestoreSave(const SAVEGAME& save, std::string& reason);
+  // A line over the view for a few seconds (UTF-8).
+  void ShowNotice(const std::string& text);
 
   LEVELOUTCOME Outcome() const { return outcome; }
   // A level without enemies is won by seeing all of it.
@@ -176,7 +218,7 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
   bool mapPauses = false;
   // Steps that advanced the level since the kernel was made, and those it had run when it
   // was won.
-  uint32_t StepsRun() const { return stepsRun; }
+  uint32_t StepsRun() const { return sim.stepsRun; }
   uint32_t WinningStep() const { return winningStep; }
   const std::string& LevelPath() const { return levelPath; }
 
@@ -187,11 +229,12 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
   int32_t ShotHitSteps() const { return shotHitSteps; }
 
   const STEPCLOCK& StepClock() const { return stepClock; }
-  ORVLEVEL& Level() { return level; }
-  THING* ViewThing() const { return viewThing; }
-  THING* ControlledThing() const { return controlledThing; }
-  THING* SavedViewThing() const { return savedViewThing; }
-  THING* SavedControlledThing() const { return savedControlledThing; }
+  ORVLEVEL& Level() { return sim.level; }
+  SIMULATION& Simulation() { return sim; }
+  THING* ViewThing() const { return sim.viewThing; }
+  THING* ControlledThing() const { return sim.controlledThing; }
+  THING* SavedViewThing() const { return sim.savedViewThing; }
+  THING* SavedControlledThing() const { return sim.savedControlledThing; }
 
   // From the settings: radians per pixel, and the vertical sense of mouse and sticks.
   float mouseTurnPerPixel = MOUSE_TURN_PER_PIXEL;
@@ -204,10 +247,16 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
 
  private:
   void ThingRemoved(const THING* thing) override;
-  // One action with its amount, to the controlled thing or else to the free camera.
-  void Apply(unsigned action, float amount);
-  void ApplyGamepad();
+  // The step's input as the window left it, the pointer read (and put back) once.
+  STEPINPUT TakeStepInput(float centreX, float centreY);
+  void PlayBackStep();
+  void FinishTimedemo();
+  void ReportDesync(uint32_t step);
+  void BeginRecording();
+  void RecordStep(const STEPINPUT& step);
   void UpdateOutcome();
+  // The thing the frame is drawn from: in a playback with the view detached, none.
+  THING* Viewer() const;
   int OtherTeamShips() const;
   bool Explored() const;
   void MarkSeen();
@@ -219,19 +268,22 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
   GAMEHOST& window;
   ORVRENDER& renderer;
   STEPCLOCK stepClock{TICK_INTERVAL_MS, MOST_STEPS_IN_A_ROW};
-  uint32_t stepsRun = 0;
   bool readMouse = true;
   STEPBLEND blend;
   uint32_t blendFrom = 0;  // when the step that the blend starts from was taken
-  ORVLEVEL level;
-  // None of these own their thing: the level does, and tells the kernel when it goes.
-  THING* viewThing = nullptr;
-  THING* controlledThing = nullptr;
-  THING* savedControlledThing = nullptr;
-  THING* savedViewThing = nullptr;
-  // The player's ship while it exists; only compared.
-  const SPACESHIP* playerShip = nullptr;
-  bool hadPlayerShip = false;
+  SIMULATION sim;
+  // The camera switches taken since the last step, for the recording.
+  STEPINPUT toggles;
+  DEMOWRITER recorder;
+  // A recording begins with the first step, under the settings it is taken with.
+  std::string recordPath;
+  DEMOHEADER recordHeader;
+  std::unique_ptr<DEMORUN> run;
+  int playbackSpeed = PLAYBACK_NORMAL_SPEED;
+  bool viewDetached = false;  // a playback's V: the view stays where it is
+  bool timedemo = false;
+  uint32_t timedemoStart = 0;
+  uint32_t timedemoFirstFrame = 0;
   // A level without enemies at its start is flown freely, never won.
   bool hadEnemies = false;
   int enemiesAtStart = 0;
@@ -252,6 +304,8 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
   bool paused = false;
   bool pauseSign = true;
   bool recatchPointer = false;
+  std::string notice;
+  uint32_t noticeUntil = 0;
   uint8_t hitEdges = 0;
   int32_t hitFlashSteps = 0;
   int32_t shotHitSteps = 0;

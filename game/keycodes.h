@@ -28,6 +28,9 @@ constexpr int32_t CODE_MISSILE_SIDE = SCAN_KEYPAD_MINUS;
 constexpr int32_t CODE_SUPPLY_MENU = SCAN_B;
 constexpr int32_t CODE_PAUSE = SCAN_P;
 constexpr int32_t CODE_PAUSE_KEY = SCAN_PAUSE;
+// A playback's speed: [ slower, ] faster.
+constexpr int32_t CODE_PLAYBACK_SLOWER = 0x1A;
+constexpr int32_t CODE_PLAYBACK_FASTER = 0x1B;
 // The level map: Tab opens and closes it; while it is open Space centres it on the ship
 // and + and - (on the keypad, or - and = of the main block) zoom.
 constexpr int32_t CODE_MAP = 0x0F;

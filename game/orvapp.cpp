@@ -26,10 +26,12 @@ void ORVAPP::InitApplication() {
   const SETTINGS settings = LoadSettings(settingsPath, problems);
   window =
       NewOrDie<ORVWINDOW, OutOfMemory>("ORVWINDOW::ORVWINDOW", levelPath, settings, settingsPath, problems);
+  window->SetStartMode(mode);
   if (settings.fullScreen) {
     window->SetStyle(WS_POPUP);
     // One pixel right of the screen's left edge, as the game has always stood.
     window->SetWindowPos(1, 0, width, height);
+    window->SetScreenMode(settings.screenWidth, settings.screenHeight);
   } else {
     window->SetStyle(WS_OVERLAPPEDWINDOW);
     window->SetWindowPos(std::max(0, (width - settings.windowWidth) / 2),

@@ -10,7 +10,8 @@ namespace game {
 
 class ORVAPP : public APPLICATION {
  public:
-  explicit ORVAPP(std::string levelPath) : levelPath(std::move(levelPath)) {}
+  explicit ORVAPP(std::string levelPath, DEMOMODE mode = {})
+      : levelPath(std::move(levelPath)), mode(std::move(mode)) {}
 
  protected:
   void InitApplication() override;
@@ -18,6 +19,7 @@ class ORVAPP : public APPLICATION {
 
  private:
   std::string levelPath;
+  DEMOMODE mode;
   ORVWINDOW* window = nullptr;
 };
 

@@ -4,17 +4,22 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "game/gamedialogs.h"
 #include "game/levelcatalog.h"
 #include "game/levelmenu.h"
 #include "game/ratereport.h"
+#include "game/savemenu.h"
 #include "orv/allocate.h"
 #include "orv/encoding.h"
 #include "orv/gamepad.h"
 #include "orv/objectal.h"
 #include "orv/platform.h"
+#include "orv/replacefile.h"
+#include "orv/savegame.h"
 #include "orv/radar.h"
 #include "orv/texture.h"
 
@@ -28,6 +33,15 @@ namespace {
 
 constexpr int CMD_GAME_MENU = 1;
 constexpr int CMD_OUTCOME = 2;
+
+}  // namespace
+
+namespace {
+
+// A session that ends (a signal, the display lost) leaves the recording whole.
+void FinishRecordingAtSessionEnd() {
+  if (Kernel) Kernel->StopRecording();
+}
 
 }  // namespace
 
@@ -50,6 +64,7 @@ ORVWINDOW::~ORVWINDOW() {
 }
 
 void ORVWINDOW::EvDestroy() {
+  SetSessionEndHook(nullptr);
   if (GameRenderer) GameRenderer->SetScene(nullptr);
   delete Kernel;
   Kernel = nullptr;
@@ -127,12 +142,13 @@ int ORVWINDOW::EvCreate() {
   // Without a level named on the command line the player picks one in the level menu.
   if (levelPath.empty() && !ChooseLevel(levelPath, "Kilépés (Esc)"_cp1250)) EndProgram(0);
   Kernel = NewOrDie<GAMEKERNEL, OutOfMemory>(FAILED, *this, *GameRenderer, levelPath.c_str(),
-                                             settings.difficulty);
+                                             settings.difficulty, startMode);
   ApplySettings();
   GameRenderer->SetScene(Kernel);
-  // Behind another window the frozen level needs no frames.
-  GameRenderer->SetRestWhenBehind(true);
+  // Behind another window the frozen level needs no frames; a timedemo runs on regardless.
+  GameRenderer->SetRestWhenBehind(!startMode.timedemo);
   ExplosionTexture = NewOrDie<TEXTURE, OutOfMemory>(FAILED, "SmallExplosion.bmp");
+  SetSessionEndHook(FinishRecordingAtSessionEnd);
   return 0;
 }
 
@@ -147,26 +163,147 @@ void ORVWINDOW::ApplySettings() {
   GameRenderer->fieldOfView = settings.fieldOfView;
   GameRenderer->brightness = settings.brightness;
   SetHudSize(static_cast<float>(settings.hudSize) / 100.0f);
-  GameRenderer->SetVsync(settings.vsync);
+  // A timedemo's frames are paced by nothing but its steps.
+  const bool unpaced = Kernel->Timedemo();
+  GameRenderer->SetVsync(settings.vsync && !unpaced);
   // The cap is for frames that no display refresh paces.
-  GameRenderer->SetFrameCap(settings.vsync ? 0 : settings.frameCap);
+  GameRenderer->SetFrameCap(settings.vsync || unpaced ? 0 : settings.frameCap);
 }
 
 // The path is a copy: it may be the level path of the kernel that goes here.
-void ORVWINDOW::StartLevel(std::string path) {
+void ORVWINDOW::StartLevel(std::string path, const DEMOMODE& mode) {
   GameRenderer->SetScene(nullptr);
   delete Kernel;
   Kernel = nullptr;
+  // Only the kernel made here may read the demo it plays back.
+  if (!mode.playback) playback.reset();
   // The camera starts where a new renderer's does, for a level without a start point.
   GameRenderer->eye = {0.0f, 0.0f, 0.0f};
   GameRenderer->up = {0.0f, 1.0f, 0.0f};
   GameRenderer->forward = {0.0f, 0.0f, -1.0f};
   GameRenderer->right = {1.0f, 0.0f, 0.0f};
   Kernel = NewOrDie<GAMEKERNEL, OutOfMemory>("ORVWINDOW::StartLevel: Not enough mem.", *this, *GameRenderer,
-                                             path.c_str(), settings.difficulty);
+                                             path.c_str(), settings.difficulty, mode);
   ApplySettings();
   GameRenderer->SetScene(Kernel);
   outcomePosted = false;
+}
+
+bool ORVWINDOW::StartPlayback(const std::string& demoPath, bool timedemo) {
+  auto demo = std::make_unique<DEMO>();
+  std::string levelFound;
+  std::string reason;
+  if (!OpenDemo(demoPath, *demo, levelFound, reason)) {
+    ShowMessage(Utf8ToCp1250(reason).c_str(), "HIBA!", MB_ICONERROR);
+    return false;
+  }
+  // The kernel that may still read the old demo goes first.
+  GameRenderer->SetScene(nullptr);
+  delete Kernel;
+  Kernel = nullptr;
+  playback = std::move(demo);
+  DEMOMODE mode;
+  mode.playback = playback.get();
+  mode.timedemo = timedemo;
+  StartLevel(levelFound, mode);
+  return true;
+}
+
+void ORVWINDOW::StartRecording() {
+  DEMOMODE mode;
+  mode.recordPath = NewDemoPath(Kernel->LevelPath());
+  if (mode.recordPath.empty()) {
+    ShowMessage(Utf8ToCp1250("A felvételek mappája (" + UserDemoFolder() + ") nem hozható létre.").c_str(), "HIBA!",
+                MB_ICONERROR);
+    return;
+  }
+  StartLevel(Kernel->LevelPath(), mode);
+}
+
+void ORVWINDOW::StopRecording() {
+  if (Kernel) Kernel->StopRecording();
+}
+
+namespace {
+
+void TellError(const std::string& utf8) {
+  ShowMessage(Utf8ToCp1250(utf8).c_str(), "HIBA!", MB_ICONERROR);
+}
+
+}  // namespace
+
+bool ORVWINDOW::SaveGame(std::string path) {
+  if (!Kernel->CanSave()) {
+    Kernel->ShowNotice(Kernel->PlayingBack() ? "Felvétel lejátszása közben nem lehet menteni."
+                                             : "A pálya véget ért: nincs mit menteni.");
+    return false;
+  }
+  const SAVEGAME save = Kernel->TakeSave();
+  const std::string folder = UserSaveFolder();
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (path.empty()) path = NewSavePath(folder, save.levelPath, save.savedAt);
+  std::string reason;
+  if (!ReplaceFile(path, WriteSaveGame(save), reason)) {
+    TellError("A játék nem menthető ide: " + path + " (" + reason + ")");
+    return false;
+  }
+  Kernel->ShowNotice("Játék elmentve.");
+  return true;
+}
+
+// Everything is checked before the game played so far is left: the save, and that its
+// level is still the file it was saved on.
+bool ORVWINDOW::LoadGame(const std::string& path) {
+  SAVEGAME save;
+  std::string reason;
+  if (!LoadSaveGame(path, save, reason)) {
+    TellError(reason);
+    return false;
+  }
+  bool readable = false;
+  const DIGEST levelHash = FileHash(save.levelPath, readable);
+  if (!readable) {
+    TellError("A mentett játék pályája nem olvasható: " + save.levelPath);
+    return false;
+  }
+  if (levelHash != save.levelHash) {
+    TellError("A mentett játék pályája (" + save.levelPath + ") azóta megváltozott; a mentés nem tölthető be.");
+    return false;
+  }
+  StartLevel(save.levelPath);
+  // Only a fault of the program's own can get here: the level it was saved on is playing
+  // afresh then, and the game played before is gone all the same.
+  if (!Kernel->RestoreSave(save, reason)) {
+    TellError(reason + " A pálya elölről indul.");
+    return true;
+  }
+  Kernel->ShowNotice("Játék betöltve.");
+  return true;
+}
+
+void ORVWINDOW::QuickSave() {
+  SaveGame();
+}
+
+void ORVWINDOW::QuickLoad() {
+  const std::vector<SAVEENTRY> saves = ListSaves(UserSaveFolder());
+  if (saves.empty()) {
+    Kernel->ShowNotice("Nincs mentett játék.");
+    return;
+  }
+  // Only damaged files: the first one's reason is told.
+  if (!saves.front().problem.empty()) {
+    TellError(saves.front().problem);
+    return;
+  }
+  LoadGame(saves.front().path);
+}
+
+bool ORVWINDOW::RunSaveMenu(bool saving) {
+  SAVEMENUDIALOG menu(ListSaves(UserSaveFolder()), saving);
+  if (Show(menu) != IDOK) return false;
+  return saving ? SaveGame(menu.ChosenPath()) : LoadGame(menu.ChosenPath());
 }
 
 // The difficulty chosen in the menu is kept with the settings.
@@ -201,13 +338,16 @@ void ORVWINDOW::RunSettings() {
   const SETTINGS before = settings;
   settings = dialog.Result();
   ApplySettings();
-  // A framed window takes its new size at once; full screen or not waits for the next start.
+  // A framed window takes its new size at once, and full screen its new mode; full screen or
+  // not waits for the next start.
   if (framed && (settings.windowWidth != before.windowWidth || settings.windowHeight != before.windowHeight)) {
     int width = 0, height = 0;
     ScreenSize(width, height);
     SetWindowPos(std::max(0, (width - settings.windowWidth) / 2), std::max(0, (height - settings.windowHeight) / 2),
                  settings.windowWidth, settings.windowHeight);
   }
+  if (!framed && (settings.screenWidth != before.screenWidth || settings.screenHeight != before.screenHeight))
+    SetScreenMode(settings.screenWidth, settings.screenHeight);
   SaveSettingsOrTell();
 }
 
@@ -224,7 +364,7 @@ void ORVWINDOW::RunGameMenu() {
   const bool wasPaused = Kernel->Paused();
   Kernel->SetPaused(true, false);
   for (;;) {
-    GAMEMENUDIALOG menu;
+    GAMEMENUDIALOG menu(Kernel->Recording());
     switch (Show(menu)) {
       case CHOICE_RESTART:
         StartLevel(Kernel->LevelPath());
@@ -232,11 +372,36 @@ void ORVWINDOW::RunGameMenu() {
       case CHOICE_CHOOSE_LEVEL:
         if (ChooseAndStartLevel()) return;
         continue;
+      case CHOICE_SAVE:
+        if (!Kernel->CanSave()) {
+          SaveGame();  // says why not
+          continue;
+        }
+        if (!RunSaveMenu(true)) continue;
+        Kernel->SetPaused(wasPaused);
+        return;
+      case CHOICE_LOAD:
+        if (RunSaveMenu(false)) return;
+        continue;
       case CHOICE_SETTINGS:
         RunSettings();
         continue;
+      case CHOICE_RECORD:
+        if (Kernel->Recording()) {
+          Kernel->StopRecording();
+          Kernel->SetPaused(wasPaused);
+        } else {
+          StartRecording();
+        }
+        return;
+      case CHOICE_PLAY_DEMO: {
+        const std::string demoPath = ChooseDemoFile();
+        if (!demoPath.empty() && StartPlayback(demoPath)) return;
+        continue;
+      }
       case CHOICE_QUIT:
       case IDCANCEL:  // the window was closed under the menu (Esc is Folytatás)
+        StopRecording();
         EndProgram(0);
       default:
         Kernel->SetPaused(wasPaused);
@@ -269,6 +434,7 @@ void ORVWINDOW::RunOutcome() {
         return;
       case CHOICE_QUIT:
       case IDCANCEL:  // the window was closed under the message (Esc is the chooser)
+        StopRecording();
         EndProgram(0);
       default:
         // A cancelled chooser leaves the message up again.
@@ -374,8 +540,24 @@ void ORVWINDOW::EvKeyDown(const KEYSTROKE& key) {
     return;
   }
   // Esc is the supply menu's while that is open, else it opens the game menu.
-  if (code == CODE_MENU_BACK && !Kernel->SupplyMenuOpen()) {
+  if (code == CODE_MENU_BACK && (Kernel->PlayingBack() || !Kernel->SupplyMenuOpen())) {
     PostCommand(CMD_GAME_MENU);
+    return;
+  }
+  if (key.virtualKey == KEY_F1 + 5 && !key.repeat) {
+    QuickSave();
+    return;
+  }
+  if (key.virtualKey == KEY_F1 + 8 && !key.repeat) {
+    QuickLoad();
+    return;
+  }
+  // A playback takes no input of its own: it only goes faster or slower and lets the
+  // view leave the ship.
+  if (Kernel->PlayingBack()) {
+    if (code == CODE_PLAYBACK_SLOWER) Kernel->ChangePlaybackSpeed(-1);
+    if (code == CODE_PLAYBACK_FASTER) Kernel->ChangePlaybackSpeed(1);
+    if (code == CODE_TOGGLE_CAMERA_FOLLOW) Kernel->ToggleCameraFollow();
     return;
   }
   if (Kernel->Paused()) {
@@ -430,7 +612,9 @@ void ORVWINDOW::EvRButtonUp(int, int) {
 
 // Closing ends the game on the spot, without any cleanup; nothing else gets through.
 void ORVWINDOW::EvSysCommand(uint32_t command) {
-  if (command == SC_CLOSE) EndProgram(0);
+  if (command != SC_CLOSE) return;
+  StopRecording();
+  EndProgram(0);
 }
 
 }  // namespace game

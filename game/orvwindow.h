@@ -3,6 +3,7 @@
 // drives the program from its paint passes.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,27 @@ class ORVWINDOW : public FRAMEWINDOW, public GAMEHOST {
   const SETTINGS& Settings() const { return settings; }
   // The game's own dialog on the screen (menu, end of level, settings), or null.
   const DIALOG* ShownDialog() const { return shownDialog; }
-  // Leaves the level played for another (or the same one afresh).
-  void StartLevel(std::string path);
+  // Leaves the level played for another (or the same one afresh), recording it or playing
+  // a demo of it back as the mode says.
+  void StartLevel(std::string path, const DEMOMODE& mode = {});
+  // What the first level does besides being played: a recording, a playback, a timedemo.
+  void SetStartMode(const DEMOMODE& mode) { startMode = mode; }
+  // A demo played in place of the level (its level found and checked first); false, with
+  // the reason shown, when it cannot be played.
+  bool StartPlayback(const std::string& demoPath, bool timedemo = false);
+  // The game recorded afresh from the start of the level played, into the user's demo folder.
+  void StartRecording();
+  // Ends a recording so that nothing of it is lost (before the program ends, too).
+  void StopRecording();
+  // The game played into the save file given, or into a new one of the user's save folder
+  // when the path is empty; false, with the reason told, when it cannot be saved.
+  bool SaveGame(std::string path = "");
+  // The level of the save played on from where it was saved; false, with the reason told
+  // and the game played so far kept, when the save cannot be loaded.
+  bool LoadGame(const std::string& path);
+  // F6 and F9: a new save, and the newest one loaded.
+  void QuickSave();
+  void QuickLoad();
 
   // GAMEHOST; the cursor in screen coordinates, as the kernel measures it.
   bool IsActiveWindow() const override;
@@ -70,12 +90,17 @@ class ORVWINDOW : public FRAMEWINDOW, public GAMEHOST {
   bool ChooseLevel(std::string& path, const char* cancelText);
   // The level menu from within the game; false when it was cancelled.
   bool ChooseAndStartLevel();
+  // The list of saves to save into (or over) or to load; false when it was left.
+  bool RunSaveMenu(bool saving);
   void RunSettings();
   void SaveSettingsOrTell();
 
   void ScheduleNextPass();
 
   std::string levelPath;
+  DEMOMODE startMode;
+  // The demo played back; the kernel reads it while it lives.
+  std::unique_ptr<DEMO> playback;
   RATEREPORT rates;
   SETTINGS settings;
   // The window was opened framed, not over the whole screen.

@@ -7,10 +7,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "game/gamekernel.h"
 #include "orv/encoding.h"
 #include "orv/render.h"
+#include "orv/services.h"
 #include "orv/spaceship.h"
 #include "orv/text.h"
 
@@ -19,6 +21,7 @@ namespace game {
 namespace {
 
 constexpr const char* PAUSE_TEXT = "Szünet"_cp1250;
+constexpr const char* PLAYBACK_SPEED_NAMES[PLAYBACK_SPEED_COUNT] = {"×1/4", "×1/2", "×1", "×2", "×4", "×8"};
 constexpr const char* GOAL_ENEMIES_TEXT = "Pusztítsd el mind az %d ellenséges hajót."_cp1250;
 constexpr const char* GOAL_EXPLORE_TEXT = "Fedezd fel a pályát."_cp1250;
 // The paused scene shows through at this share of its brightness.
@@ -104,8 +107,8 @@ void GAMEKERNEL::DrawGoal(float cx, float cy, int viewportHeight) {
   const unsigned large = LargeFont(viewportHeight);
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
   // A name read from a file need not end inside its field.
-  char name[sizeof level.name + 1] = {};
-  std::memcpy(name, level.name, strnlen(level.name, sizeof level.name));
+  char name[sizeof sim.level.name + 1] = {};
+  std::memcpy(name, sim.level.name, strnlen(sim.level.name, sizeof sim.level.name));
   CentredText(cx, LargeTextBaseline(cy, viewportHeight), name, large);
   char goal[96];
   if (hadEnemies) {
@@ -118,12 +121,15 @@ void GAMEKERNEL::DrawGoal(float cx, float cy, int viewportHeight) {
 }
 
 void GAMEKERNEL::DrawOverlay() {
-  const bool riding = playerShip && viewThing == static_cast<const THING*>(playerShip);
+  const SPACESHIP* const playerShip = sim.playerShip;
+  const bool riding = playerShip && Viewer() == static_cast<const THING*>(playerShip);
   const bool flash = riding && hitFlashSteps > 0 && hitEdges != 0 && !mapOpen;
   const bool mark = riding && shotHitSteps > 0 && !mapOpen;
   const bool sign = paused && pauseSign;
-  const bool goal = stepsRun < GOAL_STEPS && outcome == LEVEL_PLAYING && !mapOpen;
-  if (!flash && !mark && !sign && !goal && !showFps) return;
+  const bool goal = sim.stepsRun < GOAL_STEPS && outcome == LEVEL_PLAYING && !mapOpen;
+  const bool demoLine = (run || recorder.IsOpen()) && !mapOpen;
+  const bool noticeLine = !notice.empty() && static_cast<int32_t>(noticeUntil - TickCount()) > 0;
+  if (!flash && !mark && !sign && !goal && !showFps && !demoLine && !noticeLine) return;
   int w = 0, h = 0;
   window.GetClientRect(w, h);
   if (w <= 0 || h <= 0) return;
@@ -176,6 +182,25 @@ void GAMEKERNEL::DrawOverlay() {
     glEnd();
     glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
     CentredText(cx, LargeTextBaseline(cy, h), PAUSE_TEXT, LargeFont(h));
+  }
+  if (demoLine) {
+    // Where the playback stands, or that the game is being recorded.
+    std::string line;
+    if (recorder.IsOpen()) {
+      line = "Felvétel";
+    } else if (run->Desynced()) {
+      line = "Eltérés a(z) " + std::to_string(run->DesyncStep()) + ". lépésnél.";
+    } else if (run->Done()) {
+      line = "A felvétel véget ért.";
+    } else {
+      line = std::string("Lejátszás ") + PLAYBACK_SPEED_NAMES[playbackSpeed];
+    }
+    glColor4f(1.0f, recorder.IsOpen() ? 0.3f : 1.0f, recorder.IsOpen() ? 0.3f : 1.0f, 1.0f);
+    DrawText2D(8.0f, 2.0f * FONT_PIXEL_HEIGHT + 8.0f, Utf8ToCp1250(line).c_str(), FONT_LIST_BASE);
+  }
+  if (noticeLine) {
+    glColor4f(0.6f, 1.0f, 0.6f, 1.0f);
+    DrawText2D(8.0f, 3.0f * FONT_PIXEL_HEIGHT + 12.0f, Utf8ToCp1250(notice).c_str(), FONT_LIST_BASE);
   }
   if (showFps) {
     char text[32];

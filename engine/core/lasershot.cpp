@@ -51,10 +51,8 @@ void LASERSHOT::StartSound(ADVBUFFER* soundSet, float x, float y, float z, bool 
       soundSource = nullptr;
     }
   }
-  if (!soundSource) {
-    soundOn = 0;
-    return;
-  }
+  // soundOn stays as asked: whether a device lends a voice must not show in the state.
+  if (!soundSource) return;
   if (looping) soundSource->SetLooping(true);
   soundSource->Play();
 }

@@ -32,9 +32,35 @@ class OPENALSINK : public SOUNDSINK {
   }
   void PlaceListener(const LISTENER& listener) override {
     UpdateListener(listener.eye, listener.forward, listener.up);
+    FreeFinished(false);
   }
+  void LetFinish(SOUNDVOICE* voice) override {
+    if (!voice) return;
+    // More voices playing out than the pool has sources cannot all be heard anyway.
+    if (finishingCount == SOURCE_POOL_SIZE) FreeFinished(true);
+    finishing[finishingCount++] = voice;
+  }
+  // The voices that have played to their end, or all of them.
+  void FreeFinished(bool all) {
+    int32_t kept = 0;
+    for (int32_t i = 0; i < finishingCount; ++i) {
+      if (all || finishing[i]->Finished()) {
+        delete finishing[i];
+      } else {
+        finishing[kept++] = finishing[i];
+      }
+    }
+    finishingCount = kept;
+  }
+
+ private:
+  SOUNDVOICE* finishing[SOURCE_POOL_SIZE] = {};
+  int32_t finishingCount = 0;
 };
 OPENALSINK g_sink;
+// The pool's own choice of a source to take over: drawing on the program's generator
+// would make the simulation's numbers depend on the sound device.
+uint32_t g_poolRandomState = 1;
 
 }  // namespace
 
@@ -62,6 +88,7 @@ OBJECTAL::OBJECTAL() {
 }
 
 OBJECTAL::~OBJECTAL() {
+  g_sink.FreeFinished(true);
   SetSoundSink(nullptr);
   if (!device) return;
   // The last moment an error state exists: after the context is gone the query fails.
@@ -74,6 +101,10 @@ OBJECTAL::~OBJECTAL() {
   OpenAL.alcMakeContextCurrent(nullptr);
   OpenAL.alcDestroyContext(context);
   OpenAL.alcCloseDevice(device);
+}
+
+void EndLingeringSounds() {
+  g_sink.FreeFinished(true);
 }
 
 void InitSourcePool() {
@@ -95,7 +126,9 @@ int32_t AcquireSource() {
     OpenAL.alGetSourcei(sourcePool[i], AL_SOURCE_TYPE, &type);
     if (type == AL_UNDETERMINED) return i;
   }
-  const int32_t slot = sourceCount > 0 ? Random() % sourceCount : 0;
+  g_poolRandomState = g_poolRandomState * 214013u + 2531011u;
+  const int32_t pick = static_cast<int32_t>((g_poolRandomState >> 16) & 0x7FFF);
+  const int32_t slot = sourceCount > 0 ? pick % sourceCount : 0;
   RenewSource(slot);
   return slot;
 }

@@ -130,8 +130,10 @@ class RECORDINGSINK : public SOUNDSINK {
     return new VOICE(*logs.back(), voicesValid);
   }
   void PlaceListener(const LISTENER& l) override { listeners.push_back(l); }
+  void LetFinish(SOUNDVOICE* voice) override { finishing.emplace_back(voice); }
 
   bool voicesValid = true;
+  std::vector<std::unique_ptr<SOUNDVOICE>> finishing;
   std::vector<std::unique_ptr<VOICELOG>> logs;
   std::vector<LISTENER> listeners;
 };
@@ -153,7 +155,7 @@ TEST_F(Seams, ThingsPlayTheirSoundsThroughTheSinkAndAreSilentWithout) {
   {
     LASERSHOT shot(true, 1, 2, 3);
     EXPECT_EQ(shot.soundSource, nullptr);
-    EXPECT_EQ(shot.soundOn, 0) << "without a sink a shot is as silent as without a device";
+    EXPECT_EQ(shot.soundOn, 1) << "a shot's state does not tell whether it could be heard";
   }
   RECORDINGSINK sink;
   SetSoundSink(&sink);
@@ -181,31 +183,46 @@ TEST_F(Seams, ThingsPlayTheirSoundsThroughTheSinkAndAreSilentWithout) {
   EXPECT_FALSE(sink.logs[1]->looping) << "a missile's loop ends with it";
   for (const auto& log : sink.logs) EXPECT_TRUE(log->deleted);
 
-  // A voice that can never be heard is given back at once, and the shot is silent.
+  // A voice that can never be heard is given back at once.
   sink.voicesValid = false;
   LASERSHOT unheard(true, 0, 0, 0);
   EXPECT_EQ(unheard.soundSource, nullptr);
-  EXPECT_EQ(unheard.soundOn, 0);
+  EXPECT_EQ(unheard.soundOn, 1);
   EXPECT_TRUE(sink.logs.back()->deleted);
 }
 
-TEST_F(Seams, ASoundEffectLastsWhileItsVoicePlays) {
+// With a device or without, an effect leaves the level at its first update, so that the
+// slots later things take do not depend on how long a sound plays; its voice plays on.
+TEST_F(Seams, ASoundEffectLeavesAtOnceAndItsVoicePlaysOn) {
   SOUNDSETS sets;
   ORVLEVEL level;
   level.Add(new SOUNDEFFECT(PowerupSound, 1, 2, 3));
+  EXPECT_EQ(level.things[0]->position, (VECTOR3D{1, 2, 3}));
   level.StepUpdate();
-  EXPECT_EQ(level.things[0], nullptr) << "nothing to hear without a sink: over at once";
+  EXPECT_EQ(level.things[0], nullptr);
 
   RECORDINGSINK sink;
   SetSoundSink(&sink);
   SOUNDEFFECT* effect = new SOUNDEFFECT(PowerupSound, 1, 2, 3);
   ASSERT_EQ(level.Add(effect), 0);
-  level.StepUpdate();
-  EXPECT_EQ(level.things[0], effect);
-  static_cast<RECORDINGSINK::VOICE*>(effect->soundSource)->finished = true;
+  EXPECT_EQ(effect->position, (VECTOR3D{1, 2, 3}));
   level.StepUpdate();
   EXPECT_EQ(level.things[0], nullptr);
+  ASSERT_EQ(sink.logs.size(), 1u);
+  EXPECT_TRUE(sink.logs[0]->playing);
+  EXPECT_FALSE(sink.logs[0]->deleted) << "the sound was cut off with its thing";
+  ASSERT_EQ(sink.finishing.size(), 1u);
+  sink.finishing.clear();
   EXPECT_TRUE(sink.logs[0]->deleted);
+
+  // A looping sound never ends: its effect stays, and its voice goes with it.
+  SOUNDEFFECT* loop = new SOUNDEFFECT(PowerupSound, 0, 0, 0, true);
+  ASSERT_EQ(level.Add(loop), 0);
+  level.StepUpdate();
+  EXPECT_EQ(level.things[0], loop);
+  loop->dead = 1;
+  level.StepUpdate();
+  EXPECT_TRUE(sink.logs[1]->deleted);
 }
 
 TEST_F(Seams, TheStepPlacesTheListenerAtTheCameraItIsGiven) {

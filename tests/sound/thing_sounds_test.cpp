@@ -37,6 +37,7 @@ class ThingSounds : public testing::Test {
     for (int i = 0; i < MAX_THINGS; ++i) {
       level.things.Remove(i);
     }
+    EndLingeringSounds();
     for (ADVBUFFER** set : {&LaserShotSound, &ExplosionSound, &MissileSound, &PowerupSound}) {
       delete *set;
       *set = nullptr;
@@ -123,25 +124,34 @@ TEST_F(ThingSounds, AMissileReadFromAFileLeavesEverySourceAlone) {
   EXPECT_EQ(Source(other->soundSource).GetState(), AL_PLAYING);
 }
 
-TEST_F(ThingSounds, ASoundEffectLivesWhileItsSoundPlays) {
+// The effect leaves the level at its first update, however long its sound lasts on this
+// device; the sound plays on to its end, and its source is given back after that.
+TEST_F(ThingSounds, ASoundEffectLeavesAtOnceAndItsSoundPlaysToItsEnd) {
   SOUNDEFFECT* effect = Place(new SOUNDEFFECT(PowerupSound, 1, 2, 3, false), {1, 2, 3});
   EXPECT_EQ(effect->ghost, 1);
   EXPECT_EQ(effect->prevPosition, (VECTOR3D{1, 2, 3}));
-  const ALuint name = sourcePool[Source(effect->soundSource).poolIndex];
+  const SOURCE& source = Source(effect->soundSource);
+  const int32_t slot = source.poolIndex;
+  const ALuint name = sourcePool[slot];
   EXPECT_EQ(SourceVector(name, AL_POSITION), (VECTOR3D{1, 2, 3}));
   EXPECT_EQ(SourceInt(name, AL_LOOPING), AL_FALSE);
-  effect->Update();
-  EXPECT_EQ(effect->dead, 0);
-  EXPECT_EQ(WaitWhilePlaying(Source(effect->soundSource)), AL_STOPPED);
-  effect->Update();
-  EXPECT_EQ(effect->dead, 1);
+  Step();
+  EXPECT_EQ(First<SOUNDEFFECT>(), nullptr);
+  EXPECT_EQ(SourceInt(name, AL_SOURCE_STATE), AL_PLAYING) << "the sound ended with its thing";
+  EXPECT_EQ(WaitWhilePlaying(source), AL_STOPPED);  // the sink still holds it
+  const LISTENER camera{{0, 0, 0}, {0, 0, -1}, {0, 1, 0}};
+  level.StepUpdate(&camera);
+  EXPECT_EQ(SourceInt(sourcePool[slot], AL_SOURCE_TYPE), AL_UNDETERMINED)
+      << "a finished sound keeps its source";
 
   SOUNDEFFECT looping(PowerupSound, 0, 0, 0, true);
   EXPECT_EQ(SourceInt(sourcePool[Source(looping.soundSource).poolIndex], AL_LOOPING), AL_TRUE);
-  // Without a sound set there is nothing to play: gone at the first update.
+  looping.Update();
+  EXPECT_EQ(looping.dead, 0) << "a looping sound never ends";
+  // Without a sound set there is nothing to play: gone at the first update all the same.
   SOUNDEFFECT nothing(nullptr, 1, 2, 3);
   EXPECT_EQ(nothing.soundSource, nullptr);
-  EXPECT_EQ(nothing.position, (VECTOR3D{0, 0, 0}));
+  EXPECT_EQ(nothing.position, (VECTOR3D{1, 2, 3}));
   nothing.Update();
   EXPECT_EQ(nothing.dead, 1);
 }
@@ -150,20 +160,16 @@ TEST_F(ThingSounds, ATakenItemPlaysThePowerupSoundOnceAtItsPlace) {
   SPACESHIP* ship = Place(new SPACESHIP, {0, 0, 40});
   ship->playerControlled = 1;
   ship->missiles = 3;
-  P_TEMPEST* item = Place(new P_TEMPEST, {0, 0, 40});
+  Place(new P_TEMPEST, {0, 0, 40});
   Step();
   EXPECT_EQ(ship->missiles, 4);
-  int effects = 0;
-  for (int i = 0; i < MAX_THINGS; ++i)
-    effects += level.things[i] && typeid(*level.things[i]) == typeid(SOUNDEFFECT);
-  ASSERT_EQ(effects, 1);
-  const SOUNDEFFECT* effect = First<SOUNDEFFECT>();
-  EXPECT_NE(effect, static_cast<const THING*>(item));
-  EXPECT_EQ(effect->position, (VECTOR3D{0, 0, 40}));
-  const ALuint name = sourcePool[Source(effect->soundSource).poolIndex];
-  EXPECT_EQ(SourceInt(name, AL_BUFFER), static_cast<ALint>(PowerupSound->bufferName));
-  EXPECT_EQ(SourceVector(name, AL_POSITION), (VECTOR3D{0, 0, 40}));
-  EXPECT_EQ(Source(effect->soundSource).GetState(), AL_PLAYING);
+  int playing = 0;
+  for (int i = 0; i < sourceCount; ++i) {
+    if (SourceInt(sourcePool[i], AL_BUFFER) != static_cast<ALint>(PowerupSound->bufferName)) continue;
+    EXPECT_EQ(SourceVector(sourcePool[i], AL_POSITION), (VECTOR3D{0, 0, 40}));
+    playing += SourceInt(sourcePool[i], AL_SOURCE_STATE) == AL_PLAYING;
+  }
+  EXPECT_EQ(playing, 1);
 }
 
 }  // namespace

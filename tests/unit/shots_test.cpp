@@ -177,14 +177,15 @@ TYPED_TEST(Shots, LeaveAnExplosionOfSize25AtEveryEnd) {
   }
 }
 
+// Silent, yet stored as a shot with its sound: the state is the same with a device or without.
 TEST(ShotSound, WithoutASoundDeviceAShotIsSilent) {
   LASERSHOT shot(true, 1, 2, 3);
-  EXPECT_EQ(shot.soundOn, 0);
+  EXPECT_EQ(shot.soundOn, 1);
   EXPECT_EQ(shot.soundSource, nullptr);
   EXPECT_EQ(shot.lastPosition, (VECTOR3D{1, 2, 3}));
   EXPECT_EQ(shot.ghost, 1);
   TEMPEST missile(true, 1, 2, 3);
-  EXPECT_EQ(missile.soundOn, 0);
+  EXPECT_EQ(missile.soundOn, 1);
   EXPECT_EQ(missile.soundSource, nullptr);
 }
 

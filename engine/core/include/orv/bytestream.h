@@ -17,6 +17,8 @@ class BYTEWRITER {
   void Bytes(const void* data, size_t count);
   void Zeros(size_t count);
 
+  // Empties the writer and keeps its memory, for a writer used over and over.
+  void Clear() { bytes.clear(); }
   size_t Size() const { return bytes.size(); }
   const std::vector<uint8_t>& Data() const { return bytes; }
 

@@ -1,4 +1,5 @@
-// An invisible thing that plays one sound at a place and ends when the sound has finished.
+// An invisible thing that starts one sound at a place. It leaves the level at its first
+// update, the sound playing on to its end; a looping one stays.
 #pragma once
 
 #include "orv/thing.h"
@@ -10,14 +11,14 @@ class SOUNDEFFECT : public THING {
  public:
   static constexpr int32_t RECORD_SIZE = 151;
 
-  // Without a sound set the effect has nothing to play and ends at its first update.
   explicit SOUNDEFFECT(ADVBUFFER* soundSet = nullptr, float x = 0.0f, float y = 0.0f, float z = 0.0f,
                        bool looping = false);
   ~SOUNDEFFECT() override;
 
   void Update() override;
 
-  SOUNDVOICE* soundSource = nullptr;  // owned
+  SOUNDVOICE* soundSource = nullptr;  // owned, handed to the sound sink at the end
+  bool looping = false;
 
  protected:
   void Fields(THINGBLOCK& block) override;

@@ -41,6 +41,9 @@ class SOUNDSINK {
   // A voice of the sound set at the place, not playing yet; null only when memory ran out.
   virtual SOUNDVOICE* NewVoice(ADVBUFFER* soundSet, float x, float y, float z) = 0;
   virtual void PlaceListener(const LISTENER& listener) = 0;
+  // A voice that no thing follows any more, to be heard to its end and then freed: a
+  // thing's life must not wait on how long the device takes to play its sound.
+  virtual void LetFinish(SOUNDVOICE* voice) { delete voice; }
 };
 
 // The sink in use; null (the start) keeps everything silent.

@@ -33,6 +33,9 @@ extern int32_t sourceCount;  // 0 until InitSourcePool has run
 
 // Generates as many pool sources as the device grants, at most SOURCE_POOL_SIZE.
 void InitSourcePool();
+// Cuts off the sounds still playing after their things have gone, and frees their
+// sources: before the sound sets they play are deleted.
+void EndLingeringSounds();
 // The lowest free pool slot; when all are busy, a random one is cut off and renewed.
 int32_t AcquireSource();
 
