@@ -37,6 +37,8 @@ constexpr int KEY_SHIFT = 50;
 constexpr int KEY_S = 39;
 constexpr int KEY_T = 28;
 constexpr int KEY_G = 42;
+constexpr int KEY_LEFTBRACKET = 34;
+constexpr int KEY_RIGHTBRACKET = 35;
 
 // How the editor's start camera sees a point: client offsets from the centre in units of
 // half the client width (the view is 90 degrees across whatever the window's shape).
@@ -438,9 +440,18 @@ TEST_F(Editor, KeypadEightAndUpFlyForwardDownDoesNothingAndTheRightButtonTurnsTh
   // of the axis moves away from it.
   const int startDrop = GreenDropBelowCentre(Shot());
   ASSERT_NEAR(startDrop, 0.1716 * ww / 2, 3.0);
-  // The editor shows nothing that counts its steps: the camera has stopped once the view
-  // stays the same over several of them (a step is 40 ms; one screenshot takes far less).
-  auto waitStill = [&] { return WaitUntil([&] { return ClientStaysFor(300); }); };
+  // The editor handles input in order, so once the status line's grid (its second row, which
+  // the camera does not touch) shows a key sent after the release, the release was handled
+  // and the frame that shows it holds the camera where it stopped. The grid goes one step
+  // finer and back, so that it ends as it began.
+  bool finer = true;
+  auto waitStill = [&] {
+    const int y1 = wy + wh - 20, y0 = y1 - 13;
+    const SCREENSHOT before = Shot();
+    Key(finer ? KEY_LEFTBRACKET : KEY_RIGHTBRACKET);
+    finer = !finer;
+    return WaitUntil([&] { return !before.SameIn(Shot(), wx, y0, wx + ww, y1); }, CHANGE_TIMEOUT_MS);
+  };
 
   server.KeyDown(KEY_DOWN);
   EXPECT_TRUE(ClientStaysFor(600)) << "the Down arrow moved the camera";
@@ -473,12 +484,12 @@ TEST_F(Editor, KeypadEightAndUpFlyForwardDownDoesNothingAndTheRightButtonTurnsTh
   server.ButtonDown(3);
   server.MoveTo(cx + 40, cy);
   ASSERT_TRUE(WaitUntil([&] { return ClientChangedFrom(still); })) << "the view did not turn";
+  server.ButtonUp(3);
   ASSERT_TRUE(waitStill());
   int px = -1, py = -1;
   server.Pointer(px, py);
   EXPECT_EQ(px, cx);
   EXPECT_EQ(py, cy);
-  server.ButtonUp(3);
   const int shift = GreenColumnAt(Shot(), ClientHeight() / 2) - ww / 2;
   EXPECT_NEAR(shift, -std::tan(0.04) * ww / 2, 4.0);
 }
