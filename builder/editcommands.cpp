@@ -1,5 +1,6 @@
 // The editing commands of the main window: each calls one level operation on the level
 // being edited, or runs one dialog on it.
+#include <cmath>
 #include <utility>
 
 #include "builder/dialogs/leveldialogs.h"
@@ -16,6 +17,7 @@
 #include "orv/edit/textures.h"
 #include "orv/orvlevel.h"
 #include "orv/render.h"
+#include "orv/selection.h"
 
 namespace builder {
 
@@ -31,6 +33,23 @@ EDITCAMERA Camera() {
   return CameraOf(*Renderer);
 }
 
+// A corner key takes the corner to the next grid line that way while the grid is on (a
+// whole step once the corner is on the grid), else by the unit step.
+void StepCorner(float VECTOR3D::*axis, float direction, float unit) {
+  const VECTOR3D* corner = SelectedCornerVertex(*CurrentLevel, Kernel->selection);
+  if (!corner) return;
+  const float grid = Kernel->SnapGrid();
+  const float at = (*corner).*axis;
+  VECTOR3D by;
+  if (grid > 0.0f) {
+    const float line = direction > 0.0f ? std::floor(at / grid) + 1.0f : std::ceil(at / grid) - 1.0f;
+    by.*axis = line * grid - at;
+  } else {
+    by.*axis = direction * unit;
+  }
+  MoveSelectedCorner(*CurrentLevel, Kernel->selection, by.x, by.y, by.z);
+}
+
 }  // namespace
 
 void ORVEWINDOW::CmLevelName() {
@@ -42,29 +61,29 @@ void ORVEWINDOW::CmWeldVertices() {
 }
 
 void ORVEWINDOW::CmGrowSegment() {
-  GrowSegment(*CurrentLevel, Kernel->selection);
+  GrowSegment(*CurrentLevel, Kernel->selection, Kernel->SnapGrid());
 }
 void ORVEWINDOW::CmDeleteSegment() {
   DeleteSelectedSegment(*CurrentLevel, Kernel->selection);
 }
 
 void ORVEWINDOW::CmPointZPlus() {
-  MoveSelectedCorner(*CurrentLevel, Kernel->selection, 0.0f, 0.0f, pointStep);
+  StepCorner(&VECTOR3D::z, 1.0f, pointStep);
 }
 void ORVEWINDOW::CmPointZMinus() {
-  MoveSelectedCorner(*CurrentLevel, Kernel->selection, 0.0f, 0.0f, -pointStep);
+  StepCorner(&VECTOR3D::z, -1.0f, pointStep);
 }
 void ORVEWINDOW::CmPointXPlus() {
-  MoveSelectedCorner(*CurrentLevel, Kernel->selection, pointStep, 0.0f, 0.0f);
+  StepCorner(&VECTOR3D::x, 1.0f, pointStep);
 }
 void ORVEWINDOW::CmPointXMinus() {
-  MoveSelectedCorner(*CurrentLevel, Kernel->selection, -pointStep, 0.0f, 0.0f);
+  StepCorner(&VECTOR3D::x, -1.0f, pointStep);
 }
 void ORVEWINDOW::CmPointYPlus() {
-  MoveSelectedCorner(*CurrentLevel, Kernel->selection, 0.0f, pointStep, 0.0f);
+  StepCorner(&VECTOR3D::y, 1.0f, pointStep);
 }
 void ORVEWINDOW::CmPointYMinus() {
-  MoveSelectedCorner(*CurrentLevel, Kernel->selection, 0.0f, -pointStep, 0.0f);
+  StepCorner(&VECTOR3D::y, -1.0f, pointStep);
 }
 void ORVEWINDOW::CmPointSettings() {
   RunDialog<ORVEPOINTSETTINGSDLG>(this, *CurrentLevel, Kernel->selection);

@@ -17,6 +17,7 @@
 #include "orv/menu.h"
 #include "orv/orvlevel.h"
 #include "orv/platform.h"
+#include "orv/selection.h"
 #include "orv/thing.h"
 #include "orv/window.h"
 
@@ -401,6 +402,18 @@ bool KERNEL::MapPress(int x, int y, bool shift) {
   const MAPVIEW& view = maps[kind];
   float u, v;
   PaneToMap(view, panes[pane].rect, x, y, u, v);
+  // A press on the selected corner takes that corner alone: the designer shaping a
+  // segment on the map, as the corner keys do in the 3D view.
+  if (const VECTOR3D* corner = SelectedCornerVertex(*CurrentLevel, selection); corner && !shift) {
+    float cu, cv;
+    MapUV(kind, *corner, cu, cv);
+    if (std::hypot(cu - u, cv - v) <= MAP_PICK_PIXELS * view.unitsPerPixel) {
+      dragMap = panes[pane].map;
+      panning = false;
+      draggingCorner = true;
+      return true;
+    }
+  }
   const MAPPICK pick = PickOnMap(*CurrentLevel, kind, u, v, MAP_PICK_PIXELS * view.unitsPerPixel);
   switch (pick.kind) {
     case MAPPICK::SEGMENT:
@@ -470,6 +483,23 @@ bool KERNEL::MapDrag(int x, int y) {
     return true;
   }
   const MAPKIND kind = static_cast<MAPKIND>(dragMap);
+  if (draggingCorner) {
+    VECTOR3D* corner = SelectedCornerVertex(*CurrentLevel, selection);
+    if (!corner) return true;
+    VIEWPANE panes[MAX_PANES];
+    const int count = Panes(panes);
+    float u = 0.0f, v = 0.0f;
+    for (int i = 0; i < count; ++i) {
+      if (panes[i].map == dragMap) PaneToMap(view, panes[i].rect, x, y, u, v);
+    }
+    // The corner goes under the pointer on a grid point; across the map it stays.
+    const float grid = SnapGrid();
+    const auto snap = [grid](float c) { return grid > 0.0f ? std::round(c / grid) * grid : c; };
+    float cu, cv;
+    MapUV(kind, *corner, cu, cv);
+    *corner += MapAxisU(kind) * (snap(u) - cu) + MapAxisV(kind) * (snap(v) - cv);
+    return true;
+  }
   const float step = SnapGrid() > 0.0f ? SnapGrid() : 1.0f;
   const VECTOR3D wanted =
       MapAxisU(kind) * (std::round(du / step) * step) + MapAxisV(kind) * (std::round(dv / step) * step);
@@ -497,6 +527,7 @@ void KERNEL::MapRelease() {
   }
   dragMap = -1;
   panning = false;
+  draggingCorner = false;
   if (!refusedDrag.empty()) {
     ShowMessage(refusedDrag.c_str(), "HIBA!", MB_ICONERROR);
     refusedDrag.clear();

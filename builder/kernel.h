@@ -115,7 +115,7 @@ class KERNEL {
   void GroupClick(int x, int y, bool sideAlone);
   int gridStep = DEFAULT_GRID_STEP;
   // The grid's step, or 0 while the grid is off (moves of the group then take the
-  // step all the same, pastes land where they fall).
+  // step all the same; pastes, grown segments and dragged corners land where they fall).
   float Grid() const { return GRID_STEPS[gridStep]; }
   bool gridShown = true;
   float SnapGrid() const { return gridShown ? Grid() : 0.0f; }
@@ -128,9 +128,10 @@ class KERNEL {
   // The 3D view's pane.
   RECT View3D() const;
 
-  // A press of the left button in a map pane: what is nearest is selected (with Shift it
-  // joins the group or leaves it), and a drag that follows moves the group by whole grid
-  // steps. A press on nothing draws a rubber band instead: what lies wholly inside it
+  // A press of the left button in a map pane: on the selected corner (without Shift), a
+  // drag that follows moves that corner under the pointer, onto grid points while the grid
+  // is on. Elsewhere what is nearest is selected (with Shift it joins the group or leaves
+  // it), and a drag that follows moves the group by whole grid steps. A press on nothing draws a rubber band instead: what lies wholly inside it
   // becomes the group (with Shift it joins the group). False when the point is in no map
   // pane.
   bool MapPress(int x, int y, bool shift);
@@ -166,6 +167,7 @@ class KERNEL {
   VECTOR3D dragMoved;
   float pressCentreU = 0.0f, pressCentreV = 0.0f;
   std::string refusedDrag;
+  bool draggingCorner = false;
   bool bandAdds = false;
   TIMER blinkTimer;
   bool blinkOn = false;

@@ -13,8 +13,11 @@
 #include "orv/datadir.h"
 #include "orv/explosion.h"
 #include "orv/lasershot.h"
+#include "orv/netpacket.h"
 #include "orv/orvlevel.h"
 #include "orv/pickup.h"
+#include "orv/savegame.h"
+#include "orv/simulation.h"
 #include "orv/spaceship.h"
 #include "orv/spark.h"
 #include "orv/tempest.h"
@@ -221,7 +224,64 @@ void WriteSounds(const std::string& folder) {
               Chunk("fact", {1, 2, 3}), Chunk("data", samples)}));
 }
 
+// One datagram of each kind a session sends.
+void WritePackets(const std::string& folder) {
+  const auto bytes = [](const BYTEWRITER& out) { return BYTES(out.Data().begin(), out.Data().end()); };
+  BYTEWRITER out;
+  WriteWelcome(out, 1, 4, NET_DEFAULT_DELAY);
+  Write(folder + "/welcome", bytes(out));
+  out.Clear();
+  WriteStart(out, 12345);
+  Write(folder + "/start", bytes(out));
+  STEPINPUT inputs[NET_RESENT_INPUTS];
+  for (int i = 0; i < NET_RESENT_INPUTS; ++i) {
+    inputs[i].motions = static_cast<uint16_t>(1u << i);
+    inputs[i].buttons = STEP_FIRE_PRIMARY | STEP_MOUSE_READ;
+    inputs[i].mouseX = i - 4;
+    inputs[i].keyCode = i == 3 ? SHIP_CODE_SUPPLY_MENU : 0;
+  }
+  out.Clear();
+  WriteInputs(out, 2, 100, inputs, NET_RESENT_INPUTS);
+  Write(folder + "/inputs", bytes(out));
+  out.Clear();
+  WriteHash(out, 3, 250, DIGEST{1, 2, 3});
+  Write(folder + "/hash", bytes(out));
+  out.Clear();
+  WriteDrop(out, 2, 300);
+  Write(folder + "/drop", bytes(out));
+}
+
 }  // namespace
+
+// A save of the default level with a ship of each side, a shot of the player's in the air
+// and an item, whole and as its bare state.
+void WriteSaves(const std::string& folder) {
+  SIMULATION sim;
+  SPACESHIP* player = new SPACESHIP;
+  player->playerControlled = 1;
+  player->team = PLAYER_TEAM;
+  SPACESHIP* enemy = new SPACESHIP;
+  enemy->position = {50.0f, 0.0f, 0.0f};
+  LASERSHOT* shot = new LASERSHOT;
+  shot->owner = player;
+  shot->position = {0.0f, 0.0f, -20.0f};
+  for (THING* t : {static_cast<THING*>(player), static_cast<THING*>(enemy), static_cast<THING*>(shot),
+                   static_cast<THING*>(new P_SHIELD({0.0f, 30.0f, 0.0f}))}) {
+    t->segmentIndex = 0;
+    sim.level.Add(t);
+  }
+  sim.viewThing = sim.controlledThing = player;
+  sim.playerShip = player;
+  sim.hadPlayerShip = true;
+  SAVEGAME save;
+  save.levelPath = "/levels/Cube.ORVLevel";
+  save.levelName = "Cube";
+  save.savedAt = 1767225600;
+  save.hadEnemies = true;
+  TakeSimulationState(sim, save);
+  Write(folder + "/game.ORVSave", WriteSaveGame(save));
+  Write(folder + "/state.bin", save.state);
+}
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -231,11 +291,13 @@ int main(int argc, char** argv) {
   // Things take their boxes from the models in the data folder, as in the programs.
   const std::string root = EnterDataDirectory(argc, argv);
   LoadThingModels();
-  for (const char* kind : {"level", "bmp", "lwob", "wave"})
+  for (const char* kind : {"level", "bmp", "lwob", "wave", "save", "packet"})
     std::filesystem::create_directories(root + "/" + kind);
   WriteLevels(root + "/level");
   WriteTextures(root + "/bmp");
   WriteModels(root + "/lwob");
   WriteSounds(root + "/wave");
+  WriteSaves(root + "/save");
+  WritePackets(root + "/packet");
   return 0;
 }

@@ -22,6 +22,8 @@ constexpr MENUITEM GAME_MENU[] = {
     {CHOICE_SETTINGS, "Beállítások"_cp1250},
     {CHOICE_RECORD, "Felvétel indítása"_cp1250},
     {CHOICE_PLAY_DEMO, "Felvétel lejátszása…"_cp1250},
+    {CHOICE_SAVE, "Mentés"_cp1250},
+    {CHOICE_LOAD, "Betöltés"_cp1250},
     {CHOICE_QUIT, "Kilépés"_cp1250},
 };
 constexpr const char* STOP_RECORDING_TEXT = "Felvétel leállítása"_cp1250;
@@ -138,6 +140,11 @@ void SETTINGSDIALOG::SetupWindow() {
   for (const SCREENMODE& m : modes) {
     ListAddString(SETTINGS_ID_MODES, (std::to_string(m.width) + " x " + std::to_string(m.height)).c_str());
   }
+  // The full screen's list: the desktop's own mode first, then the display's.
+  ListAddString(SETTINGS_ID_RESOLUTION, "Asztali felbontás"_cp1250);
+  for (const SCREENMODE& m : modes) {
+    ListAddString(SETTINGS_ID_RESOLUTION, (std::to_string(m.width) + " x " + std::to_string(m.height)).c_str());
+  }
   ShowValues();
 }
 
@@ -167,6 +174,13 @@ void SETTINGSDIALOG::ShowValues() {
       mode = static_cast<int>(i);
   }
   ListSetSelIndex(SETTINGS_ID_MODES, mode);
+  // A mode the display no longer offers shows no line, and is kept until another is picked.
+  int resolution = settings.screenWidth > 0 ? -1 : 0;
+  for (size_t i = 0; i < modes.size() && settings.screenWidth > 0; ++i) {
+    if (modes[i].width == settings.screenWidth && modes[i].height == settings.screenHeight)
+      resolution = static_cast<int>(i) + 1;
+  }
+  ListSetSelIndex(SETTINGS_ID_RESOLUTION, resolution);
 }
 
 void SETTINGSDIALOG::DrawContents() {
@@ -192,6 +206,8 @@ void SETTINGSDIALOG::DrawContents() {
   EndGroup();
   BeginGroup("Kép"_cp1250);
   CheckBox(SETTINGS_ID_FULLSCREEN, "Teljes képernyő (a következő indításkor)"_cp1250);
+  Label("Felbontás teljes képernyőn"_cp1250);
+  ListBox(SETTINGS_ID_RESOLUTION, 4, 20);
   Label("Ablak mérete a kijelző módjai közül vagy tetszőleges"_cp1250);
   // A mode picked from the display's list fills in the size.
   if (ListBox(SETTINGS_ID_MODES, 4, 14)) {
@@ -294,6 +310,13 @@ bool SETTINGSDIALOG::TakeValues() {
     return false;
   }
   s.hudSize = static_cast<int>(value);
+  const int resolution = ListGetSelIndex(SETTINGS_ID_RESOLUTION);
+  if (resolution == 0) {
+    s.screenWidth = s.screenHeight = 0;
+  } else if (resolution > 0 && resolution <= static_cast<int>(modes.size())) {
+    s.screenWidth = modes[resolution - 1].width;
+    s.screenHeight = modes[resolution - 1].height;
+  }
   s.invertPitch = IsDlgButtonChecked(SETTINGS_ID_INVERT);
   s.fullScreen = IsDlgButtonChecked(SETTINGS_ID_FULLSCREEN);
   s.vsync = IsDlgButtonChecked(SETTINGS_ID_VSYNC);

@@ -21,10 +21,12 @@ enum GAMECHOICE {
   CHOICE_NEXT_LEVEL,
   CHOICE_RECORD,     // starts a recording, or stops the one going on
   CHOICE_PLAY_DEMO,
+  CHOICE_SAVE,
+  CHOICE_LOAD,
 };
 
 // Folytatás, Újrakezdés, Pálya választása, Beállítások, Felvétel indítása (leállítása while
-// recording), Felvétel lejátszása…, Kilépés. Esc goes on playing;
+// recording), Felvétel lejátszása…, Mentés, Betöltés, Kilépés. Esc goes on playing;
 // the arrow keys move the choice that Enter takes.
 class GAMEMENUDIALOG : public DIALOG {
  public:
@@ -82,6 +84,7 @@ enum {
   SETTINGS_ID_FOV,
   SETTINGS_ID_BRIGHTNESS,
   SETTINGS_ID_HUD,
+  SETTINGS_ID_RESOLUTION,
   SETTINGS_KEY_BUTTON_FIRST = 300,
 };
 

@@ -1,8 +1,10 @@
 #include "game/gamekernel.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
@@ -488,6 +490,50 @@ void GAMEKERNEL::DrawWorld() {
     sim.level.DrawLevel(false, false, Viewer());
   }
   DrawOverlay();
+}
+
+SAVEGAME GAMEKERNEL::TakeSave() {
+  SAVEGAME save;
+  std::error_code error;
+  save.levelPath = std::filesystem::absolute(levelPath, error).string();
+  if (save.levelPath.empty()) save.levelPath = levelPath;
+  bool readable = false;
+  save.levelHash = FileHash(levelPath, readable);
+  // The name field is full to its end when the name is as long as it allows.
+  save.levelName.assign(sim.level.name, strnlen(sim.level.name, LEVEL_NAME_SIZE));
+  save.savedAt = std::chrono::duration_cast<std::chrono::seconds>(
+                     std::chrono::system_clock::now().time_since_epoch())
+                     .count();
+  save.difficulty = sim.level.difficulty;
+  save.hadEnemies = hadEnemies;
+  for (int i = 0; i < MAX_SEGMENTS; ++i) {
+    if (seenThisRun->Seen(i)) save.seenThisRun.push_back(i);
+    if (seenInSession->Seen(i)) save.seenInSession.push_back(i);
+  }
+  TakeSimulationState(sim, save);
+  return save;
+}
+
+bool GAMEKERNEL::RestoreSave(const SAVEGAME& save, std::string& reason) {
+  if (!RestoreSimulationState(sim, save, reason)) return false;
+  hadEnemies = save.hadEnemies;
+  // The map keeps what this session saw of the level besides what the saved game had.
+  seenThisRun->Clear();
+  for (const int32_t segment : save.seenThisRun) seenThisRun->MarkSegment(segment);
+  for (const int32_t segment : save.seenInSession) seenInSession->MarkSegment(segment);
+  seenInSession->Merge(*seenThisRun);
+  outcome = LEVEL_PLAYING;
+  winningStep = 0;
+  renderer.eye = sim.camera.eye;
+  renderer.up = sim.camera.up;
+  renderer.forward = sim.camera.forward;
+  renderer.right = sim.camera.right;
+  return true;
+}
+
+void GAMEKERNEL::ShowNotice(const std::string& text) {
+  notice = text;
+  noticeUntil = TickCount() + NOTICE_MS;
 }
 
 void GAMEKERNEL::ToggleShipControl() {

@@ -12,6 +12,7 @@
 #include "orv/demo.h"
 #include "orv/orvlevel.h"
 #include "orv/render.h"
+#include "orv/savegame.h"
 #include "orv/seensegments.h"
 #include "orv/simulation.h"
 #include "orv/stepblend.h"
@@ -29,6 +30,7 @@ inline int SecondsOfSteps(int64_t steps) {
 // A program that fell behind runs at most this many due steps back to back.
 constexpr int MOST_STEPS_IN_A_ROW = 5;
 constexpr int LEVEL_PATH_SIZE = 512;
+constexpr uint32_t NOTICE_MS = 2500;
 // Playback speeds, as step intervals: x1/4 .. x8.
 constexpr uint32_t PLAYBACK_INTERVALS_MS[] = {160, 80, 40, 20, 10, 5};
 constexpr int PLAYBACK_NORMAL_SPEED = 2;
@@ -181,6 +183,15 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
   // own hit marks the crosshair.
   void ShipHit(const SPACESHIP& target, const SPACESHIP* shooter, const VECTOR3D& from) override;
 
+  // Saving: a level in play may be saved, a playback or a level already decided not.
+  bool CanSave() const { return !run && outcome == LEVEL_PLAYING; }
+  SAVEGAME TakeSave();
+  // A kernel just made on the saved level at the saved difficulty takes the saved game's
+  // state; on false (reason in UTF-8) it stays as it started.
+  bool RestoreSave(const SAVEGAME& save, std::string& reason);
+  // A line over the view for a few seconds (UTF-8).
+  void ShowNotice(const std::string& text);
+
   LEVELOUTCOME Outcome() const { return outcome; }
   // A level without enemies is won by seeing all of it.
   bool HadEnemies() const { return hadEnemies; }
@@ -293,6 +304,8 @@ class GAMEKERNEL : public SCENE, private THINGWATCHER {
   bool paused = false;
   bool pauseSign = true;
   bool recatchPointer = false;
+  std::string notice;
+  uint32_t noticeUntil = 0;
   uint8_t hitEdges = 0;
   int32_t hitFlashSteps = 0;
   int32_t shotHitSteps = 0;

@@ -31,6 +31,7 @@ void ORVAPP::InitApplication() {
     window->SetStyle(WS_POPUP);
     // One pixel right of the screen's left edge, as the game has always stood.
     window->SetWindowPos(1, 0, width, height);
+    window->SetScreenMode(settings.screenWidth, settings.screenHeight);
   } else {
     window->SetStyle(WS_OVERLAPPEDWINDOW);
     window->SetWindowPos(std::max(0, (width - settings.windowWidth) / 2),

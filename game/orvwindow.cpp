@@ -4,17 +4,22 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "game/gamedialogs.h"
 #include "game/levelcatalog.h"
 #include "game/levelmenu.h"
 #include "game/ratereport.h"
+#include "game/savemenu.h"
 #include "orv/allocate.h"
 #include "orv/encoding.h"
 #include "orv/gamepad.h"
 #include "orv/objectal.h"
 #include "orv/platform.h"
+#include "orv/replacefile.h"
+#include "orv/savegame.h"
 #include "orv/radar.h"
 #include "orv/texture.h"
 
@@ -219,6 +224,88 @@ void ORVWINDOW::StopRecording() {
   if (Kernel) Kernel->StopRecording();
 }
 
+namespace {
+
+void TellError(const std::string& utf8) {
+  ShowMessage(Utf8ToCp1250(utf8).c_str(), "HIBA!", MB_ICONERROR);
+}
+
+}  // namespace
+
+bool ORVWINDOW::SaveGame(std::string path) {
+  if (!Kernel->CanSave()) {
+    Kernel->ShowNotice(Kernel->PlayingBack() ? "Felvétel lejátszása közben nem lehet menteni."
+                                             : "A pálya véget ért: nincs mit menteni.");
+    return false;
+  }
+  const SAVEGAME save = Kernel->TakeSave();
+  const std::string folder = UserSaveFolder();
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (path.empty()) path = NewSavePath(folder, save.levelPath, save.savedAt);
+  std::string reason;
+  if (!ReplaceFile(path, WriteSaveGame(save), reason)) {
+    TellError("A játék nem menthető ide: " + path + " (" + reason + ")");
+    return false;
+  }
+  Kernel->ShowNotice("Játék elmentve.");
+  return true;
+}
+
+// Everything is checked before the game played so far is left: the save, and that its
+// level is still the file it was saved on.
+bool ORVWINDOW::LoadGame(const std::string& path) {
+  SAVEGAME save;
+  std::string reason;
+  if (!LoadSaveGame(path, save, reason)) {
+    TellError(reason);
+    return false;
+  }
+  bool readable = false;
+  const DIGEST levelHash = FileHash(save.levelPath, readable);
+  if (!readable) {
+    TellError("A mentett játék pályája nem olvasható: " + save.levelPath);
+    return false;
+  }
+  if (levelHash != save.levelHash) {
+    TellError("A mentett játék pályája (" + save.levelPath + ") azóta megváltozott; a mentés nem tölthető be.");
+    return false;
+  }
+  StartLevel(save.levelPath);
+  // Only a fault of the program's own can get here: the level it was saved on is playing
+  // afresh then, and the game played before is gone all the same.
+  if (!Kernel->RestoreSave(save, reason)) {
+    TellError(reason + " A pálya elölről indul.");
+    return true;
+  }
+  Kernel->ShowNotice("Játék betöltve.");
+  return true;
+}
+
+void ORVWINDOW::QuickSave() {
+  SaveGame();
+}
+
+void ORVWINDOW::QuickLoad() {
+  const std::vector<SAVEENTRY> saves = ListSaves(UserSaveFolder());
+  if (saves.empty()) {
+    Kernel->ShowNotice("Nincs mentett játék.");
+    return;
+  }
+  // Only damaged files: the first one's reason is told.
+  if (!saves.front().problem.empty()) {
+    TellError(saves.front().problem);
+    return;
+  }
+  LoadGame(saves.front().path);
+}
+
+bool ORVWINDOW::RunSaveMenu(bool saving) {
+  SAVEMENUDIALOG menu(ListSaves(UserSaveFolder()), saving);
+  if (Show(menu) != IDOK) return false;
+  return saving ? SaveGame(menu.ChosenPath()) : LoadGame(menu.ChosenPath());
+}
+
 // The difficulty chosen in the menu is kept with the settings.
 bool ORVWINDOW::ChooseLevel(std::string& path, const char* cancelText) {
   const BESTTIMES best(BestTimesPath());
@@ -251,13 +338,16 @@ void ORVWINDOW::RunSettings() {
   const SETTINGS before = settings;
   settings = dialog.Result();
   ApplySettings();
-  // A framed window takes its new size at once; full screen or not waits for the next start.
+  // A framed window takes its new size at once, and full screen its new mode; full screen or
+  // not waits for the next start.
   if (framed && (settings.windowWidth != before.windowWidth || settings.windowHeight != before.windowHeight)) {
     int width = 0, height = 0;
     ScreenSize(width, height);
     SetWindowPos(std::max(0, (width - settings.windowWidth) / 2), std::max(0, (height - settings.windowHeight) / 2),
                  settings.windowWidth, settings.windowHeight);
   }
+  if (!framed && (settings.screenWidth != before.screenWidth || settings.screenHeight != before.screenHeight))
+    SetScreenMode(settings.screenWidth, settings.screenHeight);
   SaveSettingsOrTell();
 }
 
@@ -281,6 +371,17 @@ void ORVWINDOW::RunGameMenu() {
         return;
       case CHOICE_CHOOSE_LEVEL:
         if (ChooseAndStartLevel()) return;
+        continue;
+      case CHOICE_SAVE:
+        if (!Kernel->CanSave()) {
+          SaveGame();  // says why not
+          continue;
+        }
+        if (!RunSaveMenu(true)) continue;
+        Kernel->SetPaused(wasPaused);
+        return;
+      case CHOICE_LOAD:
+        if (RunSaveMenu(false)) return;
         continue;
       case CHOICE_SETTINGS:
         RunSettings();
@@ -441,6 +542,14 @@ void ORVWINDOW::EvKeyDown(const KEYSTROKE& key) {
   // Esc is the supply menu's while that is open, else it opens the game menu.
   if (code == CODE_MENU_BACK && (Kernel->PlayingBack() || !Kernel->SupplyMenuOpen())) {
     PostCommand(CMD_GAME_MENU);
+    return;
+  }
+  if (key.virtualKey == KEY_F1 + 5 && !key.repeat) {
+    QuickSave();
+    return;
+  }
+  if (key.virtualKey == KEY_F1 + 8 && !key.repeat) {
+    QuickLoad();
     return;
   }
   // A playback takes no input of its own: it only goes faster or slower and lets the

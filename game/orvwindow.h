@@ -44,6 +44,15 @@ class ORVWINDOW : public FRAMEWINDOW, public GAMEHOST {
   void StartRecording();
   // Ends a recording so that nothing of it is lost (before the program ends, too).
   void StopRecording();
+  // The game played into the save file given, or into a new one of the user's save folder
+  // when the path is empty; false, with the reason told, when it cannot be saved.
+  bool SaveGame(std::string path = "");
+  // The level of the save played on from where it was saved; false, with the reason told
+  // and the game played so far kept, when the save cannot be loaded.
+  bool LoadGame(const std::string& path);
+  // F6 and F9: a new save, and the newest one loaded.
+  void QuickSave();
+  void QuickLoad();
 
   // GAMEHOST; the cursor in screen coordinates, as the kernel measures it.
   bool IsActiveWindow() const override;
@@ -81,6 +90,8 @@ class ORVWINDOW : public FRAMEWINDOW, public GAMEHOST {
   bool ChooseLevel(std::string& path, const char* cancelText);
   // The level menu from within the game; false when it was cancelled.
   bool ChooseAndStartLevel();
+  // The list of saves to save into (or over) or to load; false when it was left.
+  bool RunSaveMenu(bool saving);
   void RunSettings();
   void SaveSettingsOrTell();
 

@@ -12,6 +12,7 @@
 #include "game/gamekernel.h"
 #include "orv/encoding.h"
 #include "orv/render.h"
+#include "orv/services.h"
 #include "orv/spaceship.h"
 #include "orv/text.h"
 
@@ -127,7 +128,8 @@ void GAMEKERNEL::DrawOverlay() {
   const bool sign = paused && pauseSign;
   const bool goal = sim.stepsRun < GOAL_STEPS && outcome == LEVEL_PLAYING && !mapOpen;
   const bool demoLine = (run || recorder.IsOpen()) && !mapOpen;
-  if (!flash && !mark && !sign && !goal && !showFps && !demoLine) return;
+  const bool noticeLine = !notice.empty() && static_cast<int32_t>(noticeUntil - TickCount()) > 0;
+  if (!flash && !mark && !sign && !goal && !showFps && !demoLine && !noticeLine) return;
   int w = 0, h = 0;
   window.GetClientRect(w, h);
   if (w <= 0 || h <= 0) return;
@@ -195,6 +197,10 @@ void GAMEKERNEL::DrawOverlay() {
     }
     glColor4f(1.0f, recorder.IsOpen() ? 0.3f : 1.0f, recorder.IsOpen() ? 0.3f : 1.0f, 1.0f);
     DrawText2D(8.0f, 2.0f * FONT_PIXEL_HEIGHT + 8.0f, Utf8ToCp1250(line).c_str(), FONT_LIST_BASE);
+  }
+  if (noticeLine) {
+    glColor4f(0.6f, 1.0f, 0.6f, 1.0f);
+    DrawText2D(8.0f, 3.0f * FONT_PIXEL_HEIGHT + 12.0f, Utf8ToCp1250(notice).c_str(), FONT_LIST_BASE);
   }
   if (showFps) {
     char text[32];

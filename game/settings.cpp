@@ -53,6 +53,23 @@ bool ParseFloat(const std::string& value, float low, float high, float& out) {
   return true;
 }
 
+// "1280x720", or "desktop" for the desktop's own mode. Whether the display offers the size
+// is its own business, asked when the game starts.
+bool ParseScreenMode(const std::string& value, int& width, int& height) {
+  if (value == "desktop") {
+    width = height = 0;
+    return true;
+  }
+  const size_t x = value.find('x');
+  int w = 0, h = 0;
+  if (x == std::string::npos || !ParseInt(value.substr(0, x), 1, WINDOW_SIZE_MAX, w) ||
+      !ParseInt(value.substr(x + 1), 1, WINDOW_SIZE_MAX, h))
+    return false;
+  width = w;
+  height = h;
+  return true;
+}
+
 // "Keypad 8, W": up to two key names; "none" or nothing leaves a place empty.
 bool ParseKeys(const std::string& value, uint32_t (&keys)[KEYS_PER_BINDING]) {
   uint32_t parsed[KEYS_PER_BINDING] = {};
@@ -89,6 +106,7 @@ bool ApplyLine(SETTINGS& s, const std::string& section, const std::string& key, 
     if (key == "fullscreen") return ParseBool(value, s.fullScreen);
     if (key == "width") return ParseInt(value, WINDOW_SIZE_MIN, WINDOW_SIZE_MAX, s.windowWidth);
     if (key == "height") return ParseInt(value, WINDOW_SIZE_MIN, WINDOW_SIZE_MAX, s.windowHeight);
+    if (key == "resolution") return ParseScreenMode(value, s.screenWidth, s.screenHeight);
     if (key == "vsync") return ParseBool(value, s.vsync);
     if (key == "framecap") return ParseInt(value, 0, FRAME_CAP_MAX, s.frameCap);
     if (key == "fps") return ParseBool(value, s.showFps);
@@ -185,6 +203,9 @@ std::string FormatSettings(const SETTINGS& s) {
   text += std::string("\n[display]\nfullscreen = ") + (s.fullScreen ? "1" : "0") + "\n";
   text += "width = " + std::to_string(s.windowWidth) + "\n";
   text += "height = " + std::to_string(s.windowHeight) + "\n";
+  text += "resolution = " +
+          (s.screenWidth > 0 ? std::to_string(s.screenWidth) + "x" + std::to_string(s.screenHeight) : "desktop") +
+          "\n";
   text += std::string("vsync = ") + (s.vsync ? "1" : "0") + "\n";
   text += "framecap = " + std::to_string(s.frameCap) + "\n";
   text += std::string("fps = ") + (s.showFps ? "1" : "0") + "\n";

@@ -17,6 +17,9 @@ struct SETTINGS {
   bool fullScreen = true;
   int windowWidth = 1024;
   int windowHeight = 768;
+  // The display's mode in full screen; 0 x 0 leaves the desktop's own.
+  int screenWidth = 0;
+  int screenHeight = 0;
   bool vsync = true;
   int frameCap = 120;   // frames a second with vsync off; 0 for no cap
   float volume = 1.0f;  // 0..1

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Fuzzes the five readers of files that users make and exchange (levels, BMP textures,
-# LWOB models, WAV sounds, demos) with libFuzzer under AddressSanitizer and UBSan, each for a
-# bounded time, starting from seed files that our own generators write. Fails on any
-# finding: a crash, a sanitizer report, a hang, a leak or a runaway allocation. The input
-# behind a finding is kept in build-fuzz/findings/; replay it with
+# Fuzzes the six readers of files that users make and exchange (levels, BMP textures,
+# LWOB models, WAV sounds, demos, saved games) and the reader of the network's packets with
+# libFuzzer under AddressSanitizer and UBSan, each for a bounded time, starting from seed
+# files that our own generators write. Fails on any finding: a crash, a sanitizer report, a
+# hang, a leak or a runaway allocation. The input behind a finding is kept in
+# build-fuzz/findings/; replay it with
 #   build-fuzz/bin/<reader>_fuzzer build-fuzz/findings/<file>
 #
 #   scripts/fuzz.sh          60 seconds per reader (what CI runs)
@@ -41,7 +42,7 @@ export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 failed=()
-for reader in level bmp lwob wave demo; do
+for reader in level bmp lwob wave demo save packet; do
   corpus=$build/corpus/$reader
   log=$build/fuzz-$reader.log
   mkdir -p "$corpus"

@@ -10,9 +10,10 @@ packages=(
   libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libopenal-dev libopenal1
   libpng-dev
+  libenet-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  libx11-dev libxtst-dev
+  libx11-dev libxtst-dev libxrandr-dev
   xvfb xauth xdotool x11-utils imagemagick
 )
 

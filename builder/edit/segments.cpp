@@ -29,7 +29,7 @@ void MakePassage(SIDE& side) {
 
 }  // namespace
 
-bool GrowSegment(ORVLEVEL& level, const SELECTION& selection) {
+bool GrowSegment(ORVLEVEL& level, const SELECTION& selection, float grid) {
   SEGMENT* from = SelectedSegment(level, selection);
   if (!from || selection.side < 0 || selection.side >= SIDE_COUNT) return false;
   const int side = selection.side;
@@ -58,7 +58,17 @@ bool GrowSegment(ORVLEVEL& level, const SELECTION& selection) {
   int r[4];
   int v[4];
   for (int i = 0; i < 4; ++i) r[i] = from->vertex[sideCorners[side][i]];
-  for (int i = 0; i < 4; ++i) v[i] = level.Add(q[i] + n * depth);
+  VECTOR3D outer[4];
+  for (int i = 0; i < 4; ++i) outer[i] = q[i] + n * depth;
+  if (grid > 0.0f) {
+    const auto snap = [grid](float c) { return std::round(c / grid) * grid; };
+    VECTOR3D snapped[4];
+    for (int i = 0; i < 4; ++i) snapped[i] = {snap(outer[i].x), snap(outer[i].y), snap(outer[i].z)};
+    // The corners in the slot order the new segment will have.
+    const VECTOR3D corners[CORNER_COUNT] = {snapped[2], snapped[3], snapped[1], snapped[0], q[2], q[3], q[1], q[0]};
+    if (ShapeOfCorners(corners) == SHAPE_SOUND) std::copy(snapped, snapped + 4, outer);
+  }
+  for (int i = 0; i < 4; ++i) v[i] = level.Add(outer[i]);
 
   SEGMENT grown;
   const int slots[CORNER_COUNT] = {v[2], v[3], v[1], v[0], r[2], r[3], r[1], r[0]};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "orv/encoding.h"
+#include "orv/levelcheck.h"
 #include "orv/thing.h"
 
 namespace {
@@ -166,6 +167,11 @@ bool TransformGroup(ORVLEVEL& level, const GROUPSELECTION& group, const SELECTIO
   const VECTOR3D centre = (low + high) * 0.5f;
   const auto place = [&](const VECTOR3D& p) { return centre + Apply(transform.matrix, p - centre) + transform.shift; };
 
+  // Only a fault the transform brings is a reason to refuse: a segment that was concave
+  // before may still be moved out of the way.
+  std::map<int, SEGMENTSHAPE> shapeBefore;
+  for (const int i : segments) shapeBefore.emplace(i, ShapeOfSegment(level, *level.segments[i]));
+
   std::map<int, VECTOR3D> before;
   for (const int v : vertices) {
     before.emplace(v, *level.vertices[v]);
@@ -185,10 +191,25 @@ bool TransformGroup(ORVLEVEL& level, const GROUPSELECTION& group, const SELECTIO
   if (mirroredAxis >= 0) {
     for (const int i : segments) Rewind(*level.segments[i], 1 << mirroredAxis);
   }
-  for (const int i : segments) {
-    if (RightSideOut(level, *level.segments[i])) continue;
+  const auto undo = [&] {
     for (const auto& [v, p] : before) *level.vertices[v] = p;
     for (const auto& [k, s] : oldSegments) *level.segments[k] = s;
+  };
+  // Rounding far from the origin or by an odd angle can bend a side; the designer reads
+  // the words the check would show afterwards. Overlaps are no reason: a move by grid
+  // steps passes other segments on its way.
+  for (const int i : segments) {
+    int side = -1, corner = -1;
+    const SEGMENTSHAPE shape = ShapeOfSegment(level, *level.segments[i], &side, &corner);
+    LEVELPROBLEM problem;
+    if (shape == shapeBefore[i] || !ShapeProblem(shape, i, side, corner, problem)) continue;
+    undo();
+    reason = ProblemLine(problem);
+    return false;
+  }
+  for (const int i : segments) {
+    if (RightSideOut(level, *level.segments[i])) continue;
+    undo();
     reason = "Az átalakítás után egy szegmens kifordulna vagy lapos lenne."_cp1250;
     return false;
   }

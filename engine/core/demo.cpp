@@ -255,16 +255,12 @@ DIGEST FileHash(const std::string& path, bool& readable) {
   return hash.Finish();
 }
 
-namespace {
-
 std::string UserDataFolder() {
   const char* xdg = std::getenv("XDG_DATA_HOME");
   if (xdg && xdg[0] == '/') return std::string(xdg) + "/orvane";
   const char* home = std::getenv("HOME");
   return std::string(home && home[0] == '/' ? home : "") + "/.local/share/orvane";
 }
-
-}  // namespace
 
 std::string UserLevelFolder() {
   return UserDataFolder() + "/levels";

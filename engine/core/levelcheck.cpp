@@ -249,24 +249,8 @@ class RUN {
       int side = -1;
       int corner = -1;
       const SEGMENTSHAPE shape = ShapeOfSegment(level, *segment, &side, &corner);
-      switch (shape) {
-        case SHAPE_SOUND: break;
-        case SHAPE_FLAT:
-          Add(PROBLEM_FLAT_SEGMENT, PROBLEM_ERROR, Segment(i), "a szegmens térfogata nulla"_cp1250);
-          break;
-        case SHAPE_TWISTED:
-          Add(PROBLEM_TWISTED_SEGMENT, PROBLEM_ERROR, Segment(i, side),
-              "a szegmens ki van csavarva: az oldal önmagát metszi"_cp1250);
-          break;
-        case SHAPE_INSIDE_OUT:
-          Add(PROBLEM_INSIDE_OUT_SEGMENT, PROBLEM_ERROR, Segment(i),
-              "a szegmens ki van fordítva: az oldalai kifelé néznek"_cp1250);
-          break;
-        case SHAPE_CONCAVE:
-          Add(PROBLEM_CONCAVE_SEGMENT, PROBLEM_ERROR, Segment(i, side, corner),
-              Format("a szegmens nem konvex: a %d. csúcsa az oldal síkja mögött van"_cp1250, corner));
-          break;
-      }
+      LEVELPROBLEM problem;
+      if (ShapeProblem(shape, i, side, corner, problem)) out.push_back(std::move(problem));
       // Overlaps are judged between sound segments only: the side planes of the others
       // do not bound what they hold.
       if (shape == SHAPE_SOUND) sound.push_back(i);
@@ -714,6 +698,36 @@ std::string PlaceText(const PROBLEMPLACE& place) {
   part(place.point, "különleges pont"_cp1250);
   part(place.texture, "textúra"_cp1250);
   return text;
+}
+
+bool ShapeProblem(SEGMENTSHAPE shape, int segment, int side, int corner, LEVELPROBLEM& problem) {
+  problem = {};
+  problem.severity = PROBLEM_ERROR;
+  problem.place.segment = segment;
+  switch (shape) {
+    case SHAPE_SOUND:
+      return false;
+    case SHAPE_FLAT:
+      problem.kind = PROBLEM_FLAT_SEGMENT;
+      problem.text = "a szegmens térfogata nulla"_cp1250;
+      return true;
+    case SHAPE_TWISTED:
+      problem.kind = PROBLEM_TWISTED_SEGMENT;
+      problem.place.side = side;
+      problem.text = "a szegmens ki van csavarva: az oldal önmagát metszi"_cp1250;
+      return true;
+    case SHAPE_INSIDE_OUT:
+      problem.kind = PROBLEM_INSIDE_OUT_SEGMENT;
+      problem.text = "a szegmens ki van fordítva: az oldalai kifelé néznek"_cp1250;
+      return true;
+    case SHAPE_CONCAVE:
+      problem.kind = PROBLEM_CONCAVE_SEGMENT;
+      problem.place.side = side;
+      problem.place.corner = corner;
+      problem.text = Format("a szegmens nem konvex: a %d. csúcsa az oldal síkja mögött van"_cp1250, corner);
+      return true;
+  }
+  return false;
 }
 
 std::string ProblemLine(const LEVELPROBLEM& problem) {

@@ -15,6 +15,7 @@ EndProgramHook g_endProgramHook = nullptr;
 MessageBoxRunner g_boxRunner = nullptr;
 BeepPart g_beepSound = nullptr;
 BeepPart g_beepFlash = nullptr;
+DesktopRelease g_desktopRelease = nullptr;
 bool g_tickFrozen = false;
 uint32_t g_frozenTick = 0;
 uint32_t g_randomState = 1;
@@ -58,9 +59,14 @@ void EndProgram(int status) {
   std::fflush(stdout);
   std::fflush(stderr);
   if (g_endProgramHook) g_endProgramHook(status);
+  if (g_desktopRelease) g_desktopRelease();
   // The programs end at once, without running destructors of the level or the sound
   // device: the desktop takes back the window, the context and the audio device.
   std::_Exit(status);
+}
+
+void SetDesktopRelease(DesktopRelease release) {
+  g_desktopRelease = release;
 }
 
 void SetBeepSound(BeepPart part) {

@@ -304,6 +304,34 @@ std::vector<SCREENMODE> ScreenModes() {
   return modes;
 }
 
+namespace {
+
+// The display's list names each size once for each refresh rate, the fastest first.
+bool FindScreenMode(int width, int height, SDL_DisplayMode& found) {
+  if (width <= 0 || height <= 0 || !EnsureVideo()) return false;
+  const int count = SDL_GetNumDisplayModes(0);
+  for (int i = 0; i < count; ++i) {
+    if (SDL_GetDisplayMode(0, i, &found) == 0 && found.w == width && found.h == height) return true;
+  }
+  return false;
+}
+
+// SDL gives the desktop's mode back when a window leaves full screen, and the X server
+// flushes no request of a program that has gone.
+void LeaveFullScreenModes() {
+  bool left = false;
+  for (FRAMEWINDOW* w : g_windows) {
+    SDL_Window* window = WINDOWACCESS::DesktopWindow(*w);
+    if (window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN)) {
+      SDL_SetWindowFullscreen(window, 0);
+      left = true;
+    }
+  }
+  if (left) SDL_PumpEvents();
+}
+
+}  // namespace
+
 FRAMEWINDOW::FRAMEWINDOW(const char* title)
     : impl_(std::make_unique<IMPL>()), title_(title ? title : ""), caption_(title_) {
   // Only the main window flashes, and only once it is open; the flash is harmless before.
@@ -327,6 +355,39 @@ void FRAMEWINDOW::SetWindowPos(int x, int y, int width, int height) {
     SDL_SetWindowPosition(impl_->window, x, y);
     SDL_SetWindowSize(impl_->window, width, height);
   }
+}
+
+bool FRAMEWINDOW::SetScreenMode(int width, int height) {
+  screenWidth_ = width;
+  screenHeight_ = height;
+  if (IsOpen()) return ApplyScreenMode();
+  SDL_DisplayMode mode;
+  return FindScreenMode(width, height, mode);
+}
+
+bool FRAMEWINDOW::ApplyScreenMode() {
+  SDL_DisplayMode mode;
+  SDL_Rect display;
+  const bool offered = FindScreenMode(screenWidth_, screenHeight_, mode) && SDL_GetDisplayBounds(0, &display) == 0;
+  // The window is given the mode's size first, as a window: without a window manager
+  // nobody else makes it cover the screen in its new mode.
+  if (offered) {
+    SDL_SetWindowFullscreen(impl_->window, 0);
+    SDL_SetWindowPosition(impl_->window, display.x, display.y);
+    SDL_SetWindowSize(impl_->window, mode.w, mode.h);
+  }
+  if (offered && SDL_SetWindowDisplayMode(impl_->window, &mode) == 0 &&
+      SDL_SetWindowFullscreen(impl_->window, SDL_WINDOW_FULLSCREEN) == 0) {
+    SetDesktopRelease(LeaveFullScreenModes);
+    return true;
+  }
+  // A window that never left the desktop's mode stays exactly as it was made.
+  if (offered || (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN)) {
+    SDL_SetWindowFullscreen(impl_->window, 0);
+    SDL_SetWindowPosition(impl_->window, x_, y_);
+    SDL_SetWindowSize(impl_->window, width_, height_);
+  }
+  return false;
 }
 
 bool FRAMEWINDOW::Create() {
@@ -369,6 +430,8 @@ bool FRAMEWINDOW::Create() {
   impl_->imgui = std::make_unique<IMGUILAYER>(impl_->window, impl_->context);
   MakeCurrent();
   SDL_ShowWindow(impl_->window);
+  // Once shown: SDL carries full screen out only for a window on the screen.
+  if (screenWidth_ > 0) ApplyScreenMode();
   SDL_RaiseWindow(impl_->window);
   // A new main window is the active one, also on a desktop without a window manager.
   if (g_mainWindow == this) SDL_SetWindowInputFocus(impl_->window);

@@ -36,6 +36,7 @@ constexpr int KEY_CTRL = 37;
 constexpr int KEY_SHIFT = 50;
 constexpr int KEY_S = 39;
 constexpr int KEY_T = 28;
+constexpr int KEY_G = 42;
 
 // How the editor's start camera sees a point: client offsets from the centre in units of
 // half the client width (the view is 90 degrees across whatever the window's shape).
@@ -524,14 +525,16 @@ TEST_F(Editor, SavesWithF2OpensWithF3AndCancellingChangesNothing) {
   EXPECT_TRUE(ViewSame(view, Shot())) << "a chooser opened";
   EXPECT_EQ(ReadFileBytes(saved), bytes);
 
-  // With the -x wall selected (its corner 0 is the vertex (-100, 100, -100)), Ctrl+S moves
-  // that corner one unit down z and still saves nothing; the next F2 writes the move.
+  // With the -x wall selected (its corner 0 is the vertex (-100, 100, -100)) and the grid
+  // off, Ctrl+S moves that corner one unit down z and still saves nothing; the next F2
+  // writes the move.
   int x, y;
   ScreenOf({-100, 0, 0}, x, y);
   Click(x - wx, y - wy - top);
   ASSERT_TRUE(Blinking(x, y)) << "the side does not blink";
   struct stat selected {};
   ASSERT_EQ(stat(saved.c_str(), &selected), 0);
+  Key(KEY_G);
   Chord(KEY_CTRL, 0, KEY_S);
   // Two turns of the blink later the key has long been handled.
   ASSERT_GE(Watch(x, y, 1300).flips.size(), 2u);

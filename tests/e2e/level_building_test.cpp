@@ -55,6 +55,7 @@ constexpr int KEY_S = 39;
 constexpr int KEY_T = 28;
 constexpr int KEY_W = 25;
 constexpr int KEY_L = 46;
+constexpr int KEY_G = 42;
 
 // Where the menu bar shows "Cuccok".
 constexpr int THINGS_MENU_X = 250;
@@ -587,6 +588,10 @@ TEST_F(LevelBuilding, ADesignersSessionSavesALevelWhoseOnlyFaultsTheCheckFindsAr
   Key(KEY_RETURN);
   ASSERT_TRUE(WaitUntil([&] { return !ReadFileBytes(file).empty(); })) << "not saved; " << Screen();
   ASSERT_TRUE(WaitForNoDialog()) << Screen();
+  // The session's segments are as deep as they grow, their corners off the grid: the
+  // third one meets the second where both fall. The first grown segment shows that the
+  // key took.
+  Key(KEY_G);
 
   // Two segments grown out of the cube's far sides.
   ClickSide(0, 5);

@@ -22,6 +22,7 @@ namespace {
 // X key codes (evdev code + 8).
 constexpr int KEY_CTRL = 37;
 constexpr int KEY_W = 25;
+constexpr int KEY_G = 42;
 constexpr int KEY_Z = 52;
 constexpr int KEY_N = 57;
 constexpr int KEY_F3 = 69;
@@ -88,9 +89,10 @@ class Session : public ::testing::Test {
   }
 
   // A click on the cube selects the side facing the camera with its first corner, and
-  // Ctrl+W moves that corner: the level is modified.
+  // with the grid off Ctrl+W moves that corner a unit: the level is modified.
   void Edit() {
     server.Click(wx + ww / 2, wy + wh / 2 + 10);
+    server.Key(KEY_G);
     server.Chord({KEY_CTRL}, KEY_W);
     ASSERT_TRUE(WaitUntil([&] { return server.WindowName(window) == "*Orvane Builder"; })) << editor->Log();
   }

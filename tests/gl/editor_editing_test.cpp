@@ -140,6 +140,8 @@ TEST_F(EditorEditing, AcceleratorsReachTheSegmentAndTextureOperations) {
   ASSERT_NE(level.segments[1], nullptr) << "Alt+S grows";
   EXPECT_EQ(level.segments[0]->neighbour[4], 1);
 
+  // With the grid off the corner keys move by a unit.
+  Press(SDL_SCANCODE_G, SDLK_g);
   const VECTOR3D before = *SelectedCornerVertex(level, Kernel->selection);
   Press(SDL_SCANCODE_D, SDLK_d, KMOD_LCTRL | KMOD_LSHIFT);
   Press(SDL_SCANCODE_S, SDLK_s, KMOD_LCTRL);  // not Save: the corner down z
@@ -164,6 +166,54 @@ TEST_F(EditorEditing, AcceleratorsReachTheSegmentAndTextureOperations) {
   EXPECT_EQ(level.segments[1], nullptr);
   EXPECT_EQ(level.segments[0]->neighbour[4], -1);
   EXPECT_EQ(level.segments[0]->side[4].wallType, WALL_NORMAL);
+}
+
+// The corner at (100, 100, 100), pressed on twice with each corner key: to the next grid
+// line that way, then a whole step on; a unit a press with the grid off.
+TEST_F(EditorEditing, TheCornerKeysTakeTheCornerAlongTheGridWhileItIsOn) {
+  struct {
+    int step;  // into the grid's steps; -1: the grid off
+    SDL_Scancode scancode;
+    SDL_Keycode sym;
+    Uint16 mod;
+    float VECTOR3D::*axis;
+    float first, second;
+  } const cases[] = {
+      {-1, SDL_SCANCODE_D, SDLK_d, KMOD_LCTRL | KMOD_LSHIFT, &VECTOR3D::x, 101, 102},
+      {0, SDL_SCANCODE_D, SDLK_d, KMOD_LCTRL | KMOD_LSHIFT, &VECTOR3D::x, 104, 112},
+      {2, SDL_SCANCODE_D, SDLK_d, KMOD_LCTRL | KMOD_LSHIFT, &VECTOR3D::x, 128, 160},
+      {2, SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL | KMOD_LSHIFT, &VECTOR3D::x, 96, 64},
+      {1, SDL_SCANCODE_E, SDLK_e, KMOD_LCTRL, &VECTOR3D::y, 112, 128},
+      {3, SDL_SCANCODE_C, SDLK_c, KMOD_LCTRL | KMOD_LSHIFT, &VECTOR3D::y, 64, 0},
+      {4, SDL_SCANCODE_W, SDLK_w, KMOD_LCTRL, &VECTOR3D::z, 128, 256},
+      {4, SDL_SCANCODE_S, SDLK_s, KMOD_LCTRL, &VECTOR3D::z, 0, -128},
+  };
+  ORVLEVEL& level = *CurrentLevel;
+  const VECTOR3D start{100, 100, 100};
+  for (int side = 0; side < SIDE_COUNT && Kernel->selection.segment < 0; ++side) {
+    for (int corner = 0; corner < 4; ++corner) {
+      Select(0, side, corner);
+      if (*SelectedCornerVertex(level, Kernel->selection) == start) break;
+      Kernel->selection.segment = -1;
+    }
+  }
+  ASSERT_EQ(Kernel->selection.segment, 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "grid step " << c.step << ", key " << c.sym);
+    Kernel->gridStep = c.step < 0 ? DEFAULT_GRID_STEP : c.step;
+    Kernel->gridShown = c.step >= 0;
+    for (const float want : {c.first, c.second}) {
+      Press(c.scancode, c.sym, c.mod);
+      const VECTOR3D at = *SelectedCornerVertex(level, Kernel->selection);
+      EXPECT_EQ(at.*c.axis, want);
+      VECTOR3D across = at;
+      across.*c.axis = 100.0f;
+      EXPECT_EQ(across, start) << "the other coordinates stay";
+    }
+    Press(SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL);
+    Press(SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL);
+    ASSERT_EQ(*SelectedCornerVertex(level, Kernel->selection), start) << "each press is one undo step";
+  }
 }
 
 TEST_F(EditorEditing, LightingAndPlacementCommandsWorkFromTheCamera) {

@@ -17,6 +17,7 @@
 #include "builder/orvewindow.h"
 #include "orv/edit/group.h"
 #include "orv/edit/lighting.h"
+#include "orv/edit/transform.h"
 #include "orv/orvlevel.h"
 #include "test_support.h"
 
@@ -348,4 +349,117 @@ TEST_F(EditorMaps, APasteWithThePointerOverAMapLandsUnderThePointer) {
   for (const int v : CurrentLevel->segments[1]->vertex) middle += *CurrentLevel->vertices[v];
   middle = middle / 8.0f;
   EXPECT_EQ(middle, (VECTOR3D{-288, 0, 256}));
+}
+
+namespace {
+
+// Whether one of the segment's corners lies at p.
+bool HasCorner(const ORVLEVEL& level, int segment, const VECTOR3D& p) {
+  for (const int v : level.segments[segment]->vertex) {
+    if (Length(*level.vertices[v] - p) < 1e-3f) return true;
+  }
+  return false;
+}
+
+// The side of segment 0 whose corners all lie at x = at.
+int SideAtX(const ORVLEVEL& level, float at) {
+  for (int s = 0; s < SIDE_COUNT; ++s) {
+    VECTOR3D c[4];
+    if (level.SideCornerPoints(0, s, c) && c[0].x == at && c[1].x == at && c[2].x == at && c[3].x == at) return s;
+  }
+  return -1;
+}
+
+}  // namespace
+
+// The new cube's +x side (x = 100, y and z +-100) grown 200 deep: its far corners at
+// x = 300 go to the nearest grid points, which may widen or narrow the new segment.
+TEST_F(EditorMaps, AltSGrowsASegmentWhoseNewCornersSnapToTheGridWhileItIsOn) {
+  struct {
+    int step;  // into the grid's steps; -1: the grid off
+    float scale;  // of the cube before growing
+    float x, yz;  // where the far corners land
+  } const cases[] = {
+      {-1, 1.0f, 300, 100}, {0, 1.0f, 304, 104}, {1, 1.0f, 304, 96}, {2, 1.0f, 288, 96},
+      {3, 1.0f, 320, 128},  {4, 1.0f, 256, 128},
+      // A cube 20 wide: on the 128 grid its far corners would all fall on x = 0, a flat
+      // segment, so they stay where they fell.
+      {4, 0.1f, 30, 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "grid step " << c.step << ", cube scaled " << c.scale);
+    std::string reason;
+    if (c.scale != 1.0f) {
+      ASSERT_TRUE(TransformGroup(*CurrentLevel, {}, {0, 0, 0}, ScaleBy(c.scale), reason)) << reason;
+    }
+    const float side = 100.0f * c.scale;
+    const int s = SideAtX(*CurrentLevel, side);
+    ASSERT_GE(s, 0);
+    Kernel->selection = {0, s, 0};
+    Kernel->gridStep = c.step < 0 ? DEFAULT_GRID_STEP : c.step;
+    if (c.step < 0) Press(SDL_SCANCODE_G, SDLK_g);
+    ASSERT_EQ(Kernel->gridShown, c.step >= 0);
+    Press(SDL_SCANCODE_S, SDLK_s, KMOD_LALT);
+    ASSERT_EQ(CurrentLevel->segments.Count(), 2);
+    int grown = -1;
+    for (int i = 1; i < MAX_SEGMENTS && grown < 0; ++i) {
+      if (CurrentLevel->segments[i]) grown = i;
+    }
+    for (const float y : {-1.0f, 1.0f}) {
+      for (const float z : {-1.0f, 1.0f}) {
+        EXPECT_TRUE(HasCorner(*CurrentLevel, grown, {c.x, y * c.yz, z * c.yz})) << "far corner " << y << ", " << z;
+        EXPECT_TRUE(HasCorner(*CurrentLevel, grown, {side, y * side, z * side})) << "near corner " << y << ", " << z;
+      }
+    }
+    if (c.step < 0) Press(SDL_SCANCODE_G, SDLK_g);
+    // Undone, the next case starts from the cube alone.
+    Press(SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL);
+    ASSERT_EQ(CurrentLevel->segments.Count(), 1);
+    if (c.scale != 1.0f) {
+      ASSERT_TRUE(TransformGroup(*CurrentLevel, {}, {0, 0, 0}, ScaleBy(1.0f / c.scale), reason)) << reason;
+    }
+  }
+}
+
+// The selected corner dragged on the map from above to (141, y, 37), unit a pixel: on
+// the grid's points while it is on, under the pointer while it is off; its height stays.
+TEST_F(EditorMaps, TheSelectedCornerDraggedOnAMapLandsOnTheGrid) {
+  Kernel->layout = LAYOUT_3D_TOP;
+  Kernel->maps[MAP_TOP] = {0.0f, 0.0f, 1.0f};
+  struct {
+    int step;  // -1: the grid off
+    float x, z;
+  } const cases[] = {
+      {-1, 141, 37}, {0, 144, 40}, {1, 144, 32}, {2, 128, 32}, {3, 128, 64}, {4, 128, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "grid step " << c.step);
+    Kernel->selection = {0, SideAtX(*CurrentLevel, 100), 0};
+    Kernel->gridStep = c.step < 0 ? DEFAULT_GRID_STEP : c.step;
+    if (c.step < 0) Press(SDL_SCANCODE_G, SDLK_g);
+    ASSERT_EQ(Kernel->gridShown, c.step >= 0);
+    const VECTOR3D* corner = SelectedCornerVertex(*CurrentLevel, Kernel->selection);
+    ASSERT_NE(corner, nullptr);
+    const VECTOR3D start = *corner;
+    int x0, y0, x1, y1;
+    ShowsAt(MAP_TOP, start, x0, y0);
+    ShowsAt(MAP_TOP, {141, start.y, 37}, x1, y1);
+    Button(x0, y0, SDL_BUTTON_LEFT, true);
+    Move(x1, y1);
+    Button(x1, y1, SDL_BUTTON_LEFT, false);
+    RunPass();
+    if (c.step < 0) {
+      EXPECT_NEAR(corner->x, c.x, 1.0f);
+      EXPECT_NEAR(corner->z, c.z, 1.0f);
+    } else {
+      EXPECT_EQ(corner->x, c.x);
+      EXPECT_EQ(corner->z, c.z);
+    }
+    EXPECT_EQ(corner->y, start.y);
+    EXPECT_EQ(CurrentLevel->segments.Count(), 1);
+    EXPECT_TRUE(Kernel->group.Empty()) << "the press took the corner, not the segment";
+    if (c.step < 0) Press(SDL_SCANCODE_G, SDLK_g);
+    Press(SDL_SCANCODE_Z, SDLK_z, KMOD_LCTRL);
+    EXPECT_EQ(*SelectedCornerVertex(*CurrentLevel, Kernel->selection), start) << "the drag is one undo step";
+  }
 }

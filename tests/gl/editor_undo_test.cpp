@@ -36,6 +36,8 @@ class EditorUndo : public ::testing::Test {
     MainWindow = &window;
     ASSERT_TRUE(window.Create());
     RunPass();
+    // The steps here are counted in units, the corner keys' own step with the grid off.
+    Kernel->gridShown = false;
     // The questions are boxes in the window, answered by the keys queued for them.
     SetMessageBoxesEnabled(true);
   }

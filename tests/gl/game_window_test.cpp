@@ -18,6 +18,7 @@
 #include "game/gamedialogs.h"
 #include "game/levelmenu.h"
 #include "game/orvwindow.h"
+#include "game/savemenu.h"
 #include "orv/encoding.h"
 #include "orv/gamepad.h"
 #include "orv/lasershot.h"
@@ -673,6 +674,33 @@ TEST(SettingsDialog, OkTakesTheFieldsAndRefusesANumberOutOfRange) {
   EXPECT_EQ(dialog.Result().windowWidth, 800);
 }
 
+// The full screen's list: the desktop's own first; a kept mode the display does not list
+// stays until another is picked.
+TEST(SettingsDialog, TheResolutionListKeepsAnUnlistedModeUntilTheDesktopsOrAnotherIsPicked) {
+  SETTINGS kept;
+  kept.screenWidth = 16000;
+  kept.screenHeight = 9000;
+  DRIVEN<SETTINGSDIALOG> dialog{kept};
+  dialog.Open();
+  EXPECT_EQ(dialog.ListGetSelIndex(SETTINGS_ID_RESOLUTION), -1);
+  dialog.Press(IDOK);
+  EXPECT_EQ(dialog.Result().screenWidth, 16000);
+  EXPECT_EQ(dialog.Result().screenHeight, 9000);
+  dialog.ListSetSelIndex(SETTINGS_ID_RESOLUTION, 0);
+  dialog.Press(IDOK);
+  EXPECT_EQ(dialog.Result().screenWidth, 0);
+  EXPECT_EQ(dialog.Result().screenHeight, 0);
+
+  const std::vector<SCREENMODE> modes = ScreenModes();
+  ASSERT_FALSE(modes.empty());
+  dialog.ListSetSelIndex(SETTINGS_ID_RESOLUTION, 1);
+  dialog.Press(IDOK);
+  EXPECT_EQ(dialog.Result().screenWidth, modes[0].width);
+  EXPECT_EQ(dialog.Result().screenHeight, modes[0].height);
+  dialog.Press(SETTINGS_ID_DEFAULTS);
+  EXPECT_EQ(dialog.ListGetSelIndex(SETTINGS_ID_RESOLUTION), 0);
+}
+
 }  // namespace
 
 // Felvétel indítása plays the level afresh into a demo of the user's demo folder, and
@@ -726,5 +754,128 @@ TEST_F(GameWindow, TheGameMenuStartsAndStopsARecordingOfTheLevel) {
             EXPECT_FALSE(Kernel->PlaybackDesynced());
             EXPECT_EQ(Kernel->StepsRun(), demo.steps.size());
           })
+      .Run();
+}
+
+namespace {
+
+std::vector<SAVEENTRY> SavesIn(const std::string& dataHome) {
+  return ListSaves(dataHome + "/orvane/saves");
+}
+
+uint32_t SavedSteps(const SAVEENTRY& entry) {
+  return static_cast<uint32_t>(entry.save.state[0] | entry.save.state[1] << 8 | entry.save.state[2] << 16 |
+                               entry.save.state[3] << 24);
+}
+
+}  // namespace
+
+// F6 saves into the user's save folder and F9 loads the newest save: the game the ship was
+// moved away in goes, the saved one plays on from its step with what its ship had seen.
+TEST_F(GameWindow, F6SavesTheGameAndF9LoadsTheNewestSave) {
+  const std::string dataHome = dir.File("data");
+  Open(DataPath("Demo.ORVLevel"));
+  uint32_t savedSteps = 0, stepsBeforeLoad = 0;
+  int seenAtStart = 0;
+  size_t seenSaved = 0;
+  // Where other segments are in view, though not all of them: that would win the level.
+  const VECTOR3D away{0.0f, 0.0f, -800.0f};
+  SCRIPT()
+      .Then("the level runs", Running(),
+            [&] {
+              seenAtStart = Kernel->SeenThisRun().Count();
+              // Put there, not flown: the doors between are shut.
+              Ship()->position = Ship()->prevPosition = away;
+            })
+      .Then("the ship has looked round", [] { return Kernel->SeenThisRun().Count() > 0 && Kernel->StepsRun() > 6; },
+            [] { Tap(SDL_SCANCODE_F6); })
+      .Then(
+          "a save", [&] { return SavesIn(dataHome).size() == 1; },
+          [&] {
+            const SAVEENTRY entry = SavesIn(dataHome)[0];
+            EXPECT_EQ(entry.save.levelPath, std::filesystem::absolute(DataPath("Demo.ORVLevel")).string());
+            EXPECT_EQ(entry.save.difficulty, DIFFICULTY_NORMAL);
+            savedSteps = SavedSteps(entry);
+            seenSaved = entry.save.seenThisRun.size();
+            Ship()->position = {0.0f, 0.0f, 40.0f};
+          })
+      // Far enough on that the loaded game cannot catch up within a pass (five steps at most).
+      .Then("the moved ship flies on", [&] { return Kernel->StepsRun() > savedSteps + 30; },
+            [&] {
+              stepsBeforeLoad = Kernel->StepsRun();
+              Tap(SDL_SCANCODE_F9);
+            })
+      .Then(
+          // Steps only grow in one game: fewer tell the loaded one.
+          "the saved game", [&] { return Kernel->StepsRun() < stepsBeforeLoad; },
+          [&] {
+            EXPECT_GE(Kernel->StepsRun(), savedSteps);
+            ASSERT_NE(Ship(), nullptr);
+            EXPECT_EQ(Ship()->position, away);
+            EXPECT_FALSE(Kernel->Paused());
+            EXPECT_GT(seenSaved, static_cast<size_t>(seenAtStart));
+            EXPECT_EQ(static_cast<size_t>(Kernel->SeenThisRun().Count()), seenSaved);
+          })
+      .Then("which runs", Running())
+      .Run();
+}
+
+// Mentés lists "Új mentés" above the saves and Betöltés the saves, newest first, a damaged
+// file last; loading the one chosen plays it.
+TEST_F(GameWindow, TheGameMenuSavesIntoANewSaveAndLoadsTheOneChosen) {
+  const std::string dataHome = dir.File("data");
+  std::filesystem::create_directories(dataHome + "/orvane/saves");
+  std::FILE* junk = std::fopen((dataHome + "/orvane/saves/junk.ORVSave").c_str(), "wb");
+  std::fputs("not a save", junk);
+  std::fclose(junk);
+  Open(DataPath("Demo.ORVLevel"));
+  const auto menuEntry = [](int downs) {
+    return [downs] {
+      for (int i = 0; i < downs; ++i) Tap(SDL_SCANCODE_DOWN);
+      Tap(SDL_SCANCODE_RETURN);
+    };
+  };
+  uint32_t savedSteps = 0, stepsBeforeLoad = 0;
+  SCRIPT()
+      .Then("the level runs", Running(), [] { Tap(SDL_SCANCODE_ESCAPE); })
+      .Then("the menu", [&] { return Showing<GAMEMENUDIALOG>(*window); }, menuEntry(6))
+      .Then(
+          "the saves to save into", [&] { return Showing<SAVEMENUDIALOG>(*window); },
+          [&] {
+            const auto& saves = static_cast<const SAVEMENUDIALOG*>(window->ShownDialog())->Saves();
+            ASSERT_EQ(saves.size(), 1u);
+            EXPECT_FALSE(saves[0].problem.empty());
+            Tap(SDL_SCANCODE_RETURN);  // Új mentés
+          })
+      .Then(
+          "saved and back in the level",
+          [&] { return !window->ShownDialog() && !Kernel->Paused() && SavesIn(dataHome).size() == 2; },
+          [&] {
+            savedSteps = SavedSteps(SavesIn(dataHome)[0]);
+            Ship()->position = {0.0f, 0.0f, -100.0f};
+          })
+      .Then("running", [&] { return Kernel->StepsRun() > savedSteps + 30; },
+            [&] {
+              stepsBeforeLoad = Kernel->StepsRun();
+              Tap(SDL_SCANCODE_ESCAPE);
+            })
+      .Then("the menu again", [&] { return Showing<GAMEMENUDIALOG>(*window); }, menuEntry(7))
+      .Then(
+          "the saves to load", [&] { return Showing<SAVEMENUDIALOG>(*window); },
+          [&] {
+            const auto& saves = static_cast<const SAVEMENUDIALOG*>(window->ShownDialog())->Saves();
+            ASSERT_EQ(saves.size(), 2u);
+            EXPECT_NE(SaveLine(saves[0].save).find("(Norm"), std::string::npos);
+            EXPECT_FALSE(saves[1].problem.empty());
+            Tap(SDL_SCANCODE_RETURN);
+          })
+      .Then(
+          "the saved game", [&] { return !window->ShownDialog() && Kernel->StepsRun() < stepsBeforeLoad; },
+          [&] {
+            EXPECT_GE(Kernel->StepsRun(), savedSteps);
+            ASSERT_NE(Ship(), nullptr);
+            EXPECT_EQ(Ship()->position, (VECTOR3D{0.0f, 0.0f, 40.0f}));
+          })
+      .Then("which runs", Running())
       .Run();
 }

@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xrandr.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -301,8 +302,13 @@ void XSERVER::Pointer(int& x, int& y) const {
 
 SCREENSHOT XSERVER::Screenshot() const {
   SCREENSHOT shot;
-  XImage* image = XGetImage(connection_->display, connection_->root, 0, 0, static_cast<unsigned>(connection_->width),
-                            static_cast<unsigned>(connection_->height), AllPlanes, ZPixmap);
+  // The screen is as large as the display mode that a full-screen program chose.
+  Window root;
+  int x0, y0;
+  unsigned width, height, border, depth;
+  if (!XGetGeometry(connection_->display, connection_->root, &root, &x0, &y0, &width, &height, &border, &depth))
+    return shot;
+  XImage* image = XGetImage(connection_->display, connection_->root, 0, 0, width, height, AllPlanes, ZPixmap);
   if (!image) return shot;
   shot.width = image->width;
   shot.height = image->height;
@@ -418,6 +424,47 @@ void XSERVER::DestroyWindow(XWINDOW window) const {
 void XSERVER::KillClient(XWINDOW window) const {
   XKillClient(connection_->display, window);
   XSync(connection_->display, False);
+}
+
+// A mode belongs to the connection that made it: this one lasts as long as the server.
+bool XSERVER::AddScreenMode(int width, int height) const {
+  ::Display* d = connection_->display;
+  XRRScreenResources* resources = XRRGetScreenResources(d, connection_->root);
+  if (!resources) return false;
+  const bool ok = resources->noutput > 0;
+  if (ok) {
+    std::string name = std::to_string(width) + "x" + std::to_string(height);
+    XRRModeInfo mode{};
+    mode.width = static_cast<unsigned>(width);
+    mode.height = static_cast<unsigned>(height);
+    mode.hTotal = mode.width;
+    mode.vTotal = mode.height;
+    mode.dotClock = 60ul * mode.hTotal * mode.vTotal;  // 60 Hz
+    mode.name = name.data();
+    mode.nameLength = static_cast<unsigned>(name.size());
+    const RRMode id = XRRCreateMode(d, connection_->root, &mode);
+    XRRAddOutputMode(d, resources->outputs[0], id);
+    XSync(d, False);
+  }
+  XRRFreeScreenResources(resources);
+  return ok;
+}
+
+bool XSERVER::ScreenMode(int& width, int& height) const {
+  ::Display* d = connection_->display;
+  XRRScreenResources* resources = XRRGetScreenResourcesCurrent(d, connection_->root);
+  if (!resources) return false;
+  bool ok = false;
+  if (resources->ncrtc > 0) {
+    if (XRRCrtcInfo* crtc = XRRGetCrtcInfo(d, resources, resources->crtcs[0])) {
+      width = static_cast<int>(crtc->width);
+      height = static_cast<int>(crtc->height);
+      ok = crtc->mode != None;
+      XRRFreeCrtcInfo(crtc);
+    }
+  }
+  XRRFreeScreenResources(resources);
+  return ok;
 }
 
 bool XSERVER::Focus(XWINDOW window) const {

@@ -86,6 +86,12 @@ class XSERVER {
 
   SCREENSHOT Screenshot() const;
 
+  // Offers one more display mode (RandR) for as long as this server runs; the screen
+  // itself stays as large as the server started. False when it could not be added.
+  bool AddScreenMode(int width, int height) const;
+  // The size of the mode the display shows now.
+  bool ScreenMode(int& width, int& height) const;
+
   // The first viewable window whose name is exactly this one (0 if none).
   XWINDOW FindWindow(const std::string& name) const;
   // Waits for such a window to be shown; 0 if none came.

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "orv/bytestream.h"
+#include "orv/encoding.h"
+#include "orv/levelcheck.h"
 #include "orv/edit/group.h"
 #include "orv/edit/segments.h"
 #include "orv/edit/transform.h"
@@ -357,4 +359,47 @@ TEST_F(Room, AFitRunsTheTextureOnAcrossEverySharedEdgeOfTheGroup) {
   EXPECT_EQ(checked, 1) << "one side of segment 1 meets the start along an edge";
   EXPECT_EQ(std::memcmp(level.segments[3], &untouched, sizeof untouched), 0);
   EXPECT_EQ(FitTexturesAcross(level, sides, {3, 0, 0}), 0) << "a start outside the sides fits nothing";
+}
+
+// A transform that brings a segment a shape fault is refused in the words the level check
+// would show; a fault the segment had before, or an overlap with another segment on the
+// way, is no reason to refuse.
+TEST(GroupTransformShape, ANewShapeFaultIsRefusedInTheCheckersWordsAndOthersPass) {
+  struct {
+    const char* what;
+    float scale;           // of the cube (slot 0) where the case starts
+    VECTOR3D place;        // where its middle then is
+    VECTOR3D pushCorner;   // added to corner slot 0 before the transform
+    GROUPTRANSFORM transform;
+    const char* refusal;   // nullptr: done
+  } const cases[] = {
+      // Four units wide a hundred million units out, every corner rounds to one x.
+      {"a small cube moved far out", 0.02f, {}, {}, MoveBy({1e8f, 0, 0}),
+       "hiba: 0. szegmens: a szegmens térfogata nulla"_cp1250},
+      {"a concave cube moved by a grid step", 1.0f, {}, {120, 120, 120}, MoveBy({32, 0, 0}), nullptr},
+      {"a cube moved through another", 1.0f, {}, {}, MoveBy({0, 0, -320}), nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ORVLEVEL level;
+    std::string reason;
+    ASSERT_TRUE(TransformGroup(level, {}, {0, 0, 0}, ScaleBy(c.scale), reason)) << reason;
+    ASSERT_TRUE(TransformGroup(level, {}, {0, 0, 0}, MoveBy(c.place), reason)) << reason;
+    *level.vertices[level.segments[0]->vertex[0]] += c.pushCorner;
+    EXPECT_EQ(ShapeOfSegment(level, *level.segments[0]) != SHAPE_SOUND, c.pushCorner != VECTOR3D{});
+    // The second cube, from z = -500 to -300, is what the last case passes through.
+    GROUPSELECTION other;
+    ASSERT_TRUE(PasteGroup(level, CopyGroup(ORVLEVEL(), {}, {0, 0, 0}), {0, 0, -400}, other, reason)) << reason;
+    std::vector<VECTOR3D> corners;
+    for (const int i : level.segments[0]->vertex) corners.push_back(*level.vertices[i]);
+    reason.clear();
+    const bool done = TransformGroup(level, Segments({0}), {0, 0, 0}, c.transform, reason);
+    if (!c.refusal) {
+      EXPECT_TRUE(done) << reason;
+      continue;
+    }
+    EXPECT_FALSE(done);
+    EXPECT_EQ(reason, c.refusal);
+    for (int k = 0; k < CORNER_COUNT; ++k) EXPECT_EQ(*level.vertices[level.segments[0]->vertex[k]], corners[k]) << k;
+  }
 }

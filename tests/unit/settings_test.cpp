@@ -26,6 +26,8 @@ void ExpectSame(const SETTINGS& a, const SETTINGS& b) {
   EXPECT_EQ(a.fullScreen, b.fullScreen);
   EXPECT_EQ(a.windowWidth, b.windowWidth);
   EXPECT_EQ(a.windowHeight, b.windowHeight);
+  EXPECT_EQ(a.screenWidth, b.screenWidth);
+  EXPECT_EQ(a.screenHeight, b.screenHeight);
   EXPECT_EQ(a.vsync, b.vsync);
   EXPECT_EQ(a.frameCap, b.frameCap);
   EXPECT_FLOAT_EQ(a.volume, b.volume);
@@ -64,6 +66,8 @@ TEST(Settings, TheDefaultsAreTheGamesOwnAndEverySettingSurvivesTheFile) {
   s.fullScreen = false;
   s.windowWidth = 1280;
   s.windowHeight = 720;
+  s.screenWidth = 1600;
+  s.screenHeight = 900;
   s.vsync = false;
   s.frameCap = 0;
   s.volume = 0.35f;
@@ -146,6 +150,35 @@ TEST(Settings, ViewAndDifficultyValuesOutsideTheirRangesKeepTheDefault) {
     const bool changed = s.fieldOfView != defaults.fieldOfView || s.hudSize != defaults.hudSize ||
                          s.brightness != defaults.brightness || s.difficulty != defaults.difficulty;
     EXPECT_EQ(changed, c.taken) << c.line;
+  }
+}
+
+// The full screen's mode: the desktop's unless a size is named, and a size kept as named
+// whether or not this display offers it.
+TEST(Settings, TheFullScreenModeIsTheDesktopsOrANamedSizeAndSurvivesTheFile) {
+  const struct {
+    const char* value;
+    bool taken;
+    int width, height;
+  } cases[] = {
+      {"desktop", true, 0, 0},      {"1280x720", true, 1280, 720}, {"320x200", true, 320, 200},
+      {"16384x16384", true, 16384, 16384},
+      {"1280", false, 0, 0},        {"1280x", false, 0, 0},        {"x720", false, 0, 0},
+      {"0x0", false, 0, 0},         {"-640x480", false, 0, 0},     {"1280x720x60", false, 0, 0},
+      {"16385x720", false, 0, 0},   {"Desktop", false, 0, 0},
+  };
+  EXPECT_EQ(SETTINGS{}.screenWidth, 0);
+  EXPECT_EQ(SETTINGS{}.screenHeight, 0);
+  for (const auto& c : cases) {
+    std::vector<std::string> problems;
+    const SETTINGS s = ParseSettings(std::string("[display]\nresolution = ") + c.value, problems);
+    EXPECT_EQ(problems.empty(), c.taken) << c.value;
+    EXPECT_EQ(s.screenWidth, c.width) << c.value;
+    EXPECT_EQ(s.screenHeight, c.height) << c.value;
+    const SETTINGS again = ParseSettings(FormatSettings(s), problems);
+    EXPECT_EQ(again.screenWidth, c.width) << c.value;
+    EXPECT_EQ(again.screenHeight, c.height) << c.value;
+    EXPECT_EQ(problems.size(), c.taken ? 0u : 1u) << c.value;
   }
 }
 

@@ -92,6 +92,7 @@ enum DEMOLEVEL {
 };
 DEMOLEVEL FindDemoLevel(const std::string& demoPath, const DEMOHEADER& header, std::string& levelPath);
 // The user's folders: $XDG_DATA_HOME/orvane/levels and .../demos (~/.local/share/... without it).
+std::string UserDataFolder();
 std::string UserLevelFolder();
 std::string UserDemoFolder();
 DIGEST FileHash(const std::string& path, bool& readable);

@@ -128,6 +128,11 @@ class LEVELCHECKER {
 
 PROBLEMCOUNTS CountProblems(const std::vector<LEVELPROBLEM>& problems);
 
+// The checker's problem for segment slot `segment` of the shape given (side and corner as
+// ShapeOfSegment learnt them); false, with no problem, for a sound segment. The editor
+// refuses an edit with the same words the check would later show.
+bool ShapeProblem(SEGMENTSHAPE shape, int segment, int side, int corner, LEVELPROBLEM& problem);
+
 // The texts, all Windows-1250: "hiba" or "figyelmeztetés"; the place ("7. szegmens,
 // 4. oldal"; empty for the level as a whole); the problem's line ("hiba: 7. szegmens,
 // 4. oldal: …"); and the counts ("2 hiba, 1 figyelmeztetés").

@@ -52,6 +52,10 @@ void SetMessageBoxRunner(MessageBoxRunner runner);
 // hook return, the program ends after all. No hook (the default): the program ends at once.
 using EndProgramHook = void (*)(int status);
 void SetEndProgramHook(EndProgramHook hook);
+// What the desktop does not take back by itself from a program that ends at once (a display
+// mode changed for full screen): given back just before the end.
+using DesktopRelease = void (*)();
+void SetDesktopRelease(DesktopRelease release);
 
 // A short sound through the sound device (when there is one) and a flash of the main
 // window's view border: a refusal a person notices. The terminal's bell rings with it.

@@ -19,6 +19,8 @@ constexpr float MOUSE_TURN_PER_PIXEL = 0.001f;
 // How far the camera falls back from a ship that starts dying.
 constexpr float DYING_CAMERA_RETREAT = 100.0f;
 constexpr int32_t PLAYER_TEAM = 1;
+// The most players one game takes, each flying a ship from an input of their own.
+constexpr int MOST_PEERS = 8;
 
 // The key codes the step acts on with a ship under control: the missile launcher's side,
 // the supply menu, and in that menu Esc (back) and the digits 1..9 (entries 0..8).
@@ -67,6 +69,18 @@ class SIMULATION : private THINGWATCHER {
   // thing was under control as the step acted on the key code: the code is spent then.
   bool Step(const STEPINPUT& input);
   bool PlayStep(const STEPINPUT& input);
+  // A game of several players: one ship for each peer, at the level's start points and,
+  // for peers past them, behind the first one; all on the players' team, each flown only by that peer's input. The camera follows the
+  // local peer's ship and is no part of the shared state: every peer must reach the same
+  // state from the same inputs, whoever it watches.
+  bool StartShared(const char* levelPath, DIFFICULTY difficulty, int peers, int local);
+  // One step with inputs[0 .. peerCount-1]: each to its peer's ship, the supply menu's
+  // codes too. The camera switches are not taken, the camera being each peer's own; a
+  // peer without a ship flies nothing.
+  void StepShared(const STEPINPUT* inputs);
+  // A peer gone from the game: nobody flies its ship any more, and the level removes it
+  // in the next step.
+  void DropPeer(int peer);
   // Ship <-> free camera.
   void ToggleShipControl();
   // Ship <-> detached camera.
@@ -88,10 +102,18 @@ class SIMULATION : private THINGWATCHER {
   bool hadPlayerShip = false;
   // Told of what the level tells the simulation; not owned, may be null.
   THINGWATCHER* observer = nullptr;
+  // 0 in a game of one player, which flies controlledThing (or the camera) instead.
+  int peerCount = 0;
+  int localPeer = 0;
+  // Each peer's ship while it exists; the level owns them.
+  SPACESHIP* peerShips[MOST_PEERS] = {};
 
  private:
   void ThingRemoved(const THING* thing) override;
   void ShipHit(const SPACESHIP& target, const SPACESHIP* shooter, const VECTOR3D& from) override;
-  // One action with its amount, to the controlled thing or else to the free camera.
-  void Apply(unsigned action, float amount);
+  SPACESHIP* PlaceShip(const VECTOR3D& position);
+  // One step's input to one thing, or to the free camera when there is none.
+  void Drive(THING* thing, const STEPINPUT& input);
+  void Apply(THING* thing, unsigned action, float amount);
+  void StepLevel();
 };

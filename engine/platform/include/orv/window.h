@@ -92,6 +92,11 @@ class FRAMEWINDOW : public GLSURFACE {
   // Before Create.
   void SetStyle(WINDOWSTYLE style);
   void SetWindowPos(int x, int y, int width, int height);
+  // Full screen in one of the display's own modes (ScreenModes), taken at once by an open
+  // window and at Create by one still to open. 0 x 0, or a size the display does not offer,
+  // keeps the desktop's mode, the window standing where SetWindowPos put it. True when the
+  // display offers the size asked for.
+  bool SetScreenMode(int width, int height);
 
   // Opens and shows the window with its OpenGL context (current afterwards), then calls
   // EvCreate. False when no window or context could be made; the reason was shown.
@@ -189,6 +194,7 @@ class FRAMEWINDOW : public GLSURFACE {
   friend void RunPass();
   friend void GetScreenCursorPos(int& x, int& y);
   void DrawPanel();
+  bool ApplyScreenMode();
   friend void FlashMainWindow();
   struct IMPL;
   std::unique_ptr<IMPL> impl_;
@@ -196,6 +202,7 @@ class FRAMEWINDOW : public GLSURFACE {
   std::string caption_;
   WINDOWSTYLE style_ = WS_OVERLAPPEDWINDOW;
   int x_ = 0, y_ = 0, width_ = 640, height_ = 480;
+  int screenWidth_ = 0, screenHeight_ = 0;
   MENU* menu_ = nullptr;
   LISTPANEL* panel_ = nullptr;
 };

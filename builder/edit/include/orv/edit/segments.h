@@ -9,9 +9,12 @@
 #include "orv/selection.h"
 
 // A new segment in front of the selected side, as deep as the side's mean edge length.
-// Refused with a beep, leaving the level as it was, when the side is joined already, the
-// vertex or segment table has no room, or the side is degenerate. True when grown.
-bool GrowSegment(ORVLEVEL& level, const SELECTION& selection);
+// With a grid step given, the four new corners go to the nearest grid points, unless that
+// would leave the new segment twisted, concave, inside out or flat: then they stay where
+// they fell. Refused with a beep, leaving the level as it was, when the side is joined
+// already, the vertex or segment table has no room, or the side is degenerate. True when
+// grown.
+bool GrowSegment(ORVLEVEL& level, const SELECTION& selection, float grid = 0.0f);
 
 // The join click: the selected side is remembered, pick() selects the clicked side in
 // selection, and the clicked side is laid onto the remembered one. False when there was no

@@ -29,6 +29,7 @@ GROUPTRANSFORM ScaleBy(float factor);
 // points inside them or in the group: all of them change together. Refused, with the
 // level untouched and the reason in Windows-1250, when a corner of the group is shared
 // with a segment outside it (that segment would be bent), when a factor would flatten the
-// segments, or when a segment would come out inside out or flat.
+// segments, or when a segment would come out with a shape fault it did not have (the
+// reason is then the level checker's line for it) or inside out or flat.
 bool TransformGroup(ORVLEVEL& level, const GROUPSELECTION& group, const SELECTION& current,
                     const GROUPTRANSFORM& transform, std::string& reason);
