@@ -5,8 +5,8 @@
 // the camera now and then; the demo ends a while after the ship is lost, or at the time
 // given. PILOT_FLEE_BELOW=N makes it fly away from enemies while its shield is below N,
 // PILOT_FIRE_WANDERING makes it fire bursts where nobody is in sight. PILOT_ROUTE_TO_SHOP
-// makes it find its way to the nearest support segment through the level's sides when none
-// is in sight; PILOT_YIELD_AFTER=S makes it, from S seconds on, find its way to the nearest
+// makes it find its way to the nearest support segment through the level's sides whenever
+// it is due to buy, whatever is in sight; PILOT_YIELD_AFTER=S makes it, from S seconds on, find its way to the nearest
 // enemy and face it without firing until the ship is lost. Run from the data folder:
 //   demo_recorder LEVEL.ORVLevel OUT.ORVDemo SECONDS [SEED]
 #include <cmath>
