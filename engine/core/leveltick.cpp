@@ -6,11 +6,13 @@
 #include <optional>
 
 #include "orv/allocate.h"
+#include "orv/lasershot.h"
 #include "orv/levelindex.h"
 #include "orv/movement.h"
 #include "orv/orvlevel.h"
 #include "orv/services.h"
 #include "orv/soundsink.h"
+#include "orv/spaceship.h"
 #include "orv/spark.h"
 #include "orv/thing.h"
 #include "orv/topology.h"
@@ -256,6 +258,7 @@ void ORVLEVEL::StepUpdate(const LISTENER* listener) {
     // Whatever the destructor leaves behind lands in a free slot; a slot above i gets its
     // first update later in this pass.
     if (watcher) watcher->ThingRemoved(t);
+    if (const SPACESHIP* const ship = dynamic_cast<const SPACESHIP*>(t)) ForgetShooter(ship);
     removingDead = true;
     things.Remove(i);
     removingDead = false;
@@ -274,6 +277,15 @@ void ORVLEVEL::StepUpdate(const LISTENER* listener) {
                                    RECHARGER_SPARK_LIFE, RECHARGER_SPARK_DECAY);
     spark->position = RandomPointInSegment(*this, *segment);
     if (Add(spark) < 0) delete spark;
+  }
+}
+
+void ORVLEVEL::ForgetShooter(const SPACESHIP* ship) {
+  // Its shots fly on as nobody's: kept, the address would be taken for any ship built later
+  // in the same memory, which they could then not hit.
+  for (int i = 0; i < MAX_THINGS; ++i) {
+    LASERSHOT* const shot = dynamic_cast<LASERSHOT*>(things[i]);
+    if (shot && shot->owner == ship) shot->owner = nullptr;
   }
 }
 

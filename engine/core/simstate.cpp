@@ -85,7 +85,7 @@ void WriteSimulationLinks(SIMULATION& sim, BYTEWRITER& out) {
   for (int i = 0; i < MAX_THINGS; ++i) {
     const LASERSHOT* const shot = dynamic_cast<const LASERSHOT*>(level.things[i]);
     if (!shot || !shot->owner) continue;
-    // An owner already gone is no owner: its address may be anybody's by now.
+    // Only an owner in the level has a slot to be named by.
     const int owner = sim.SlotOf(shot->owner);
     if (owner < 0) continue;
     out.Int32(i);

@@ -1121,8 +1121,22 @@ void RunPass() {
   // What the last frame's widgets asked for happened before anything that arrives after
   // that frame: a dialog closed by its button no longer takes the next click.
   WINDOWROUTER::RunCommands();
+  // A busy pass takes many events at once: what a key or click asked for (an accelerator's
+  // mode, a dialog) happens before the input after it acts, as it would were each event its
+  // own pass. Only the key's own text, which the desktop sends with it, comes first.
+  bool dispatched = false;  // since the commands last ran
   SDL_Event e;
-  while (!g_dialogEnding && SDL_PollEvent(&e)) WINDOWROUTER::Dispatch(e);
+  while (!g_dialogEnding) {
+    if (dispatched && !g_commands.empty() &&
+        (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) != 1 || e.type != SDL_TEXTINPUT)) {
+      dispatched = false;
+      WINDOWROUTER::RunCommands();
+      continue;
+    }
+    if (!SDL_PollEvent(&e)) break;
+    dispatched = true;
+    WINDOWROUTER::Dispatch(e);
+  }
   WINDOWROUTER::RunCommands();
   for (FRAMEWINDOW* w : std::vector<FRAMEWINDOW*>(g_windows)) {
     if (IsLive(w)) WINDOWROUTER::Paint(*w);

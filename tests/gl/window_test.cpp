@@ -151,12 +151,36 @@ TEST(FrameWindow, AcceleratorsTakeTheirKeysAndAltKeysBelongToTheDesktop) {
   QueueKey(SDL_SCANCODE_T, SDLK_t, false, KMOD_LCTRL);
   QueueKey(SDL_SCANCODE_S, SDLK_s, true, KMOD_LALT);
   QueueKey(SDL_SCANCODE_S, SDLK_s, false, KMOD_LALT);
-  RunPass();  // events; the accelerator's command is queued
-  RunPass();  // the command
+  RunPass();
   EXPECT_TRUE(w.downs.empty());
   EXPECT_TRUE(w.ups.empty());  // releases follow only the presses the window saw
   EXPECT_EQ(w.commands, std::vector<int>{11859});
   EXPECT_TRUE(w.sysCommands.empty());
+}
+
+// A pass that finds a chord and a click waiting (a busy machine) acts as a quick one would:
+// the chord's command, such as a mode the click depends on, comes before the click.
+TEST(FrameWindow, AnAcceleratorsCommandComesBeforeTheInputAfterItsKey) {
+  struct ORDERWINDOW : RECORDINGWINDOW {
+    size_t clicksBeforeCommand = 99;
+    void EvCommand(int id) override {
+      RECORDINGWINDOW::EvCommand(id);
+      clicksBeforeCommand = lDowns.size();
+    }
+  } w;
+  w.translateCtrlT = true;
+  ASSERT_TRUE(w.Create());
+  RunPass();
+  QueueKey(SDL_SCANCODE_LCTRL, SDLK_LCTRL, true, KMOD_LCTRL);
+  QueueKey(SDL_SCANCODE_T, SDLK_t, true, KMOD_LCTRL);
+  QueueKey(SDL_SCANCODE_T, SDLK_t, false, KMOD_LCTRL);
+  QueueKey(SDL_SCANCODE_LCTRL, SDLK_LCTRL, false);
+  QueueMouseButton(SDL_BUTTON_LEFT, true, 100, 150);
+  QueueMouseButton(SDL_BUTTON_LEFT, false, 100, 150);
+  RunPass();
+  EXPECT_EQ(w.commands, std::vector<int>{11859});
+  EXPECT_EQ(w.lDowns.size(), 1u);
+  EXPECT_EQ(w.clicksBeforeCommand, 0u);
 }
 
 TEST(FrameWindow, AltF4AndTheCloseBoxAreTheCloseSystemCommand) {

@@ -102,7 +102,7 @@ TEST(FixedTable, WhatADestructorAddsLandsBesideTheSlotBeingEmptied) {
   EXPECT_EQ(table.Count(), 1);
 }
 
-// The lowest empty slot as the spec's scan finds it.
+// The lowest empty slot as a plain scan from slot 0 finds it.
 template <typename T, int N>
 int ScanFirstFree(const FIXEDTABLE<T, N>& table) {
   for (int i = 0; i < N; ++i) {

@@ -100,6 +100,20 @@ TYPED_TEST(Shots, PassThroughTheirOwnerAndHitAnotherShipOnce) {
   EXPECT_EQ(owner->shield, 100.0f);
 }
 
+TYPED_TEST(Shots, HitAShipAddedAfterTheirOwnerLeftTheLevel) {
+  SPACESHIP* owner = this->AddPlayer({0, 0, 50});
+  TypeParam* shot = this->Fire({-60, 0, 0}, 20.0f, owner, 20.0f);
+  owner->dead = 1;
+  this->Step();
+  ASSERT_FALSE(this->Holds(owner));
+  ASSERT_TRUE(this->Holds(shot));
+  EXPECT_EQ(shot->owner, nullptr);
+  // The allocator may well hand this ship the owner's memory: the shot must not care.
+  SPACESHIP* next = this->AddPlayer({0, 0, 0});
+  this->StepUntilGone(shot);
+  EXPECT_EQ(next->shield, 80.0f);
+}
+
 TYPED_TEST(Shots, EndOnThingsThatAreNotShipsWithoutDamage) {
   // Each target sits where the shot's box lands after its first move.
   THING* boxed = new THING;

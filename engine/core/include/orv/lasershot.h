@@ -35,7 +35,7 @@ class LASERSHOT : public THING {
   int32_t shotLevel = 1;
   SOUNDVOICE* soundSource = nullptr;
   uint8_t soundOn = 0;
-  SPACESHIP* owner = nullptr;  // not owned; only compared, never followed
+  SPACESHIP* owner = nullptr;  // not owned; only compared, never followed; null once the ship has left the level
   VECTOR3D lastPosition;
   float damage = 0.0f;
   float speed = 0.0f;

@@ -296,6 +296,8 @@ class ORVLEVEL {
 
  private:
   void DestroyContents();
+  // The shots the ship fired lose their owner before the ship's memory is freed.
+  void ForgetShooter(const SPACESHIP* ship);
   void BuildDefaultCube();
   void BuildDisplayLists(bool drawUntextured);
   void CollidePairs(bool indexed);
