@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "orv/demo.h"
+#include "orv/lasershot.h"
 #include "orv/services.h"
 #include "orv/sha256.h"
 #include "orv/simstate.h"
@@ -337,6 +338,61 @@ TEST_F(InDataFolder, TheRecordedDemosPlayBackToTheBit) {
     }
     EXPECT_FALSE(run.Desynced()) << path << ": desync at step " << run.DesyncStep();
     EXPECT_EQ(run.StepsRun(), demo.steps.size()) << path;
+  }
+}
+
+// What each bundled demo must show of its level, read from the simulation as it plays, so
+// that recording a demo afresh cannot quietly lose a fight, a death, a purchase or a door.
+// Arena has no door at all; the Demo level's pilot is never lost there.
+TEST_F(InDataFolder, TheRecordedDemosShowWhatTheirLevelsOffer) {
+  struct EXPECTED {
+    const char* demo;
+    bool shipLost;
+    bool doorOpened;
+  };
+  static constexpr EXPECTED CASES[] = {
+      {"Training", true, true}, {"Large", true, true}, {"Arena", true, false}, {"Demo", false, true}};
+  for (const EXPECTED& expected : CASES) {
+    SCOPED_TRACE(expected.demo);
+    const std::string path = std::string(ORV_DEMO_DIR) + "/" + expected.demo + "." + DEMO_EXTENSION;
+    DEMO demo;
+    std::string reason;
+    ASSERT_TRUE(LoadDemo(path, demo, reason)) << reason;
+    std::string levelPath;
+    ASSERT_EQ(FindDemoLevel(path, demo.header, levelPath), DEMO_LEVEL_FOUND);
+    SIMULATION sim;
+    StartDemo(sim, demo, levelPath);
+    bool levelHasDoors = false;
+    for (int s = 0; s < MAX_SEGMENTS; ++s) {
+      const SEGMENT* segment = sim.level.segments[s];
+      for (int k = 0; segment && k < SIDE_COUNT; ++k) levelHasDoors |= segment->side[k].wallType == WALL_DOOR;
+    }
+    EXPECT_EQ(levelHasDoors, expected.doorOpened) << "a level with doors is to show one opening";
+    bool shipLost = false, doorOpened = false, shot = false, bought = false;
+    float creditsBefore = sim.playerShip ? sim.playerShip->credits : 0.0f;
+    DEMORUN run(demo, sim);
+    while (run.Next()) {
+      const SPACESHIP* ship = sim.playerShip;
+      shipLost |= !ship || ship->dying;
+      for (int s = 0; s < MAX_SEGMENTS; ++s) {
+        const SEGMENT* segment = sim.level.segments[s];
+        for (int k = 0; segment && k < SIDE_COUNT; ++k) {
+          doorOpened |= segment->side[k].wallType == WALL_DOOR && segment->side[k].doorState != DOOR_CLOSED;
+        }
+      }
+      for (int i = 0; i < MAX_THINGS; ++i) {
+        const auto* laser = dynamic_cast<const LASERSHOT*>(sim.level.things[i]);
+        shot |= laser && ship && laser->owner == ship;
+      }
+      // Only the supply menu takes credits, and only in a support bay.
+      bought |= ship && ship->InSupportSegment() && ship->credits < creditsBefore;
+      creditsBefore = ship ? ship->credits : 0.0f;
+    }
+    ASSERT_FALSE(run.Desynced());
+    EXPECT_TRUE(shot) << "the player's ship fires";
+    EXPECT_TRUE(bought) << "something is bought in a support bay";
+    EXPECT_EQ(doorOpened, expected.doorOpened);
+    EXPECT_EQ(shipLost, expected.shipLost);
   }
 }
 

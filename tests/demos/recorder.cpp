@@ -4,13 +4,16 @@
 // enemy it can see, wanders otherwise, buys in every support segment it enters and swaps
 // the camera now and then; the demo ends a while after the ship is lost, or at the time
 // given. PILOT_FLEE_BELOW=N makes it fly away from enemies while its shield is below N,
-// PILOT_FIRE_WANDERING makes it fire bursts where nobody is in sight. Run from the data
-// folder:
+// PILOT_FIRE_WANDERING makes it fire bursts where nobody is in sight. PILOT_ROUTE_TO_SHOP
+// makes it find its way to the nearest support segment through the level's sides whenever
+// it is due to buy, whatever is in sight; PILOT_YIELD_AFTER=S makes it, from S seconds on, find its way to the nearest
+// enemy and face it without firing until the ship is lost. Run from the data folder:
 //   demo_recorder LEVEL.ORVLevel OUT.ORVDemo SECONDS [SEED]
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "game/gamekernel.h"
 #include "gl_context.h"
@@ -74,7 +77,8 @@ struct PILOTRANDOM {
 
 class PILOT {
  public:
-  PILOT(GAMEKERNEL& k, PILOTHOST& h, float flee, bool fire) : kernel(k), host(h), fleeBelow(flee), fireWandering(fire) {}
+  PILOT(GAMEKERNEL& k, PILOTHOST& h, float flee, bool fire, bool routeShop, uint32_t yieldStep)
+      : kernel(k), host(h), fleeBelow(flee), fireWandering(fire), routeToShop(routeShop), yieldFrom(yieldStep) {}
 
   // The input for the next step; false once the demo should end.
   bool Fly(uint32_t step) {
@@ -87,7 +91,28 @@ class PILOT {
     Swaps(step);
     if (Shopping(step, *ship)) return true;
     const SPACESHIP* enemy = VisibleEnemy(sim, *ship);
+    // A skill-0 enemy hardly shoots back: the pilot clears it out of the way even then.
+    const bool yielding = step >= yieldFrom && (!enemy || enemy->skill > 0);
     VECTOR3D place;
+    if (yielding) {
+      if (enemy) {
+        // Nose on the enemy, close in, guns silent: it is only a matter of time.
+        const VECTOR3D d = enemy->position - ship->position;
+        Steer(*ship, d, Dot(d, d) > 400.0f * 400.0f);
+      } else if (Route(sim, *ship, [&](int s) { return HasEnemy(sim, s); }, place)) {
+        Steer(*ship, place - ship->position);
+      } else {
+        Wander(step, *ship);
+      }
+      return true;
+    }
+    // On the way to the shop nothing stops it.
+    if (routeToShop && step >= nextShop &&
+        Route(sim, *ship, [&](int s) { return sim.level.segments[s]->segmentType == SEGMENT_SUPPORT; }, place)) {
+      Steer(*ship, place - ship->position);
+      Bursts(step);
+      return true;
+    }
     if (!enemy && (SeenPlace(sim, *ship, step, place))) {
       Steer(*ship, place - ship->position);
       Bursts(step);
@@ -129,12 +154,12 @@ class PILOT {
 
  private:
   // Toward a place: the pointer turns the nose to it, forward while it is ahead.
-  void Steer(const SPACESHIP& ship, const VECTOR3D& d) {
+  void Steer(const SPACESHIP& ship, const VECTOR3D& d, bool advance = true) {
     const float x = Dot(d, ship.right), y = Dot(d, ship.up), z = Dot(d, ship.forward);
     const float yaw = std::atan2(x, z), pitch = std::atan2(-y, z);
     host.cursorX = WIDTH / 2 + Clamp(static_cast<int>(yaw * 600.0f), 60);
     host.cursorY = HEIGHT / 2 + Clamp(static_cast<int>(pitch * 600.0f), 60);
-    Hold(SCAN_KEYPAD_8, std::fabs(yaw) < 0.5f && std::fabs(pitch) < 0.5f);
+    Hold(SCAN_KEYPAD_8, advance && std::fabs(yaw) < 0.5f && std::fabs(pitch) < 0.5f);
     for (uint32_t scan : {SCAN_KEYPAD_5, SCAN_KEYPAD_4, SCAN_KEYPAD_1, SCAN_KEYPAD_3, SCAN_KEYPAD_9, SCAN_KEYPAD_7}) {
       Hold(scan, false);
     }
@@ -183,6 +208,56 @@ class PILOT {
       }
     }
     return found;
+  }
+
+  static bool HasEnemy(SIMULATION& sim, int segment) {
+    for (int i = 0; i < MAX_THINGS; ++i) {
+      const THING* t = sim.level.things[i];
+      if (!IsExactlySpaceship(t)) continue;
+      const SPACESHIP& other = *static_cast<const SPACESHIP*>(t);
+      if (other.team != PLAYER_TEAM && !other.dying && other.segmentIndex == segment) return true;
+    }
+    return false;
+  }
+
+  // The middle of the first side on the shortest way (in segments, through open sides and
+  // doors) to a segment the goal accepts; false when there is none or the ship is there.
+  template <typename GOAL>
+  bool Route(SIMULATION& sim, const SPACESHIP& ship, GOAL goal, VECTOR3D& place) {
+    const ORVLEVEL& level = sim.level;
+    if (ship.segmentIndex < 0 || !level.segments[ship.segmentIndex]) return false;
+    from.assign(MAX_SEGMENTS, -2);
+    queue.clear();
+    queue.push_back(ship.segmentIndex);
+    from[ship.segmentIndex] = -1;
+    for (size_t head = 0; head < queue.size(); ++head) {
+      const int s = queue[head];
+      if (s != ship.segmentIndex && goal(s)) {
+        int step = s;
+        while (from[step] != ship.segmentIndex) step = from[step];
+        const SEGMENT& here = *level.segments[ship.segmentIndex];
+        for (int k = 0; k < SIDE_COUNT; ++k) {
+          if (here.neighbour[k] != step) continue;
+          VECTOR3D corners[SIDE_CORNER_COUNT];
+          SideCornerPositions(level, here, k, corners);
+          const VECTOR3D side = (corners[0] + corners[1] + corners[2] + corners[3]) * 0.25f;
+          // Through the side's middle, aimed a little past it so the ship does not stall on it.
+          place = side + (side - Middle(level, here)) * 0.5f;
+          return true;
+        }
+        return false;
+      }
+      const SEGMENT& segment = *level.segments[s];
+      for (int k = 0; k < SIDE_COUNT; ++k) {
+        const int n = segment.neighbour[k];
+        const int wall = segment.side[k].wallType;
+        if (n < 0 || n >= MAX_SEGMENTS || !level.segments[n] || from[n] != -2) continue;
+        if (wall != WALL_PASSABLE && wall != WALL_DOOR) continue;
+        from[n] = s;
+        queue.push_back(n);
+      }
+    }
+    return false;
   }
 
   static int Clamp(int v, int limit) { return v < -limit ? -limit : (v > limit ? limit : v); }
@@ -287,6 +362,9 @@ class PILOT {
   PILOTHOST& host;
   const float fleeBelow;
   const bool fireWandering;
+  const bool routeToShop;
+  const uint32_t yieldFrom;
+  std::vector<int> from, queue;
   PILOTRANDOM random;
   uint32_t shopStart = 0;
   bool shopped = false;
@@ -324,8 +402,10 @@ int main(int argc, char** argv) {
   GAMEKERNEL kernel(host, renderer, argv[1], DIFFICULTY_NORMAL, mode);
   renderer.SetScene(&kernel);
   const char* flee = std::getenv("PILOT_FLEE_BELOW");
+  const char* yieldAfter = std::getenv("PILOT_YIELD_AFTER");
   PILOT pilot(kernel, host, flee ? static_cast<float>(std::atof(flee)) : 0.0f,
-              std::getenv("PILOT_FIRE_WANDERING") != nullptr);
+              std::getenv("PILOT_FIRE_WANDERING") != nullptr, std::getenv("PILOT_ROUTE_TO_SHOP") != nullptr,
+              yieldAfter ? static_cast<uint32_t>(std::atoi(yieldAfter)) * 25u : UINT32_MAX);
   uint32_t step = 0;
   bool died = false;
   int purchases = 0, doorsOpened = 0, shots = 0, kills = 0;
