@@ -599,6 +599,8 @@ double Agreement(const IMAGE& screen, const IMAGE& picture, int offsetX, int x0,
     for (int x = x0; x < x1; ++x) {
       const int px = x - offsetX;
       if (px < 0 || px >= picture.width || y >= picture.height) continue;
+      // A region that runs past the screen's edge (a window shifted right) is judged on what shows.
+      if (x < 0 || x >= screen.width || y < 0 || y >= screen.height) continue;
       const uint8_t* a = screen.At(x, y);
       const uint8_t* b = picture.At(px, y);
       ++total;
